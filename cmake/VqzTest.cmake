@@ -1,0 +1,25 @@
+# vqz_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
+# A GoogleTest executable in build/tests/, each test case its own ctest entry, labelled with
+# the folder it tests. The sanitizer build holds only the Qt-free folders and runs all it has.
+include(GoogleTest)
+function(vqz_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE VQZ_BIN_DIR="${VQZ_BIN_DIR}"
+                             VQZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  list(JOIN T_LABELS "\\;" extra)
+  set(labels ${folder})
+  if(extra)
+    string(APPEND labels "\\;${extra}")
+  endif()
+  set(env ${T_ENV})
+  if(VQZ_SANITIZE)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
+  list(JOIN env "\\;" env)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${env}")
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace vqz {
+
+// The folder of the running program (from /proc/self/exe), without a trailing slash.
+std::string ProgramFolder();
+// The local application-data folder: $XDG_DATA_HOME, else ~/.local/share.
+std::string LocalAppDataFolder();
+// The folder that holds the registry hives: $VQZ_REGISTRY_DIR, else
+// $XDG_CONFIG_HOME/vqz-calvarel, else ~/.config/vqz-calvarel.
+std::string RegistryFolder();
+// a + "/" + b, without doubling a slash.
+std::string JoinPath(const std::string& a, const std::string& b);
+// The last component of a path ("/" or "\" separated).
+std::string BaseName(const std::string& path);
+// Creates a folder and its missing parents; true when it exists afterwards.
+bool MakeDirectories(const std::string& path);
+
+}  // namespace vqz

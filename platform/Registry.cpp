@@ -1,0 +1,103 @@
+#include "platform/Registry.h"
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+namespace vqz {
+namespace {
+
+std::string ContinuationName(const std::string& name, size_t index) {
+    return name + "#" + std::to_string(index);
+}
+
+bool IsContinuation(const std::string& name) {
+    const auto hash = name.rfind('#');
+    if (hash == std::string::npos || hash + 1 == name.size()) return false;
+    for (size_t i = hash + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+Registry::Registry(Hive hive) : hive_(hive) {}
+
+std::string Registry::FileName() const {
+    return JoinPath(RegistryFolder(), hive_ == Hive::CurrentUser ? "current_user.ini" : "local_machine.ini");
+}
+
+std::string Registry::NormalizeKey(const std::string& key) {
+    size_t b = 0, e = key.size();
+    while (b < e && (key[b] == '\\' || key[b] == '/')) ++b;
+    while (e > b && (key[e - 1] == '\\' || key[e - 1] == '/')) --e;
+    return key.substr(b, e - b);
+}
+
+bool Registry::KeyExists(const std::string& key) const {
+    return IniFile(FileName()).SectionExists(NormalizeKey(key));
+}
+
+bool Registry::CreateKey(const std::string& key) {
+    MakeDirectories(RegistryFolder());
+    try {
+        IniFile(FileName()).EnsureSection(NormalizeKey(key));
+        return true;
+    } catch (const IniWriteError&) {
+        return false;
+    }
+}
+
+std::optional<std::string> Registry::ReadString(const std::string& key, const std::string& name) const {
+    const IniFile ini(FileName());
+    const std::string section = NormalizeKey(key);
+    if (!ini.ValueExists(section, name)) return std::nullopt;
+    return ini.ReadString(section, name, "");
+}
+
+void Registry::WriteString(const std::string& key, const std::string& name, const std::string& value) {
+    MakeDirectories(RegistryFolder());
+    IniFile(FileName()).WriteString(NormalizeKey(key), name, value);
+}
+
+void Registry::DeleteValue(const std::string& key, const std::string& name) {
+    IniFile ini(FileName());
+    const std::string section = NormalizeKey(key);
+    ini.DeleteKey(section, name);
+    for (size_t i = 1; ini.ValueExists(section, ContinuationName(name, i)); ++i)
+        ini.DeleteKey(section, ContinuationName(name, i));
+}
+
+std::vector<std::string> Registry::ValueNames(const std::string& key) const {
+    std::vector<std::string> names;
+    for (auto& n : IniFile(FileName()).ReadSection(NormalizeKey(key)))
+        if (!IsContinuation(n)) names.push_back(n);
+    return names;
+}
+
+std::vector<std::string> Registry::ReadMultiString(const std::string& key, const std::string& name) const {
+    std::vector<std::string> values;
+    const auto all = IniFile(FileName()).ReadSectionValues(NormalizeKey(key));
+    auto find = [&](const std::string& n) -> const std::string* {
+        for (auto& [k, v] : all)
+            if (EqualsNoCase(k, n)) return &v;
+        return nullptr;
+    };
+    const std::string* first = find(name);
+    if (!first) return values;
+    values.push_back(*first);
+    for (size_t i = 1; const std::string* v = find(ContinuationName(name, i)); ++i) values.push_back(*v);
+    return values;
+}
+
+void Registry::WriteMultiString(const std::string& key, const std::string& name,
+                                const std::vector<std::string>& values) {
+    DeleteValue(key, name);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (size_t i = 0; i < values.size(); ++i)
+        entries.emplace_back(i == 0 ? name : ContinuationName(name, i), values[i]);
+    if (entries.empty()) entries.emplace_back(name, "");
+    MakeDirectories(RegistryFolder());
+    IniFile(FileName()).WriteStrings(NormalizeKey(key), entries);
+}
+
+}  // namespace vqz

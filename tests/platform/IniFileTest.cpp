@@ -1,0 +1,108 @@
+#include "platform/IniFile.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace vqz;
+using namespace vqz::test;
+
+TEST(IniFile, ReadsWithoutCaseAndTrimsBlanks) {
+    TempDir dir;
+    WriteFile(dir.file("a.ini"),
+              "; comment\r\n[Adapter]\r\nIP DB = 127.0.0.1 \r\nPort=3333\r\n\r\n[DB]\r\nName=Ombrith.so\r\n");
+    IniFile ini(dir.file("a.ini"));
+    struct Case { const char* section; const char* key; const char* expected; };
+    const Case cases[] = {
+        {"Adapter", "IP DB", "127.0.0.1"}, {"ADAPTER", "ip db", "127.0.0.1"},
+        {"adapter", "PORT", "3333"},       {"db", "name", "Ombrith.so"},
+        {"DB", "Port", "dflt"},            {"Nope", "IP DB", "dflt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "dflt"), c.expected);
+    }
+    EXPECT_EQ(ini.ReadInteger("Adapter", "Port", 0), 3333);
+    EXPECT_EQ(ini.ReadInteger("Adapter", "IP DB", -1), -1);
+    EXPECT_EQ(ini.ReadSection("adapter"), (std::vector<std::string>{"IP DB", "Port"}));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Adapter", "DB"}));
+}
+
+TEST(IniFile, ValuesAreRawBytes) {
+    TempDir dir;
+    IniFile ini(dir.file("raw.ini"));
+    const std::pair<const char*, std::string> values[] = {
+        {"WaveDir", "C:\\"}, {"Semi", "a;b ; c"}, {"Pct", "100% %s %d"},
+        {"Quote", "\"q\""},  {"Cyr", "\xCF\xF0\xE8\xE2\xE5\xF2"}, {"Eq", "a=b=c"}, {"Empty", ""},
+    };
+    for (auto& [k, v] : values) ini.WriteString("Sec", k, v);
+    for (auto& [k, v] : values) EXPECT_EQ(ini.ReadString("sec", k, "x"), v) << k;
+    const std::string bytes = ReadFile(dir.file("raw.ini"));
+    EXPECT_NE(bytes.find("WaveDir=C:\\\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Cyr=\xCF\xF0\xE8\xE2\xE5\xF2\r\n"), std::string::npos);
+}
+
+TEST(IniFile, RewriteKeepsCommentsOtherSectionsAndUnknownLines) {
+    TempDir dir;
+    const std::string before =
+        "; top comment\r\n[One]\r\nkey=1\r\n# not a key\r\njunk line\r\n\r\n[Two]\r\n;c2\r\nx=y\r\n";
+    WriteFile(dir.file("k.ini"), before);
+    IniFile ini(dir.file("k.ini"));
+    ini.WriteString("ONE", "KEY", "2");
+    ini.WriteString("one", "added", "3");
+    ini.WriteString("Three", "z", "4");
+    EXPECT_EQ(ReadFile(dir.file("k.ini")),
+              "; top comment\r\n[One]\r\nkey=2\r\n# not a key\r\njunk line\r\nadded=3\r\n\r\n"
+              "[Two]\r\n;c2\r\nx=y\r\n[Three]\r\nz=4\r\n");
+}
+
+TEST(IniFile, KeepsUnixLineEndingsOfAnExistingFile) {
+    TempDir dir;
+    WriteFile(dir.file("u.ini"), "[S]\na=1\n");
+    IniFile(dir.file("u.ini")).WriteString("S", "b", "2");
+    EXPECT_EQ(ReadFile(dir.file("u.ini")), "[S]\na=1\nb=2\n");
+}
+
+TEST(IniFile, LineBreaksCannotInjectLines) {
+    TempDir dir;
+    WriteFile(dir.file("i.ini"), "[S]\r\na=1\r\n");
+    IniFile ini(dir.file("i.ini"));
+    const std::tuple<const char*, const char*, const char*> bad[] = {
+        {"S", "a", "x\r\n[Evil]\r\nk=v"}, {"S", "a", "x\ny=z"}, {"S", "a", "x\r"},
+        {"S", "k\n", "v"}, {"S", "k=j", "v"}, {"S", "", "v"}, {"S]\n[T", "k", "v"},
+    };
+    for (auto& [s, k, v] : bad) {
+        SCOPED_TRACE(v);
+        EXPECT_THROW(ini.WriteString(s, k, v), IniWriteError);
+    }
+    EXPECT_EQ(ReadFile(dir.file("i.ini")), "[S]\r\na=1\r\n");
+}
+
+TEST(IniFile, FailedWriteRaisesAndLeavesOldFile) {
+    TempDir dir;
+    const std::string before = "[S]\r\na=1\r\n";
+    WriteFile(dir.file("f.ini"), before);
+    IniFile ini(dir.file("f.ini"));
+    {
+        FileSizeLimit full(4);
+        try {
+            ini.WriteString("S", "b", "a long enough value");
+            FAIL() << "write succeeded";
+        } catch (const IniWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.file("f.ini"));
+        }
+    }
+    EXPECT_EQ(ReadFile(dir.file("f.ini")), before);
+}
+
+TEST(IniFile, WriteStringsRewritesOnceAndDeletes) {
+    TempDir dir;
+    IniFile ini(dir.file("o.ini"));
+    ini.WriteStrings("VQZ.Core Configuration", {{"Modem", "NoModem"}, {"COMPort", "COM1"}});
+    EXPECT_EQ(ReadFile(dir.file("o.ini")), "[VQZ.Core Configuration]\r\nModem=NoModem\r\nCOMPort=COM1\r\n");
+    ini.DeleteKey("vqz.core configuration", "modem");
+    EXPECT_FALSE(ini.ValueExists("VQZ.Core Configuration", "Modem"));
+    EXPECT_TRUE(ini.ValueExists("VQZ.Core Configuration", "COMPort"));
+    ini.EraseSection("VQZ.Core Configuration");
+    EXPECT_FALSE(ini.SectionExists("VQZ.Core Configuration"));
+}
