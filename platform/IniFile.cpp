@@ -67,7 +67,7 @@ bool HasLineBreak(const std::string& s) {
 
 struct IniFile::Lines {
     std::vector<Line> lines;
-    std::string eol = "\r\n";
+    bool crlf = true;  // new files get CR LF; an existing file keeps its own line ends
 
     // Index of the section header, or -1.
     long FindSection(const std::string& section) const {
@@ -118,7 +118,7 @@ IniFile::Lines IniFile::Load() const {
     const auto content = ReadWholeFile(path_);
     if (!content) return result;
     if (content->find("\r\n") == std::string::npos && content->find('\n') != std::string::npos)
-        result.eol = "\n";
+        result.crlf = false;
     size_t pos = 0;
     while (pos < content->size()) {
         size_t nl = content->find('\n', pos);
@@ -135,7 +135,7 @@ void IniFile::Store(const Lines& lines) const {
     std::string out;
     for (const auto& l : lines.lines) {
         out += l.text;
-        out += lines.eol;
+        out += lines.crlf ? "\r\n" : "\n";
     }
     std::string why;
     if (!SaveFileAtomic(path_, out, &why)) throw IniWriteError(path_, why);
