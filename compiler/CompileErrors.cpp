@@ -1,0 +1,30 @@
+#include "compiler/CompileErrors.h"
+
+#include "common/Language.h"
+#include "platform/Cp1251.h"
+
+namespace vqz {
+
+std::string CompileMessage(const char* key, const char* defaultUtf8) noexcept {
+    try {
+        std::string bytes;
+        if (TryUtf8ToCp1251(Translate(key, defaultUtf8), bytes)) return bytes;
+        // Texts read back from the table are always Windows-1251; only a default could fail.
+        return Utf8ToCp1251(defaultUtf8);
+    } catch (...) {
+        return {};
+    }
+}
+
+ECompileError::ECompileError(const char* key, const char* defaultUtf8) noexcept
+    : message_(CompileMessage(key, defaultUtf8)) {}
+
+EUnablePPDir::EUnablePPDir(const std::string& fileName) noexcept
+    : ECompileError("errUnableOpenIncludeFile", "Невозможно открыть подключаемый файл") {
+    try {
+        fileName_ = fileName;
+    } catch (...) {
+    }
+}
+
+}  // namespace vqz
