@@ -1,0 +1,48 @@
+#pragma once
+// The fixed code area of one compilation and the appends and patches that fill it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "compiler/Opcodes.h"
+
+namespace vqz {
+
+inline constexpr std::size_t CodeAreaSize = 65536;
+
+// Appends never write past the area. The first append that does not fit throws
+// ECodeOverflowErr and leaves the area as it was; the compilation has failed then, so later
+// appends and patches are dropped without a further error (one row, not one per statement).
+class CodeArea {
+public:
+    CodeArea() { bytes_.fill(static_cast<std::uint8_t>(Opcode::RET)); }
+
+    // The code position of the next instruction (the number of bytes used).
+    std::int32_t Length() const { return static_cast<std::int32_t>(length_); }
+    std::span<const std::uint8_t> Code() const { return {bytes_.data(), length_}; }
+    bool Overflowed() const { return overflowed_; }
+    // The whole area; bytes from Length() on are RET.
+    const std::array<std::uint8_t, CodeAreaSize>& Bytes() const { return bytes_; }
+
+    // Each returns the code length after the append.
+    std::int32_t Append(Opcode op);
+    std::int32_t AppendPush(OperandKind kind, std::int32_t operand);
+
+    // Writes value over the four operand bytes of the PUSH whose operand starts at position.
+    // A position outside the used code is a fault of the caller (std::out_of_range).
+    void Patch(std::int32_t operandPosition, std::int32_t value);
+
+private:
+    // False when the bytes are to be dropped after an overflow.
+    bool Reserve(std::size_t count);
+
+    std::array<std::uint8_t, CodeAreaSize> bytes_;
+    std::size_t length_ = 0;
+    bool overflowed_ = false;
+};
+
+// A 32-bit value as four bytes, most significant first, written at out.
+void PutBigEndian32(std::uint8_t* out, std::uint32_t value);
+
+}  // namespace vqz

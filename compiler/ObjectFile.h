@@ -1,0 +1,23 @@
+#pragma once
+// Writing the object file of a successful compilation next to its script.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "compiler/CSymbol.h"
+
+namespace vqz {
+
+// The script's path with the extension of its file name replaced by ".obj" (appended when the
+// name has none): "dir/MAIN.mv" gives "dir/MAIN.obj".
+std::string ObjectFilePath(const std::string& scriptPath);
+
+// Builds the object image and writes it to path atomically. On failure (an image the format
+// cannot hold, or a file that cannot be written) the reason goes into *error, nothing is left
+// behind and an older file of that name stays as it was.
+bool WriteObjectFile(const std::string& path, std::span<const std::uint8_t> code, std::int32_t entryAddress,
+                     const std::vector<std::unique_ptr<CSymbol>>& cells, std::string* error = nullptr);
+
+}  // namespace vqz
