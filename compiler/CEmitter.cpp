@@ -7,7 +7,7 @@
 #include "compiler/CFunc.h"
 #include "compiler/CompileErrors.h"
 #include "compiler/ErrorReporter.h"
-#include "compiler/TokenKinds.h"
+#include "compiler/Token.h"
 
 namespace vqz {
 
@@ -16,21 +16,21 @@ namespace {
 std::optional<Opcode> OperatorOpcode(std::uint8_t kind)
 {
     switch (kind) {
-    case TokenKind::Plus: return Opcode::ADD;
-    case TokenKind::Minus: return Opcode::SUB;
-    case TokenKind::Star: return Opcode::MUL;
-    case TokenKind::Slash: return Opcode::DIV;
-    case TokenKind::And: return Opcode::AND;
-    case TokenKind::Or: return Opcode::OR;
-    case TokenKind::Equal: return Opcode::EQ;
-    case TokenKind::NotEqual: return Opcode::NE;
-    case TokenKind::Less: return Opcode::LT;
-    case TokenKind::Greater: return Opcode::GT;
-    case TokenKind::GreaterEqual: return Opcode::GE;
-    case TokenKind::LessEqual: return Opcode::LE;
-    case TokenKind::Assign: return Opcode::ASSIGN;
-    case TokenKind::Return: return Opcode::RET;
-    case TokenKind::Identifier: return Opcode::SYSCALL;
+    case tkPlus: return Opcode::ADD;
+    case tkMinus: return Opcode::SUB;
+    case tkStar: return Opcode::MUL;
+    case tkSlash: return Opcode::DIV;
+    case tkAnd: return Opcode::AND;
+    case tkOr: return Opcode::OR;
+    case tkEqual: return Opcode::EQ;
+    case tkNotEqual: return Opcode::NE;
+    case tkLess: return Opcode::LT;
+    case tkGreater: return Opcode::GT;
+    case tkGreaterEqual: return Opcode::GE;
+    case tkLessEqual: return Opcode::LE;
+    case tkAssign: return Opcode::ASSIGN;
+    case tkReturn: return Opcode::RET;
+    case tkIdent: return Opcode::SYSCALL;
     default: return std::nullopt;
     }
 }
@@ -50,20 +50,20 @@ std::int32_t NumberValue(const std::string& text)
 CEmitter::Result CEmitter::Emit(std::uint8_t kind, const std::string& text, const std::string& file)
 {
     switch (kind) {
-    case TokenKind::Number:
+    case tkNumber:
         return {code_.AppendPush(OperandKind::Immediate, NumberValue(text)), "int"};
-    case TokenKind::String:
+    case tkString:
         return {code_.AppendPush(OperandKind::DataCell, data_.InternString(text)), "string"};
-    case TokenKind::Variable: {
+    case tkVariable: {
         const std::int32_t cell = data_.FindVariable(text);
         if (cell < 0)
             throw EUndefIdent();
         return {code_.AppendPush(OperandKind::DataCell, cell), data_.TypeOf(cell)};
     }
-    case TokenKind::If:
+    case tkIf:
         EmitJumpSequence(Opcode::JF);
         return {Length(), {}};
-    case TokenKind::Jump:
+    case tkJump:
         EmitJumpSequence(Opcode::JMP);
         return {Length(), {}};
     default:
@@ -73,6 +73,11 @@ CEmitter::Result CEmitter::Emit(std::uint8_t kind, const std::string& text, cons
         return {code_.Append(*op), {}};
     ReportCompileError(errors_, file, 1, 1, "Compile error", "");
     return {Length(), {}};
+}
+
+CEmitter::Result CEmitter::Emit(const CToken& token)
+{
+    return Emit(token.kind, token.text, token.file);
 }
 
 std::int32_t CEmitter::EmitJumpSequence(Opcode jump)

@@ -11,6 +11,7 @@ namespace vqz {
 
 class CDataMemory;
 class CFunc;
+class CToken;
 class IErrorSink;
 
 class CEmitter {
@@ -36,6 +37,7 @@ public:
     // Any other kind appends nothing and is reported as "Compile error" at line 1, column 1 of
     // file, without setting the compile-error flag. Every append may raise ECodeOverflowErr.
     Result Emit(std::uint8_t kind, const std::string& text, const std::string& file);
+    Result Emit(const CToken& token);
 
     // PUSH of each parameter's cell, PUSH of their count, ENTER. Returns the function's address.
     std::int32_t EmitPrologue(std::span<const std::int32_t> parameterCells);

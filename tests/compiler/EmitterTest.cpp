@@ -12,7 +12,7 @@
 #include "compiler/CompileErrors.h"
 #include "compiler/ErrorReporter.h"
 #include "compiler/LimitErrors.h"
-#include "compiler/TokenKinds.h"
+#include "compiler/Token.h"
 #include "TestLanguage.h"
 
 namespace vqz {
@@ -59,14 +59,14 @@ TEST_F(EmitterTest, OperandTokensPushTheirValueOrCell)
         const char* type;
     };
     const Case cases[] = {
-        {TokenKind::Number, "1", "00 00 00 00 00 01", "int"},
-        {TokenKind::Number, "256", "00 00 00 00 01 00", "int"},
-        {TokenKind::Number, "2147483647", "00 00 7F FF FF FF", "int"},
-        {TokenKind::Number, "-1", "00 00 FF FF FF FF", "int"},  // counts the parser pushes
-        {TokenKind::Variable, "$name", "00 01 00 00 00 00", "string"},
-        {TokenKind::String, "Hi", "00 01 00 00 00 01", "string"},
-        {TokenKind::String, "Hi", "00 01 00 00 00 01", "string"},  // the same cell again
-        {TokenKind::String, "hi", "00 01 00 00 00 02", "string"},
+        {tkNumber, "1", "00 00 00 00 00 01", "int"},
+        {tkNumber, "256", "00 00 00 00 01 00", "int"},
+        {tkNumber, "2147483647", "00 00 7F FF FF FF", "int"},
+        {tkNumber, "-1", "00 00 FF FF FF FF", "int"},  // counts the parser pushes
+        {tkVariable, "$name", "00 01 00 00 00 00", "string"},
+        {tkString, "Hi", "00 01 00 00 00 01", "string"},
+        {tkString, "Hi", "00 01 00 00 00 01", "string"},  // the same cell again
+        {tkString, "hi", "00 01 00 00 00 02", "string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -81,9 +81,9 @@ TEST_F(EmitterTest, OperandTokensPushTheirValueOrCell)
 
 TEST_F(EmitterTest, FaultyOperandAppendsNothing)
 {
-    EXPECT_THROW(Emit(TokenKind::Variable, "$missing"), EUndefIdent);
-    EXPECT_THROW(Emit(TokenKind::Number, "2147483648"), ESyntaxErr);
-    EXPECT_THROW(Emit(TokenKind::String, std::string(256, 'a')), EStringTooLongErr);
+    EXPECT_THROW(Emit(tkVariable, "$missing"), EUndefIdent);
+    EXPECT_THROW(Emit(tkNumber, "2147483648"), ESyntaxErr);
+    EXPECT_THROW(Emit(tkString, std::string(256, 'a')), EStringTooLongErr);
     EXPECT_EQ(code.Length(), 0);
     EXPECT_TRUE(memory.Cells().empty());
 }
@@ -95,23 +95,23 @@ TEST_F(EmitterTest, OperatorAndControlTokens)
         const char* bytes;
     };
     const Case cases[] = {
-        {TokenKind::Plus, "01"},
-        {TokenKind::Minus, "02"},
-        {TokenKind::Star, "03"},
-        {TokenKind::Slash, "04"},
-        {TokenKind::Assign, "08"},
-        {TokenKind::Equal, "09"},
-        {TokenKind::Greater, "0A"},
-        {TokenKind::Less, "0B"},
-        {TokenKind::Return, "0E"},
-        {TokenKind::NotEqual, "0F"},
-        {TokenKind::GreaterEqual, "10"},
-        {TokenKind::LessEqual, "11"},
-        {TokenKind::And, "12"},
-        {TokenKind::Or, "13"},
-        {TokenKind::Identifier, "0D"},
-        {TokenKind::If, "00 00 00 00 00 00 07"},
-        {TokenKind::Jump, "00 00 00 00 00 00 05"},
+        {tkPlus, "01"},
+        {tkMinus, "02"},
+        {tkStar, "03"},
+        {tkSlash, "04"},
+        {tkAssign, "08"},
+        {tkEqual, "09"},
+        {tkGreater, "0A"},
+        {tkLess, "0B"},
+        {tkReturn, "0E"},
+        {tkNotEqual, "0F"},
+        {tkGreaterEqual, "10"},
+        {tkLessEqual, "11"},
+        {tkAnd, "12"},
+        {tkOr, "13"},
+        {tkIdent, "0D"},
+        {tkIf, "00 00 00 00 00 00 07"},
+        {tkJump, "00 00 00 00 00 00 05"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -126,10 +126,10 @@ TEST_F(EmitterTest, OperatorAndControlTokens)
 
 TEST_F(EmitterTest, TokenWithoutInstructionIsReportedWithoutFailingTheCompile)
 {
-    Emit(TokenKind::Number, "5");
-    const std::uint8_t kinds[] = {4, 14, 23, 32, 35};  // "(", "!", ";", a type, a skip token
+    Emit(tkNumber, "5");
+    const std::uint8_t kinds[] = {tkLParen, tkNot, tkSemicolon, tkType, tkSkip};
     for (const std::uint8_t kind : kinds)
-        EXPECT_EQ(Emit(kind).length, 6);
+        EXPECT_EQ(emitter.Emit(CToken(kind, "", "calls.mv", 4, 9)).length, 6);
     ASSERT_EQ(rows.rows.size(), 5u);
     EXPECT_EQ(rows.rows[0], (ErrorRow{"1:1;calls.mv", "[ERRORSTR] calls.mv(1:1): Compile error"}));
     EXPECT_EQ(CompileErrorFlag, 0);
@@ -141,21 +141,21 @@ TEST_F(EmitterTest, IfThenElseOfTheWorkedExample)
     memory.Declare("$v", "int");
     areas.Enter();
     const std::int32_t entry = emitter.EmitPrologue({});
-    Emit(TokenKind::Variable, "$v");
-    Emit(TokenKind::Number, "1");
-    Emit(TokenKind::Equal);
-    const std::int32_t jumpIfFalse = Emit(TokenKind::If).length - 5;
+    Emit(tkVariable, "$v");
+    Emit(tkNumber, "1");
+    Emit(tkEqual);
+    const std::int32_t jumpIfFalse = Emit(tkIf).length - 5;
     areas.Enter();
-    Emit(TokenKind::Variable, "$v");
-    Emit(TokenKind::Number, "2");
-    Emit(TokenKind::Assign);
+    Emit(tkVariable, "$v");
+    Emit(tkNumber, "2");
+    Emit(tkAssign);
     areas.Leave();
-    const std::int32_t elsePosition = Emit(TokenKind::Jump).length;
+    const std::int32_t elsePosition = Emit(tkJump).length;
     const std::int32_t jump = elsePosition - 5;
     areas.Enter();
-    Emit(TokenKind::Variable, "$v");
-    Emit(TokenKind::Number, "3");
-    Emit(TokenKind::Assign);
+    Emit(tkVariable, "$v");
+    Emit(tkNumber, "3");
+    Emit(tkAssign);
     areas.Leave();
     emitter.Patch(jumpIfFalse, elsePosition);
     emitter.Patch(jump, code.Length());
@@ -176,7 +176,7 @@ TEST_F(EmitterTest, IfThenElseOfTheWorkedExample)
 
 TEST_F(EmitterTest, IfWithoutElseJumpsToRightAfterItsJump)
 {
-    Emit(TokenKind::Number, "1");
+    Emit(tkNumber, "1");
     const std::int32_t jumpIfFalse = emitter.EmitJumpIfFalse();
     const std::int32_t jump = emitter.EmitJump();
     emitter.Patch(jumpIfFalse, code.Length());
@@ -187,7 +187,7 @@ TEST_F(EmitterTest, IfWithoutElseJumpsToRightAfterItsJump)
 TEST_F(EmitterTest, GotoBackwardAndForward)
 {
     const std::int32_t label = code.Length();  // label L:  (emits nothing)
-    Emit(TokenKind::Number, "1");
+    Emit(tkNumber, "1");
     const std::int32_t back = emitter.EmitJump();  // goto L; the label is known
     emitter.Patch(back, label);
     const std::int32_t forward = emitter.EmitJump();  // goto M; patched when M is defined
@@ -222,31 +222,31 @@ TEST_F(EmitterTest, CallsOfBuiltinsAndUserFunctions)
     const Case cases[] = {
         {"CallHangoff(0);",
          [&] {
-             Emit(TokenKind::Number, "0");
+             Emit(tkNumber, "0");
              emitter.EmitBuiltinCall(*FindFunc(builtins, "CallHangoff"));
          },
          "00 00 00 00 00 00 00 00 00 00 00 21 0D"},
         {"$s = StrCat(\"a\", \"b\");",
          [&] {
-             Emit(TokenKind::Variable, "$s");
-             Emit(TokenKind::String, "a");
-             Emit(TokenKind::String, "b");
+             Emit(tkVariable, "$s");
+             Emit(tkString, "a");
+             Emit(tkString, "b");
              emitter.EmitBuiltinCall(*FindFunc(builtins, "StrCat"));
-             Emit(TokenKind::Assign);
+             Emit(tkAssign);
          },
          "00 01 00 00 00 00 00 01 00 00 00 01 00 01 00 00 00 02 00 00 00 00 00 03 0D 08"},
         {"Pair(1, \"a\") in an expression, at 100",
          [&] {
-             Emit(TokenKind::Number, "1");
-             Emit(TokenKind::String, "a");
+             Emit(tkNumber, "1");
+             Emit(tkString, "a");
              emitter.EmitCallInExpression(pair);
          },
          // return position: its own PUSH at 118, plus 7
          "00 00 00 00 00 01 00 01 00 00 00 01 00 00 00 00 00 01 00 00 00 00 00 7D 00 00 00 00 12 34 0C"},
         {"Pair(1, \"a\"); as a statement",
          [&] {
-             Emit(TokenKind::Number, "1");
-             Emit(TokenKind::String, "a");
+             Emit(tkNumber, "1");
+             Emit(tkString, "a");
              emitter.EmitCallStatement(pair);
          },
          "00 00 00 00 00 01 00 01 00 00 00 01 00 00 00 00 12 34 0C"},
@@ -267,11 +267,11 @@ TEST_F(EmitterTest, CallsOfBuiltinsAndUserFunctions)
 TEST_F(EmitterTest, CodeAreaHoldsExactlyItsSizeAndReportsTheOverflowOnce)
 {
     for (std::size_t i = 0; i < CodeAreaSize / kPushSize; ++i)
-        Emit(TokenKind::Number, "7");
+        Emit(tkNumber, "7");
     while (code.Length() < static_cast<std::int32_t>(CodeAreaSize))
         emitter.EmitReturn();
     EXPECT_FALSE(code.Overflowed());
-    EXPECT_THROW(Emit(TokenKind::Plus), ECodeOverflowErr);
+    EXPECT_THROW(Emit(tkPlus), ECodeOverflowErr);
     EXPECT_TRUE(code.Overflowed());
     // The compile has failed: later code is dropped without a row per statement.
     EXPECT_NO_THROW(emitter.EmitJump());
@@ -285,7 +285,7 @@ TEST_F(EmitterTest, PushThatDoesNotFitWritesNothing)
     while (code.Length() < static_cast<std::int32_t>(CodeAreaSize) - 5)
         emitter.EmitReturn();
     EXPECT_THROW(code.Patch(code.Length() - 3, 0), std::out_of_range);
-    EXPECT_THROW(Emit(TokenKind::Number, "1"), ECodeOverflowErr);
+    EXPECT_THROW(Emit(tkNumber, "1"), ECodeOverflowErr);
     EXPECT_EQ(code.Length(), 65531);
     EXPECT_EQ(Hex(std::span(code.Bytes()).subspan(65531)), "0E 0E 0E 0E 0E");
 }
