@@ -1,0 +1,27 @@
+#include "storage_xml/CXMLBase.h"
+
+#include "platform/Paths.h"
+#include "storage_xml/DataFolder.h"
+
+namespace vqz::storage {
+
+int CXMLBase::Init() {
+    try {
+        DataFolder = ResolveDataFolder();
+        CreateLastLevel(DataFolder);
+        LastSessionNumber = ScanLastSessionNumber(DataFolder);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::string CXMLBase::SessionFileName(std::int32_t session) const {
+    return JoinPath(DataFolder, "Session_" + std::to_string(session) + ".xml");
+}
+
+std::string CXMLBase::OptionFileName() const {
+    return JoinPath(DataFolder, "VQZCoreOpt.ini");
+}
+
+}  // namespace vqz::storage

@@ -1,0 +1,77 @@
+#pragma once
+// The storage instance behind one storage handle: where the journal lives, the number of the
+// last session it knows of, and the XML document it builds new session files and listings in.
+// One thread uses an instance at a time; instances of one process share the data folder and
+// keep out of each other's way through the locks of SessionLocks.h.
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vqz::storage {
+
+// The seven texts a query filters by; an empty text accepts anything.
+struct SessionFilter {
+    std::string type, param1, param2, param3, param4, param5, dateTime;
+};
+
+// The core options in their file and wire order.
+struct CoreOptions {
+    std::string modem, comPort, waveDir, tempDir;
+};
+
+class CXMLBase {
+public:
+    CXMLBase() = default;
+    CXMLBase(const CXMLBase&) = delete;
+    CXMLBase& operator=(const CXMLBase&) = delete;
+
+    // Finds (and when missing creates) the data folder and the last session number in it.
+    // 1 on success, 0 on failure.
+    int Init();
+
+    const std::string& GetDataFolder() const { return DataFolder; }
+    std::int32_t GetLastSessionNumber() const { return LastSessionNumber; }
+
+    // Session files. Failures (a file that is not well-formed XML, a save that fails, no
+    // number left) throw StorageError; texts are returned with CR and LF removed.
+    std::int32_t InsertSession(std::int32_t type, const char* param1, const char* param2, const char* param3,
+                               const char* param4, const char* param5, const char* dateTime);
+    // 1, or 0 when the session's file does not exist.
+    int InsertEvent(std::int32_t session, std::int32_t eventType, std::int32_t code, const char* info,
+                    const char* dateTime);
+    // The session file's XML text, or nothing when the file does not exist.
+    std::optional<std::string> GetSessionInfo(std::int32_t session);
+    // 1 when the file was deleted, else 0.
+    int DeleteSession(std::int32_t session);
+    // Deletes every ".xml" entry of the data folder, ignoring failures; 1.
+    int DeleteAllSessions();
+
+    // Listings: every session file's fields, events left out. GetAllSessions throws on a file
+    // that cannot be loaded; GetQuerySessions catches every failure and gives nothing. The id
+    // takes no part in the filter.
+    std::string GetAllSessions();
+    std::optional<std::string> GetQuerySessions(const SessionFilter& filter, const char* id);
+
+    // The core option file. GetOptions gives the text form (each value followed by "|"), or
+    // nothing on a failure; SetOptions rewrites the four keys at once and gives 1, or 0.
+    std::optional<std::string> GetOptions();
+    int SetOptions(const char* modem, const char* comPort, const char* waveDir, const char* tempDir);
+    CoreOptions ReadOptions() const;
+
+    std::string SessionFileName(std::int32_t session) const;
+    std::string OptionFileName() const;
+
+private:
+    std::string BuildListing(const SessionFilter* filter);
+    void AppendSessionFile(const std::string& fileName);
+    void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);
+    void AppendSessions(const std::string& fileName, const SessionFilter* filter);
+
+    pugi::xml_document Document;
+    std::string DataFolder;
+    std::int32_t LastSessionNumber = 0;
+};
+
+}  // namespace vqz::storage

@@ -1,0 +1,75 @@
+#include "storage_xml/DataFolder.h"
+
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "storage_xml/DecimalText.h"
+#include "storage_xml/StorageError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace vqz::storage {
+namespace {
+
+const char* const kProductKey = "Software\\VQZ Calvarel";
+
+bool EndsWithXml(const std::string& name) {
+    static const char kExt[] = ".xml";
+    if (name.size() < 4) return false;
+    for (size_t i = 0; i < 4; ++i) {
+        char c = name[name.size() - 4 + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kExt[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ResolveDataFolder() {
+    Registry registry(Hive::CurrentUser);
+    registry.CreateKey(kProductKey);
+    if (const auto appPath = registry.ReadString(kProductKey, "AppPath")) {
+        // An empty value names the root, as a value followed by "\XMLBase" always did.
+        return appPath->empty() ? "/XMLBase" : JoinPath(*appPath, "XMLBase");
+    }
+    return JoinPath(LocalAppDataFolder(), "VQZ XMLBase");
+}
+
+void CreateLastLevel(const std::string& folder) {
+    ::mkdir(folder.c_str(), 0755);
+}
+
+std::vector<std::string> ListXmlEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && EndsWithXml(name)) names.push_back(name);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0) throw StorageError("cannot list " + folder + ": " + std::strerror(error));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::int32_t ScanLastSessionNumber(const std::string& folder) {
+    std::int32_t last = 0;
+    for (const std::string& name : ListXmlEntries(folder)) {
+        const std::string stem = name.substr(0, name.size() - 4);
+        const auto underscore = stem.find('_');
+        if (underscore == std::string::npos) continue;
+        last = std::max(last, LeadingInt(std::string_view(stem).substr(underscore + 1)));
+    }
+    return last;
+}
+
+}  // namespace vqz::storage

@@ -1,0 +1,27 @@
+#pragma once
+// Where the journal lives and what the folder holds.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vqz::storage {
+
+// The data folder: the current user's registry value "AppPath" under "Software\VQZ Calvarel"
+// followed by "XMLBase", else "VQZ XMLBase" in the local application-data folder. The key is
+// created when missing; nothing is written into it.
+std::string ResolveDataFolder();
+
+// Creates the folder's last level when it is missing; a failure shows later, when a file
+// cannot be written there.
+void CreateLastLevel(const std::string& folder);
+
+// The names of the folder's entries (files and folders, hidden ones included) that end in
+// ".xml" without regard to case, in byte order of their names. A folder that cannot be read
+// gives none; an error while it is read throws StorageError.
+std::vector<std::string> ListXmlEntries(const std::string& folder);
+
+// The highest number that an entry's name carries after its first "_" (leading digits, as in
+// Session_12.xml or Backup_40.xml), 0 when none does.
+std::int32_t ScanLastSessionNumber(const std::string& folder);
+
+}  // namespace vqz::storage

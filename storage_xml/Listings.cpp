@@ -1,0 +1,99 @@
+// Listings and queries: one element per session with the session's fields, events left out.
+#include "storage_xml/CXMLBase.h"
+
+#include "platform/Paths.h"
+#include "storage_xml/DataFolder.h"
+#include "storage_xml/DecimalText.h"
+#include "storage_xml/SessionFile.h"
+#include "storage_xml/XmlText.h"
+
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+namespace vqz::storage {
+namespace {
+
+// The filter text that goes with a field's name, or null for a field that is not filtered.
+const std::string* FilterFor(const SessionFilter& filter, std::string_view name) {
+    if (name == "Type") return &filter.type;
+    if (name == "Param1") return &filter.param1;
+    if (name == "Param2") return &filter.param2;
+    if (name == "Param3") return &filter.param3;
+    if (name == "Param4") return &filter.param4;
+    if (name == "Param5") return &filter.param5;
+    if (name == "DateTime") return &filter.dateTime;
+    return nullptr;
+}
+
+// Every field of the session (an element with at most one child node) contains its filter
+// text, case-sensitively; a missing field is not tested.
+bool Passes(pugi::xml_node session, const SessionFilter& filter) {
+    for (pugi::xml_node field : session.children()) {
+        if (field.type() != pugi::node_element) continue;
+        if (std::distance(field.begin(), field.end()) > 1) continue;
+        const std::string* wanted = FilterFor(filter, field.name());
+        if (wanted && !wanted->empty() && ElementText(field).find(*wanted) == std::string::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string CXMLBase::GetAllSessions() {
+    return BuildListing(nullptr);
+}
+
+std::optional<std::string> CXMLBase::GetQuerySessions(const SessionFilter& filter, const char* /*id*/) {
+    try {
+        return BuildListing(&filter);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// The files are visited in name order, so the listing comes the same way every time.
+std::string CXMLBase::BuildListing(const SessionFilter* filter) {
+    NewLogFile(Document);
+    for (const std::string& name : ListXmlEntries(DataFolder)) {
+        const std::string file = JoinPath(DataFolder, name);
+        if (filter) AppendFilteredSessionFile(file, *filter);
+        else AppendSessionFile(file);
+    }
+    return WithoutLineBreaks(SerializeXml(Document));
+}
+
+void CXMLBase::AppendSessionFile(const std::string& fileName) {
+    AppendSessions(fileName, nullptr);
+}
+
+void CXMLBase::AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter) {
+    AppendSessions(fileName, &filter);
+}
+
+// Each ID starts the session's element; fields before it go to the element started last
+// (the listing's LogFile for the first session of a file).
+void CXMLBase::AppendSessions(const std::string& fileName, const SessionFilter* filter) {
+    const auto bytes = ReadSessionFile(fileName);
+    if (!bytes) return;
+    pugi::xml_document doc;
+    ParseXml(doc, *bytes, fileName);
+
+    pugi::xml_node listing = Document.document_element();
+    pugi::xml_node target = listing;
+    const pugi::xml_node root = doc.document_element();
+    if (!IsElementNamed(root, "LogFile")) return;
+    for (pugi::xml_node session : root.children()) {
+        if (!IsElementNamed(session, "Session")) continue;
+        if (filter && !Passes(session, *filter)) continue;
+        for (pugi::xml_node field : session.children()) {
+            if (field.type() != pugi::node_element) continue;
+            const std::string text = ElementText(field);
+            if (std::strcmp(field.name(), "ID") == 0)
+                target = listing.append_child(("Session_" + std::to_string(LeadingInt(text))).c_str());
+            if (std::strncmp(field.name(), "Event", 5) != 0) AppendTextElement(target, field.name(), text);
+        }
+    }
+}
+
+}  // namespace vqz::storage

@@ -1,0 +1,94 @@
+#include "storage_xml/XmlText.h"
+
+#include "platform/AtomicFile.h"
+#include "storage_xml/StorageError.h"
+
+#include <cstring>
+
+namespace vqz::storage {
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
+constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
+
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& out_;
+};
+
+void CollectText(pugi::xml_node node, std::string& out) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) out += child.value();
+        else if (child.type() == pugi::node_element) CollectText(child, out);
+    }
+}
+
+}  // namespace
+
+pugi::xml_node NewLogFile(pugi::xml_document& doc) {
+    doc.reset();
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "Windows-1251";
+    return doc.append_child("LogFile");
+}
+
+void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& fileName) {
+    const pugi::xml_parse_result result =
+        doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
+    if (!result)
+        throw StorageError(fileName + " is not well-formed XML: " + result.description() + " at offset " +
+                           std::to_string(result.offset));
+}
+
+std::string SerializeXml(const pugi::xml_document& doc) {
+    std::string out;
+    StringWriter writer(out);
+    doc.save(writer, "", kWriteOptions, pugi::encoding_utf8);
+    return out;
+}
+
+void SaveXmlFile(const pugi::xml_document& doc, const std::string& path) {
+    std::string why;
+    if (!SaveFileAtomic(path, SerializeXml(doc), &why)) throw StorageError(why);
+}
+
+std::string WithoutLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+std::string StoredText(const char* text) {
+    std::string out;
+    if (!text) return out;
+    for (const char* p = text; *p; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte >= 0x20 || byte == '\t') out += *p;
+    }
+    return out;
+}
+
+pugi::xml_node AppendTextElement(pugi::xml_node parent, const char* name, std::string_view text) {
+    pugi::xml_node element = parent.append_child(name);
+    if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    return element;
+}
+
+bool IsElementNamed(pugi::xml_node node, const char* name) {
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+std::string ElementText(pugi::xml_node element) {
+    std::string out;
+    CollectText(element, out);
+    return out;
+}
+
+}  // namespace vqz::storage

@@ -1,0 +1,91 @@
+#include "StorageFixture.h"
+
+#include "platform/AtomicFile.h"
+#include "storage_xml/DecimalText.h"
+
+#include <climits>
+#include <vector>
+
+namespace vqz::storage::test {
+namespace {
+
+TEST_F(StorageTest, AppPathNamesTheDataFolderWhichIsCreated) {
+    const auto base = NewBase();
+    EXPECT_EQ(folder, base->GetDataFolder());
+    EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_EQ(0, base->GetLastSessionNumber());
+}
+
+TEST_F(StorageTest, OnlyTheLastLevelIsCreatedAndInitStillSucceeds) {
+    const std::string missing = tmp.file("nowhere/ivr");
+    Registry(Hive::CurrentUser).WriteString("Software\\VQZ Calvarel", "AppPath", missing);
+    CXMLBase base;
+    EXPECT_EQ(1, base.Init());
+    EXPECT_EQ(missing + "/XMLBase", base.GetDataFolder());
+    EXPECT_FALSE(DirectoryExists(tmp.file("nowhere")));
+    // The first write fails instead.
+    EXPECT_THROW(base.InsertSession(1, "", "", "", "", "", ""), StorageError);
+    EXPECT_EQ(0, base.SetOptions("a", "b", "c", "d"));
+}
+
+TEST_F(StorageTest, WithoutAppPathTheApplicationDataFolderIsUsed) {
+    Registry(Hive::CurrentUser).DeleteValue("Software\\VQZ Calvarel", "AppPath");
+    MakeDirectories(tmp.file("appdata"));
+    const auto base = NewBase();
+    EXPECT_EQ(tmp.file("appdata") + "/VQZ XMLBase", base->GetDataFolder());
+    EXPECT_TRUE(DirectoryExists(base->GetDataFolder()));
+}
+
+TEST_F(StorageTest, MissingRegistryKeyIsCreatedWithoutValues) {
+    std::filesystem::remove_all(tmp.file("registry"));
+    MakeDirectories(tmp.file("appdata"));
+    const auto base = NewBase();
+    Registry registry(Hive::CurrentUser);
+    EXPECT_TRUE(registry.KeyExists("Software\\VQZ Calvarel"));
+    EXPECT_TRUE(registry.ValueNames("Software\\VQZ Calvarel").empty());
+}
+
+TEST_F(StorageTest, ScanFindsTheHighestNumberAfterAnUnderscore) {
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> folders;
+        int expected;
+    };
+    const Case cases[] = {
+        {{}, {}, 0},
+        {{"Session_3.xml", "Session_12.xml", "Session_7.xml"}, {}, 12},
+        {{"Session_2.xml", "Backup_40.xml"}, {}, 40},
+        {{"Notes.xml", "Session_x.xml", "Session_8.txt", "Session_9.xml.tmp1"}, {}, 0},
+        {{"Session_15abc.xml", "a_b_30.xml"}, {}, 15},
+        {{"Session_6.XML"}, {"Session_21.xml"}, 21},
+        {{"Session_99999999999.xml"}, {}, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        MakeDirectories(folder);
+        for (const auto& f : c.files) WriteFile(File(f), "x");
+        for (const auto& d : c.folders) MakeDirectories(File(d));
+        EXPECT_EQ(c.expected, NewBase()->GetLastSessionNumber()) << ::testing::PrintToString(c.files);
+    }
+}
+
+TEST(DecimalText, LeadingDigitsAndWholeNumbers) {
+    struct Case {
+        const char* text;
+        std::int32_t leading;
+        std::optional<std::int32_t> whole;
+    };
+    const Case cases[] = {
+        {"12", 12, 12},        {"-7", -7, -7},       {"+3", 3, 3},       {"12abc", 12, std::nullopt},
+        {"abc", 0, std::nullopt}, {"", 0, std::nullopt}, {" 5", 0, std::nullopt},
+        {"2147483647", INT_MAX, INT_MAX}, {"2147483648", INT_MAX, std::nullopt},
+        {"-2147483648", INT_MIN, INT_MIN}, {"-99999999999", INT_MIN, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.leading, LeadingInt(c.text)) << c.text;
+        EXPECT_EQ(c.whole, WholeInt(c.text)) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace vqz::storage::test

@@ -1,0 +1,59 @@
+#pragma once
+// A data folder of its own for each test: the registry and the application-data folder point
+// into a temporary folder, and "AppPath" names <tmp>/ivr, so the journal lives in
+// <tmp>/ivr/XMLBase.
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "storage_xml/CXMLBase.h"
+#include "storage_xml/StorageError.h"
+#include "tests/platform/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace vqz::storage::test {
+
+using vqz::test::ReadFile;
+using vqz::test::WriteFile;
+
+class StorageTest : public ::testing::Test {
+protected:
+    StorageTest() {
+        MakeDirectories(appPath);
+        Registry(Hive::CurrentUser).WriteString("Software\\VQZ Calvarel", "AppPath", appPath);
+    }
+
+    std::unique_ptr<CXMLBase> NewBase() {
+        auto base = std::make_unique<CXMLBase>();
+        EXPECT_EQ(1, base->Init());
+        return base;
+    }
+
+    std::string File(const std::string& name) const { return folder + "/" + name; }
+    std::string SessionFile(int n) const { return File("Session_" + std::to_string(n) + ".xml"); }
+
+    // The names in the data folder.
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    }
+
+    vqz::test::TempDir tmp;
+    vqz::test::ScopedEnv registryDir{"VQZ_REGISTRY_DIR", tmp.file("registry")};
+    vqz::test::ScopedEnv dataHome{"XDG_DATA_HOME", tmp.file("appdata")};
+    std::string appPath = tmp.file("ivr");
+    std::string folder = tmp.file("ivr") + "/XMLBase";
+};
+
+// The file that InsertSession writes, byte for byte.
+inline std::string SessionXml(int id, const std::string& fields, const std::string& events = "") {
+    return "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" + std::to_string(id) +
+           "</ID>" + fields + events + "</Session></LogFile>";
+}
+
+}  // namespace vqz::storage::test
