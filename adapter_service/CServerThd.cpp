@@ -1,0 +1,124 @@
+#include "adapter_service/CServerThd.h"
+
+#include <exception>
+
+#include "adapter_service/LineProtocol.h"
+#include "adapter_service/ServiceLog.h"
+#include "platform/Paths.h"
+
+namespace vqz::adapter {
+
+CServerThd::CServerThd(std::string home, std::function<void()> wakeMainThread)
+    : home_(std::move(home)), wakeMainThread_(std::move(wakeMainThread)) {}
+
+CServerThd::~CServerThd() {
+    if (server_) server_->Deactivate();
+}
+
+void CServerThd::ServerLog(const std::string& text) {
+    try {
+        WriteLog("TCP_IP_Server: " + text);
+    } catch (...) {
+    }
+}
+
+std::string CServerThd::PluginFolder() const { return JoinPath(home_, "Plugins"); }
+
+bool CServerThd::LoadPlugin(const std::string& fileName) {
+    const bool loaded = plugin_.Load(JoinPath(PluginFolder(), fileName));
+    if (loaded) entries_ = PluginEntries::Bind(plugin_);
+    return loaded;
+}
+
+void CServerThd::UnloadPlugin() {
+    entries_ = PluginEntries{};
+    plugin_.Unload();
+}
+
+void CServerThd::StartServer(std::uint16_t port) {
+    ServerLog(" Initialization plug-in of database.");
+    try {
+        port_ = port;
+        settings_ = std::make_unique<AdapterSettings>(JoinPath(home_, kSettingsFileName));
+        dbHost_ = settings_->Host();
+        dbPort_ = settings_->Port();
+        pluginFile_ = settings_->PluginFile(settings_->PluginName());
+        const bool loaded = LoadPlugin(pluginFile_);
+        ServerLog("Try to load library: " + pluginFile_);
+        if (!loaded) {
+            ServerLog("Unable to load service DLL." + pluginFile_);
+            return;
+        }
+        server_ = std::make_unique<TcpServer>(*this);
+        server_->Activate(port);
+    } catch (const std::exception& e) {
+        ServerLog(e.what());
+    }
+}
+
+void CServerThd::StopServer() {
+    // Every connection thread is joined (its handle released through the plug-in) before the
+    // plug-in is unloaded, so no thread runs code of an unloaded library.
+    if (server_) server_->Deactivate();
+    UnloadPlugin();
+    server_.reset();
+    settings_.reset();
+    {
+        std::lock_guard lock(reloadMutex_);
+        pendingReload_.reset();
+    }
+    ServerLog("Service stopped.");
+}
+
+void CServerThd::ServerConnect(Connection& connection) {
+    ServerLog("Client connected.");
+    connection.WriteLine(kGreetingLine);
+}
+
+void CServerThd::ServerDisconnect(Connection& connection) {
+    const plugin::PluginHandle handle = handles_.Take(connection.Id());
+    if (entries_.Disconnect) {
+        try {
+            entries_.Disconnect(handle);
+        } catch (...) {
+        }
+    }
+    ServerLog("Client disconnected.");
+}
+
+void CServerThd::OnLineTooLong(Connection&) {
+    ServerLog("Request line longer than " + std::to_string(kMaxLineLength) + " bytes; connection closed.");
+}
+
+void CServerThd::RunPendingReload() {
+    std::optional<std::string> name;
+    {
+        std::lock_guard lock(reloadMutex_);
+        name.swap(pendingReload_);
+    }
+    if (name) ReloadPlugin(*name);
+}
+
+void CServerThd::ReloadPlugin(const std::string& displayName) {
+    if (!settings_) return;
+    // Stop listening, close every connection between requests and join its thread: the
+    // connections release their handles through the old plug-in before it goes.
+    if (server_) server_->Deactivate();
+    UnloadPlugin();
+    try {
+        pluginFile_ = settings_->PluginFile(displayName);
+        ServerLog("Changing Adapter Database. New Applying : " + pluginFile_);
+        if (!LoadPlugin(pluginFile_)) {
+            ServerLog("Failed to load library for " + pluginFile_ + "Server client shutting down.");
+            return;
+        }
+        settings_->SetPluginName(displayName);
+        if (!server_) server_ = std::make_unique<TcpServer>(*this);
+        server_->Activate(port_);
+        ServerLog("Server trying coming up.");
+    } catch (const std::exception& e) {
+        ServerLog(std::string("Server failed coming up with exception: ") + e.what());
+    }
+}
+
+}  // namespace vqz::adapter

@@ -1,0 +1,91 @@
+#pragma once
+// The adapter service's server object: reads "Adapter.ini", loads the storage plug-in from
+// "Plugins/" and binds its twelve exports, runs the TCP server of the line protocol and keeps
+// every connection's storage handle.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "adapter_service/AdapterSettings.h"
+#include "adapter_service/HandleMap.h"
+#include "adapter_service/PluginEntries.h"
+#include "adapter_service/TcpServer.h"
+#include "platform/SharedLibrary.h"
+
+namespace vqz::adapter {
+
+class CServerThd : public ConnectionHandler {
+public:
+    // home holds "Adapter.ini", "Plugins/" and "Logs/". wakeMainThread is called from a
+    // connection thread when a plug-in reload waits for RunPendingReload on the main thread.
+    CServerThd(std::string home, std::function<void()> wakeMainThread);
+    ~CServerThd() override;
+
+    void StartServer(std::uint16_t port);
+    void StopServer();
+    // Carries out a reload that "SET_ADAPTER" asked for; called on the main thread.
+    void RunPendingReload();
+    bool Listening() const { return server_ && server_->Active(); }
+
+    void ServerConnect(Connection& connection);
+    void ServerDisconnect(Connection& connection);
+    // Serves one request line; false when the connection is to end.
+    bool ServerExecute(Connection& connection, const std::string& line);
+    // Logs "TCP_IP_Server: " and the text; never fails.
+    static void ServerLog(const std::string& text);
+
+    struct Request;
+
+private:
+    void OnConnect(Connection& c) override { ServerConnect(c); }
+    bool OnLine(Connection& c, const std::string& line) override { return ServerExecute(c, line); }
+    void OnLineTooLong(Connection& c) override;
+    void OnDisconnect(Connection& c) override { ServerDisconnect(c); }
+
+    std::string PluginFolder() const;
+    bool LoadPlugin(const std::string& fileName);
+    void UnloadPlugin();
+    void ReloadPlugin(const std::string& displayName);
+
+    bool Reply(Connection& connection, const std::string& text);
+    bool Failure(Connection& connection, const Request& request);
+    bool CmdSrvConnect(Connection&, const Request&);
+    bool CmdSrvDisconnect(Connection&, const Request&);
+    bool CmdCheckSrv(Connection&, const Request&);
+    bool CmdConnectDb(Connection&, const Request&);
+    bool CmdInsSession(Connection&, const Request&);
+    bool CmdInsEvent(Connection&, const Request&);
+    bool CmdGetSessInfo(Connection&, const Request&);
+    bool CmdDeleteAllSession(Connection&, const Request&);
+    bool CmdDeleteSession(Connection&, const Request&);
+    bool CmdGetAllSessions(Connection&, const Request&);
+    bool CmdGetQuerySessions(Connection&, const Request&);
+    bool CmdGetOptions(Connection&, const Request&);
+    bool CmdSetOptions(Connection&, const Request&);
+    bool CmdDisconnectDb(Connection&, const Request&);
+    bool CmdGetDllInfo(Connection&, const Request&);
+    bool CmdGetBasePlugins(Connection&, const Request&);
+    bool CmdSetAdapter(Connection&, const Request&);
+    bool CmdGetAdapter(Connection&, const Request&);
+
+    const std::string home_;
+    const std::function<void()> wakeMainThread_;
+    SharedLibrary plugin_;
+    PluginEntries entries_;
+    HandleMap handles_;
+    std::unique_ptr<TcpServer> server_;
+    std::unique_ptr<AdapterSettings> settings_;
+    std::uint16_t port_ = 0;
+    // Read once at start and handed to "_Init".
+    std::string dbHost_;
+    int dbPort_ = 0;
+    std::string pluginFile_;
+
+    std::mutex reloadMutex_;
+    std::optional<std::string> pendingReload_;
+};
+
+}  // namespace vqz::adapter

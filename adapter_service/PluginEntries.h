@@ -1,0 +1,27 @@
+#pragma once
+// The bound entry points of a storage plug-in, one per export, each null when the plug-in does
+// not export that name.
+#include "platform/SharedLibrary.h"
+#include "storage_xml/PluginApi.h"
+
+namespace vqz::adapter {
+
+struct PluginEntries {
+    PluginInitFn Init = nullptr;
+    PluginInsertSessionFn InsertSession = nullptr;
+    PluginInsertEventFn InsertEvent = nullptr;
+    PluginGetSessionsInfoFn GetSessionsInfo = nullptr;
+    PluginDeleteAllSessionsFn DeleteAllSessions = nullptr;
+    PluginDeleteSessionFn DeleteSession = nullptr;
+    PluginGetAllSessionsFn GetAllSessions = nullptr;
+    PluginGetOptionsFn GetOptions = nullptr;
+    PluginSetOptionsFn SetOptions = nullptr;
+    PluginDisconnectFn Disconnect = nullptr;
+    PluginGetDllInfoFn GetDllInfo = nullptr;
+    PluginGetQuerySessionsFn GetQuerySessions = nullptr;
+
+    // Looks the twelve exports up by name in the loaded library.
+    static PluginEntries Bind(const SharedLibrary& library);
+};
+
+}  // namespace vqz::adapter

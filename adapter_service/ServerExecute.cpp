@@ -1,0 +1,295 @@
+// The command dispatcher: one request line in, at most one reply line out.
+#include <cstring>
+#include <exception>
+#include <string_view>
+
+#include "adapter_service/CServerThd.h"
+#include "adapter_service/LineProtocol.h"
+#include "adapter_service/OutputBuffer.h"
+#include "adapter_service/PluginScan.h"
+#include "platform/Paths.h"
+
+namespace vqz::adapter {
+
+struct CServerThd::Request {
+    const std::string& line;
+    std::string name;
+    std::string F(int n) const { return GetField(line, n); }
+};
+
+namespace {
+
+using plugin::PluginHandle;
+
+constexpr const char* kDatabaseName = "MyBase";
+
+// A status text that tells the call failed, for the functions whose failures the plug-in does
+// not catch itself (a session file or a listing it could not read): any non-empty text.
+bool StatusFailed(const char* status) { return status && *status; }
+
+// A text that did not fit its buffer: nothing was written, which must not pass for an empty
+// result.
+bool StatusTooLong(const char* status) {
+    return status && std::strcmp(status, plugin::kStatusTooLong) == 0;
+}
+
+struct Command {
+    std::string_view name;
+    bool (CServerThd::*serve)(Connection&, const CServerThd::Request&);
+};
+
+}  // namespace
+
+bool CServerThd::Reply(Connection& connection, const std::string& text) {
+    return connection.WriteLine(text);
+}
+
+bool CServerThd::Failure(Connection& connection, const Request& request) {
+    return Reply(connection, request.name + "|0|");
+}
+
+bool CServerThd::ServerExecute(Connection& connection, const std::string& line) {
+    if (line.empty()) return true;
+    ServerLog("Server received command: " + LoggableRequest(line));
+    // The names in the order they are compared; the first equal one is served.
+    static const Command kCommands[] = {
+        {"SRV_CONNECT", &CServerThd::CmdSrvConnect},
+        {"SRV_DISCONNECT", &CServerThd::CmdSrvDisconnect},
+        {"CHECK_SRV", &CServerThd::CmdCheckSrv},
+        {"CONNECT_DB", &CServerThd::CmdConnectDb},
+        {"INS_SESSION", &CServerThd::CmdInsSession},
+        {"INS_EVENT", &CServerThd::CmdInsEvent},
+        {"GET_SESS_INFO", &CServerThd::CmdGetSessInfo},
+        {"DELETE_ALL_SESSION", &CServerThd::CmdDeleteAllSession},
+        {"DELETE_SESSION", &CServerThd::CmdDeleteSession},
+        {"GET_ALL_SESSIONS", &CServerThd::CmdGetAllSessions},
+        {"GET_QUERY_SESSIONS", &CServerThd::CmdGetQuerySessions},
+        {"GET_OPTIONS", &CServerThd::CmdGetOptions},
+        {"SET_OPTIONS", &CServerThd::CmdSetOptions},
+        {"DISCONNECT_DB", &CServerThd::CmdDisconnectDb},
+        {"GET_DLL_INFO", &CServerThd::CmdGetDllInfo},
+        {"GET_BASE_PLUGINS", &CServerThd::CmdGetBasePlugins},
+        {"SET_ADAPTER", &CServerThd::CmdSetAdapter},
+        {"GET_ADAPTER", &CServerThd::CmdGetAdapter},
+    };
+    const Request request{line, GetField(line, 1)};
+    for (const Command& command : kCommands) {
+        if (command.name != request.name) continue;
+        try {
+            return (this->*command.serve)(connection, request);
+        } catch (...) {
+            // A failure that escapes a command ends the connection.
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CServerThd::CmdSrvConnect(Connection& c, const Request&) { return Reply(c, "SRV_CONNECT|1|"); }
+
+bool CServerThd::CmdSrvDisconnect(Connection& c, const Request&) {
+    Reply(c, "SRV_DISCONNECT|1|");
+    return false;
+}
+
+bool CServerThd::CmdCheckSrv(Connection& c, const Request&) { return Reply(c, "CHECK_SRV|1|"); }
+
+bool CServerThd::CmdConnectDb(Connection& c, const Request& q) {
+    if (!entries_.Init) return Failure(c, q);
+    try {
+        // A handle held before is released first, so reconnecting never leaks an instance.
+        const PluginHandle old = handles_.Exchange(c.Id(), plugin::kNoHandle);
+        if (old != plugin::kNoHandle && entries_.Disconnect) entries_.Disconnect(old);
+        const PluginHandle r = entries_.Init(dbHost_.c_str(), q.F(3).c_str(), q.F(4).c_str(), kDatabaseName, dbPort_);
+        handles_.Exchange(c.Id(), r);
+        return Reply(c, "CONNECT_DB|" + std::to_string(r) + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdInsSession(Connection& c, const Request& q) {
+    if (!entries_.InsertSession) return Failure(c, q);
+    const auto type = ToInt32(q.F(2));
+    if (!type) return false;  // ends the connection without a reply
+    try {
+        const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.F(3).c_str(), q.F(4).c_str(),
+                                              q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str());
+        return Reply(c, "INS_SESSION|" + std::to_string(r) + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdInsEvent(Connection& c, const Request& q) {
+    if (!entries_.InsertEvent) return Failure(c, q);
+    const auto session = ToInt32(q.F(2));
+    const auto eventType = ToInt32(q.F(3));
+    const auto code = ToInt32(q.F(4));
+    if (!session || !eventType || !code) return false;  // ends the connection without a reply
+    try {
+        const auto r = entries_.InsertEvent(handles_.Get(c.Id()), *session, *eventType, *code, q.F(5).c_str(),
+                                            q.F(6).c_str());
+        return Reply(c, "INS_EVENT|" + std::to_string(r) + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdGetSessInfo(Connection& c, const Request& q) {
+    if (!entries_.GetSessionsInfo) return Failure(c, q);
+    try {
+        const auto session = ToInt32(q.F(2));
+        if (!session) return Failure(c, q);
+        OutputBuffer buf(plugin::kSessionBufferSize);
+        if (StatusFailed(entries_.GetSessionsInfo(handles_.Get(c.Id()), buf.Data(), *session)))
+            return Failure(c, q);
+        return Reply(c, "GET_SESS_INFO|" + buf.Text() + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdDeleteAllSession(Connection& c, const Request& q) {
+    if (!entries_.DeleteAllSessions) return Failure(c, q);
+    try {
+        const auto r = entries_.DeleteAllSessions(handles_.Get(c.Id()));
+        return Reply(c, "DELETE_ALL_SESSION|" + std::to_string(r) + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdDeleteSession(Connection& c, const Request& q) {
+    if (!entries_.DeleteSession) return Failure(c, q);
+    try {
+        const auto session = ToInt32(q.F(2));
+        if (!session) return Failure(c, q);
+        const auto r = entries_.DeleteSession(handles_.Get(c.Id()), *session);
+        return Reply(c, "DELETE_SESSION|" + std::to_string(r) + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
+    if (!entries_.GetAllSessions) return Failure(c, q);
+    try {
+        OutputBuffer buf(plugin::kListingBufferSize);
+        if (StatusFailed(entries_.GetAllSessions(handles_.Get(c.Id()), buf.Data()))) return Failure(c, q);
+        return Reply(c, "GET_ALL_SESSIONS|" + buf.Text() + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdGetQuerySessions(Connection& c, const Request& q) {
+    if (!entries_.GetQuerySessions) return Failure(c, q);
+    const PluginHandle h = handles_.Get(c.Id());
+    try {
+        ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + " DLLentry: " + BoolToText(true));
+        std::string id = q.F(9);
+        if (id.empty()) id = "-1";
+        OutputBuffer buf(plugin::kListingBufferSize);
+        const char* status = entries_.GetQuerySessions(h, buf.Data(), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
+                                                       q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(),
+                                                       q.F(8).c_str(), id.c_str());
+        if (StatusTooLong(status)) {
+            ServerLog("Command proceeded with error: the result does not fit its buffer");
+            return Failure(c, q);
+        }
+        const std::string text = buf.Text();
+        ServerLog("Command proceeded with result: " + text);
+        return Reply(c, "GET_QUERY_SESSIONS|" + text + "|");
+    } catch (const std::exception& e) {
+        ServerLog(std::string("Command proceeded with error: ") + e.what());
+        return Failure(c, q);
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdGetOptions(Connection& c, const Request& q) {
+    if (!entries_.GetOptions) return Failure(c, q);
+    const PluginHandle h = handles_.Get(c.Id());
+    try {
+        ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + BoolToText(true));
+        OutputBuffer buf(plugin::kOptionsBufferSize);
+        if (StatusTooLong(entries_.GetOptions(h, buf.Data()))) return Failure(c, q);
+        const std::string text = buf.Text();
+        ServerLog("Command proceeded with DLL result = " + text);
+        return Reply(c, "GET_OPTIONS|" + text);
+    } catch (const std::exception& e) {
+        ServerLog(std::string("Command proceeded with error: ") + e.what());
+        return Reply(c, "GET_OPTIONS|" + WithoutLineBreaks(e.what()));
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdSetOptions(Connection& c, const Request& q) {
+    if (!entries_.SetOptions) return Failure(c, q);
+    try {
+        const auto r = entries_.SetOptions(handles_.Get(c.Id()), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
+                                           q.F(5).c_str());
+        return Reply(c, "SET_OPTIONS|" + BoolToText(r != 0) + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdDisconnectDb(Connection& c, const Request& q) {
+    if (!entries_.Disconnect) return Failure(c, q);
+    try {
+        // The entry is 0 from here on, so neither a later command nor the close reuses it.
+        const auto r = entries_.Disconnect(handles_.Exchange(c.Id(), plugin::kNoHandle));
+        return Reply(c, "DISCONNECT_DB|" + BoolToText(r != 0) + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdGetDllInfo(Connection& c, const Request& q) {
+    if (!entries_.GetDllInfo) return Failure(c, q);
+    try {
+        OutputBuffer buf(plugin::kOptionsBufferSize);
+        entries_.GetDllInfo(buf.Data());
+        return Reply(c, "GET_DLL_INFO|" + buf.Text() + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+bool CServerThd::CmdGetBasePlugins(Connection& c, const Request&) {
+    const PluginScanResult scan = ScanPlugins(PluginFolder(), *settings_);
+    return Reply(c, "GET_BASE_PLUGINS|" + std::to_string(scan.count) + "|" + scan.names);
+}
+
+bool CServerThd::CmdSetAdapter(Connection& c, const Request& q) {
+    // A settings file that cannot be written ends the connection without a reply.
+    settings_->SetDatabase(q.F(3), q.F(4));
+    ServerLog("Changing Adapter options. New Applying by command: " + q.line);
+    if (!Reply(c, "SET_ADAPTER|1|")) return false;
+    if (q.F(5) == "0") return true;
+    // The reload: this connection lets its handle go and ends; the main thread then closes the
+    // others, unloads the plug-in and loads the new one.
+    const PluginHandle h = handles_.Exchange(c.Id(), plugin::kNoHandle);
+    if (entries_.Disconnect) entries_.Disconnect(h);
+    {
+        std::lock_guard lock(reloadMutex_);
+        pendingReload_ = q.F(2);
+    }
+    if (wakeMainThread_) wakeMainThread_();
+    return false;
+}
+
+bool CServerThd::CmdGetAdapter(Connection& c, const Request& q) {
+    try {
+        return Reply(c, "GET_ADAPTER|" + settings_->PluginName() + "|" + settings_->Host() + "|" +
+                            settings_->PortText() + "|");
+    } catch (...) {
+        return Failure(c, q);
+    }
+}
+
+}  // namespace vqz::adapter

@@ -1,0 +1,25 @@
+#pragma once
+// The service's log "Logs/VorazAru.log" under the service's home folder. Every line is the
+// local date and time, ":  ", the text and CR LF; each line is opened, appended and closed
+// under one process-wide lock, so lines from several threads never mix.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vqz::adapter {
+
+// Texts longer than this are cut, with their full length noted, before they are logged.
+inline constexpr std::size_t kLogTextLimit = 64 * 1024;
+
+// Sets the home folder that holds "Logs/" (default: the program folder).
+void SetLogHome(const std::string& home);
+std::string LogFilePath();
+
+// Appends one line; a line that cannot be written is lost without a report.
+void WriteLog(std::string_view text);
+
+// The text as it goes into the log: cut to kLogTextLimit, and every control byte (CR and LF
+// included) written as "\xHH", so that a logged text can never start a line of its own.
+std::string LogSafeText(std::string_view text);
+
+}  // namespace vqz::adapter

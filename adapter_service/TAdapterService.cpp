@@ -1,0 +1,113 @@
+#include "adapter_service/TAdapterService.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include "adapter_service/ServiceLog.h"
+
+namespace vqz::adapter {
+namespace {
+
+sigset_t ServiceSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGUSR1);
+    sigaddset(&set, SIGUSR2);
+    return set;
+}
+
+}  // namespace
+
+void BlockServiceSignals() {
+    const sigset_t set = ServiceSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+TAdapterService::TAdapterService(std::string home, std::uint16_t port)
+    : home_(std::move(home)), port_(port), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+TAdapterService::~TAdapterService() {
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void TAdapterService::WakeMainThread() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void TAdapterService::ServiceStart() {
+    WriteLog("Starting VQZ Adapter Service v1.0");
+    server_ = std::make_unique<CServerThd>(home_, [this] { WakeMainThread(); });
+    WriteLog("Starting TCP IP.");
+    server_->StartServer(port_);
+    paused_ = false;
+}
+
+void TAdapterService::ServiceStop() {
+    WriteLog("Final shut-off");
+    try {
+        if (server_) server_->StopServer();
+        server_.reset();
+    } catch (const std::exception& e) {
+        WriteLog(std::string("Shut-off error: ") + e.what());
+    }
+    WriteLog("Service be stopped");
+}
+
+// Pausing leaves the listener and every connection serving; it only changes the state.
+void TAdapterService::ServicePause() {
+    if (paused_) return;
+    paused_ = true;
+    WriteLog("Service be stopped");
+}
+
+void TAdapterService::ServiceContinue() {
+    if (!paused_) return;
+    WriteLog("Service continue work");
+    paused_ = false;
+}
+
+int TAdapterService::Run() {
+    const sigset_t set = ServiceSignals();
+    const int signalFd = ::signalfd(-1, &set, SFD_CLOEXEC);
+    if (signalFd < 0 || wakeFd_ < 0) {
+        std::perror("sennavar");
+        return 1;
+    }
+    ServiceStart();
+    for (bool running = true; running;) {
+        pollfd fds[2] = {{signalFd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
+            if (server_) server_->RunPendingReload();
+        }
+        if (fds[0].revents & POLLIN) {
+            signalfd_siginfo info{};
+            if (::read(signalFd, &info, sizeof info) != sizeof info) continue;
+            switch (info.ssi_signo) {
+                case SIGUSR1: ServicePause(); break;
+                case SIGUSR2: ServiceContinue(); break;
+                default: running = false; break;
+            }
+        }
+    }
+    ServiceStop();
+    ::close(signalFd);
+    return 0;
+}
+
+}  // namespace vqz::adapter

@@ -1,0 +1,41 @@
+#pragma once
+// The service shell: runs in the foreground; SIGTERM and SIGINT stop it, SIGUSR1 pauses it and
+// SIGUSR2 continues it. The signals are handled on the main thread only (BlockServiceSignals
+// must run before any other thread starts, so every thread inherits the blocked mask), which
+// also carries out the plug-in reloads that connections ask for.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "adapter_service/CServerThd.h"
+
+namespace vqz::adapter {
+
+void BlockServiceSignals();
+
+class TAdapterService {
+public:
+    TAdapterService(std::string home, std::uint16_t port);
+    ~TAdapterService();
+    TAdapterService(const TAdapterService&) = delete;
+    TAdapterService& operator=(const TAdapterService&) = delete;
+
+    // Starts the service, serves until a stop signal, stops it. Returns the exit code.
+    int Run();
+
+    void ServiceStart();
+    void ServiceStop();
+    void ServicePause();
+    void ServiceContinue();
+
+private:
+    void WakeMainThread();
+
+    const std::string home_;
+    const std::uint16_t port_;
+    std::unique_ptr<CServerThd> server_;
+    bool paused_ = false;
+    int wakeFd_ = -1;
+};
+
+}  // namespace vqz::adapter

@@ -1,0 +1,125 @@
+#include "adapter_service/TcpServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vqz::adapter {
+namespace {
+
+void SetIntOption(int fd, int level, int name, int value) {
+    ::setsockopt(fd, level, name, &value, sizeof value);
+}
+
+// A peer that vanished without a word is found by keepalive probes within a few minutes,
+// so its connection ends and its storage handle is released. There is no idle time-out.
+void TuneClientSocket(int fd) {
+    SetIntOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+    SetIntOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, 60);
+    SetIntOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, 10);
+    SetIntOption(fd, IPPROTO_TCP, TCP_KEEPCNT, 6);
+    SetIntOption(fd, IPPROTO_TCP, TCP_NODELAY, 1);
+    // A peer that stops reading a reply for this long is treated as gone.
+    timeval sendTimeout{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+}
+
+}  // namespace
+
+void TcpServer::Activate(std::uint16_t port) {
+    if (Active()) return;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error(std::string("Socket error: ") + std::strerror(errno));
+    SetIntOption(fd, SOL_SOCKET, SO_REUSEADDR, 1);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw std::runtime_error("Could not bind socket on port " + std::to_string(port) + ": " +
+                                 std::strerror(err));
+    }
+    listenFd_ = fd;
+    stopping_ = false;
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
+}
+
+void TcpServer::AcceptLoop() {
+    while (!stopping_) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (stopping_) break;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        TuneClientSocket(fd);
+        ReapFinished();
+        std::lock_guard lock(mutex_);
+        auto worker = std::make_unique<Worker>();
+        worker->connection = std::make_shared<Connection>(fd, nextId_++);
+        Worker& w = *worker;
+        workers_.push_back(std::move(worker));
+        w.thread = std::thread([this, &w] { Serve(w); });
+    }
+}
+
+void TcpServer::Serve(Worker& worker) {
+    Connection& connection = *worker.connection;
+    handler_.OnConnect(connection);
+    std::string line;
+    for (;;) {
+        const Connection::ReadResult result = connection.ReadLine(line);
+        if (result == Connection::ReadResult::TooLong) handler_.OnLineTooLong(connection);
+        if (result != Connection::ReadResult::Line || !connection.BeginRequest()) break;
+        const bool keep = handler_.OnLine(connection, line);
+        connection.EndRequest();
+        if (!keep) break;
+    }
+    handler_.OnDisconnect(connection);
+    connection.Close();
+    worker.done = true;
+}
+
+void TcpServer::ReapFinished() {
+    std::list<std::unique_ptr<Worker>> finished;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if ((*it)->done) {
+                finished.push_back(std::move(*it));
+                it = workers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& w : finished) w->thread.join();
+}
+
+void TcpServer::Deactivate() {
+    if (listenFd_ >= 0) {
+        stopping_ = true;
+        ::shutdown(listenFd_, SHUT_RDWR);
+        if (acceptThread_.joinable()) acceptThread_.join();
+        ::close(listenFd_);
+        listenFd_ = -1;
+    }
+    std::list<std::unique_ptr<Worker>> all;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& w : workers_) w->connection->RequestClose();
+        all.swap(workers_);
+    }
+    for (auto& w : all) w->thread.join();
+}
+
+}  // namespace vqz::adapter
