@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "adapter_service/Connection.h"
+
+namespace vqz::adapter {
+namespace {
+
+// A connection over one end of a socket pair; the test writes to the other end.
+struct Pair {
+    Pair() {
+        int fds[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        connection = std::make_unique<Connection>(fds[0], 1);
+        peer = fds[1];
+    }
+    ~Pair() { ::close(peer); }
+    void Send(const std::string& data) {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::write(peer, data.data() + done, data.size() - done);
+            ASSERT_GT(n, 0);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    std::unique_ptr<Connection> connection;
+    int peer;
+};
+
+TEST(Connection, ReadsLinesUpToLfAndDropsOneCrBeforeIt) {
+    Pair p;
+    p.Send("A|1|\r\nB|\n\r\nC\r\r\nD|");
+    ::shutdown(p.peer, SHUT_WR);
+    std::string line;
+    for (const char* expected : {"A|1|", "B|", "", "C\r"}) {
+        ASSERT_EQ(p.connection->ReadLine(line), Connection::ReadResult::Line);
+        EXPECT_EQ(line, expected);
+    }
+    // An unterminated last line is not a request.
+    EXPECT_EQ(p.connection->ReadLine(line), Connection::ReadResult::Closed);
+}
+
+TEST(Connection, LineLongerThanTheCapIsRefusedWithoutWaitingForItsEnd) {
+    Pair p;
+    std::string line;
+    std::thread writer([&] { p.Send(std::string(kMaxLineLength, 'x') + "\r\n" + std::string(kMaxLineLength + 2, 'y')); });
+    ASSERT_EQ(p.connection->ReadLine(line), Connection::ReadResult::Line);
+    EXPECT_EQ(line.size(), kMaxLineLength);
+    EXPECT_EQ(p.connection->ReadLine(line), Connection::ReadResult::TooLong);
+    p.connection->Close();
+    writer.join();
+}
+
+TEST(Connection, CloseAskedDuringARequestWaitsForItsEnd) {
+    Pair p;
+    ASSERT_TRUE(p.connection->BeginRequest());
+    p.connection->RequestClose();
+    EXPECT_TRUE(p.connection->WriteLine("CHECK_SRV|1|"));
+    p.connection->EndRequest();
+    EXPECT_FALSE(p.connection->BeginRequest());
+    char buf[64];
+    const ssize_t n = ::read(p.peer, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "CHECK_SRV|1|\r\n");
+    EXPECT_EQ(::read(p.peer, buf, sizeof buf), 0);  // then end-of-file
+}
+
+}  // namespace
+}  // namespace vqz::adapter

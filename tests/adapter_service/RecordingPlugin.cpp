@@ -1,0 +1,136 @@
+// A storage plug-in for the service's tests. It keeps sessions in memory and appends one line
+// per call of _Init and _Disconnect to the file that $VQZ_TEST_PLUGIN_LOG names, so a test can
+// check which handles the service took and released. $VQZ_TEST_PLUGIN_DELAY_MS makes
+// _Get_All_Sessions take that long; _Delete_All_Sessions always throws, to show how the service
+// answers a failure that escapes a plug-in function.
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::mutex g_mutex;
+std::set<std::int32_t> g_handles;
+std::map<std::int32_t, int> g_sessions;  // number -> events
+std::int32_t g_lastSession = 0;
+
+void Record(const std::string& text) {
+    const char* path = std::getenv("VQZ_TEST_PLUGIN_LOG");
+    if (!path) return;
+    const std::string line = text + "\n";
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
+    ::close(fd);
+}
+
+bool Live(std::int32_t h) { return g_handles.count(h) != 0; }
+
+const char* Write(char* out, const std::string& text) {
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return "";
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) std::int32_t _Init(const char* host, const char* user, const char* password,
+                                                          const char* database, std::int32_t port) {
+    std::lock_guard lock(g_mutex);
+    std::int32_t h = 1;
+    while (Live(h)) ++h;
+    g_handles.insert(h);
+    Record("_Init " + std::string(host) + "|" + user + "|" + password + "|" + database + "|" +
+           std::to_string(port) + " -> " + std::to_string(h));
+    return h;
+}
+
+__attribute__((visibility("default"))) std::int32_t _Disconnect(std::int32_t h) {
+    std::lock_guard lock(g_mutex);
+    g_handles.erase(h);
+    Record("_Disconnect " + std::to_string(h));
+    return 1;
+}
+
+__attribute__((visibility("default"))) std::int32_t _Insert_Session(std::int32_t h, std::int32_t, const char*,
+                                                                    const char*, const char*, const char*,
+                                                                    const char*, const char*) {
+    std::lock_guard lock(g_mutex);
+    if (!Live(h)) return 0;
+    g_sessions[++g_lastSession] = 0;
+    return g_lastSession;
+}
+
+__attribute__((visibility("default"))) std::int32_t _Insert_Event(std::int32_t h, std::int32_t session, std::int32_t,
+                                                                  std::int32_t, const char*, const char*) {
+    std::lock_guard lock(g_mutex);
+    if (!Live(h) || !g_sessions.count(session)) return 0;
+    ++g_sessions[session];
+    return 1;
+}
+
+__attribute__((visibility("default"))) const char* _Get_SessionsInfo(std::int32_t h, char* out, std::int32_t session) {
+    std::lock_guard lock(g_mutex);
+    if (!Live(h)) return "";
+    if (!g_sessions.count(session)) return nullptr;
+    // A line break that the service must keep off the wire.
+    return Write(out, "<Session_" + std::to_string(session) + ">\r\n<ID>" + std::to_string(session) +
+                          "</ID></Session_" + std::to_string(session) + ">");
+}
+
+__attribute__((visibility("default"))) std::int32_t _Delete_All_Sessions(std::int32_t) {
+    throw std::runtime_error("test plug-in failure");
+}
+
+__attribute__((visibility("default"))) std::int32_t _Delete_Session(std::int32_t h, std::int32_t session) {
+    std::lock_guard lock(g_mutex);
+    return Live(h) && g_sessions.erase(session) ? 1 : 0;
+}
+
+__attribute__((visibility("default"))) const char* _Get_All_Sessions(std::int32_t h, char* out) {
+    if (const char* delay = std::getenv("VQZ_TEST_PLUGIN_DELAY_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+    std::lock_guard lock(g_mutex);
+    if (!Live(h)) return "";
+    std::string text = "<LogFile>";
+    for (const auto& [number, events] : g_sessions) text += "<Session_" + std::to_string(number) + "/>";
+    return Write(out, text + "</LogFile>");
+}
+
+__attribute__((visibility("default"))) const char* _Get_Query_Sessions(std::int32_t h, char* out, const char*,
+                                                                      const char*, const char*, const char*,
+                                                                      const char*, const char*, const char*,
+                                                                      const char* id) {
+    std::lock_guard lock(g_mutex);
+    if (!Live(h)) return "";
+    return Write(out, std::string("<LogFile id=\"") + id + "\"/>");
+}
+
+__attribute__((visibility("default"))) const char* _GetOptions(std::int32_t h, char* out) {
+    std::lock_guard lock(g_mutex);
+    if (!Live(h)) return "";
+    return Write(out, "NoModem|COM1|C:\\|C:\\|");
+}
+
+__attribute__((visibility("default"))) std::int32_t _SetOptions(std::int32_t h, const char*, const char*, const char*,
+                                                                const char*) {
+    std::lock_guard lock(g_mutex);
+    return Live(h) ? 1 : 0;
+}
+
+__attribute__((visibility("default"))) char* _GetDllInfo(char* out) {
+    Write(out, "Recorder 1.0");
+    return out;
+}
+
+}  // extern "C"
