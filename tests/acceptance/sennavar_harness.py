@@ -1,0 +1,223 @@
+"""Runs the built sennavar on a free port with a home folder, registry folder and data folder of
+its own in a temporary folder, and talks to it over 127.0.0.1 only."""
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+SENNAVAR = os.environ.get("SENNAVAR", "")
+RECORDER = os.environ.get("RECORDER_PLUGIN", "")
+OMBRITH = os.environ.get("OMBRITH_PLUGIN", "")
+TIMEOUT = 20.0
+LOG_LINE = re.compile(rb"\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:  (.*)")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_until(predicate, timeout=TIMEOUT, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.02)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class Client:
+    """One protocol connection; every read is bounded in time."""
+
+    def __init__(self, port, greet=True, timeout=TIMEOUT):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        self.buf = b""
+        if greet:
+            greeting = self.read_line()
+            assert greeting == b"Client connected...", greeting
+
+    def send(self, line):
+        if isinstance(line, str):
+            line = line.encode("cp1251")
+        self.sock.sendall(line + b"\r\n")
+
+    def read_line(self):
+        """The next line without CR LF; None at end-of-file."""
+        while b"\r\n" not in self.buf:
+            chunk = self.sock.recv(1 << 20)
+            if not chunk:
+                return None
+            self.buf += chunk
+        line, self.buf = self.buf.split(b"\r\n", 1)
+        return line
+
+    def ask(self, line):
+        self.send(line)
+        return self.read_line()
+
+    def expect_silence(self, seconds=0.3):
+        """True when nothing arrives for a while (and the connection stays open)."""
+        self.sock.settimeout(seconds)
+        try:
+            data = self.sock.recv(1)
+            if data:
+                self.buf += data
+                return False
+            raise AssertionError("connection closed")
+        except socket.timeout:
+            return True
+        finally:
+            self.sock.settimeout(TIMEOUT)
+
+    def at_eof(self):
+        """True when the service closed the connection."""
+        try:
+            while True:
+                chunk = self.sock.recv(4096)
+                if not chunk:
+                    return True
+                self.buf += chunk
+        except (ConnectionResetError, BrokenPipeError):
+            return True
+
+    def close(self):
+        self.sock.close()
+
+
+class Service:
+    """A sennavar process with its own home; plugins maps file names in Plugins/ to the built
+    library to copy there; settings is the text of Adapter.ini (None: no file)."""
+
+    def __init__(self, plugins=None, settings=None, port=None, env=None):
+        self.tmp = tempfile.TemporaryDirectory(prefix="sennavar-")
+        self.root = self.tmp.name
+        self.home = os.path.join(self.root, "home")
+        self.plugins_dir = os.path.join(self.home, "Plugins")
+        os.makedirs(self.plugins_dir)
+        for name, source in (plugins or {}).items():
+            shutil.copy(source, os.path.join(self.plugins_dir, name))
+        if settings is not None:
+            with open(os.path.join(self.home, "Adapter.ini"), "wb") as f:
+                f.write(settings.encode("cp1251"))
+        self.port = port or free_port()
+        self.recorded_calls = os.path.join(self.root, "calls.txt")
+        self.env = dict(os.environ)
+        self.env.update({
+            "VQZ_REGISTRY_DIR": os.path.join(self.root, "registry"),
+            "XDG_DATA_HOME": os.path.join(self.root, "data"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "HOME": self.root,
+            "VQZ_TEST_PLUGIN_LOG": self.recorded_calls,
+        })
+        self.env.update(env or {})
+        self.proc = None
+        self.clients = []
+
+    @property
+    def log_path(self):
+        return os.path.join(self.home, "Logs", "VorazAru.log")
+
+    @property
+    def data_dir(self):
+        return os.path.join(self.root, "data", "VQZ XMLBase")
+
+    def start(self, expect_listening=True):
+        self.proc = subprocess.Popen([SENNAVAR, "--port", str(self.port), "--home", self.home],
+                                     env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if expect_listening:
+            wait_until(self.listening, what="the service to listen")
+        else:
+            wait_until(lambda: any(t.startswith(b"TCP_IP_Server: Unable") or b"bind" in t
+                                   for t in self.log_texts()), what="the start to fail")
+        return self
+
+    def listening(self):
+        """True when the port is in the listening state (read from /proc, so no connection is
+        made and nothing is logged)."""
+        with open("/proc/net/tcp") as f:
+            for row in f.read().splitlines()[1:]:
+                cols = row.split()
+                if cols[3] == "0A" and int(cols[1].split(":")[1], 16) == self.port:
+                    return True
+        return False
+
+    def signal(self, sig):
+        self.proc.send_signal(sig)
+
+    def stop(self):
+        """Stops with SIGTERM; returns the exit code."""
+        if self.proc is None:
+            return None
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            code = self.proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("the service did not stop on SIGTERM")
+        err = self.proc.stderr.read()
+        self.proc.stderr.close()
+        self.proc = None
+        if err:
+            print(err.decode("utf-8", "replace"))
+        return code
+
+    def alive(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def log_texts(self):
+        """The texts of the log lines, each without its date and time."""
+        try:
+            with open(self.log_path, "rb") as f:
+                raw = f.read()
+        except FileNotFoundError:
+            return []
+        assert raw == b"" or raw.endswith(b"\r\n"), "log ends in the middle of a line"
+        texts = []
+        for line in raw.split(b"\r\n")[:-1]:
+            m = LOG_LINE.fullmatch(line)
+            assert m, line
+            texts.append(m.group(1))
+        return texts
+
+    def calls(self):
+        try:
+            with open(self.recorded_calls) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def connect(self, greet=True):
+        client = Client(self.port, greet)
+        self.clients.append(client)
+        return client
+
+    def close(self):
+        for client in self.clients:
+            client.close()
+        try:
+            if self.alive():
+                self.stop()
+        finally:
+            self.tmp.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class ServiceTest(unittest.TestCase):
+    """Base of the black-box tests: a service started per test and stopped after it."""
+
+    def service(self, **kwargs):
+        svc = Service(**kwargs)
+        self.addCleanup(svc.close)
+        return svc

@@ -1,0 +1,195 @@
+"""The service shell, log, plug-in binding and listener of sennavar, against the recording
+test plug-in installed as the default plug-in file."""
+import os
+import re
+import signal
+import socket
+import threading
+import unittest
+
+from sennavar_harness import RECORDER, Service, ServiceTest, wait_until
+
+P = "TCP_IP_Server: "
+START_LINES = [b"Starting VQZ Adapter Service v1.0", b"Starting TCP IP.",
+               b"TCP_IP_Server:  Initialization plug-in of database.",
+               b"TCP_IP_Server: Try to load library: Ombrith.so"]
+STOP_LINES = [b"Final shut-off", b"TCP_IP_Server: Service stopped.", b"Service be stopped"]
+
+
+class ShellTest(ServiceTest):
+    def recorder_service(self, **kwargs):
+        return self.service(plugins={"Ombrith.so": RECORDER}, **kwargs)
+
+    def test_greeting_and_log_lines_in_order_for_start_connect_disconnect_stop(self):
+        svc = self.recorder_service().start()
+        self.assertFalse(os.path.exists(os.path.join(svc.home, "Adapter.ini")))
+        c = svc.connect()  # reads and checks the greeting
+        self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")
+        c.close()
+        wait_until(lambda: b"TCP_IP_Server: Client disconnected." in svc.log_texts())
+        self.assertEqual(svc.stop(), 0)
+        self.assertEqual(svc.log_texts(), START_LINES + [
+            b"TCP_IP_Server: Client connected.",
+            b"TCP_IP_Server: Server received command: CHECK_SRV|",
+            b"TCP_IP_Server: Client disconnected."] + STOP_LINES)
+
+    def test_settings_file_missing_gives_every_default_to_the_plugin(self):
+        svc = self.recorder_service().start()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|db.example|user|pw|OtherBase|9999|"), b"CONNECT_DB|1|")
+        self.assertEqual(svc.calls(), ["_Init 127.0.0.1|user|pw|MyBase|3306 -> 1"])
+
+    def test_settings_name_the_plugin_file_and_database_address(self):
+        settings = ("[Adapter]\r\nIP DB=10.1.2.3\r\nPort DB=5432\r\nName DB=Rec\r\n"
+                    "[DB]\r\nRec=Recorder.so\r\n")
+        svc = self.service(plugins={"Recorder.so": RECORDER}, settings=settings).start()
+        self.assertIn(P.encode() + b"Try to load library: Recorder.so", svc.log_texts())
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|x|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(svc.calls(), ["_Init 10.1.2.3|u|p|MyBase|5432 -> 1"])
+
+    def test_plugin_missing_logs_two_lines_refuses_connections_and_stops_cleanly(self):
+        for settings in (None, "[Adapter]\r\nName DB=Nobody\r\n"):
+            with self.subTest(settings=settings):
+                svc = self.service(plugins={"Other.so": RECORDER}, settings=settings).start(expect_listening=False)
+                with self.assertRaises(ConnectionRefusedError):
+                    socket.create_connection(("127.0.0.1", svc.port), timeout=5).close()
+                self.assertTrue(svc.alive())
+                self.assertEqual(svc.stop(), 0)
+                self.assertEqual(svc.log_texts(), START_LINES + [
+                    b"TCP_IP_Server: Unable to load service DLL.Ombrith.so"] + STOP_LINES)
+
+    def test_port_taken_logs_the_failure_and_runs_without_listener(self):
+        with socket.socket() as holder:
+            holder.bind(("127.0.0.1", 0))
+            holder.listen()
+            port = holder.getsockname()[1]
+            svc = self.recorder_service(port=port).start(expect_listening=False)
+            self.assertTrue(svc.alive())
+            texts = svc.log_texts()
+            self.assertEqual(texts[:4], START_LINES)
+            self.assertRegex(texts[4], rb"^TCP_IP_Server: Could not bind socket on port \d+: Address already in use$")
+            self.assertEqual(svc.stop(), 0)
+            self.assertEqual(svc.log_texts()[-3:], STOP_LINES)
+
+    def test_disconnect_is_called_exactly_once_per_closed_connection(self):
+        svc = self.recorder_service().start()
+        plain = svc.connect()                       # never connects to the storage
+        kept = svc.connect()
+        self.assertEqual(kept.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        released = svc.connect()
+        self.assertEqual(released.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
+        self.assertEqual(released.ask("DISCONNECT_DB|"), b"DISCONNECT_DB|1|")
+        twice = svc.connect()
+        self.assertEqual(twice.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
+        # A second CONNECT_DB lets the first handle go before it takes a new one.
+        self.assertEqual(twice.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
+        ended = svc.connect()
+        self.assertEqual(ended.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|3|")
+        self.assertEqual(ended.ask("SRV_DISCONNECT|"), b"SRV_DISCONNECT|1|")
+        self.assertTrue(ended.at_eof())
+        for c in (plain, kept, released, twice):
+            c.close()
+        wait_until(lambda: svc.log_texts().count(b"TCP_IP_Server: Client disconnected.") == 5)
+        calls = svc.calls()
+        released_handles = [int(c.split()[1]) for c in calls if c.startswith("_Disconnect")]
+        # Every handle taken is released once; the three connections without a handle at
+        # their end release 0.
+        self.assertEqual(sorted(released_handles), [0, 0, 1, 2, 2, 2, 3])
+        self.assertEqual(released_handles.count(0), 2)
+        self.assertEqual(svc.stop(), 0)
+        self.assertEqual(len(svc.calls()), len(calls))
+
+    def test_stop_with_clients_connected_ends_each_connection_then_the_log(self):
+        svc = self.recorder_service(env={"VQZ_TEST_PLUGIN_DELAY_MS": "700"}).start()
+        clients = [svc.connect() for _ in range(5)]
+        for c in clients[:4]:
+            self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|")[:11], b"CONNECT_DB|")
+        # One client is in the middle of a slow request when the stop arrives: it gets its
+        # reply before its connection ends.
+        busy = clients[4]
+        self.assertEqual(busy.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|5|")
+        busy.send("GET_ALL_SESSIONS|")
+        wait_until(lambda: b"TCP_IP_Server: Server received command: GET_ALL_SESSIONS|" in svc.log_texts())
+        self.assertEqual(svc.stop(), 0)
+        self.assertEqual(busy.read_line(), b"GET_ALL_SESSIONS|<LogFile></LogFile>|")
+        for c in clients:
+            self.assertTrue(c.at_eof())
+        # After "Final shut-off" only the five connections' ends come before the last two lines.
+        texts = svc.log_texts()
+        tail = texts[texts.index(b"Final shut-off"):]
+        self.assertEqual(tail, [b"Final shut-off"] + [b"TCP_IP_Server: Client disconnected."] * 5 + STOP_LINES[1:])
+        self.assertEqual(sorted(c for c in svc.calls() if c.startswith("_Disconnect")),
+                         sorted("_Disconnect %d" % h for h in range(1, 6)))
+
+    def test_burst_of_lines_from_several_connections_gives_complete_unmixed_log_lines(self):
+        svc = self.recorder_service().start()
+        errors = []
+
+        def client(n):
+            try:
+                c = svc.connect()
+                for i in range(150):
+                    c.send("CHECK_SRV|%d-%d|%s|" % (n, i, "x" * 500))
+                for i in range(150):
+                    assert c.read_line() == b"CHECK_SRV|1|"
+                c.close()
+            except Exception as e:  # reported below
+                errors.append(e)
+
+        threads = [threading.Thread(target=client, args=(n,)) for n in range(8)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join(60)
+        self.assertEqual(errors, [])
+        self.assertEqual(svc.stop(), 0)
+        seen = {}
+        for text in svc.log_texts():
+            m = re.fullmatch(rb"TCP_IP_Server: Server received command: CHECK_SRV\|(\d+)-(\d+)\|x{500}\|", text)
+            if m:
+                key = (int(m.group(1)), int(m.group(2)))
+                self.assertNotIn(key, seen)
+                seen[key] = True
+                # one connection's lines stay in their order
+                self.assertTrue(key[1] == 0 or (key[0], key[1] - 1) in seen)
+            else:
+                self.assertNotIn(b"CHECK_SRV", text)
+        self.assertEqual(len(seen), 8 * 150)
+
+    def test_logged_request_cannot_forge_a_line_and_an_overlong_line_ends_its_connection(self):
+        svc = self.recorder_service().start()
+        c = svc.connect()
+        c.send(b"CHECK_SRV|a\rb\x0001.01.2026 00:00:00:  Service be stopped|")
+        self.assertEqual(c.read_line(), b"CHECK_SRV|1|")
+        long_client = svc.connect()
+        try:
+            long_client.sock.sendall(b"CHECK_SRV|" + b"x" * (2 << 20) + b"\r\n")
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        self.assertTrue(long_client.at_eof())
+        self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")  # the service goes on
+        self.assertEqual(svc.stop(), 0)
+        texts = svc.log_texts()
+        self.assertIn(b"TCP_IP_Server: Server received command: CHECK_SRV|a\\x0Db\\x0001.01.2026 00:00:00:  "
+                      b"Service be stopped|", texts)
+        self.assertEqual(texts.count(b"Service be stopped"), 1)
+        self.assertIn(b"TCP_IP_Server: Request line longer than 1048576 bytes; connection closed.", texts)
+
+    def test_pause_and_continue_are_logged_and_serving_goes_on(self):
+        svc = self.recorder_service().start()
+        c = svc.connect()
+        svc.signal(signal.SIGUSR1)
+        wait_until(lambda: b"Service be stopped" in svc.log_texts())
+        self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")
+        svc.connect().close()
+        svc.signal(signal.SIGUSR2)
+        wait_until(lambda: b"Service continue work" in svc.log_texts())
+        self.assertEqual(svc.stop(), 0)
+        texts = svc.log_texts()
+        self.assertEqual(texts.index(b"Service be stopped") + 1,
+                         texts.index(b"TCP_IP_Server: Server received command: CHECK_SRV|"))
+
+
+if __name__ == "__main__":
+    unittest.main()
