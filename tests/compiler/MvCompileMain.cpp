@@ -1,0 +1,57 @@
+// mvcompile MAIN.mv [--open NAME=FILE]...
+// Compiles MAIN.mv from disk, each --open FILE standing in as the open document NAME, prints one
+// line "KEY<TAB>VALUE" in UTF-8 per error row and exits 1 when the compile-error flag is set.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "common/Language.h"
+#include "compiler/ErrorReporter.h"
+#include "compiler/Lex.h"
+#include "compiler/SourceProvider.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+int Usage(const char* message) {
+    std::cerr << "mvcompile: " << message << "\nusage: mvcompile MAIN.mv [--open NAME=FILE]...\n";
+    return 2;
+}
+
+// Prints each row as it comes, so that a crash still shows the rows before it.
+class PrintingSink : public vqz::IErrorSink {
+public:
+    void AppendRow(const vqz::ErrorRow& row) override {
+        std::cout << vqz::Cp1251ToUtf8(row.key) << '\t' << vqz::Cp1251ToUtf8(row.value) << '\n';
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage("no script given");
+    vqz::InitLanguage("Flowsmith");
+
+    const std::filesystem::path main = std::filesystem::absolute(argv[1]);
+    vqz::SourceFiles sources(main.parent_path().string());
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--open") != 0 || i + 1 >= argc) return Usage("unknown argument");
+        const std::string spec = argv[++i];
+        const auto equals = spec.find('=');
+        if (equals == std::string::npos || equals == 0) return Usage("--open needs NAME=FILE");
+        std::vector<std::string> lines;
+        if (!vqz::ReadSourceLines(spec.substr(equals + 1), lines))
+            return Usage(("cannot read " + spec.substr(equals + 1)).c_str());
+        sources.AddDocument({spec.substr(0, equals), std::move(lines)});
+    }
+
+    PrintingSink rows;
+    vqz::CompileErrorFlag = 0;
+    vqz::CLex lex(main.filename().string(), sources, rows);
+    while (lex.GetToken()) {
+    }
+    std::cout.flush();
+    return vqz::CompileErrorFlag ? 1 : 0;
+}
