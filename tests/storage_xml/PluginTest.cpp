@@ -1,0 +1,170 @@
+#include "PluginFixture.h"
+
+#include "platform/AtomicFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace vqz::storage::test {
+namespace {
+
+using vqz::test::ReadFile;
+using vqz::test::WriteFile;
+namespace plugin = vqz::plugin;
+
+TEST(PluginExports, ExactlyTheTwelveNamesAreExported) {
+    const std::string command = "nm -D --defined-only '" + kPluginPath + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::set<std::string> names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe.get())) {
+        char address[64], kind[8], name[512];
+        if (std::sscanf(line, "%63s %7s %511s", address, kind, name) == 3) names.insert(name);
+    }
+    const std::set<std::string> expected = {
+        "_Init",           "_Disconnect",      "_Insert_Session",    "_Insert_Event",
+        "_Get_SessionsInfo", "_Delete_All_Sessions", "_Delete_Session", "_Get_All_Sessions",
+        "_Get_Query_Sessions", "_GetOptions",   "_SetOptions",        "_GetDllInfo"};
+    EXPECT_EQ(expected, names);
+}
+
+TEST_F(PluginTest, DllInfoWithoutAnyInstance) {
+    OutBuffer out(plugin::kScanNameBufferSize);
+    EXPECT_EQ(out.data(), api.getDllInfo(out.data()));
+    EXPECT_EQ(0, std::memcmp(out.data(), "VAV Avevud 1.0\0Z", 16));
+}
+
+TEST_F(PluginTest, HandlesWithoutAnInstanceChangeNothing) {
+    const int released = Open();
+    ASSERT_NE(0, released);
+    const int kept = Open();
+    ASSERT_EQ(1, InsertSession(kept, 1));
+    EXPECT_EQ(1, api.disconnect(released));
+
+    for (const int h : {0, 10000, -1, released, 9999}) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(0, api.insertSession(h, 1, "a", "b", "c", "d", "e", "f"));
+        EXPECT_EQ(0, api.insertEvent(h, 1, 1, 1, "i", "d"));
+        EXPECT_EQ(0, api.deleteSession(h, 1));
+        EXPECT_EQ(0, api.deleteAllSessions(h));
+        EXPECT_EQ(0, api.setOptions(h, "m", "c", "w", "t"));
+        OutBuffer session(plugin::kSessionBufferSize), all(plugin::kListingBufferSize),
+            query(plugin::kListingBufferSize), options(plugin::kOptionsBufferSize);
+        EXPECT_STREQ("", api.getSessionsInfo(h, session.data(), 1));
+        EXPECT_STREQ("", api.getAllSessions(h, all.data()));
+        EXPECT_STREQ("", api.getQuerySessions(h, query.data(), "", "", "", "", "", "", "", "-1"));
+        EXPECT_STREQ("", api.getOptions(h, options.data()));
+        EXPECT_TRUE(session.Untouched() && all.Untouched() && query.Untouched() && options.Untouched());
+        EXPECT_EQ(1, api.disconnect(h));
+    }
+    // Only the kept instance's session exists, and it is still there.
+    EXPECT_EQ(std::set<std::string>{"Session_1.xml"}, [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename());
+        return names;
+    }());
+    EXPECT_EQ(2, InsertSession(kept, 1));
+}
+
+TEST_F(PluginTest, HandlesAreReusedLowestFirst) {
+    EXPECT_EQ(1, Open());
+    EXPECT_EQ(2, Open());
+    EXPECT_EQ(1, api.disconnect(1));
+    EXPECT_EQ(1, Open());
+    EXPECT_EQ(3, Open());
+    EXPECT_EQ(1, api.disconnect(2));
+    EXPECT_EQ(1, api.disconnect(2));
+    EXPECT_EQ(2, Open());
+}
+
+TEST_F(PluginTest, AtMost9999Instances) {
+    std::set<int> handles;
+    for (int i = 0; i < plugin::kMaxHandle; ++i) handles.insert(Open());
+    EXPECT_EQ(static_cast<size_t>(plugin::kMaxHandle), handles.size());
+    EXPECT_EQ(1, *handles.begin());
+    EXPECT_EQ(plugin::kMaxHandle, *handles.rbegin());
+
+    EXPECT_EQ(0, api.init("", "", "", "", 0));
+    EXPECT_EQ(1, InsertSession(5000, 1));
+    EXPECT_EQ(2, InsertSession(9999, 1));
+    EXPECT_EQ(1, api.insertEvent(1, 2, 1, 1, "still here", ""));
+    OutBuffer out(plugin::kSessionBufferSize);
+    EXPECT_STREQ("", api.getSessionsInfo(7, out.data(), 2));
+    EXPECT_NE(std::string::npos, out.Text().find("<Info>still here</Info>"));
+}
+
+TEST_F(PluginTest, JournalAndOptionsThroughTheExports) {
+    const int h = Open();
+    ASSERT_EQ(1, api.insertSession(h, 3, "a", "b", "c", "d", "e", "now"));
+    ASSERT_EQ(1, api.insertEvent(h, 1, 2, 9, "info", "later"));
+    EXPECT_EQ(0, api.insertEvent(h, 2, 2, 9, "info", "later"));
+
+    OutBuffer info(plugin::kSessionBufferSize);
+    EXPECT_STREQ("", api.getSessionsInfo(h, info.data(), 1));
+    EXPECT_EQ(ReadFile(File("Session_1.xml")), info.Text());
+
+    OutBuffer missing(plugin::kSessionBufferSize);
+    EXPECT_EQ(nullptr, api.getSessionsInfo(h, missing.data(), 2));
+    EXPECT_TRUE(missing.Untouched());
+
+    OutBuffer options(plugin::kOptionsBufferSize);
+    EXPECT_STREQ("", api.getOptions(h, options.data()));
+    EXPECT_EQ("NoModem|COM1|C:\\|C:\\|", options.Text());
+    EXPECT_EQ(1, api.setOptions(h, "USR", "COM3", "D:\\Wav", "D:\\Tmp"));
+    EXPECT_STREQ("", api.getOptions(h, options.data()));
+    EXPECT_EQ("USR|COM3|D:\\Wav|D:\\Tmp|", options.Text());
+
+    EXPECT_EQ(1, api.deleteSession(h, 1));
+    EXPECT_EQ(0, api.deleteSession(h, 1));
+    ASSERT_EQ(2, api.insertSession(h, 3, "", "", "", "", "", ""));
+    EXPECT_EQ(1, api.deleteAllSessions(h));
+    EXPECT_FALSE(FileExists(File("Session_2.xml")));
+    EXPECT_TRUE(FileExists(File("VQZCoreOpt.ini")));
+}
+
+TEST_F(PluginTest, FailuresBecomeFailureResults) {
+    const int h = Open();
+    WriteFile(File("Session_4.xml"), "<LogFile><Session><ID>4</ID>");
+    EXPECT_EQ(0, api.insertEvent(h, 4, 1, 1, "x", "y"));
+    OutBuffer info(plugin::kSessionBufferSize);
+    EXPECT_STREQ(plugin::kStatusFailed, api.getSessionsInfo(h, info.data(), 4));
+    EXPECT_TRUE(info.Untouched());
+
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(0, api.insertSession(h, 1, "", "", "", "", "", ""));
+    EXPECT_EQ(0, api.setOptions(h, "m", "c", "w", "t"));
+    // The number the failed insert took stays taken.
+    MakeDirectories(folder);
+    EXPECT_EQ(2, api.insertSession(h, 1, "", "", "", "", "", ""));
+}
+
+TEST_F(PluginTest, ATextThatDoesNotFitIsNotWrittenAtAll) {
+    const int h = Open();
+    const size_t limit = plugin::kOptionsBufferSize;
+    // The option text is the four values each followed by a bar, then the NUL.
+    const std::string fits(limit - 1 - 4, 'm');
+    const std::string tooLong(limit - 4, 'm');
+
+    ASSERT_EQ(1, api.setOptions(h, fits.c_str(), "", "", ""));
+    OutBuffer options(limit);
+    EXPECT_STREQ("", api.getOptions(h, options.data()));
+    EXPECT_EQ(fits + "||||", options.Text());
+
+    ASSERT_EQ(1, api.setOptions(h, tooLong.c_str(), "", "", ""));
+    OutBuffer refused(limit);
+    EXPECT_STREQ(plugin::kStatusTooLong, api.getOptions(h, refused.data()));
+    EXPECT_TRUE(refused.Untouched());
+
+    const std::string big(plugin::kSessionBufferSize, 'p');
+    ASSERT_EQ(1, api.insertSession(h, 1, big.c_str(), "", "", "", "", ""));
+    OutBuffer session(plugin::kSessionBufferSize);
+    EXPECT_STREQ(plugin::kStatusTooLong, api.getSessionsInfo(h, session.data(), 1));
+    EXPECT_TRUE(session.Untouched());
+}
+
+}  // namespace
+}  // namespace vqz::storage::test
