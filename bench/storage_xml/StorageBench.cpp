@@ -1,0 +1,114 @@
+// Time of the journal operations: inserting a session, appending events to sessions of
+// 1, 10, 100 and 500 events, and listing and querying 1,000 and 10,000 sessions (the text
+// copied into the service's buffer included). Runs in a temporary folder of its own.
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "storage_xml/BoundedCopy.h"
+#include "storage_xml/CXMLBase.h"
+#include "storage_xml/PluginApi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vqz::storage::CXMLBase;
+
+std::string g_root;
+
+// An instance whose data folder is <root>/<name>/XMLBase, emptied first when fresh is set.
+std::unique_ptr<CXMLBase> Instance(const std::string& name, bool fresh) {
+    const std::string app = g_root + "/" + name;
+    if (fresh) std::filesystem::remove_all(app);
+    vqz::MakeDirectories(app);
+    vqz::Registry(vqz::Hive::CurrentUser).WriteString("Software\\VQZ Calvarel", "AppPath", app);
+    auto base = std::make_unique<CXMLBase>();
+    if (base->Init() != 1) std::abort();
+    return base;
+}
+
+int InsertTypical(CXMLBase& base, int i) {
+    return base.InsertSession(i % 7, "79161234567", "3", "incoming", "line 2", "", "13.12.2026 14:05:00");
+}
+
+void BM_InsertSession(benchmark::State& state) {
+    auto base = Instance("insert", true);
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(InsertTypical(*base, ++i));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InsertSession)->Unit(benchmark::kMicrosecond);
+
+// Each iteration fills one new session with range(0) events; the figure per item is the time
+// of one event append.
+void BM_AppendEvents(benchmark::State& state) {
+    auto base = Instance("events", true);
+    const int events = static_cast<int>(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int session = InsertTypical(*base, ++i);
+        state.ResumeTiming();
+        for (int e = 0; e < events; ++e) base->InsertEvent(session, e % 5, e, "DTMF 1", "13.12.2026 14:05:01");
+    }
+    state.SetItemsProcessed(state.iterations() * events);
+}
+BENCHMARK(BM_AppendEvents)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A data folder of the given number of sessions, made once.
+CXMLBase& Journal(int sessions) {
+    static std::map<int, std::unique_ptr<CXMLBase>> journals;
+    auto& base = journals[sessions];
+    if (!base) {
+        base = Instance("journal" + std::to_string(sessions), true);
+        for (int i = 0; i < sessions; ++i) InsertTypical(*base, i);
+    }
+    return *base;
+}
+
+std::vector<char>& ListingBuffer() {
+    static std::vector<char> buffer(vqz::plugin::kListingBufferSize);
+    return buffer;
+}
+
+void BM_Listing(benchmark::State& state) {
+    CXMLBase& base = Journal(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::string text = base.GetAllSessions();
+        if (!vqz::storage::CopyBounded(ListingBuffer().data(), ListingBuffer().size(), text)) std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Listing)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Query(benchmark::State& state) {
+    CXMLBase& base = Journal(static_cast<int>(state.range(0)));
+    const vqz::storage::SessionFilter filter{"3", "7916", "", "in", "", "", "2026"};
+    for (auto _ : state) {
+        const auto text = base.GetQuerySessions(filter, "-1");
+        if (!text || !vqz::storage::CopyBounded(ListingBuffer().data(), ListingBuffer().size(), *text)) std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Query)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string root = (std::filesystem::temp_directory_path() / "vqz-bench-XXXXXX").string();
+    if (!mkdtemp(root.data())) return 1;
+    g_root = root;
+    setenv("VQZ_REGISTRY_DIR", (root + "/registry").c_str(), 1);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(root);
+    return 0;
+}
