@@ -1,7 +1,7 @@
 // A storage plug-in for the service's tests. It keeps sessions in memory and appends one line
 // per call of _Init and _Disconnect to the file that $VQZ_TEST_PLUGIN_LOG names, so a test can
 // check which handles the service took and released. $VQZ_TEST_PLUGIN_DELAY_MS makes
-// _Get_All_Sessions take that long; _Delete_All_Sessions always throws, to show how the service
+// _Get_All_Sessions take that long; $VQZ_TEST_PLUGIN_NAME replaces its display name; _Delete_All_Sessions always throws, to show how the service
 // answers a failure that escapes a plug-in function.
 #include <chrono>
 #include <cstdint>
@@ -129,7 +129,8 @@ __attribute__((visibility("default"))) std::int32_t _SetOptions(std::int32_t h, 
 }
 
 __attribute__((visibility("default"))) char* _GetDllInfo(char* out) {
-    Write(out, "Recorder 1.0");
+    const char* name = std::getenv("VQZ_TEST_PLUGIN_NAME");
+    Write(out, name ? name : "Recorder 1.0");
     return out;
 }
 

@@ -1,0 +1,174 @@
+"""The command dispatcher of sennavar against the recording test plug-in: request grammar,
+field conversion, reply forms, log lines, the plug-in scan and SET_ADAPTER."""
+import os
+import socket
+import threading
+import unittest
+
+from sennavar_harness import RECORDER, ServiceTest, wait_until
+
+RECV = b"TCP_IP_Server: Server received command: "
+
+
+def ini_text(svc):
+    with open(os.path.join(svc.home, "Adapter.ini"), "rb") as f:
+        return f.read().decode("cp1251")
+
+
+class DispatcherTest(ServiceTest):
+    def recorder_service(self, env=None, settings=None, plugins=None):
+        return self.service(plugins=plugins or {"Ombrith.so": RECORDER}, settings=settings, env=env).start()
+
+    def test_request_grammar(self):
+        svc = self.recorder_service()
+        c = svc.connect()
+        for line in ("CHECK_SRV|", "CHECK_SRV", "CHECK_SRV|x|y|"):
+            self.assertEqual(c.ask(line), b"CHECK_SRV|1|", line)
+        self.assertEqual(c.ask("SRV_CONNECT|"), b"SRV_CONNECT|1|")
+        # Unknown names, lower case and a blank before the bar get no reply; nor does an empty
+        # line, which is not logged either. The connection stays open.
+        for line in ("check_srv|", "CHECK_SRV |", "NO_SUCH|1|", ""):
+            c.send(line)
+            self.assertTrue(c.expect_silence(), line)
+        self.assertEqual(c.ask("CHECK_SRV|after|"), b"CHECK_SRV|1|")
+        self.assertEqual(c.ask("SRV_DISCONNECT|"), b"SRV_DISCONNECT|1|")
+        self.assertTrue(c.at_eof())
+        texts = svc.log_texts()
+        for line in (b"check_srv|", b"CHECK_SRV |", b"NO_SUCH|1|"):
+            self.assertIn(RECV + line, texts)
+        self.assertNotIn(RECV, texts)
+        self.assertNotIn(RECV.rstrip(), texts)
+
+    def test_integer_fields_that_do_not_convert(self):
+        svc = self.recorder_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        for line, reply in (("DELETE_SESSION|abc|", b"DELETE_SESSION|0|"), ("GET_SESS_INFO|", b"GET_SESS_INFO|0|"),
+                            ("GET_SESS_INFO|99999999999|", b"GET_SESS_INFO|0|"),
+                            ("INS_EVENT|1|2|3|info|t|", b"INS_EVENT|1|")):
+            self.assertEqual(c.ask(line), reply, line)
+        # INS_SESSION and INS_EVENT end the connection without a reply; its handle is released.
+        for line in ("INS_SESSION|abc|a|b|c|d|e|t|", "INS_EVENT|1|x|3|info|t|", "INS_EVENT|1|2||info|t|"):
+            with self.subTest(line=line):
+                d = svc.connect()
+                self.assertEqual(d.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
+                d.send(line)
+                self.assertTrue(d.at_eof())
+                self.assertEqual(d.buf, b"")
+                wait_until(lambda: svc.calls()[-1] == "_Disconnect 2")
+        self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")
+
+    def test_replies_of_the_plugin_calls(self):
+        svc = self.recorder_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("GET_DLL_INFO|"), b"GET_DLL_INFO|Recorder 1.0|")
+        self.assertEqual(c.ask("CONNECT_DB|host|user|s3cret|db|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        # The plug-in's line break never reaches the wire.
+        self.assertEqual(c.ask("GET_SESS_INFO|1|"), b"GET_SESS_INFO|<Session_1><ID>1</ID></Session_1>|")
+        self.assertEqual(c.ask("GET_SESS_INFO|2|"), b"GET_SESS_INFO||")
+        self.assertEqual(c.ask("GET_QUERY_SESSIONS|1||||||||"), b'GET_QUERY_SESSIONS|<LogFile id="-1"/>|')
+        self.assertEqual(c.ask("GET_QUERY_SESSIONS|1|||||||12|"), b'GET_QUERY_SESSIONS|<LogFile id="12"/>|')
+        self.assertEqual(c.ask("GET_OPTIONS|"), b"GET_OPTIONS|NoModem|COM1|C:\\|C:\\|")
+        self.assertEqual(c.ask("SET_OPTIONS|m|c|w|t|"), b"SET_OPTIONS|1|")
+        # A failure that escapes the plug-in gives the failure reply; the connection goes on.
+        self.assertEqual(c.ask("DELETE_ALL_SESSION|"), b"DELETE_ALL_SESSION|0|")
+        self.assertEqual(c.ask("DELETE_SESSION|1|"), b"DELETE_SESSION|1|")
+        self.assertEqual(c.ask("DISCONNECT_DB|"), b"DISCONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|0|")
+        texts = svc.log_texts()
+        self.assertIn(RECV + b"CONNECT_DB|host|user|***|db|1|", texts)
+        self.assertFalse(any(b"s3cret" in t for t in texts))
+        self.assertIn(b"TCP_IP_Server: Command proceeded with : ObjectID = 1 DLLentry: 1", texts)
+        self.assertIn(b'TCP_IP_Server: Command proceeded with result: <LogFile id="12"/>', texts)
+        self.assertIn(b"TCP_IP_Server: Command proceeded with : ObjectID = 11", texts)
+        self.assertIn(b"TCP_IP_Server: Command proceeded with DLL result = NoModem|COM1|C:\\|C:\\|", texts)
+
+    def test_plugin_scan_counts_entries_and_records_clean_names(self):
+        svc = self.recorder_service(env={"VQZ_TEST_PLUGIN_NAME": "Rec|or=der[1]\x01"},
+                                    plugins={"Ombrith.so": RECORDER, "Second.SO": RECORDER})
+        os.mkdir(os.path.join(svc.plugins_dir, "folder.so"))
+        for name, data in (("junk.so", b"not a library"), (".hidden.so", b""), ("readme.txt", b"")):
+            with open(os.path.join(svc.plugins_dir, name), "wb") as f:
+                f.write(data)
+        c = svc.connect()
+        self.assertEqual(c.ask("GET_BASE_PLUGINS|"), b"GET_BASE_PLUGINS|4|Recorder1\x01|Recorder1\x01|")
+        self.assertIn("[DB]\r\nRecorder1\x01=Second.SO\r\n", ini_text(svc))
+        # Scans at once on several connections each use a module handle of their own.
+        replies = []
+
+        def scan():
+            d = svc.connect()
+            for _ in range(10):
+                replies.append(d.ask("GET_BASE_PLUGINS|"))
+
+        threads = [threading.Thread(target=scan) for _ in range(4)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join(60)
+        self.assertEqual(replies, [b"GET_BASE_PLUGINS|4|Recorder1\x01|Recorder1\x01|"] * 40)
+        self.assertEqual(c.ask("GET_DLL_INFO|"), b"GET_DLL_INFO|Rec|or=der[1]\x01|")
+        self.assertIn(b"TCP_IP_Server: Try for getting Info from : Ombrith.so", svc.log_texts())
+
+    def test_set_adapter_without_reload_changes_two_settings_only(self):
+        svc = self.recorder_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
+        self.assertEqual(c.ask("SET_ADAPTER|Other|10.0.0.9|5555|0|"), b"SET_ADAPTER|1|")
+        self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|10.0.0.9|5555|")
+        # The address and port take effect at the next start.
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(svc.calls()[-1], "_Init 127.0.0.1|u|p|MyBase|3306 -> 1")
+        self.assertEqual(ini_text(svc), "[Adapter]\r\nIP DB=10.0.0.9\r\nPort DB=5555\r\n")
+        self.assertIn(b"TCP_IP_Server: Changing Adapter options. New Applying by command: SET_ADAPTER|Other|10.0.0.9|5555|0|",
+                      svc.log_texts())
+
+    def test_set_adapter_reload_answers_then_closes_everyone_and_serves_the_new_plugin(self):
+        settings = "[Adapter]\r\nName DB=First\r\n[DB]\r\nFirst=First.so\r\nSecond=Second.so\r\n"
+        svc = self.recorder_service(settings=settings, plugins={"First.so": RECORDER, "Second.so": RECORDER})
+        other = svc.connect()
+        self.assertEqual(other.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        idle = svc.connect()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
+        self.assertEqual(c.ask("SET_ADAPTER|Second|10.0.0.1|1234||"), b"SET_ADAPTER|1|")
+        for client in (c, other, idle):
+            self.assertTrue(client.at_eof())
+        wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts())
+        n = svc.connect()
+        self.assertEqual(n.ask("GET_ADAPTER|"), b"GET_ADAPTER|Second|10.0.0.1|1234|")
+        self.assertEqual(n.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        # Both handles went back to the first plug-in before it was unloaded; the second one's
+        # table starts empty.
+        calls = svc.calls()
+        self.assertEqual(sorted(calls[:-1]), sorted(["_Init 127.0.0.1|u|p|MyBase|3306 -> 1",
+                                                     "_Init 127.0.0.1|u|p|MyBase|3306 -> 2",
+                                                     "_Disconnect 1", "_Disconnect 2", "_Disconnect 0",
+                                                     "_Disconnect 0"]))
+        self.assertEqual(calls[-1], "_Init 127.0.0.1|u|p|MyBase|3306 -> 1")
+        texts = svc.log_texts()
+        i = texts.index(b"TCP_IP_Server: Changing Adapter Database. New Applying : Second.so")
+        self.assertEqual(texts[i - 3:i].count(b"TCP_IP_Server: Client disconnected."), 3)
+        self.assertEqual(texts[i + 1], b"TCP_IP_Server: Server trying coming up.")
+        self.assertEqual(svc.stop(), 0)
+
+    def test_set_adapter_reload_of_a_plugin_that_does_not_load_leaves_no_listener(self):
+        svc = self.recorder_service(settings="[DB]\r\nNothing=Missing.so\r\n")
+        c = svc.connect()
+        self.assertEqual(c.ask("SET_ADAPTER|Nothing|h|1|1|"), b"SET_ADAPTER|1|")
+        self.assertTrue(c.at_eof())
+        wait_until(lambda: not svc.listening())
+        wait_until(lambda: b"TCP_IP_Server: Failed to load library for Missing.soServer client shutting down."
+                   in svc.log_texts())
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", svc.port), timeout=5).close()
+        self.assertTrue(svc.alive())
+        self.assertEqual(svc.stop(), 0)
+        self.assertEqual(svc.log_texts()[-3:], [b"Final shut-off", b"TCP_IP_Server: Service stopped.",
+                                                b"Service be stopped"])
+
+
+if __name__ == "__main__":
+    unittest.main()
