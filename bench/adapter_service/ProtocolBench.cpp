@@ -90,6 +90,7 @@ public:
         root_ = ::mkdtemp(tmpl);
         const fs::path home = root_ / "home";
         fs::create_directories(home / "Plugins");
+        fs::create_directories(root_ / "data");
         fs::copy_file(plugin, home / "Plugins" / "Ombrith.so");
         port_ = FreePort();
         pid_ = ::fork();

@@ -100,6 +100,7 @@ class Service:
         self.home = os.path.join(self.root, "home")
         self.plugins_dir = os.path.join(self.home, "Plugins")
         os.makedirs(self.plugins_dir)
+        os.makedirs(os.path.join(self.root, "data"))
         for name, source in (plugins or {}).items():
             shutil.copy(source, os.path.join(self.plugins_dir, name))
         if settings is not None:
