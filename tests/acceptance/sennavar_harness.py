@@ -47,6 +47,13 @@ class Client:
             line = line.encode("cp1251")
         self.sock.sendall(line + b"\r\n")
 
+    def send_raw(self, data):
+        """Sends bytes as they are; a service that already closed the connection is no error."""
+        try:
+            self.sock.sendall(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def read_line(self):
         """The next line without CR LF; None at end-of-file."""
         while b"\r\n" not in self.buf:
@@ -94,7 +101,7 @@ class Service:
     """A sennavar process with its own home; plugins maps file names in Plugins/ to the built
     library to copy there; settings is the text of Adapter.ini (None: no file)."""
 
-    def __init__(self, plugins=None, settings=None, port=None, env=None):
+    def __init__(self, plugins=None, settings=None, port=None, env=None, preexec_fn=None):
         self.tmp = tempfile.TemporaryDirectory(prefix="sennavar-")
         self.root = self.tmp.name
         self.home = os.path.join(self.root, "home")
@@ -118,6 +125,7 @@ class Service:
         })
         self.env.update(env or {})
         self.proc = None
+        self.preexec_fn = preexec_fn
         self.clients = []
 
     @property
@@ -130,7 +138,8 @@ class Service:
 
     def start(self, expect_listening=True):
         self.proc = subprocess.Popen([SENNAVAR, "--port", str(self.port), "--home", self.home],
-                                     env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                     env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     preexec_fn=self.preexec_fn)
         if expect_listening:
             wait_until(self.listening, what="the service to listen")
         else:
@@ -204,7 +213,8 @@ class Service:
             client.close()
         try:
             if self.alive():
-                self.stop()
+                code = self.stop()
+                assert code == 0, "sennavar ended with exit code %s" % code
         finally:
             self.tmp.cleanup()
 

@@ -163,10 +163,7 @@ class ShellTest(ServiceTest):
         c.send(b"CHECK_SRV|a\rb\x0001.01.2026 00:00:00:  Service be stopped|")
         self.assertEqual(c.read_line(), b"CHECK_SRV|1|")
         long_client = svc.connect()
-        try:
-            long_client.sock.sendall(b"CHECK_SRV|" + b"x" * (2 << 20) + b"\r\n")
-        except (BrokenPipeError, ConnectionResetError):
-            pass
+        long_client.send_raw(b"CHECK_SRV|" + b"x" * (2 << 20) + b"\r\n")
         self.assertTrue(long_client.at_eof())
         self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")  # the service goes on
         self.assertEqual(svc.stop(), 0)

@@ -1,0 +1,130 @@
+"""sennavar with the built XML storage plug-in: the storage commands end to end."""
+import os
+import xml.etree.ElementTree as ET
+
+from sennavar_harness import OMBRITH, ServiceTest, wait_until
+
+SESSION_FIELDS = ["ID", "Type", "Param1", "Param2", "Param3", "Param4", "Param5", "DateTime"]
+EVENT_FIELDS = ["EvnID", "SessID", "EvnType", "Code", "Info", "DateTime"]
+
+
+def payload(reply, command):
+    prefix = command.encode() + b"|"
+    assert reply.startswith(prefix) and reply.endswith(b"|"), reply
+    return reply[len(prefix):-1]
+
+
+def parse(xml_bytes):
+    """The XML text of a payload; its declaration names Windows-1251."""
+    return ET.fromstring(xml_bytes)
+
+
+class StorageServiceTest(ServiceTest):
+    def ombrith_service(self, **kwargs):
+        return self.service(plugins={"Ombrith.so": OMBRITH}, **kwargs).start()
+
+    def xml_files(self, svc):
+        return sorted(os.listdir(svc.data_dir)) if os.path.isdir(svc.data_dir) else []
+
+    def test_storage_commands_before_connect_db(self):
+        svc = self.ombrith_service()
+        c = svc.connect()
+        cases = [("INS_SESSION|1|a|b|c|d|e|t|", b"INS_SESSION|0|"),
+                 ("INS_EVENT|1|1|1|i|t|", b"INS_EVENT|0|"),
+                 ("GET_SESS_INFO|1|", b"GET_SESS_INFO||"),
+                 ("DELETE_ALL_SESSION|", b"DELETE_ALL_SESSION|0|"),
+                 ("DELETE_SESSION|1|", b"DELETE_SESSION|0|"),
+                 ("GET_ALL_SESSIONS|", b"GET_ALL_SESSIONS||"),
+                 ("GET_QUERY_SESSIONS||||||||", b"GET_QUERY_SESSIONS||"),
+                 ("GET_OPTIONS|", b"GET_OPTIONS|"),
+                 ("SET_OPTIONS|m|c|w|t|", b"SET_OPTIONS|0|"),
+                 ("DISCONNECT_DB|", b"DISCONNECT_DB|1|"),
+                 ("GET_DLL_INFO|", b"GET_DLL_INFO|VAV Avevud 1.0|")]
+        for line, reply in cases:
+            self.assertEqual(c.ask(line), reply, line)
+        self.assertEqual(self.xml_files(svc), [])
+        # DISCONNECT_DB left the connection without a handle: the storage stays closed.
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|0|")
+
+    def test_round_trip_of_sessions_and_events_with_windows_1251_text(self):
+        svc = self.ombrith_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|db|user|pw|base|3306|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|7|Привет|мир|&<>|p4||13.12.2026 10:00:00|"), b"INS_SESSION|1|")
+        self.assertEqual(c.ask("INS_SESSION|12|Другой|x|y|z|w|14.12.2026 11:00:00|"), b"INS_SESSION|2|")
+        self.assertEqual(c.ask("INS_EVENT|1|3|4|Инфо события|13.12.2026 10:00:01|"), b"INS_EVENT|1|")
+        self.assertEqual(c.ask("INS_EVENT|1|5|-6|ещё|13.12.2026 10:00:02|"), b"INS_EVENT|1|")
+        self.assertEqual(c.ask("INS_EVENT|99|1|1|i|t|"), b"INS_EVENT|0|")
+        self.assertEqual(self.xml_files(svc), ["Session_1.xml", "Session_2.xml"])
+        with open(os.path.join(svc.data_dir, "Session_1.xml"), "rb") as f:
+            self.assertIn("Привет".encode("cp1251"), f.read())
+
+        session = parse(payload(c.ask("GET_SESS_INFO|1|"), "GET_SESS_INFO")).find("Session")
+        children = list(session)
+        self.assertEqual([e.tag for e in children[:8]], SESSION_FIELDS)
+        self.assertEqual([e.text or "" for e in children[:8]],
+                         ["1", "7", "Привет", "мир", "&<>", "p4", "", "13.12.2026 10:00:00"])
+        self.assertEqual([e.tag for e in children[8:]], ["Event_1", "Event_2"])
+        self.assertEqual([[f.text for f in e] for e in children[8:]],
+                         [["1", "1", "3", "4", "Инфо события", "13.12.2026 10:00:01"],
+                          ["2", "1", "5", "-6", "ещё", "13.12.2026 10:00:02"]])
+        self.assertEqual([f.tag for f in children[8]], EVENT_FIELDS)
+        self.assertEqual(c.ask("GET_SESS_INFO|3|"), b"GET_SESS_INFO||")
+
+        listing = parse(payload(c.ask("GET_ALL_SESSIONS|"), "GET_ALL_SESSIONS"))
+        self.assertEqual(sorted(e.tag for e in listing), ["Session_1", "Session_2"])
+        for e in listing:
+            self.assertEqual([f.tag for f in e], SESSION_FIELDS)  # events left out
+
+        for query, expected in (("GET_QUERY_SESSIONS||||||||", ["Session_1", "Session_2"]),
+                                ("GET_QUERY_SESSIONS|7|При|||||||", ["Session_1"]),
+                                ("GET_QUERY_SESSIONS|1|||||||", ["Session_2"]),  # "1" is in "12"
+                                ("GET_QUERY_SESSIONS||при|||||||", []),
+                                ("GET_QUERY_SESSIONS|||||||14.12|1|", ["Session_2"])):
+            result = parse(payload(c.ask(query), "GET_QUERY_SESSIONS"))
+            self.assertEqual(sorted(e.tag for e in result), expected, query)
+
+        self.assertEqual(c.ask("DELETE_SESSION|2|"), b"DELETE_SESSION|1|")
+        self.assertEqual(c.ask("DELETE_SESSION|2|"), b"DELETE_SESSION|0|")
+        self.assertEqual(c.ask("DELETE_ALL_SESSION|"), b"DELETE_ALL_SESSION|1|")
+        self.assertEqual(len(parse(payload(c.ask("GET_ALL_SESSIONS|"), "GET_ALL_SESSIONS"))), 0)
+        self.assertEqual(self.xml_files(svc), [])
+
+    def test_options_defaults_and_round_trip(self):
+        svc = self.ombrith_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("GET_OPTIONS|"), b"GET_OPTIONS|NoModem|COM1|C:\\|C:\\|")
+        self.assertEqual(c.ask("SET_OPTIONS|Модем 2|COM3|D:\\Волны|/tmp/x|"), b"SET_OPTIONS|1|")
+        d = svc.connect()
+        self.assertEqual(d.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
+        self.assertEqual(d.ask("GET_OPTIONS|"), "GET_OPTIONS|Модем 2|COM3|D:\\Волны|/tmp/x|".encode("cp1251"))
+        texts = svc.log_texts()
+        self.assertIn(b"TCP_IP_Server: Command proceeded with : ObjectID = 21", texts)
+        self.assertIn(b"TCP_IP_Server: Command proceeded with DLL result = NoModem|COM1|C:\\|C:\\|", texts)
+
+    def test_plugin_scan_and_reload_with_the_xml_plugin(self):
+        svc = self.ombrith_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("GET_BASE_PLUGINS|"), b"GET_BASE_PLUGINS|1|VAV Avevud 1.0|")
+        with open(os.path.join(svc.home, "Adapter.ini"), "rb") as f:
+            self.assertEqual(f.read(), b"[DB]\r\nVAV Avevud 1.0=Ombrith.so\r\n")
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        other = svc.connect()
+        self.assertEqual(other.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
+        self.assertEqual(c.ask("SET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|1|"), b"SET_ADAPTER|1|")
+        self.assertTrue(c.at_eof())
+        self.assertTrue(other.at_eof())
+        wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts())
+        n = svc.connect()
+        # Both handles were released before the unload: the reloaded plug-in hands out 1 again.
+        self.assertEqual(n.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(n.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|2|")
+        self.assertEqual(n.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
+        self.assertEqual(svc.stop(), 0)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
