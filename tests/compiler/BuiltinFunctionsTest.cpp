@@ -1,28 +1,53 @@
 // The built-in table: names and ids the core depends on, and the stored parameter order.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <string>
+#include <vector>
 
 #include "compiler/BuiltinFunctions.h"
 
 namespace vqz {
 namespace {
 
-TEST(BuiltinFunctionsTest, EighteenDistinctNamesAndIdsInTheirGroups)
+TEST(BuiltinFunctionsTest, TheFixedTableInItsOrder)
 {
+    struct Row {
+        const char* name;
+        std::vector<std::string_view> parameters;  // source order
+        const char* result;
+        std::int32_t id;
+    };
+    const Row rows[] = {
+        {"StrPrint", {"string"}, "void", 0},
+        {"IntToStr", {"int"}, "string", 1},
+        {"StrToInt", {"string"}, "int", 2},
+        {"StrCat", {"string", "string"}, "string", 3},
+        {"StrPos", {"string", "string"}, "int", 4},
+        {"SubStr", {"string", "int", "int"}, "string", 5},
+        {"StrDel", {"string", "int", "int"}, "string", 6},
+        {"Error", {"int"}, "void", 7},
+        {"PlayParams", {"int", "int", "int"}, "void", 0x10},
+        {"PlayMessage", {"string", "int"}, "int", 0x11},
+        {"PlayMessageDTMF", {"string", "int", "int"}, "int", 0x12},
+        {"DTMFParams", {"int", "int"}, "void", 0x13},
+        {"RecordMessage", {"int"}, "int", 0x14},
+        {"CallOutgoing", {"int"}, "int", 0x20},
+        {"CallHangoff", {"int"}, "void", 0x21},
+        {"AcdQueue", {"int"}, "void", 0x30},
+        {"AcdGroup", {"int", "string"}, "void", 0x31},
+        {"AcdOperator", {"int", "string"}, "void", 0x32},
+    };
     const auto table = BuiltinFunctionTable();
-    ASSERT_EQ(table.size(), 18u);
-    std::set<std::string_view> names;
-    std::set<std::int32_t> ids;
-    for (const auto& builtin : table) {
-        names.insert(builtin.name);
-        ids.insert(builtin.id);
+    ASSERT_EQ(table.size(), std::size(rows));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(table[i].name, row.name);
+        ASSERT_EQ(table[i].parameterCount, row.parameters.size());
+        for (std::size_t p = 0; p < row.parameters.size(); ++p) EXPECT_EQ(table[i].parameters[p], row.parameters[p]);
+        EXPECT_EQ(table[i].result, row.result);
+        EXPECT_EQ(table[i].id, row.id);
     }
-    EXPECT_EQ(names.size(), 18u);
-    EXPECT_EQ(ids, (std::set<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 0x10, 0x11, 0x12, 0x13, 0x14, 0x20, 0x21,
-                                           0x30, 0x31, 0x32}));
-    EXPECT_EQ(table.front().name, "StrPrint");
-    EXPECT_EQ(table.back().name, "AcdOperator");
 }
 
 TEST(BuiltinFunctionsTest, FuncsKeepTheLastParameterFirst)
