@@ -28,7 +28,6 @@ public:
     void StopServer();
     // Carries out a reload that "SET_ADAPTER" asked for; called on the main thread.
     void RunPendingReload();
-    bool Listening() const { return server_ && server_->Active(); }
 
     void ServerConnect(Connection& connection);
     void ServerDisconnect(Connection& connection);

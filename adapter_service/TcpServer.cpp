@@ -34,14 +34,28 @@ void TuneClientSocket(int fd) {
 
 void TcpServer::Activate(std::uint16_t port) {
     if (Active()) return;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // All local addresses: IPv6 and IPv4 on one socket, or IPv4 alone where IPv6 is missing.
+    sockaddr_in6 addr6{};
+    addr6.sin6_family = AF_INET6;
+    addr6.sin6_addr = in6addr_any;
+    addr6.sin6_port = htons(port);
+    sockaddr_in addr4{};
+    addr4.sin_family = AF_INET;
+    addr4.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr4.sin_port = htons(port);
+    int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr* addr = reinterpret_cast<sockaddr*>(&addr6);
+    socklen_t addrLen = sizeof addr6;
+    if (fd >= 0) {
+        SetIntOption(fd, IPPROTO_IPV6, IPV6_V6ONLY, 0);
+    } else {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        addr = reinterpret_cast<sockaddr*>(&addr4);
+        addrLen = sizeof addr4;
+    }
     if (fd < 0) throw std::runtime_error(std::string("Socket error: ") + std::strerror(errno));
     SetIntOption(fd, SOL_SOCKET, SO_REUSEADDR, 1);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons(port);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+    if (::bind(fd, addr, addrLen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         const int err = errno;
         ::close(fd);
         throw std::runtime_error("Could not bind socket on port " + std::to_string(port) + ": " +
@@ -64,11 +78,21 @@ void TcpServer::AcceptLoop() {
         TuneClientSocket(fd);
         ReapFinished();
         std::lock_guard lock(mutex_);
-        auto worker = std::make_unique<Worker>();
-        worker->connection = std::make_shared<Connection>(fd, nextId_++);
-        Worker& w = *worker;
-        workers_.push_back(std::move(worker));
-        w.thread = std::thread([this, &w] { Serve(w); });
+        try {
+            auto worker = std::make_unique<Worker>();
+            worker->connection = std::make_shared<Connection>(fd, nextId_++);
+            Worker& w = *worker;
+            workers_.push_back(std::move(worker));
+            try {
+                w.thread = std::thread([this, &w] { Serve(w); });
+            } catch (...) {
+                workers_.pop_back();  // closes the connection: no thread to serve it
+                throw;
+            }
+        } catch (...) {
+            // Out of threads or memory: this client is turned away, the others go on.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 }
 

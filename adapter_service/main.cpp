@@ -2,6 +2,7 @@
 //   sennavar [--port N] [--home DIR]
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "adapter_service/LineProtocol.h"
@@ -32,7 +33,9 @@ int main(int argc, char** argv) {
             if (!n || *n < 1 || *n > 65535) return Usage();
             port = *n;
         } else if (arg == "--home") {
-            home = value;
+            std::error_code error;
+            home = std::filesystem::absolute(value, error).string();
+            if (error) return Usage();
         } else {
             return Usage();
         }

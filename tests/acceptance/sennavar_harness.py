@@ -150,10 +150,15 @@ class Service:
     def listening(self):
         """True when the port is in the listening state (read from /proc, so no connection is
         made and nothing is logged)."""
-        with open("/proc/net/tcp") as f:
-            for row in f.read().splitlines()[1:]:
+        for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+            try:
+                with open(table) as f:
+                    rows = f.read().splitlines()[1:]
+            except FileNotFoundError:
+                continue
+            for row in rows:
                 cols = row.split()
-                if cols[3] == "0A" and int(cols[1].split(":")[1], 16) == self.port:
+                if cols[3] == "0A" and int(cols[1].rsplit(":", 1)[1], 16) == self.port:
                     return True
         return False
 
