@@ -18,13 +18,15 @@ struct Pair {
         peer = fds[1];
     }
     ~Pair() { ::close(peer); }
-    void Send(const std::string& data) {
+    // False when the connection's side was closed before everything was sent.
+    bool Send(const std::string& data) {
         std::size_t done = 0;
         while (done < data.size()) {
-            const ssize_t n = ::write(peer, data.data() + done, data.size() - done);
-            ASSERT_GT(n, 0);
+            const ssize_t n = ::send(peer, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
+        return true;
     }
     std::unique_ptr<Connection> connection;
     int peer;
@@ -32,7 +34,7 @@ struct Pair {
 
 TEST(Connection, ReadsLinesUpToLfAndDropsOneCrBeforeIt) {
     Pair p;
-    p.Send("A|1|\r\nB|\n\r\nC\r\r\nD|");
+    ASSERT_TRUE(p.Send("A|1|\r\nB|\n\r\nC\r\r\nD|"));
     ::shutdown(p.peer, SHUT_WR);
     std::string line;
     for (const char* expected : {"A|1|", "B|", "", "C\r"}) {
