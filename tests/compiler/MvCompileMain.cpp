@@ -1,6 +1,8 @@
 // mvcompile MAIN.mv [--open NAME=FILE]...
 // Compiles MAIN.mv from disk, each --open FILE standing in as the open document NAME, prints one
 // line "KEY<TAB>VALUE" in UTF-8 per error row and exits 1 when the compile-error flag is set.
+// Without that flag it writes MAIN.obj next to MAIN.mv (atomically; on an error nothing is
+// written and an older file stays as it was).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,8 +11,9 @@
 
 #include "common/Language.h"
 #include "compiler/ErrorReporter.h"
-#include "compiler/Lex.h"
+#include "compiler/ObjectFile.h"
 #include "compiler/SourceProvider.h"
+#include "compiler/Syntax.h"
 #include "platform/Cp1251.h"
 
 namespace {
@@ -49,9 +52,16 @@ int main(int argc, char** argv) {
 
     PrintingSink rows;
     vqz::CompileErrorFlag = 0;
-    vqz::CLex lex(main.filename().string(), sources, rows);
-    while (lex.GetToken()) {
-    }
+    vqz::CSyntax syntax(main.filename().string(), sources, rows);
+    syntax.Compile();
     std::cout.flush();
-    return vqz::CompileErrorFlag ? 1 : 0;
+    if (vqz::CompileErrorFlag) return 1;
+
+    const std::string object = vqz::ObjectFilePath(main.string());
+    std::string error;
+    if (!vqz::WriteObjectFile(object, syntax.Code(), syntax.EntryAddress(), syntax.Cells(), &error)) {
+        std::cerr << "mvcompile: cannot write " << object << ": " << error << '\n';
+        return 1;
+    }
+    return 0;
 }

@@ -1,0 +1,167 @@
+#include "compiler/Syntax.h"
+
+#include "compiler/BuiltinFunctions.h"
+#include "compiler/CompileErrors.h"
+
+namespace vqz {
+
+CSyntax::CSyntax(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors)
+    : fileName_(fileName), errors_(errors), code_(std::make_unique<CodeArea>()), data_(areas_),
+      emitter_(*code_, data_, errors), builtins_(MakeBuiltinFuncs()) {
+    areas_.Init();
+    lex_ = std::make_unique<CLex>(fileName, sources, errors);
+}
+
+void CSyntax::Compile() {
+    NextToken();
+    Program();
+}
+
+CSyntax::NestingGuard::NestingGuard(int& depth) : depth_(depth) {
+    if (++depth_ > kMaxNesting) {
+        --depth_;
+        throw ESyntaxErr();
+    }
+}
+
+// Skip tokens from the lexer stand where it reported a fault; they are passed over.
+void CSyntax::NextToken() {
+    do {
+        if (current_) previous_ = std::move(current_);
+        current_ = lex_->GetToken();
+    } while (At(tkSkip));
+}
+
+void CSyntax::Expect(uint8_t kind) {
+    if (!At(kind)) throw ESyntaxErr();
+}
+
+// Reports at the current token; once the input has ended, at the last token read, and in a
+// source without tokens at the start of the main file.
+void CSyntax::ReportAtCurrent(const std::exception& error) {
+    const CToken* at = current_ ? &*current_ : previous_ ? &*previous_ : nullptr;
+    if (at)
+        ReportCaught(errors_, at->file, at->line, at->column, error);
+    else
+        ReportCaught(errors_, fileName_, 1, 1, error);
+}
+
+void CSyntax::MakeCurrentSkip() {
+    if (current_) current_->kind = tkSkip;
+}
+
+void CSyntax::Program() {
+    while (current_) TopLevel();
+    try {
+        for (const AddrLabel& pending : pendingGotos_)
+            if (!pending.name.empty()) throw EUndefGotoErr();
+        if (entryAddress_ == -1) throw EUndefMainErr();
+    } catch (const std::exception& error) {
+        ReportCaught(errors_, previous_ ? previous_->file : fileName_, 1, 1, error);
+    }
+}
+
+// A fault here ends the parsing: only the end checks of the program still run.
+void CSyntax::TopLevel() {
+    try {
+        if (!At(tkType) && !At(tkSkip)) throw EDeclarationErr();
+        const std::string type = current_->text;
+        NextToken();
+        if (At(tkIdent))
+            FunctionDefinition(type);
+        else if (At(tkVariable))
+            GlobalDeclaration(type);
+        // Anything else ends the declaration; the next one starts at that token.
+    } catch (const std::exception& error) {
+        ReportAtCurrent(error);
+        current_.reset();
+    }
+}
+
+void CSyntax::FunctionDefinition(const std::string& resultType) {
+    const std::string name = current_->text;
+    if (FindFunc(userFuncs_, name) || FindFunc(builtins_, name)) throw EDeclarationErr();
+    if (name == "main") entryAddress_ = code_->Length();
+    areas_.Enter();
+    NextToken();
+    if (!At(tkLParen)) throw EDeclarationErr();
+
+    // A type alone as the last item ends the list and declares nothing ("void" by custom).
+    std::vector<std::int32_t> cells;
+    std::vector<std::string> types;
+    while (!At(tkRParen)) {
+        NextToken();
+        if (!At(tkType)) throw EDeclarationErr();
+        const std::string type = current_->text;
+        NextToken();
+        if (At(tkRParen)) break;
+        if (!At(tkVariable)) throw EDeclarationErr();
+        const std::int32_t cell = data_.Declare(current_->text, type);
+        if (cell < 0) throw ESyntaxErr();
+        cells.push_back(cell);
+        types.insert(types.begin(), type);  // last parameter first
+        NextToken();
+        if (!At(tkComma) && !At(tkRParen)) throw EDeclarationErr();
+    }
+
+    const std::int32_t address = emitter_.EmitPrologue(cells);
+    userFuncs_.push_back(std::make_unique<CFunc>(name, std::move(types), resultType, address));
+    currentFunction_ = userFuncs_.back().get();
+    NextToken();
+    Block();
+
+    if (!areas_.Current().Returned()) {
+        if (resultType != "void") throw EReturnNotVoidErr();
+        emitter_.EmitReturn();
+    }
+    areas_.Leave();
+}
+
+void CSyntax::GlobalDeclaration(const std::string& type) {
+    for (;;) {
+        if (data_.Declare(current_->text, type) < 0) throw ESyntaxErr();
+        NextToken();
+        if (At(tkSemicolon)) {
+            NextToken();
+            return;
+        }
+        if (!At(tkComma)) throw ESyntaxErr();
+        NextToken();
+        if (!At(tkVariable)) throw ESyntaxErr();
+    }
+}
+
+// A fault here makes the current token a skip token; the block returns without consuming it.
+void CSyntax::Block() {
+    try {
+        NestingGuard nesting(nesting_);
+        if (!At(tkLBrace)) throw EDeclarationErr();
+        NextToken();
+        for (;;) {
+            if (!current_) {
+                // The input ended inside the block: the fault stands at the last token.
+                current_ = previous_;
+                throw EMissingErr('}');
+            }
+            if (At(tkRBrace)) break;
+            if (!Statement() || !current_) continue;
+            if (At(tkSkip)) {
+                // The statement failed: go on after the next ";" or "}".
+                while (current_ && !At(tkSemicolon) && !At(tkRBrace)) NextToken();
+                if (!current_) return;
+                const bool blockEnds = At(tkRBrace);
+                NextToken();
+                if (blockEnds) return;
+                continue;
+            }
+            if (!At(tkSemicolon)) throw EMissingErr(' ');
+            NextToken();
+        }
+        NextToken();
+    } catch (const std::exception& error) {
+        ReportAtCurrent(error);
+        MakeCurrentSkip();
+    }
+}
+
+}  // namespace vqz

@@ -1,0 +1,168 @@
+// Expressions, calls and the type checks that run alongside them.
+#include "compiler/CompileErrors.h"
+#include "compiler/Syntax.h"
+#include "compiler/TypeRules.h"
+
+namespace vqz {
+
+// expression: additive [comparison-operator additive]; leaves one type on the type stack.
+void CSyntax::Comparison() {
+    NestingGuard nesting(nesting_);
+    Additive();
+    if (current_ && IsComparisonOperator(current_->kind)) {
+        types_.PushOperator(*current_);
+        NextToken();
+        Additive();
+        Reduce();
+    }
+}
+
+void CSyntax::Additive() {
+    Multiplicative();
+    while (current_ && IsAdditiveOperator(current_->kind)) {
+        types_.PushOperator(*current_);
+        NextToken();
+        Multiplicative();
+        Reduce();
+    }
+}
+
+void CSyntax::Multiplicative() {
+    Factor();
+    while (current_ && IsMultiplicativeOperator(current_->kind)) {
+        types_.PushOperator(*current_);
+        NextToken();
+        Factor();
+        Reduce();
+    }
+}
+
+// A fault makes the current token a skip token; the factor then leaves no type of its own.
+void CSyntax::Factor() {
+    const std::size_t base = types_.Size();
+    try {
+        if (!current_) throw ESyntaxErr();
+        switch (current_->kind) {
+        case tkVariable:
+        case tkNumber:
+        case tkString:
+            types_.PushType(emitter_.Emit(*current_).type);
+            NextToken();
+            break;
+        case tkLParen:
+            NextToken();
+            Comparison();
+            Expect(tkRParen);
+            NextToken();
+            break;
+        case tkIdent:
+            CallInExpression();
+            break;
+        default:
+            throw ESyntaxErr();
+        }
+    } catch (const std::exception& error) {
+        ReportAtCurrent(error);
+        MakeCurrentSkip();
+        types_.Truncate(base);
+    }
+}
+
+const CFunc& CSyntax::FindCallee(const std::string& name) const {
+    const CFunc* callee = FindFunc(builtins_, name);
+    if (!callee) callee = FindFunc(userFuncs_, name);
+    if (!callee) throw EUndefFuncErr();
+    return *callee;
+}
+
+void CSyntax::CallInExpression() {
+    const CFunc& callee = FindCallee(current_->text);
+    if (callee.IsVoid()) throw EReturnVoidErr();
+    NextToken();
+    Expect(tkLParen);
+    NextToken();
+    const std::size_t base = types_.Size();
+    Arguments(callee);
+    CheckArguments(callee, base);
+    if (FindFunc(builtins_, callee.Name()) == &callee)
+        emitter_.EmitBuiltinCall(callee);
+    else
+        emitter_.EmitCallInExpression(callee);
+    Expect(tkRParen);
+    NextToken();
+}
+
+// One expression per parameter, separated by ",".
+void CSyntax::Arguments(const CFunc& callee) {
+    const std::int32_t count = callee.ParameterCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        Comparison();
+        const bool last = i == count - 1;
+        if (!At(tkComma)) {
+            if (!last) throw EFewArgErr();
+        } else {
+            if (last) throw EManyArgErr();
+            NextToken();
+        }
+    }
+}
+
+// Checks and pops one argument type per parameter, last first, then pushes the result type.
+// Arguments that left no type (an earlier fault) skip the check without a further report.
+void CSyntax::CheckArguments(const CFunc& callee, std::size_t base) {
+    const auto& parameters = callee.ParameterTypes();
+    if (types_.Size() != base + parameters.size()) {
+        types_.Truncate(base);
+        return;
+    }
+    try {
+        for (const std::string& parameter : parameters) {
+            const CToken* argument = types_.TopType();
+            if (!argument) {
+                types_.Truncate(base);
+                return;
+            }
+            if (argument->text != parameter) throw EBadArgErr();
+            TypeEntry popped;
+            types_.PopOperand(popped);
+        }
+        types_.PushType(callee.ResultType());
+    } catch (const std::exception& error) {
+        ReportAtCurrent(error);
+        MakeCurrentSkip();
+        types_.Truncate(base);
+    }
+}
+
+// Replaces the right operand, the operator and the left operand by the rule's result and
+// emits the operator. Entries that are not what the rule expects (left by an earlier fault)
+// skip the check silently.
+void CSyntax::Reduce() {
+    TypeEntry right, left;
+    const bool hasRight = types_.PopOperand(right);
+    CToken op(tkSkip, {});
+    if (!types_.PopOperator(op)) {
+        types_.Push(std::nullopt);
+        return;
+    }
+    const bool hasLeft = types_.PopOperand(left);
+    if (hasRight && hasLeft && right && left)
+        types_.Push(CheckTypes(*right, op, *left));
+    else
+        types_.Push(std::nullopt);
+    emitter_.Emit(op);
+}
+
+TypeEntry CSyntax::CheckTypes(const CToken& right, const CToken& op, const CToken& left) {
+    try {
+        const auto result = ApplyTypeRule(right.text, op, left.text);
+        if (!result) return std::nullopt;
+        return CToken(tkType, *result);
+    } catch (const std::exception& error) {
+        ReportAtCurrent(error);
+        MakeCurrentSkip();
+        return std::nullopt;
+    }
+}
+
+}  // namespace vqz

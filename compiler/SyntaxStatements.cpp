@@ -1,0 +1,170 @@
+// The statements of a block and local declarations.
+#include "compiler/CompileErrors.h"
+#include "compiler/Syntax.h"
+
+namespace vqz {
+
+// Returns true when the statement must be followed by ";". A fault makes the current token a
+// skip token and returns true, so that the block goes on after the next ";" or "}".
+bool CSyntax::Statement() {
+    try {
+        // What an earlier statement left on the type stack is never read again.
+        types_.Clear();
+        switch (current_->kind) {
+        case tkVariable:
+            Assignment();
+            return true;
+        case tkIf:
+            If();
+            return false;
+        case tkLabel:
+            Label();
+            return false;
+        case tkGoto:
+            Goto();
+            return true;
+        case tkType:
+            LocalDeclaration();
+            return true;
+        case tkIdent:
+            CallStatement();
+            return true;
+        case tkReturn:
+            Return();
+            return true;
+        default:
+            throw ESyntaxErr();
+        }
+    } catch (const std::exception& error) {
+        ReportAtCurrent(error);
+        MakeCurrentSkip();
+        return true;
+    }
+}
+
+void CSyntax::Assignment() {
+    types_.PushType(emitter_.Emit(*current_).type);
+    NextToken();
+    Expect(tkAssign);
+    types_.PushOperator(*current_);
+    NextToken();
+    Comparison();
+    Reduce();
+}
+
+void CSyntax::If() {
+    NextToken();
+    Expect(tkLParen);
+    NextToken();
+    Comparison();
+    const std::int32_t jumpIfFalse = emitter_.EmitJumpIfFalse();
+    TypeEntry condition;
+    types_.PopOperand(condition);  // any type is a condition
+    Expect(tkRParen);
+    NextToken();
+    const auto branch = [this] {
+        areas_.Enter();
+        Block();
+        areas_.Leave();
+    };
+    const auto requireMore = [this] {
+        if (current_) return;
+        current_ = previous_;
+        throw EMissingErr('}');
+    };
+    branch();
+    const std::int32_t jump = emitter_.EmitJump();
+    const std::int32_t elsePosition = emitter_.Length();
+    requireMore();
+    if (At(tkElse)) {
+        NextToken();
+        branch();
+        requireMore();
+    }
+    emitter_.Patch(jumpIfFalse, elsePosition);
+    emitter_.Patch(jump, emitter_.Length());
+}
+
+void CSyntax::Label() {
+    NextToken();
+    if (!At(tkIdent)) throw ELabelErr();
+    const std::string name = current_->text;
+    for (const AddrLabel& label : labels_)
+        if (label.name == name) throw ERedefineLabel();
+    const std::int32_t position = emitter_.Length();
+    labels_.push_back({name, position});
+    for (AddrLabel& pending : pendingGotos_) {
+        if (pending.name != name) continue;
+        emitter_.Patch(pending.position, position);
+        pending.name.clear();
+    }
+    NextToken();
+    if (!At(tkColon)) throw ELabelErr();
+    NextToken();
+}
+
+void CSyntax::Goto() {
+    NextToken();
+    if (!At(tkIdent)) throw EGotoErr();
+    const std::string name = current_->text;
+    const std::int32_t operand = emitter_.EmitJump();
+    const AddrLabel* target = nullptr;
+    for (const AddrLabel& label : labels_)
+        if (label.name == name) target = &label;
+    if (target)
+        emitter_.Patch(operand, target->position);
+    else
+        pendingGotos_.push_back({name, operand});
+    NextToken();
+    Expect(tkSemicolon);  // left for the block
+}
+
+void CSyntax::CallStatement() {
+    const CFunc& callee = FindCallee(current_->text);
+    if (!callee.IsVoid()) throw EReturnNotVoidErr();
+    NextToken();
+    Expect(tkLParen);
+    NextToken();
+    const std::size_t base = types_.Size();
+    Arguments(callee);
+    CheckArguments(callee, base);
+    if (FindFunc(builtins_, callee.Name()) == &callee)
+        emitter_.EmitBuiltinCall(callee);
+    else
+        emitter_.EmitCallStatement(callee);
+    Expect(tkRParen);
+    NextToken();
+}
+
+void CSyntax::Return() {
+    types_.PushType(currentFunction_ ? currentFunction_->ResultType() : "void");
+    types_.PushOperator(*current_);
+    NextToken();
+    if (At(tkSemicolon))
+        types_.PushType("void");
+    else
+        Comparison();
+    Expect(tkSemicolon);  // left for the block
+    Reduce();
+    areas_.Current().SetReturned();
+}
+
+// A fault makes the current token a skip token and ends the declaration.
+void CSyntax::LocalDeclaration() {
+    try {
+        const std::string type = current_->text;
+        for (;;) {
+            NextToken();
+            if (!At(tkVariable)) throw ESyntaxErr();
+            if (data_.Declare(current_->text, type) < 0) throw ESyntaxErr();
+            NextToken();
+            if (At(tkSemicolon)) return;  // left for the block
+            if (!At(tkComma)) throw ESyntaxErr();
+        }
+    } catch (const std::exception& error) {
+        ReportAtCurrent(error);
+        MakeCurrentSkip();
+    }
+}
+
+}  // namespace vqz
