@@ -20,7 +20,7 @@ void CSyntax::Compile() {
 CSyntax::NestingGuard::NestingGuard(int& depth) : depth_(depth) {
     if (++depth_ > kMaxNesting) {
         --depth_;
-        throw ESyntaxErr();
+        throw ENestingErr();
     }
 }
 
@@ -158,6 +158,8 @@ void CSyntax::Block() {
             NextToken();
         }
         NextToken();
+    } catch (const ENestingErr&) {
+        throw;
     } catch (const std::exception& error) {
         ReportAtCurrent(error);
         MakeCurrentSkip();

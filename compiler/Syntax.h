@@ -14,6 +14,7 @@
 #include "compiler/CEmitter.h"
 #include "compiler/CFunc.h"
 #include "compiler/CodeArea.h"
+#include "compiler/CompileErrors.h"
 #include "compiler/ErrorReporter.h"
 #include "compiler/Lex.h"
 #include "compiler/SourceProvider.h"
@@ -38,7 +39,8 @@ public:
     const CodeArea& Area() const { return *code_; }
     const std::vector<std::unique_ptr<CSymbol>>& Cells() const { return data_.Cells(); }
 
-    // Blocks and expressions nest at most this deep; deeper is a syntax error.
+    // Blocks and expressions nest at most this deep; deeper is a syntax error that ends the
+    // compilation with one row.
     static constexpr int kMaxNesting = 256;
 
 private:
@@ -82,6 +84,9 @@ private:
     void Expect(uint8_t kind);  // ESyntaxErr unless the current token is of that kind
     void ReportAtCurrent(const std::exception& error);
     void MakeCurrentSkip();
+
+    // Passes every catch site up to the top-level declaration, which reports it once.
+    class ENestingErr : public ESyntaxErr {};
 
     class NestingGuard {
     public:

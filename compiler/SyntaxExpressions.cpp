@@ -61,6 +61,8 @@ void CSyntax::Factor() {
         default:
             throw ESyntaxErr();
         }
+    } catch (const ENestingErr&) {
+        throw;
     } catch (const std::exception& error) {
         ReportAtCurrent(error);
         MakeCurrentSkip();

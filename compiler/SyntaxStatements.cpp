@@ -35,6 +35,8 @@ bool CSyntax::Statement() {
         default:
             throw ESyntaxErr();
         }
+    } catch (const ENestingErr&) {
+        throw;
     } catch (const std::exception& error) {
         ReportAtCurrent(error);
         MakeCurrentSkip();

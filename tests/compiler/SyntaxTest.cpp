@@ -125,6 +125,23 @@ TEST(Syntax, GoldenSources) {
     }
 }
 
+// Every prefix of every golden source ends in rows or in a compile that an object file can be
+// made of.
+TEST(Syntax, EveryPrefixOfTheGoldenSourcesEndsInRowsOrSuccess) {
+    for (const Golden& golden : kGolden) {
+        for (std::size_t length = 0; length <= golden.source.size(); ++length) {
+            const std::string prefix = golden.source.substr(0, length);
+            const Compiled compiled = CompileSource(prefix);
+            if (compiled.failed) {
+                EXPECT_FALSE(compiled.rows.empty()) << prefix;
+            } else {
+                EXPECT_TRUE(compiled.rows.empty()) << prefix;
+                EXPECT_GE(compiled.entry, 0) << prefix;
+            }
+        }
+    }
+}
+
 TEST(Syntax, WorkedExampleBytes) {
     const Compiled compiled = CompileSource(
         "int $g;\nvoid main(void)\n{\n  if ($g == 1) { $g = 2; } else { $g = 3; }\n}");
