@@ -63,7 +63,6 @@ private:
     void If();
     void Label();
     void Goto();
-    void CallStatement();
     void Return();
     void LocalDeclaration();
 
@@ -72,7 +71,7 @@ private:
     void Additive();
     void Multiplicative();
     void Factor();
-    void CallInExpression();
+    void Call(bool inExpression);
     void Arguments(const CFunc& callee);
     void Reduce();
     TypeEntry CheckTypes(const CToken& right, const CToken& op, const CToken& left);

@@ -56,7 +56,7 @@ void CSyntax::Factor() {
             NextToken();
             break;
         case tkIdent:
-            CallInExpression();
+            Call(true);
             break;
         default:
             throw ESyntaxErr();
@@ -77,9 +77,11 @@ const CFunc& CSyntax::FindCallee(const std::string& name) const {
     return *callee;
 }
 
-void CSyntax::CallInExpression() {
+// A call: as a statement the callee must be void, in an expression it must not be.
+void CSyntax::Call(bool inExpression) {
     const CFunc& callee = FindCallee(current_->text);
-    if (callee.IsVoid()) throw EReturnVoidErr();
+    if (inExpression && callee.IsVoid()) throw EReturnVoidErr();
+    if (!inExpression && !callee.IsVoid()) throw EReturnNotVoidErr();
     NextToken();
     Expect(tkLParen);
     NextToken();
@@ -88,8 +90,10 @@ void CSyntax::CallInExpression() {
     CheckArguments(callee, base);
     if (FindFunc(builtins_, callee.Name()) == &callee)
         emitter_.EmitBuiltinCall(callee);
-    else
+    else if (inExpression)
         emitter_.EmitCallInExpression(callee);
+    else
+        emitter_.EmitCallStatement(callee);
     Expect(tkRParen);
     NextToken();
 }

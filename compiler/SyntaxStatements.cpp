@@ -27,7 +27,7 @@ bool CSyntax::Statement() {
             LocalDeclaration();
             return true;
         case tkIdent:
-            CallStatement();
+            Call(false);
             return true;
         case tkReturn:
             Return();
@@ -119,23 +119,6 @@ void CSyntax::Goto() {
         pendingGotos_.push_back({name, operand});
     NextToken();
     Expect(tkSemicolon);  // left for the block
-}
-
-void CSyntax::CallStatement() {
-    const CFunc& callee = FindCallee(current_->text);
-    if (!callee.IsVoid()) throw EReturnNotVoidErr();
-    NextToken();
-    Expect(tkLParen);
-    NextToken();
-    const std::size_t base = types_.Size();
-    Arguments(callee);
-    CheckArguments(callee, base);
-    if (FindFunc(builtins_, callee.Name()) == &callee)
-        emitter_.EmitBuiltinCall(callee);
-    else
-        emitter_.EmitCallStatement(callee);
-    Expect(tkRParen);
-    NextToken();
 }
 
 void CSyntax::Return() {
