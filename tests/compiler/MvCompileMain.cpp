@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
     vqz::SourceFiles sources(main.parent_path().string());
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--open") != 0 || i + 1 >= argc) return Usage("unknown argument");
-        const std::string spec = argv[++i];
-        const auto equals = spec.find('=');
+        const std::string document = argv[++i];
+        const auto equals = document.find('=');
         if (equals == std::string::npos || equals == 0) return Usage("--open needs NAME=FILE");
         std::vector<std::string> lines;
-        if (!vqz::ReadSourceLines(spec.substr(equals + 1), lines))
-            return Usage(("cannot read " + spec.substr(equals + 1)).c_str());
-        sources.AddDocument({spec.substr(0, equals), std::move(lines)});
+        if (!vqz::ReadSourceLines(document.substr(equals + 1), lines))
+            return Usage(("cannot read " + document.substr(equals + 1)).c_str());
+        sources.AddDocument({document.substr(0, equals), std::move(lines)});
     }
 
     PrintingSink rows;
