@@ -1,0 +1,43 @@
+#pragma once
+// The process state that the main window sets up and the documents read.
+#include <QPoint>
+#include <QString>
+#include <QtGui/qrgb.h>
+
+namespace vqz {
+
+class CHighlightScheme;
+class CIdeHost;
+
+// The screen cursor numbers of the work cursors.
+enum WorkCursor : int {
+    crDef = 5,    // "CUR_DEF"
+    crAdd = 6,    // "CUR_ADD"
+    crMove = 7,   // "CUR_MOVE"
+    crLink = 8,   // "CUR_LINK"
+    crEdit = 9,   // "CUR_EDIT"
+    crObj = 10,   // "CUR_OBJ"
+    crPaste = 11  // "CUR_PASTE"
+};
+
+inline constexpr const char* kAppTitle = "VQZ - Flowsmith";
+
+struct CIdeState {
+    CIdeHost* Host = nullptr;
+    CHighlightScheme* SynLighter = nullptr;  // shared by every script editor
+    QString ExePath;                         // the program's full path
+    QRgb CanvasColor = 0xFFFFFF;
+    int CurrentTool = 0;  // the pointer
+    // The model editor's mouse state.
+    bool MoveMode = false;
+    bool LinkMode = false;
+    QPoint RubberStart{-1, -1};
+
+    void ResetMouseState() {
+        MoveMode = false;
+        LinkMode = false;
+        RubberStart = QPoint(-1, -1);
+    }
+};
+
+}  // namespace vqz

@@ -1,0 +1,167 @@
+#include "ide/core/CPage.h"
+
+#include <QFile>
+#include <stdexcept>
+
+#include "ide/core/CIdeHost.h"
+#include "ide/core/CIdeState.h"
+#include "ide/core/CPageList.h"
+#include "ide/core/DocumentName.h"
+#include "ide/core/ModifiedMark.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+namespace {
+
+QString DefaultDocumentFolder(const QString& exePath, const QString& name) {
+    return SplitDocumentPath(exePath).dir + QStringLiteral("Projects/") + WithoutExt(name) + QLatin1Char('/');
+}
+
+QString ExtensionOf(const CSubPage& tab) {
+    switch (tab.Kind) {
+    case skProject: return QStringLiteral(".fsprj");
+    case skModel: return QStringLiteral(".mmd");
+    default: return QStringLiteral(".mv");
+    }
+}
+
+}  // namespace
+
+CPage::CPage(CPageList& list, int n, const QString& path, uint8_t kind) : Number(n), Kind(kind), list_(list) {
+    const DocumentPath parts = SplitDocumentPath(path);
+    CheckDocumentName(parts.name);
+    if (kind > dkScript) {
+        throw EBadDocumentName((Tr("mesUnknownFileType", "Неизвестный тип документа") +
+                                QStringLiteral(": \"%1\"").arg(parts.name)).toStdString());
+    }
+    Name = parts.name;
+    Dir = parts.dir.isEmpty() ? DefaultDocumentFolder(Ide().ExePath, Name) : parts.dir;
+    MakeDirectories(Dir.toStdString());  // a folder that cannot be made shows when a file is written
+    Caption = WithoutExt(Name);
+
+    Project = list.ProjectTabFor(*this);
+    if (kind != dkScript) {
+        Model = std::make_unique<CSubPage>(*this, skModel);
+        Model->FileName = ChangeFileExt(Model->FileName, ExtensionOf(*Model));
+    }
+    Script = std::make_unique<CScriptPage>(*this);
+    (kind == dkScript ? static_cast<CSubPage*>(Script.get()) : Model.get())->Select();
+
+    if (kind == dkMain) {
+        Parameters = {{QStringLiteral("ANumber"), QStringLiteral("string"),
+                       Tr("strCallerNumber", "Номер звонящего абонента")},
+                      {QStringLiteral("BNumber"), QStringLiteral("string"),
+                       Tr("strNumber", "Номер набранный абонентом")}};
+    }
+    Includes.clear();
+}
+
+CPage::~CPage() {
+    Script.reset();
+    Model.reset();
+}
+
+CIdeState& CPage::Ide() const {
+    return list_.Ide();
+}
+
+CIdeHost* CPage::Host() const {
+    return list_.Ide().Host;
+}
+
+void CPage::SaveAll() {
+    for (CSubPage* tab : SubPages) tab->Save();
+}
+
+void CPage::SetFileNames(const QString& name) {
+    CheckDocumentName(name);
+    Name = name;
+    for (CSubPage* tab : SubPages) tab->FileName = ChangeFileExt(name, ExtensionOf(*tab));
+}
+
+void CPage::DeleteFiles() {
+    for (CSubPage* tab : SubPages) QFile::remove(tab->FilePath());  // a missing file is skipped
+}
+
+void CPage::Rename(const QString& newName) {
+    CheckDocumentName(newName);
+    std::vector<QString> oldPaths;
+    for (CSubPage* tab : SubPages) oldPaths.push_back(tab->FilePath());
+    const QString oldName = Name;
+    SetFileNames(newName);
+    // Refuse to put the document's files over files that are not its own.
+    for (size_t i = 0; i < SubPages.size(); ++i) {
+        const QString target = SubPages[i]->FilePath();
+        if (target != oldPaths[i] && FileExists(target.toStdString())) {
+            SetFileNames(oldName);
+            throw std::runtime_error((Tr("mesFileExists", "Файл уже существует") +
+                                      QStringLiteral(" \"%1\"").arg(target)).toStdString());
+        }
+    }
+    // The old files move to the new names first, so a tab that writes nothing of its own, or a
+    // write that fails, still leaves the last saved text on disk.
+    for (size_t i = 0; i < SubPages.size(); ++i) {
+        const QString target = SubPages[i]->FilePath();
+        if (target != oldPaths[i] && QFile::exists(oldPaths[i])) QFile::rename(oldPaths[i], target);
+    }
+    Caption = newName;
+    if (CIdeHost* host = Host()) {
+        host->CaptionsChanged(*this);
+        if (list_.ProjectTab())
+            host->SetWindowCaption(QStringLiteral("%1 - %2").arg(QLatin1String(kAppTitle),
+                                                                 WithoutExt(list_.ProjectTab()->FileName)));
+    }
+    SaveAll();
+}
+
+std::optional<QStringList> CPage::ScriptLines() const {
+    if (!Script) return std::nullopt;
+    return Script->Lines();
+}
+
+QString CPage::SetModified(bool flag) {
+    bool modified = flag;
+    for (const CSubPage* tab : SubPages) modified = modified || tab->IsModified();
+    State = modified ? ModifiedMark() : QString();
+    if (CIdeHost* host = Host()) host->ShowStatus(1, State);
+    return State;
+}
+
+CSubPage* CPage::TabAt(int index) const {
+    return index >= 0 && index < static_cast<int>(SubPages.size()) ? SubPages[static_cast<size_t>(index)] : nullptr;
+}
+
+CSubPage* CPage::CurrentSubPage() const {
+    return TabAt(Current);
+}
+
+bool CPage::IsProjectDocument() const {
+    return !SubPages.empty() && SubPages.front() == list_.ProjectTab();
+}
+
+bool CPage::IsModelDocument() const {
+    const CSubPage* tab = CurrentSubPage();
+    return tab && tab->Kind == skModel;
+}
+
+void CPage::MarkCurrent(int activeIndex) {
+    for (CSubPage* tab : SubPages) {
+        if (tab->IsCurrent && tab->TabIndex != activeIndex) tab->Deactivate();
+        tab->IsCurrent = false;
+    }
+    if (CSubPage* tab = TabAt(activeIndex)) tab->IsCurrent = true;
+}
+
+void CPage::TabMouseDown(int activeIndex) {
+    MarkCurrent(activeIndex);
+    if (CSubPage* tab = TabAt(activeIndex)) tab->Activate();
+}
+
+void CPage::TabChange(int activeIndex) {
+    MarkCurrent(activeIndex);
+    if (CSubPage* tab = TabAt(activeIndex)) tab->Select();  // sets Current and activates
+}
+
+}  // namespace vqz

@@ -1,0 +1,196 @@
+#include "ide/core/CScriptPage.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <stdexcept>
+
+#include "ide/core/CIdeHost.h"
+#include "ide/core/CIdeState.h"
+#include "ide/core/CPage.h"
+#include "ide/core/CScriptHighlighter.h"
+#include "ide/core/DocumentName.h"
+#include "ide/core/ScriptText.h"
+#include "platform/AtomicFile.h"
+#include "qtsupport/QtCp1251.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+namespace {
+
+QString PlainLineEnds(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+[[noreturn]] void ThrowFileError(const char* key, const char* def, const QString& path, const std::string& reason) {
+    QString message = Tr(key, def) + QStringLiteral(" \"%1\"").arg(path);
+    if (!reason.empty()) message += QStringLiteral(": ") + QString::fromStdString(reason);
+    throw std::runtime_error(message.toStdString());
+}
+
+}  // namespace
+
+CScriptPage::CScriptPage(CPage& owner)
+    : CSubPage(owner, skScript), document_(std::make_unique<QTextDocument>()) {
+    FileName = ChangeFileExt(FileName, QStringLiteral(".mv"));
+    SheetName = QStringLiteral("TSS%1_%2").arg(owner.Number).arg(TabIndex);
+    EditorName = QStringLiteral("OTH%1_%2").arg(owner.Number).arg(TabIndex);
+    ownCaret_ = QTextCursor(document_.get());
+    if (CHighlightScheme* scheme = owner.Ide().SynLighter)
+        highlighter_ = new CScriptHighlighter(document_.get(), *scheme);
+    // The text's own modified flag follows its undo history: an edit sets it, undoing back to
+    // the saved text clears it.
+    QObject::connect(document_.get(), &QTextDocument::modificationChanged, document_.get(),
+                     [this](bool changed) { SetModified(changed); });
+    SetModified(false);
+}
+
+CScriptPage::~CScriptPage() {
+    QObject::disconnect(document_.get(), nullptr, nullptr, nullptr);
+}
+
+void CScriptPage::ModifiedSet(bool flag) {
+    if (document_ && document_->isModified() != flag) {
+        const QSignalBlocker block(document_.get());
+        document_->setModified(flag);
+    }
+}
+
+void CScriptPage::Save() {
+    const QString path = FilePath();
+    // Encoding comes first: a text that cannot be written leaves the file and the marks alone.
+    const std::string bytes = EncodeScript(Lines(), finalLineEnd_);
+    std::string reason;
+    if (!SaveFileAtomic(path.toStdString(), bytes, &reason))
+        ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, reason);
+    SetModified(false);
+    ClearUndo();
+}
+
+void CScriptPage::SaveAs(const QString& fileName) {
+    CheckDocumentName(fileName);
+    FileName = fileName;
+    Save();
+}
+
+void CScriptPage::LoadFromDocumentDir(const QString& name) {
+    const QString fileName = SplitDocumentPath(name).name;
+    CheckDocumentName(fileName);
+    LoadBytes(Owner->Dir + fileName);
+    FileName = fileName;
+}
+
+void CScriptPage::LoadFile(const QString& path) {
+    const QString fileName = SplitDocumentPath(path).name;
+    CheckDocumentName(fileName);
+    LoadBytes(path);
+    FileName = fileName;
+}
+
+void CScriptPage::LoadBytes(const QString& path) {
+    const auto bytes = ReadWholeFile(path.toStdString());
+    if (!bytes) ThrowFileError("mesCantOpenFile", "Не удалось открыть файл", path, {});
+    const ScriptFileText text = DecodeScript(*bytes);
+    document_->setPlainText(text.text);  // also empties the undo history
+    finalLineEnd_ = text.finalLineEnd;
+    ownCaret_ = QTextCursor(document_.get());
+    SetModified(false);
+}
+
+void CScriptPage::Activate() {
+    if (CIdeHost* host = Owner->Host()) {
+        host->SetWorkCursor(crEdit);
+        host->SetContextMenu(QStringLiteral("pmScript"));
+    }
+}
+
+void CScriptPage::Deactivate() {
+    if (CIdeHost* host = Owner->Host()) {
+        host->HideErrorList();
+        host->SetContextMenu(QString());
+    }
+}
+
+void CScriptPage::Undo() { document_->undo(); }
+void CScriptPage::Redo() { document_->redo(); }
+void CScriptPage::ClearUndo() { document_->clearUndoRedoStacks(); }
+bool CScriptPage::CanUndo() const { return document_->isUndoAvailable(); }
+bool CScriptPage::CanRedo() const { return document_->isRedoAvailable(); }
+
+bool CScriptPage::CanCopy() const { return TextCursor().hasSelection(); }
+
+bool CScriptPage::CanPaste() const {
+    return !QGuiApplication::clipboard()->text().isEmpty();
+}
+
+void CScriptPage::Copy() {
+    const QTextCursor cursor = TextCursor();
+    if (cursor.hasSelection()) QGuiApplication::clipboard()->setText(PlainLineEnds(cursor.selectedText()));
+}
+
+void CScriptPage::Cut() {
+    QTextCursor cursor = TextCursor();
+    if (!cursor.hasSelection()) return;
+    Copy();
+    cursor.removeSelectedText();
+    SetTextCursor(cursor);
+}
+
+void CScriptPage::Paste() {
+    const QString text = PlainLineEnds(QGuiApplication::clipboard()->text());
+    if (text.isEmpty() || !CheckInsertable(text)) return;
+    QTextCursor cursor = TextCursor();
+    cursor.insertText(text);
+    SetTextCursor(cursor);
+}
+
+void CScriptPage::SelectAll() {
+    QTextCursor cursor = TextCursor();
+    cursor.select(QTextCursor::Document);
+    SetTextCursor(cursor);
+}
+
+bool CScriptPage::CheckInsertable(const QString& text) const {
+    const auto bad = FirstUnencodable(text);
+    if (!bad) return true;
+    if (CIdeHost* host = Owner->Host()) host->ShowError(UnencodableCharMessage(*bad));
+    return false;
+}
+
+void CScriptPage::ShowCaret() {
+    const QTextCursor cursor = TextCursor();
+    if (CIdeHost* host = Owner->Host())
+        host->ShowStatus(0, QStringLiteral("%1: %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
+}
+
+QStringList CScriptPage::Lines() const {
+    QStringList lines;
+    if (document_->isEmpty()) return lines;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+        lines += block.text().split(QChar::LineSeparator);
+    return lines;
+}
+
+void CScriptPage::SetText(const QString& text) {
+    QTextCursor cursor(document_.get());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(PlainLineEnds(text));
+}
+
+QTextCursor CScriptPage::TextCursor() const {
+    return caret_ ? caret_->Cursor() : ownCaret_;
+}
+
+void CScriptPage::SetTextCursor(const QTextCursor& cursor) {
+    if (caret_)
+        caret_->SetCursor(cursor);
+    else
+        ownCaret_ = cursor;
+}
+
+}  // namespace vqz

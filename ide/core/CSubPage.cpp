@@ -1,0 +1,44 @@
+#include "ide/core/CSubPage.h"
+
+#include "ide/core/CIdeHost.h"
+#include "ide/core/CPage.h"
+#include "ide/core/DocumentName.h"
+#include "ide/core/ModifiedMark.h"
+
+namespace vqz {
+
+CSubPage::CSubPage(CPage& owner, uint8_t kind)
+    : TabIndex(static_cast<int>(owner.SubPages.size())),
+      Owner(&owner),
+      FileName(SplitDocumentPath(owner.Name).name),
+      Kind(kind),
+      SheetName(QStringLiteral("TS%1_%2").arg(owner.Number).arg(TabIndex)) {
+    // A new tab holds nothing that is not on disk, so it starts without the mark.
+    owner.SubPages.push_back(this);
+}
+
+CSubPage::CSubPage() = default;
+
+CSubPage::~CSubPage() = default;
+
+void CSubPage::Select() {
+    for (CSubPage* tab : Owner->SubPages) tab->IsCurrent = false;
+    IsCurrent = true;
+    Owner->Current = TabIndex;
+    if (CIdeHost* host = Owner->Host()) host->SelectInnerTab(*Owner, TabIndex);
+    Activate();
+}
+
+QString CSubPage::SetModified(bool flag) {
+    State = flag ? ModifiedMark() : QString();
+    ModifiedSet(flag);
+    if (Owner) Owner->SetModified(flag);
+    if (flag) Changed();
+    return State;
+}
+
+QString CSubPage::FilePath() const {
+    return Owner ? Owner->Dir + FileName : FileName;
+}
+
+}  // namespace vqz

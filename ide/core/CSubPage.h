@@ -1,0 +1,66 @@
+#pragma once
+// An inner tab of a document: the project, model or script tab. It has a file name (in the
+// document's folder) and its own modified mark, and the sixteen operations through which the
+// main window's commands reach whichever tab is current. The base does nothing and can do
+// nothing; the project and model tabs are bare CSubPage objects until they get classes of
+// their own.
+#include <QString>
+#include <cstdint>
+
+namespace vqz {
+
+class CPage;
+
+enum SubPageKind : uint8_t { skProject = 0, skModel = 1, skScript = 2 };
+
+class CSubPage {
+public:
+    // Appends a new tab to the document's inner tabs; its file name is the document's name.
+    CSubPage(CPage& owner, uint8_t kind);
+    // A bare tab with no document.
+    CSubPage();
+    virtual ~CSubPage();
+    CSubPage(const CSubPage&) = delete;
+    CSubPage& operator=(const CSubPage&) = delete;
+
+    // The operations, in slot order.
+    virtual void Save() {}
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    virtual void Changed() {}
+    virtual void Undo() {}
+    virtual void ClearUndo() {}
+    virtual void Redo() {}
+    virtual bool CanUndo() const { return false; }
+    virtual bool CanRedo() const { return false; }
+    virtual void Copy() {}
+    virtual void Paste() {}
+    virtual void Cut() {}
+    virtual bool CanCopy() const { return false; }
+    virtual bool CanPaste() const { return false; }
+    virtual void SelectAll() {}
+    virtual bool CanSelectAll() const { return false; }
+
+    // Makes this the document's current inner tab and activates it.
+    void Select();
+    // Sets or clears this tab's mark; the document stays marked while any of its tabs is.
+    // Returns the tab's new state text.
+    QString SetModified(bool flag);
+    bool IsModified() const { return !State.isEmpty(); }
+    // The full path of the tab's file.
+    QString FilePath() const;
+
+    int TabIndex = 0;
+    bool IsCurrent = false;
+    CPage* Owner = nullptr;
+    QString State;
+    QString FileName;
+    uint8_t Kind = 0;
+    QString SheetName;  // object name of the tab's sheet
+
+protected:
+    // Called by SetModified before the document is told, for tabs that keep a mark of their own.
+    virtual void ModifiedSet(bool) {}
+};
+
+}  // namespace vqz

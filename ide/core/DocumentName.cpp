@@ -1,0 +1,45 @@
+#include "ide/core/DocumentName.h"
+
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+namespace {
+
+qsizetype LastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+qsizetype ExtensionStart(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > LastSeparator(name) ? dot : -1;
+}
+
+}  // namespace
+
+DocumentPath SplitDocumentPath(const QString& path) {
+    const qsizetype sep = LastSeparator(path);
+    if (sep < 0) return {QString(), path};
+    QString dir = path.left(sep + 1);
+    dir.back() = QLatin1Char('/');
+    return {dir, path.mid(sep + 1)};
+}
+
+QString ChangeFileExt(const QString& name, const QString& ext) {
+    const qsizetype dot = ExtensionStart(name);
+    return (dot < 0 ? name : name.left(dot)) + ext;
+}
+
+QString WithoutExt(const QString& name) {
+    return ChangeFileExt(name, QString());
+}
+
+void CheckDocumentName(const QString& name) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QStringLiteral(".."))) {
+        throw EBadDocumentName(
+            (Tr("mesBadDocumentName", "Недопустимое имя документа") + QStringLiteral(": \"%1\"").arg(name))
+                .toStdString());
+    }
+}
+
+}  // namespace vqz

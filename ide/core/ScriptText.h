@@ -1,0 +1,28 @@
+#pragma once
+// The script file as bytes and as editor text. Lines end in CR LF on disk; a file's final line
+// end starts no line of its own, and whether the file had one is kept so that an unchanged text
+// is written back byte for byte.
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <string_view>
+
+namespace vqz {
+
+struct ScriptFileText {
+    QString text;  // lines joined by "\n"
+    bool finalLineEnd = true;
+};
+
+// Line ends are CR LF, LF or a CR alone.
+ScriptFileText DecodeScript(std::string_view bytes);
+
+// The lines joined by CR LF, with a final CR LF when finalLineEnd; no lines give an empty
+// file. Throws EncodingError with a message naming the character when a line holds a
+// character that Windows-1251 cannot hold.
+std::string EncodeScript(const QStringList& lines, bool finalLineEnd);
+
+// The message that names a character the script file cannot hold.
+QString UnencodableCharMessage(char32_t cp);
+
+}  // namespace vqz

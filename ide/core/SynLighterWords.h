@@ -1,0 +1,9 @@
+#pragma once
+#include <QStringList>
+
+namespace vqz {
+
+// The highlighter's word list: the compiler's keywords and the names of its built-in functions.
+QStringList SynLighterWords();
+
+}  // namespace vqz

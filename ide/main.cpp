@@ -1,0 +1,25 @@
+// Flowsmith, the scenario IDE.
+#include <QCoreApplication>
+#include <memory>
+
+#include "common/Language.h"
+#include "ide/core/CIdeState.h"
+#include "ide/ui/FlowsmithForms.h"
+#include "qtsupport/GuardedApplication.h"
+#include "qtsupport/GuardedCall.h"
+#include "qtsupport/LivePrompts.h"
+
+int main(int argc, char** argv) {
+    vqz::InitLanguage("Flowsmith");  // before the application object
+    vqz::LivePrompts prompts;
+    vqz::GuardedApplication app(argc, argv, prompts);
+    QCoreApplication::setApplicationName(QString::fromLatin1(vqz::kAppTitle));
+    std::unique_ptr<vqz::FlowsmithForms> forms;
+    if (!vqz::GuardedCall(prompts, [&] {
+            forms = std::make_unique<vqz::FlowsmithForms>(prompts, QCoreApplication::applicationFilePath());
+        }))
+        return 1;
+    prompts.SetParent(forms->MainForm.get());
+    forms->MainForm->show();
+    return app.exec();
+}

@@ -1,0 +1,107 @@
+#include "ide/ui/DocumentTabs.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ide/core/CPage.h"
+#include "ide/ui/ScriptEditor.h"
+
+namespace vqz {
+
+DocumentTabs::DocumentTabs(QTabWidget* pageControl) : QObject(pageControl), pageControl_(pageControl) {}
+
+void DocumentTabs::AddPage(CPage& page) {
+    Widgets w;
+    w.sheet = new QWidget;
+    w.sheet->setObjectName(page.SheetName());
+    auto* layout = new QVBoxLayout(w.sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    w.inner = new QTabWidget(w.sheet);
+    w.inner->setObjectName(page.InnerControlName());
+    w.inner->setTabPosition(QTabWidget::South);
+    layout->addWidget(w.inner);
+    {
+        const QSignalBlocker block(w.inner);
+        for (CSubPage* tab : page.SubPages) {
+            auto* sheet = new QWidget;
+            sheet->setObjectName(tab->SheetName);
+            if (tab == page.Script.get()) {
+                auto* sheetLayout = new QVBoxLayout(sheet);
+                sheetLayout->setContentsMargins(0, 0, 0, 0);
+                w.editor = new ScriptEditor(*page.Script, sheet);
+                sheetLayout->addWidget(w.editor);
+            }
+            w.inner->addTab(sheet, tab->FileName);
+            w.tabSheets.push_back(sheet);
+        }
+        w.inner->setCurrentIndex(page.Current);
+    }
+    connect(w.inner, &QTabWidget::currentChanged, this, [&page](int index) { page.TabChange(index); });
+    w.inner->tabBar()->installEventFilter(this);
+    tabBars_[w.inner->tabBar()] = &page;
+    pageControl_->insertTab(page.Number, w.sheet, page.Caption);
+    widgets_[&page] = w;
+}
+
+void DocumentTabs::RemoveAll() {
+    for (auto& [page, w] : widgets_) {
+        pageControl_->removeTab(pageControl_->indexOf(w.sheet));
+        delete w.sheet;  // the editor goes with it, before its text
+    }
+    widgets_.clear();
+    tabBars_.clear();
+}
+
+const DocumentTabs::Widgets* DocumentTabs::Find(const CPage& page) const {
+    const auto it = widgets_.find(&page);
+    return it == widgets_.end() ? nullptr : &it->second;
+}
+
+void DocumentTabs::SelectInnerTab(const CPage& page, int tabIndex) {
+    if (const Widgets* w = Find(page)) {
+        const QSignalBlocker block(w->inner);
+        w->inner->setCurrentIndex(tabIndex);
+    }
+}
+
+void DocumentTabs::RefreshCaptions(const CPage& page) {
+    const Widgets* w = Find(page);
+    if (!w) return;
+    pageControl_->setTabText(pageControl_->indexOf(w->sheet), page.Caption);
+    for (size_t i = 0; i < page.SubPages.size() && i < w->tabSheets.size(); ++i)
+        w->inner->setTabText(static_cast<int>(i), page.SubPages[i]->FileName);
+}
+
+QTabWidget* DocumentTabs::InnerControl(const CPage& page) const {
+    const Widgets* w = Find(page);
+    return w ? w->inner : nullptr;
+}
+
+QWidget* DocumentTabs::TabSheet(const CPage& page, int tabIndex) const {
+    const Widgets* w = Find(page);
+    return w && tabIndex >= 0 && tabIndex < static_cast<int>(w->tabSheets.size())
+               ? w->tabSheets[static_cast<size_t>(tabIndex)]
+               : nullptr;
+}
+
+ScriptEditor* DocumentTabs::Editor(const CPage& page) const {
+    const Widgets* w = Find(page);
+    return w ? w->editor : nullptr;
+}
+
+bool DocumentTabs::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto it = tabBars_.find(watched);
+        if (it != tabBars_.end()) {
+            // The press lands before the tab bar changes its tab.
+            it->second->TabMouseDown(static_cast<QTabBar*>(watched)->currentIndex());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vqz

@@ -1,0 +1,51 @@
+#pragma once
+// The widgets of the open documents: one tab of PageControlScript per document ("TSMMAIN" + n)
+// holding its inner page control ("PCM" + n, tabs at the bottom) with one sheet per inner tab;
+// a script tab's sheet holds its editor. The widgets forward their events to the documents.
+#include <QObject>
+#include <map>
+#include <vector>
+
+class QTabWidget;
+class QWidget;
+
+namespace vqz {
+
+class CPage;
+class ScriptEditor;
+
+class DocumentTabs : public QObject {
+    Q_OBJECT
+public:
+    explicit DocumentTabs(QTabWidget* pageControl);
+
+    // Builds the widgets of a document that was just created, at the end of the tabs.
+    void AddPage(CPage& page);
+    // Deletes the widgets of every document (before the documents themselves go).
+    void RemoveAll();
+
+    void SelectInnerTab(const CPage& page, int tabIndex);
+    void RefreshCaptions(const CPage& page);
+
+    QTabWidget* InnerControl(const CPage& page) const;
+    QWidget* TabSheet(const CPage& page, int tabIndex) const;
+    ScriptEditor* Editor(const CPage& page) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Widgets {
+        QWidget* sheet = nullptr;
+        QTabWidget* inner = nullptr;
+        std::vector<QWidget*> tabSheets;
+        ScriptEditor* editor = nullptr;
+    };
+    const Widgets* Find(const CPage& page) const;
+
+    QTabWidget* pageControl_;
+    std::map<const CPage*, Widgets> widgets_;
+    std::map<QObject*, CPage*> tabBars_;  // inner tab bar -> its document
+};
+
+}  // namespace vqz

@@ -1,0 +1,89 @@
+#pragma once
+// The IDE's main window: the document tabs, the status bar, the compile-error list, the menus
+// and commands with their texts, the work cursors and the shared highlighter scheme.
+#include <QMainWindow>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "ide/core/CIdeHost.h"
+#include "ide/core/CIdeState.h"
+#include "ide/core/CPageList.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTableWidget;
+
+namespace vqz {
+
+class CHighlightScheme;
+class DocumentTabs;
+class Prompts;
+
+class TMainForm : public QMainWindow, public CIdeHost {
+    Q_OBJECT
+public:
+    TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Menu captions from the common section, command captions and hints from the program's.
+    void LocalizeCaptions();
+    // Without documents: empties panel 1 and returns false; else shows the active document's state.
+    bool UpdateStatusBar();
+    // Whether the project may close (asks to save it). No project can be open yet: always true.
+    bool CloseProject();
+    // Creates a document at the end of the list with its tab, and brings that tab to the front.
+    CPage& NewDocument(const QString& path, uint8_t kind);
+    // The document whose tab is in front, none without documents.
+    CPage* ActivePage() const;
+
+    CPageList& Pages() { return pages_; }
+    CIdeState& Ide() { return ide_; }
+    CHighlightScheme& SynLighter() { return *synLighter_; }
+    DocumentTabs& Documents() { return *documents_; }
+    QAction* Action(const QString& name) const;
+    QString StatusPanel(int panel) const;
+    int WorkCursor() const { return workCursor_; }
+
+    // The file dialogs' settings.
+    QString OpenDialogFilter, OpenDialogFolder;
+    QString SaveDialogFilter, SaveDialogFolder;
+
+    // CIdeHost
+    void ShowStatus(int panel, const QString& text) override;
+    void SetWorkCursor(int number) override;
+    void SetContextMenu(const QString& menuName) override;
+    void HideErrorList() override;
+    void SelectInnerTab(CPage& page, int tabIndex) override;
+    void CaptionsChanged(CPage& page) override;
+    void SetWindowCaption(const QString& caption) override;
+    void ShowError(const QString& text) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateComponents();
+    void CreateMenus();
+    QMenu* AddMenu(QMenu* menu, const char* items);
+
+    Prompts& prompts_;
+    CIdeState ide_;
+    CPageList pages_;
+    CHighlightScheme* synLighter_ = nullptr;
+    QTabWidget* pageControlScript_ = nullptr;
+    QTableWidget* valueListError_ = nullptr;
+    QLabel* panels_[3] = {};
+    DocumentTabs* documents_ = nullptr;
+    std::map<QString, QAction*> actions_;
+    std::map<QString, QMenu*> menus_;
+    QString contextMenu_;
+    int workCursor_ = 0;
+    bool overrideCursor_ = false;
+};
+
+}  // namespace vqz

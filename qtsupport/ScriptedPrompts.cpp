@@ -1,0 +1,31 @@
+#include "qtsupport/ScriptedPrompts.h"
+
+namespace vqz {
+
+PromptAnswer ScriptedPrompts::Message(const QString& caption, const QString& text, PromptIcon icon,
+                                      PromptButtons) {
+    shown.push_back({QStringLiteral("message"), caption, text, icon});
+    if (answers.empty()) return PromptAnswer::Cancel;
+    const PromptAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QString ScriptedPrompts::OpenFileName(const QString& caption, const QString&, const QString& filter) {
+    return NextFileName(QStringLiteral("open"), caption, filter);
+}
+
+QString ScriptedPrompts::SaveFileName(const QString& caption, const QString&, const QString& filter,
+                                      const QString&) {
+    return NextFileName(QStringLiteral("save"), caption, filter);
+}
+
+QString ScriptedPrompts::NextFileName(const QString& kind, const QString& caption, const QString& filter) {
+    shown.push_back({kind, caption, filter, PromptIcon::Question});
+    if (fileNames.empty()) return {};
+    const QString name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+}  // namespace vqz
