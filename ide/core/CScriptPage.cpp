@@ -41,6 +41,7 @@ CScriptPage::CScriptPage(CPage& owner)
     SheetName = QStringLiteral("TSS%1_%2").arg(owner.Number).arg(TabIndex);
     EditorName = QStringLiteral("OTH%1_%2").arg(owner.Number).arg(TabIndex);
     ownCaret_ = QTextCursor(document_.get());
+    document_->documentLayout();  // the text is laid out (and highlighted) before an editor shows it
     if (CHighlightScheme* scheme = owner.Ide().SynLighter)
         highlighter_ = new CScriptHighlighter(document_.get(), *scheme);
     // The text's own modified flag follows its undo history: an edit sets it, undoing back to
@@ -55,10 +56,11 @@ CScriptPage::~CScriptPage() {
 }
 
 void CScriptPage::ModifiedSet(bool flag) {
-    if (document_ && document_->isModified() != flag) {
-        const QSignalBlocker block(document_.get());
-        document_->setModified(flag);
-    }
+    if (!document_) return;
+    const QSignalBlocker block(document_.get());
+    // Clearing makes the text as it stands the one that undo returns to unmarked.
+    if (!flag) document_->setModified(true);
+    document_->setModified(flag);
 }
 
 void CScriptPage::Save() {
@@ -118,7 +120,10 @@ void CScriptPage::Deactivate() {
 
 void CScriptPage::Undo() { document_->undo(); }
 void CScriptPage::Redo() { document_->redo(); }
-void CScriptPage::ClearUndo() { document_->clearUndoRedoStacks(); }
+void CScriptPage::ClearUndo() {
+    document_->clearUndoRedoStacks();
+    if (!IsModified()) ModifiedSet(false);  // the unmarked text is now the start of the history
+}
 bool CScriptPage::CanUndo() const { return document_->isUndoAvailable(); }
 bool CScriptPage::CanRedo() const { return document_->isRedoAvailable(); }
 

@@ -1,5 +1,6 @@
 #include "ide/core/SynLighterWords.h"
 
+#include "compiler/BuiltinFunctions.h"
 #include "compiler/Token.h"
 
 namespace vqz {
@@ -7,6 +8,8 @@ namespace vqz {
 QStringList SynLighterWords() {
     QStringList words;
     for (const Keyword& keyword : kKeywords) words << QString::fromLatin1(keyword.word);
+    for (const BuiltinFunction& function : BuiltinFunctionTable())
+        words << QString::fromLatin1(function.name.data(), static_cast<qsizetype>(function.name.size()));
     return words;
 }
 

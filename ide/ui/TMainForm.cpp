@@ -107,32 +107,32 @@ void TMainForm::CreateMenus() {
     actions_[actOpen->objectName()] = actOpen;
     actions_.at(QStringLiteral("actHelp"))->setEnabled(false);  // no help file is opened
 
-    const std::pair<const char*, const char*> mainMenus[] = {
+    struct MenuItems {
+        const char* name;
+        const char* items;
+        bool mainMenu;  // on the menu bar, or a context menu
+    };
+    const MenuItems menus[] = {
         {"mmFile", "actNewProject | actNewModel actNewScript | actOpenProject actRenameProject actSave actSaveAll | "
-                   "actCloseProject | actExit"},
-        {"mmPravka", "actUndo actRedo | actCut actCopy actPaste | actSelectAll"},
-        {"mmProject", "actMakeProject actAddFile"},
-        {"mmModel", "actNewModel actGenerate | actRenameModel actDeleteModel"},
-        {"mmScript", "actNewScript actCompile | actRenameScript actDeleteScript"},
-        {"mmTools", "actSettingsEditor"},
-        {"mmHelp", "actHelp | actAbout"},
+                   "actCloseProject | actExit", true},
+        {"mmPravka", "actUndo actRedo | actCut actCopy actPaste | actSelectAll", true},
+        {"mmProject", "actMakeProject actAddFile", true},
+        {"mmModel", "actNewModel actGenerate | actRenameModel actDeleteModel", true},
+        {"mmScript", "actNewScript actCompile | actRenameScript actDeleteScript", true},
+        {"mmTools", "actSettingsEditor", true},
+        {"mmHelp", "actHelp | actAbout", true},
+        {"pmObject", "actCopy actCut actDelAction | actSettings", false},
+        {"pmPoint", "actDeletePoint", false},
+        {"pmLink", "actClearLink", false},
+        {"pmModel", "actGenerate | actSelectAll actPaste | actUndo actRedo | actRenameModel actSave | actDeleteModel",
+         false},
+        {"pmScript", "actCompile | actUndo actRedo | actCut actCopy actPaste | actSelectAll", false},
     };
-    for (const auto& [name, items] : mainMenus) {
+    for (const MenuItems& m : menus) {
         auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(name));
-        menuBar()->addMenu(AddMenu(menu, items));
-    }
-    const std::pair<const char*, const char*> contextMenus[] = {
-        {"pmObject", "actCopy actCut actDelAction | actSettings"},
-        {"pmPoint", "actDeletePoint"},
-        {"pmLink", "actClearLink"},
-        {"pmModel", "actGenerate | actSelectAll actPaste | actUndo actRedo | actRenameModel actSave | actDeleteModel"},
-        {"pmScript", "actCompile | actUndo actRedo | actCut actCopy actPaste | actSelectAll"},
-    };
-    for (const auto& [name, items] : contextMenus) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(name));
-        AddMenu(menu, items);
+        menu->setObjectName(QString::fromLatin1(m.name));
+        AddMenu(menu, m.items);
+        if (m.mainMenu) menuBar()->addMenu(menu);
     }
     connect(actions_.at(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
 }

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "ide/core/CPagesSource.h"
+#include "ide/core/DocumentName.h"
+#include "platform/AtomicFile.h"
+#include "tests/ide/IdeFixture.h"
+
+namespace vqz {
+namespace {
+
+using test::kChanged;
+using test::ReadFile;
+using test::WriteFile;
+
+class Documents : public test::IdeFixture {
+protected:
+    // The main document comes first and holds the project tab; the others follow it.
+    CPage& AddAfterProject(const QString& name, uint8_t kind) {
+        if (pages.Empty()) pages.Add(Folder() + "Project 1", dkMain);
+        return pages.Add(Folder() + name, kind);
+    }
+};
+
+QStringList TabFiles(const CPage& page) {
+    QStringList names;
+    for (const CSubPage* tab : page.SubPages) names << tab->FileName;
+    return names;
+}
+
+QStringList TabSheets(const CPage& page) {
+    QStringList names;
+    for (const CSubPage* tab : page.SubPages) names << tab->SheetName;
+    return names;
+}
+
+TEST_F(Documents, KindsGiveTheirInnerTabsNamesAndCaptions) {
+    CPage& main = pages.Add(Folder() + "Project 1", dkMain);
+    CPage& model = pages.Add(Folder() + "flow.mmd", dkModel);
+    CPage& script = pages.Add(Folder() + "Script 2", dkScript);
+
+    EXPECT_EQ(main.Name, "Project 1");
+    EXPECT_EQ(main.Dir, Folder());
+    EXPECT_EQ(main.Caption, "Project 1");
+    EXPECT_EQ(TabFiles(main), (QStringList{"Project 1.fsprj", "Project 1.mmd", "Project 1.mv"}));
+    EXPECT_EQ(TabSheets(main), (QStringList{"PRJ0_0", "TS0_1", "TSS0_2"}));
+    EXPECT_EQ(main.Script->EditorName, "OTH0_2");
+    EXPECT_EQ(main.SheetName(), "TSMMAIN0");
+    EXPECT_EQ(main.InnerControlName(), "PCM0");
+    EXPECT_EQ(main.Parameters, (std::vector<Parametr>{{"ANumber", "string", "Номер звонящего абонента"},
+                                                       {"BNumber", "string", "Номер набранный абонентом"}}));
+    EXPECT_TRUE(main.IsProjectDocument());
+    EXPECT_TRUE(main.IsModelDocument());  // the model tab is selected
+
+    EXPECT_EQ(model.Name, "flow.mmd");
+    EXPECT_EQ(model.Caption, "flow");
+    EXPECT_EQ(TabFiles(model), (QStringList{"flow.mmd", "flow.mv"}));
+    EXPECT_EQ(model.Project, main.Project);
+    EXPECT_FALSE(model.IsProjectDocument());
+    EXPECT_TRUE(model.Parameters.empty());
+    EXPECT_EQ(model.CurrentSubPage(), model.Model.get());
+
+    EXPECT_EQ(TabFiles(script), (QStringList{"Script 2.mv"}));
+    EXPECT_EQ(TabSheets(script), (QStringList{"TSS2_0"}));
+    EXPECT_EQ(script.CurrentSubPage(), script.Script.get());
+    EXPECT_FALSE(script.HasModelPart());
+
+    for (int i = 0; i < pages.Count(); ++i) {
+        EXPECT_EQ(pages[i].Number, i);
+        EXPECT_EQ(pages[i].State, "") << i;
+    }
+    EXPECT_FALSE(FileExists((Folder() + "Script 2.mv").toStdString()));  // not written until saved
+}
+
+TEST_F(Documents, ANameWithoutFolderGetsItsOwnFolderBesideTheProgram) {
+    CPage& page = pages.Add("calls.mv", dkScript);
+    EXPECT_EQ(page.Dir, Path("bin/Projects/calls/"));
+    EXPECT_TRUE(DirectoryExists(page.Dir.toStdString()));
+}
+
+TEST_F(Documents, NamesThatCouldLeaveTheFolderAndUnknownKindsAreRefused) {
+    for (const QString& path : {Folder() + "..", Folder() + "a..b", QString(), Folder()}) {
+        EXPECT_THROW(pages.Add(path, dkScript), EBadDocumentName) << path.toStdString();
+    }
+    EXPECT_THROW(pages.Add(Folder() + "notes.txt", 3), EBadDocumentName);
+    EXPECT_EQ(pages.Count(), 0);
+    EXPECT_EQ(pages.ProjectTab(), nullptr);
+
+    CPage& page = pages.Add(Folder() + "calls", dkScript);
+    for (const QString& name : {QStringLiteral("../calls"), QStringLiteral("sub/calls"), QStringLiteral("sub\\calls")})
+        EXPECT_THROW(page.Rename(name), EBadDocumentName);
+    EXPECT_EQ(page.Name, "calls");
+}
+
+TEST_F(Documents, AnyTabWithUnsavedChangesKeepsTheDocumentMarked) {
+    CPage& page = AddAfterProject("flow", dkModel);
+    page.Model->SetModified(true);  // the model editor marks its tab before a change
+    Type(*page.Script, "int $x;");
+    EXPECT_EQ(page.State, kChanged);
+    EXPECT_EQ(host.panels[1], kChanged);
+
+    page.Script->Save();  // the model is still unsaved
+    EXPECT_EQ(page.Script->State, "");
+    EXPECT_EQ(page.State, kChanged);
+    EXPECT_EQ(host.panels[1], kChanged);
+
+    page.Model->SetModified(false);
+    EXPECT_EQ(page.State, "");
+    EXPECT_EQ(host.panels[1], "");
+}
+
+TEST_F(Documents, RenameMovesTheFilesAndWritesTheCurrentText) {
+    CPage& page = AddAfterProject("flow.mmd", dkModel);
+    WriteFile(tmp.file("flow.mmd"), "<model/>\r\n");  // the model tab writes nothing of its own yet
+    Type(*page.Script, "int $x;");
+    page.Script->Save();
+    Type(*page.Script, "\nreturn;");
+
+    page.Rename("calls");
+    EXPECT_FALSE(FileExists(tmp.file("flow.mmd")));
+    EXPECT_FALSE(FileExists(tmp.file("flow.mv")));
+    EXPECT_EQ(ReadFile(tmp.file("calls.mmd")), "<model/>\r\n");
+    EXPECT_EQ(ReadFile(tmp.file("calls.mv")), "int $x;\r\nreturn;\r\n");
+    EXPECT_EQ(page.Name, "calls");
+    EXPECT_EQ(page.Caption, "calls");
+    EXPECT_EQ(TabFiles(page), (QStringList{"calls.mmd", "calls.mv"}));
+    EXPECT_EQ(page.State, "");
+    EXPECT_EQ(host.captionsChanged, 1);
+    EXPECT_EQ(host.caption, "VQZ - Flowsmith - Project 1");  // the project tab's name
+}
+
+TEST_F(Documents, RenameOntoAnotherDocumentsFileIsRefused) {
+    CPage& page = AddAfterProject("a", dkScript);
+    Type(*page.Script, "mine");
+    page.Script->Save();
+    WriteFile(tmp.file("b.mv"), "theirs\r\n");
+
+    EXPECT_THROW(page.Rename("b"), std::runtime_error);
+    EXPECT_EQ(page.Name, "a");
+    EXPECT_EQ(page.Script->FileName, "a.mv");
+    EXPECT_EQ(ReadFile(tmp.file("a.mv")), "mine\r\n");
+    EXPECT_EQ(ReadFile(tmp.file("b.mv")), "theirs\r\n");
+}
+
+TEST_F(Documents, DeleteFilesSkipsMissingFiles) {
+    CPage& page = AddAfterProject("flow", dkModel);
+    WriteFile(tmp.file("flow.mv"), "x\r\n");
+    page.DeleteFiles();  // flow.mmd does not exist
+    EXPECT_FALSE(FileExists(tmp.file("flow.mv")));
+}
+
+TEST_F(Documents, ScriptLinesAndTheCompilerSeeTheUnsavedText) {
+    CPage& lib = pages.Add(Folder() + "lib", dkScript);
+    WriteFile(tmp.file("lib.mv"), "old\r\n");
+    lib.Script->LoadFromDocumentDir("lib.mv");
+    Type(*lib.Script, QStringLiteral("string $s = \"Привет\";\n"));
+    CPage& empty = pages.Add(Folder() + "empty", dkScript);
+
+    EXPECT_EQ(lib.ScriptLines(), (QStringList{QStringLiteral("string $s = \"Привет\";"), "old"}));
+    EXPECT_EQ(empty.ScriptLines(), QStringList());
+
+    const CPagesSource source(pages, Folder());
+    const auto& documents = source.OpenDocuments();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0].name, "lib");
+    EXPECT_EQ(documents[0].lines, (std::vector<std::string>{"string $s = \"\xCF\xF0\xE8\xE2\xE5\xF2\";", "old"}));
+    EXPECT_EQ(documents[1].lines, std::vector<std::string>());
+    std::vector<std::string> disk;
+    EXPECT_TRUE(source.ReadDiskFile("lib.mv", disk));
+    EXPECT_EQ(disk, std::vector<std::string>{"old"});
+}
+
+TEST_F(Documents, SwitchingInnerTabsActivatesAndDeactivates) {
+    CPage& page = AddAfterProject("flow", dkModel);
+    page.TabChange(1);
+    EXPECT_EQ(page.Current, 1);
+    EXPECT_TRUE(page.Script->IsCurrent);
+    EXPECT_FALSE(page.Model->IsCurrent);
+    EXPECT_EQ(host.cursor, crEdit);
+    EXPECT_EQ(host.contextMenu, "pmScript");
+    EXPECT_EQ(host.selectedTab, 1);
+
+    page.TabChange(0);  // leaving the script tab hides the error list
+    EXPECT_EQ(host.errorListHidden, 1);
+    EXPECT_EQ(host.contextMenu, "");
+    EXPECT_EQ(page.Current, 0);
+    EXPECT_TRUE(page.IsModelDocument());
+}
+
+TEST_F(Documents, ClearFreesTheProjectTabAndEveryDocument) {
+    pages.Add(Folder() + "Project 1", dkMain);
+    pages.Add(Folder() + "s", dkScript);
+    pages.Clear();
+    EXPECT_EQ(pages.Count(), 0);
+    EXPECT_EQ(pages.ProjectTab(), nullptr);
+    CPage& again = pages.Add(Folder() + "Project 2", dkMain);
+    EXPECT_TRUE(again.IsProjectDocument());
+}
+
+}  // namespace
+}  // namespace vqz

@@ -1,0 +1,31 @@
+#pragma once
+// A main window stand-in that records what the documents ask of it.
+#include <QString>
+#include <QStringList>
+
+#include "ide/core/CIdeHost.h"
+
+namespace vqz::test {
+
+class FakeHost : public CIdeHost {
+public:
+    void ShowStatus(int panel, const QString& text) override { panels[panel] = text; }
+    void SetWorkCursor(int number) override { cursor = number; }
+    void SetContextMenu(const QString& name) override { contextMenu = name; }
+    void HideErrorList() override { ++errorListHidden; }
+    void SelectInnerTab(CPage&, int index) override { selectedTab = index; }
+    void CaptionsChanged(CPage&) override { ++captionsChanged; }
+    void SetWindowCaption(const QString& text) override { caption = text; }
+    void ShowError(const QString& text) override { errors << text; }
+
+    QString panels[3];
+    int cursor = 0;
+    QString contextMenu;
+    int errorListHidden = 0;
+    int selectedTab = -1;
+    int captionsChanged = 0;
+    QString caption;
+    QStringList errors;
+};
+
+}  // namespace vqz::test

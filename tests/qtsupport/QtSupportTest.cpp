@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/Cp1251.h"
+#include "qtsupport/GuardedCall.h"
+#include "qtsupport/Prompts.h"
+#include "qtsupport/QtCp1251.h"
+#include "qtsupport/ScriptedPrompts.h"
+
+namespace vqz {
+namespace {
+
+TEST(QtCp1251, EveryByteRoundTripsThroughQString) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(ToCp1251(FromCp1251(all)), all);
+    EXPECT_EQ(FromCp1251("\xCF\xF0\xE8\xE2\xE5\xF2"), QStringLiteral("Привет"));
+}
+
+TEST(QtCp1251, RefusesWhatTheCodePageCannotHold) {
+    EXPECT_FALSE(FirstUnencodable(QStringLiteral("Привет, € №")).has_value());
+    const QString text = QStringLiteral("ab中c");
+    ASSERT_TRUE(FirstUnencodable(text).has_value());
+    EXPECT_EQ(*FirstUnencodable(text), U'中');
+    EXPECT_THROW(ToCp1251(text), EncodingError);
+    const char32_t emoji = 0x1F600;  // outside the basic plane: one character, not two halves
+    EXPECT_EQ(*FirstUnencodable(QString::fromUcs4(&emoji, 1)), emoji);
+    EXPECT_EQ(DescribeCharacter(U'中'), QStringLiteral("'中' (U+4E2D)"));
+}
+
+TEST(QtFileFilter, PipeFilterBecomesQtFilterList) {
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Сценарий Merovan (*.mv)|*.mv|Модель Merovan (*.mmd)|*.mmd")),
+              QStringLiteral("Сценарий Merovan (*.mv);;Модель Merovan (*.mmd)"));
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Text|*.txt;*.log")), QStringLiteral("Text (*.txt *.log)"));
+}
+
+TEST(GuardedCall, ShowsWhatEscapesAHandlerAndGoesOn) {
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(GuardedCall(prompts, [] {}));
+    EXPECT_FALSE(GuardedCall(prompts, [] { throw std::runtime_error("Диск <b>полон</b>"); }));
+    EXPECT_FALSE(GuardedCall(prompts, [] { throw 42; }));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Диск <b>полон</b>"));
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
+    EXPECT_EQ(prompts.shown[1].text, QString());
+}
+
+}  // namespace
+}  // namespace vqz
