@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <vector>
@@ -76,13 +77,17 @@ TEST_F(ConcurrencyTest, AnEventNeverBringsADeletedSessionBack) {
         auto bases = Instances();
         const int session = bases[0]->InsertSession(1, "", "", "", "", "", "");
         std::atomic<int> appended{0};
+        std::atomic<bool> stop{false};
         std::vector<std::thread> threads;
         for (int t = 1; t < kThreads; ++t)
             threads.emplace_back([&, t] {
-                while (bases[t]->InsertEvent(session, 1, 1, "x", "") == 1) ++appended;
+                while (!stop && bases[t]->InsertEvent(session, 1, 1, "x", "") == 1) ++appended;
             });
         while (appended < 5 * round) std::this_thread::yield();
         EXPECT_EQ(1, bases[0]->DeleteSession(session));
+        // Events still in flight must find the session gone.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
         for (auto& th : threads) th.join();
         EXPECT_FALSE(FileExists(SessionFile(session))) << "round " << round;
     }

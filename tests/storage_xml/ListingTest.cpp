@@ -69,7 +69,7 @@ TEST_F(ListingTest, HandWrittenFiles) {
     // Fields before an ID go to the element started last; events and fields named Event... are
     // left out; other XML files of the folder are listed too; what is not a LogFile adds nothing.
     WriteFile(File("Session_1.xml"),
-              "<LogFile><Session><Type>9</Type><ID>1</ID><Param1>a</Param1></Session>"
+              "<LogFile><Session><Type>9</Type><ID>1</ID><Param1>a\xCF\xF0\xFF</Param1></Session>"
               "<Session><Param1>b</Param1><ID>2</ID></Session></LogFile>");
     WriteFile(File("Other.xml"),
               "<LogFile>\r\n<Session>\r\n<ID>x7</ID><Event_1><EvnID>1</EvnID></Event_1><EventLog>z</EventLog>"
@@ -78,7 +78,7 @@ TEST_F(ListingTest, HandWrittenFiles) {
     MakeDirectories(File("Folder.xml"));
     EXPECT_EQ(std::make_pair(std::string(),
                              kDeclaration + "<LogFile><Session_0><ID>x7</ID><Info>linebreak</Info></Session_0>"
-                                            "<Type>9</Type><Session_1><ID>1</ID><Param1>a</Param1><Param1>b</Param1>"
+                                            "<Type>9</Type><Session_1><ID>1</ID><Param1>a\xCF\xF0\xFF</Param1><Param1>b</Param1>"
                                             "</Session_1><Session_2><ID>2</ID></Session_2></LogFile>"),
               All());
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace vqz::storage::test {
 namespace {
@@ -95,6 +96,30 @@ TEST_F(PluginTest, AtMost9999Instances) {
     OutBuffer out(plugin::kSessionBufferSize);
     EXPECT_STREQ("", api.getSessionsInfo(7, out.data(), 2));
     EXPECT_NE(std::string::npos, out.Text().find("<Info>still here</Info>"));
+}
+
+TEST_F(PluginTest, ConcurrentInitsNeverShareAHandle) {
+    constexpr int kThreads = 8, kEach = 50;
+    std::vector<std::vector<int>> handles(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) handles[t].push_back(api.init("", "", "", "", 0));
+        });
+    for (auto& th : threads) th.join();
+    std::set<int> all;
+    for (const auto& list : handles) all.insert(list.begin(), list.end());
+    EXPECT_EQ(static_cast<size_t>(kThreads * kEach), all.size());
+    EXPECT_EQ(0u, all.count(0));
+    EXPECT_EQ(kThreads * kEach, *all.rbegin());
+
+    threads.clear();
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int h : handles[t]) EXPECT_EQ(1, api.disconnect(h));
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(1, Open());
 }
 
 TEST_F(PluginTest, JournalAndOptionsThroughTheExports) {
