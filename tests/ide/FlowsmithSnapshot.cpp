@@ -2,6 +2,7 @@
 // people can look at it. Usage: flowsmith_snapshot OUT.png [LANGUAGE.INI]
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTimer>
 
 #include "common/Language.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         "     /* not a comment */ return;\n"
         "}"));
     form.show();
+    // A bare X server has no window manager to maximise the window: give it the screen.
+    form.setGeometry(form.screen()->availableGeometry());
     QTimer::singleShot(500, [&] {
         form.grab().save(out);
         app.quit();
