@@ -13,6 +13,7 @@
 #include "ide/core/DocumentName.h"
 #include "ide/core/ScriptText.h"
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -75,9 +76,16 @@ void CScriptPage::Save() {
 }
 
 void CScriptPage::SaveAs(const QString& fileName) {
-    CheckDocumentName(fileName);
-    FileName = fileName;
-    Save();
+    const QString name = CheckSubfolderName(fileName);
+    const QString previous = FileName;
+    FileName = name;
+    try {
+        MakeDirectories(SplitDocumentPath(FilePath()).dir.toStdString());
+        Save();
+    } catch (...) {
+        FileName = previous;  // nothing was written under the new name
+        throw;
+    }
 }
 
 void CScriptPage::LoadFromDocumentDir(const QString& name) {

@@ -1,5 +1,7 @@
 #include "ide/core/DocumentName.h"
 
+#include <QStringList>
+
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz {
@@ -40,6 +42,16 @@ void CheckDocumentName(const QString& name) {
             (Tr("mesBadDocumentName", "Недопустимое имя документа") + QStringLiteral(": \"%1\"").arg(name))
                 .toStdString());
     }
+}
+
+QString CheckSubfolderName(const QString& name) {
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.contains(QStringLiteral(".."))) CheckDocumentName(name);  // throws
+    }
+    return path;
 }
 
 }  // namespace vqz

@@ -26,4 +26,8 @@ QString WithoutExt(const QString& name);
 // Throws EBadDocumentName for an empty name, a name holding "/" or "\", or one holding "..".
 void CheckDocumentName(const QString& name);
 
+// A file name below a document's folder, such as "Deleted Files/flow.~mv" (or with "\\"):
+// every part must pass CheckDocumentName. Returns it with "/" separators.
+QString CheckSubfolderName(const QString& name);
+
 }  // namespace vqz

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -149,6 +150,14 @@ TEST_F(MainForm, LeavingTheScriptTabHidesTheErrorList) {
     inner->setCurrentIndex(1);
     EXPECT_TRUE(errors->isHidden());
     EXPECT_TRUE(page.IsModelDocument());
+}
+
+TEST_F(MainForm, APressOnTheDocumentTabsActivatesTheCurrentInnerTab) {
+    form.NewDocument(Folder() + "calls", dkScript);
+    form.SetWorkCursor(crMove);
+    QTabBar* bar = Find<QTabWidget>("PageControlScript")->tabBar();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+    EXPECT_EQ(form.WorkCursor(), crEdit);
 }
 
 TEST_F(MainForm, ClosesWhenNoProjectNeedsSaving) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <stdexcept>
 
 #include "platform/Cp1251.h"
+#include "qtsupport/GuardedApplication.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtCp1251.h"
@@ -44,6 +46,24 @@ TEST(GuardedCall, ShowsWhatEscapesAHandlerAndGoesOn) {
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Диск <b>полон</b>"));
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
     EXPECT_EQ(prompts.shown[1].text, QString());
+}
+
+TEST(GuardedApplication, ShowsAnExceptionFromAnEventHandlerAndGoesOn) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    ScriptedPrompts prompts;
+    GuardedApplication app(argc, argv, prompts);
+    bool after = false;
+    QTimer::singleShot(0, [] { throw std::runtime_error("boom"); });
+    QTimer::singleShot(5, [&] {
+        after = true;
+        QCoreApplication::quit();
+    });
+    EXPECT_EQ(app.exec(), 0);
+    EXPECT_TRUE(after);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "boom");
 }
 
 }  // namespace
