@@ -1,5 +1,6 @@
 #include "adapter_service/Connection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,16 +14,20 @@ Connection::~Connection() { Close(); }
 Connection::ReadResult Connection::ReadLine(std::string& line) {
     char chunk[64 * 1024];
     for (;;) {
-        const std::size_t lf = buffer_.find('\n', scanned_);
+        // Lines are taken from the front of the buffer by moving start_; the consumed bytes are
+        // dropped only before the next receive, so a burst of short lines costs linear time.
+        const std::size_t lf = buffer_.find('\n', std::max(start_, scanned_));
         if (lf != std::string::npos) {
             std::size_t end = lf;
-            if (end > 0 && buffer_[end - 1] == '\r') --end;
-            if (end > kMaxLineLength) return ReadResult::TooLong;
-            line.assign(buffer_, 0, end);
-            buffer_.erase(0, lf + 1);
-            scanned_ = 0;
+            if (end > start_ && buffer_[end - 1] == '\r') --end;
+            if (end - start_ > kMaxLineLength) return ReadResult::TooLong;
+            line.assign(buffer_, start_, end - start_);
+            start_ = lf + 1;
+            scanned_ = start_;
             return ReadResult::Line;
         }
+        buffer_.erase(0, start_);
+        start_ = 0;
         scanned_ = buffer_.size();
         if (buffer_.size() > kMaxLineLength + 1) return ReadResult::TooLong;
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);

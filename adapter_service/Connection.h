@@ -39,7 +39,8 @@ private:
     int fd_;
     const std::uint64_t id_;
     std::string buffer_;
-    std::size_t scanned_ = 0;
+    std::size_t start_ = 0;    // where the next line begins in buffer_
+    std::size_t scanned_ = 0;  // how far buffer_ is known to hold no LF
     std::mutex mutex_;
     bool busy_ = false;
     bool closing_ = false;

@@ -45,6 +45,21 @@ TEST(Connection, ReadsLinesUpToLfAndDropsOneCrBeforeIt) {
     EXPECT_EQ(p.connection->ReadLine(line), Connection::ReadResult::Closed);
 }
 
+TEST(Connection, ManyPipelinedLinesAcrossReceivesComeOutWhole) {
+    // A burst of short lines, with lines split over the 64 KiB receives, every line intact.
+    Pair p;
+    std::string burst;
+    for (int i = 0; i < 200000; ++i) burst += (i % 3 == 0) ? "\r\n" : "INS|" + std::to_string(i) + "|\r\n";
+    std::thread writer([&] { p.Send(burst); ::shutdown(p.peer, SHUT_WR); });
+    std::string line;
+    for (int i = 0; i < 200000; ++i) {
+        ASSERT_EQ(p.connection->ReadLine(line), Connection::ReadResult::Line) << i;
+        ASSERT_EQ(line, (i % 3 == 0) ? "" : "INS|" + std::to_string(i) + "|") << i;
+    }
+    EXPECT_EQ(p.connection->ReadLine(line), Connection::ReadResult::Closed);
+    writer.join();
+}
+
 TEST(Connection, LineLongerThanTheCapIsRefusedWithoutWaitingForItsEnd) {
     Pair p;
     std::string line;
