@@ -119,6 +119,14 @@ std::optional<CToken> CLex::ReadToken() {
             return MakeToken(tkIdent, text);
         case stString:
             if (c == '"') return MakeToken(tkString, text);
+            if (c == '\0') {
+                // A NUL would cut the constant short in the core: report it and read on, so the
+                // closing quote still ends this string.
+                const CPrepare& record = CurrentRecord();
+                ReportCaught(errors_, record.File(), record.line + 1, record.column, EIllegalErr(c),
+                             std::string(" '") + c + "'");
+                break;
+            }
             text += c;
             break;
         case stAssign:

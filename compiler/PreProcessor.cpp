@@ -59,8 +59,11 @@ void CPreProcessor::LoadFile(const std::string& file, const std::string& reportF
     }
 }
 
-// Includes never read the disk: a name that matches no open document adds no lines.
-void CPreProcessor::LoadInclude(const std::string& name) { AppendDocument(name); }
+// Includes never read the disk: a name that matches no open document adds no lines. A name
+// that still holds a quote (a blank stood between the closing quote and a comment) names no file.
+void CPreProcessor::LoadInclude(const std::string& name) {
+    if (name.find('"') == std::string::npos) AppendDocument(name);
+}
 
 int CPreProcessor::GetChar() {
     if (lines_.empty()) return kEnd;

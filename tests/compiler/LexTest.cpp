@@ -79,6 +79,9 @@ TEST(Lex, IllegalCharactersBecomeSkipTokensAndRows) {
          {"2:1;m.mv | [ERRORSTR] m.mv(2:1): Неверный символ 'ж'"}},
         {std::string("a\0b", 3), "22:a@1:1 35:@1:2 22:b@1:3",
          {"1:2;m.mv | [ERRORSTR] m.mv(1:2): Неверный символ '" + std::string(1, '\0') + "'"}},
+        // Inside a string the NUL is reported and left out; the closing quote still ends it.
+        {std::string("\"a\0b\" x", 7), "2:ab@1:5 22:x@1:7",
+         {"1:3;m.mv | [ERRORSTR] m.mv(1:3): Неверный символ '" + std::string(1, '\0') + "'"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -103,10 +103,12 @@ TEST(PreProcessor, IncludeTakesOpenDocumentsOnly) {
 TEST(PreProcessor, IncludeEndsAtTheQuoteOrKeepsTheBlankBeforeAComment) {
     test::UseTestLanguage();
     const SourceFiles files = test::Documents(
-        {{"m", "#include \"lib\"// c\na\n#include \"lib\" // c\nb"}, {"lib", "x"}});
+        {{"m", "#include \"lib\"// c\na\n#include \"lib\" // c\nb\n#include \"lib.mv\" // c\nd"},
+         {"lib", "x"}});
     Preprocessed run(files);
-    EXPECT_EQ(Render(run.pp), "[x]0:1 [a]1:1 [b]3:1");
-    EXPECT_EQ(run.pp.IncludedNames().back(), "lib\"");
+    // With the blank the name keeps its quote and matches no document, extension or not.
+    EXPECT_EQ(Render(run.pp), "[x]0:1 [a]1:1 [b]3:1 [d]5:1");
+    EXPECT_EQ(run.pp.IncludedNames().back(), "lib.mv\"");
 }
 
 TEST(PreProcessor, IncludeOnTheLastLineAndEndifAtTheEndOfAnInclude) {
