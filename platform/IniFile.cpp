@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <sys/stat.h>
 
 namespace vqz {
 
@@ -68,6 +69,7 @@ bool HasLineBreak(const std::string& s) {
 struct IniFile::Lines {
     std::vector<Line> lines;
     bool crlf = true;  // new files get CR LF; an existing file keeps its own line ends
+    bool unreadable = false;  // the file is there but could not be read
 
     // Index of the section header, or -1.
     long FindSection(const std::string& section) const {
@@ -116,7 +118,11 @@ struct IniFile::Lines {
 IniFile::Lines IniFile::Load() const {
     Lines result;
     const auto content = ReadWholeFile(path_);
-    if (!content) return result;
+    if (!content) {
+        struct stat st {};
+        result.unreadable = ::stat(path_.c_str(), &st) == 0;
+        return result;
+    }
     if (content->find("\r\n") == std::string::npos && content->find('\n') != std::string::npos)
         result.crlf = false;
     size_t pos = 0;
@@ -132,6 +138,8 @@ IniFile::Lines IniFile::Load() const {
 }
 
 void IniFile::Store(const Lines& lines) const {
+    // Never replace a file whose content we could not see: that would drop all its other lines.
+    if (lines.unreadable) throw IniWriteError(path_, "the file cannot be read");
     std::string out;
     for (const auto& l : lines.lines) {
         out += l.text;

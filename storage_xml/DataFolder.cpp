@@ -31,7 +31,8 @@ bool EndsWithXml(const std::string& name) {
 
 std::string ResolveDataFolder() {
     Registry registry(Hive::CurrentUser);
-    registry.CreateKey(kProductKey);
+    if (!registry.CreateKey(kProductKey))
+        throw StorageError("cannot open the registry key " + std::string(kProductKey) + " in " + registry.FileName());
     if (const auto appPath = registry.ReadString(kProductKey, "AppPath")) {
         // An empty value names the root, as a value followed by "\XMLBase" always did.
         return appPath->empty() ? "/XMLBase" : JoinPath(*appPath, "XMLBase");

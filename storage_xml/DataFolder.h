@@ -8,7 +8,8 @@ namespace vqz::storage {
 
 // The data folder: the current user's registry value "AppPath" under "Software\VQZ Calvarel"
 // followed by "XMLBase", else "VQZ XMLBase" in the local application-data folder. The key is
-// created when missing; nothing is written into it.
+// created when missing; nothing is written into it. Throws StorageError when the key cannot be
+// opened or created.
 std::string ResolveDataFolder();
 
 // Creates the folder's last level when it is missing; a failure shows later, when a file

@@ -8,7 +8,9 @@
 namespace vqz::storage {
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
+// parse_ws_pcdata_single keeps a text made only of blanks (a parameter " " stays " "), while
+// the blanks between elements of an indented file are still dropped.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
 
 class StringWriter : public pugi::xml_writer {

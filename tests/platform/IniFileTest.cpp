@@ -3,6 +3,8 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vqz;
 using namespace vqz::test;
@@ -105,4 +107,17 @@ TEST(IniFile, WriteStringsRewritesOnceAndDeletes) {
     EXPECT_TRUE(ini.ValueExists("VQZ.Core Configuration", "COMPort"));
     ini.EraseSection("VQZ.Core Configuration");
     EXPECT_FALSE(ini.SectionExists("VQZ.Core Configuration"));
+}
+
+TEST(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    const std::string before = "[Other]\r\nkeep=1\r\n";
+    WriteFile(dir.file("r.ini"), before);
+    chmod(dir.file("r.ini").c_str(), 0200);
+    IniFile ini(dir.file("r.ini"));
+    EXPECT_EQ(ini.ReadString("Other", "keep", "dflt"), "dflt");
+    EXPECT_THROW(ini.WriteString("S", "k", "v"), IniWriteError);
+    chmod(dir.file("r.ini").c_str(), 0600);
+    EXPECT_EQ(ReadFile(dir.file("r.ini")), before);
 }

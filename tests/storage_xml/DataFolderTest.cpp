@@ -45,6 +45,13 @@ TEST_F(StorageTest, MissingRegistryKeyIsCreatedWithoutValues) {
     EXPECT_TRUE(registry.ValueNames("Software\\VQZ Calvarel").empty());
 }
 
+TEST_F(StorageTest, ARegistryThatCannotBeOpenedFailsTheInitialisation) {
+    WriteFile(tmp.file("plain"), "");
+    vqz::test::ScopedEnv blocked("VQZ_REGISTRY_DIR", tmp.file("plain/registry"));  // under a file
+    CXMLBase base;
+    EXPECT_EQ(0, base.Init());
+}
+
 TEST_F(StorageTest, ScanFindsTheHighestNumberAfterAnUnderscore) {
     struct Case {
         std::vector<std::string> files;

@@ -109,6 +109,17 @@ TEST_F(StorageTest, Windows1251TextsAreStoredByteForByte) {
     EXPECT_EQ(file, base->GetSessionInfo(n).value());
 }
 
+TEST_F(StorageTest, BlankTextsSurviveARewriteAndReachListingsAndQueries) {
+    const auto base = NewBase();
+    const int n = base->InsertSession(2, " ", "\t", "", "", "", "");
+    ASSERT_EQ(1, base->InsertEvent(n, 1, 2, "  ", "x"));  // rewrites the file
+    const std::string file = ReadFile(SessionFile(n));
+    EXPECT_NE(std::string::npos, file.find("<Param1> </Param1><Param2>\t</Param2>"));
+    EXPECT_NE(std::string::npos, file.find("<Info>  </Info>"));
+    EXPECT_NE(std::string::npos, base->GetAllSessions().find("<Param1> </Param1>"));
+    EXPECT_NE(std::string::npos, base->GetQuerySessions(SessionFilter{"", " ", "", "", "", "", ""}, "-1").value_or("").find("<Param1> </Param1>"));
+}
+
 TEST_F(StorageTest, ControlBytesAreDroppedSoTheFileStaysWellFormed) {
     const auto base = NewBase();
     const int n = base->InsertSession(1, "a\x01" "b\tc\x1f", "one\r\ntwo", "", "", "", "\x7f");
