@@ -1,0 +1,106 @@
+#include "qtsupport/LineClient.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <climits>
+
+#include "platform/Cp1251.h"
+#include "qtsupport/QtCp1251.h"
+
+namespace vqz {
+
+LineClient::LineClient() : socket_(std::make_unique<QTcpSocket>()) {}
+
+LineClient::~LineClient() { Disconnect(); }
+
+bool LineClient::Connect(const QString& host, quint16 port, int timeoutMs) {
+    Disconnect();
+    error_.clear();
+    socket_->connectToHost(host, port);
+    if (socket_->waitForConnected(timeoutMs)) return true;
+    error_ = socket_->error() == QAbstractSocket::SocketTimeoutError
+                 ? QStringLiteral("Connection to %1:%2 timed out").arg(host).arg(port)
+                 : socket_->errorString();
+    socket_->abort();
+    return false;
+}
+
+bool LineClient::IsConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+
+void LineClient::Disconnect() {
+    pending_.clear();
+    if (socket_->state() == QAbstractSocket::UnconnectedState) return;
+    socket_->disconnectFromHost();
+    if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->waitForDisconnected(1000);
+    socket_->abort();
+}
+
+LineStatus LineClient::Fail(LineStatus status, const QString& why) {
+    error_ = why;
+    if (status == LineStatus::Closed) {
+        socket_->abort();
+        pending_.clear();
+    }
+    return status;
+}
+
+LineStatus LineClient::SendLine(const QString& text) {
+    if (!IsConnected()) return Fail(LineStatus::NotConnected, DescribeLineStatus(LineStatus::NotConnected));
+    std::string bytes;
+    try {
+        bytes = ToCp1251(text);
+    } catch (const EncodingError& e) {
+        return Fail(LineStatus::Unencodable, QString::fromUtf8(e.what()));
+    }
+    bytes += "\r\n";
+    const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (socket_->write(data) != data.size()) return Fail(LineStatus::Closed, socket_->errorString());
+    while (socket_->bytesToWrite() > 0) {
+        if (!socket_->waitForBytesWritten(30000)) return Fail(LineStatus::Closed, socket_->errorString());
+    }
+    return LineStatus::Ok;
+}
+
+LineReply LineClient::ReadLine(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const qsizetype lf = pending_.indexOf('\n');
+        if (lf >= 0) {
+            QByteArray line = pending_.left(lf);
+            pending_.remove(0, lf + 1);
+            if (line.endsWith('\r')) line.chop(1);
+            return {LineStatus::Ok, FromCp1251(std::string_view(line.constData(), line.size()))};
+        }
+        if (socket_->bytesAvailable() > 0) {
+            pending_ += socket_->readAll();
+            continue;
+        }
+        if (!IsConnected()) return {Fail(LineStatus::Closed, DescribeLineStatus(LineStatus::Closed)), {}};
+        if (deadline.hasExpired()) return {Fail(LineStatus::TimedOut, DescribeLineStatus(LineStatus::TimedOut)), {}};
+        const auto wait = static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
+        if (!socket_->waitForReadyRead(wait) && socket_->bytesAvailable() == 0 && IsConnected() &&
+            socket_->error() != QAbstractSocket::SocketTimeoutError && socket_->error() != QAbstractSocket::UnknownSocketError) {
+            return {Fail(LineStatus::Closed, socket_->errorString()), {}};
+        }
+    }
+}
+
+LineReply LineClient::Request(const QString& text, int timeoutMs) {
+    const LineStatus sent = SendLine(text);
+    if (sent != LineStatus::Ok) return {sent, {}};
+    return ReadLine(timeoutMs);
+}
+
+QString DescribeLineStatus(LineStatus status) {
+    switch (status) {
+        case LineStatus::Ok: return QStringLiteral("OK");
+        case LineStatus::TimedOut: return QStringLiteral("No reply within the time allowed");
+        case LineStatus::Closed: return QStringLiteral("The connection was closed");
+        case LineStatus::NotConnected: return QStringLiteral("Not connected");
+        case LineStatus::Unencodable: return QStringLiteral("The text cannot be sent in Windows-1251");
+    }
+    return {};
+}
+
+}  // namespace vqz

@@ -1,0 +1,61 @@
+#pragma once
+// A blocking client of a line protocol over TCP: one request line out (CR LF added), one reply
+// line in (up to LF, a CR before it dropped), Windows-1251 on the wire and QString at this side.
+// Every wait is bounded by the caller's time-out; a failure is a result, never an exception.
+// It runs on the thread that owns it and needs no event loop.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QTcpSocket;
+
+namespace vqz {
+
+enum class LineStatus {
+    Ok,            // a whole line was read or written
+    TimedOut,      // the wait expired; the connection stays open
+    Closed,        // the peer closed the connection, or it broke; the client is now closed
+    NotConnected,  // there was no open connection; nothing was sent or read
+    Unencodable,   // the request holds a character that Windows-1251 cannot hold; nothing sent
+};
+
+struct LineReply {
+    LineStatus status = LineStatus::NotConnected;
+    QString line;  // the line without its end; empty unless status is Ok
+    bool Ok() const { return status == LineStatus::Ok; }
+};
+
+class LineClient {
+public:
+    LineClient();
+    ~LineClient();
+    LineClient(const LineClient&) = delete;
+    LineClient& operator=(const LineClient&) = delete;
+
+    // Opens a connection, closing any open one first. False when it could not be opened within
+    // timeoutMs; ErrorText then says why.
+    bool Connect(const QString& host, quint16 port, int timeoutMs);
+    bool IsConnected() const;
+    // Closes the connection and drops whatever was received but not read. Harmless when closed.
+    void Disconnect();
+    // The reason of the last failure, for messages and logs.
+    QString ErrorText() const { return error_; }
+
+    // Sends text followed by CR LF.
+    LineStatus SendLine(const QString& text);
+    // Waits up to timeoutMs for the next line. Lines received earlier and not read yet come first.
+    LineReply ReadLine(int timeoutMs);
+    // SendLine, then ReadLine.
+    LineReply Request(const QString& text, int timeoutMs);
+
+private:
+    LineStatus Fail(LineStatus status, const QString& why);
+
+    std::unique_ptr<QTcpSocket> socket_;
+    QByteArray pending_;  // received bytes not yet returned as a line
+    QString error_;
+};
+
+QString DescribeLineStatus(LineStatus status);
+
+}  // namespace vqz

@@ -1,0 +1,68 @@
+#include "FakeLineServer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+namespace vqz::test {
+
+FakeLineServer::FakeLineServer(QByteArray greeting, Script script)
+    : greeting_(std::move(greeting)), script_(std::move(script)) {
+    std::promise<quint16> port;
+    auto ready = port.get_future();
+    thread_ = std::thread([this, &port] { Run(&port); });
+    port_ = ready.get();
+}
+
+FakeLineServer::~FakeLineServer() {
+    stop_ = true;
+    thread_.join();
+}
+
+std::vector<QByteArray> FakeLineServer::Received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+void FakeLineServer::Run(std::promise<quint16>* port) {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    port->set_value(server.serverPort());
+    while (!stop_) {
+        if (!server.waitForNewConnection(50)) continue;
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        ++connections_;
+        if (!greeting_.isEmpty()) {
+            peer->write(greeting_);
+            peer->waitForBytesWritten(1000);
+        }
+        QByteArray buffer;
+        bool open = true;
+        while (open && !stop_ && peer->state() == QAbstractSocket::ConnectedState) {
+            peer->waitForReadyRead(50);
+            buffer += peer->readAll();
+            qsizetype lf;
+            while (open && (lf = buffer.indexOf('\n')) >= 0) {
+                QByteArray line = buffer.left(lf);
+                buffer.remove(0, lf + 1);
+                if (line.endsWith('\r')) line.chop(1);
+                {
+                    std::lock_guard lock(mutex_);
+                    received_.push_back(line);
+                }
+                const FakeAnswer answer = script_(line);
+                if (answer.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+                if (!answer.bytes.isEmpty()) {
+                    peer->write(answer.bytes);
+                    peer->waitForBytesWritten(1000);
+                }
+                if (answer.close) open = false;
+            }
+        }
+        peer->disconnectFromHost();
+        if (peer->state() != QAbstractSocket::UnconnectedState) peer->waitForDisconnected(200);
+    }
+}
+
+}  // namespace vqz::test

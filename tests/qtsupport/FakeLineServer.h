@@ -1,0 +1,46 @@
+#pragma once
+// A scripted line-protocol peer for client tests: listens on a free port of 127.0.0.1 in a
+// thread of its own, serves one connection after the other, sends a greeting, and answers each
+// request line (CR LF removed) with what the script returns for it.
+#include <QByteArray>
+#include <atomic>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vqz::test {
+
+struct FakeAnswer {
+    QByteArray bytes;    // sent as they are (add "\r\n" yourself); empty: no answer
+    int delayMs = 0;     // wait before sending
+    bool close = false;  // close the connection after sending
+};
+
+class FakeLineServer {
+public:
+    using Script = std::function<FakeAnswer(const QByteArray& line)>;
+
+    // greeting is sent as it is on every new connection (empty: none).
+    FakeLineServer(QByteArray greeting, Script script);
+    ~FakeLineServer();
+
+    quint16 Port() const { return port_; }
+    std::vector<QByteArray> Received() const;
+    int Connections() const { return connections_; }
+
+private:
+    void Run(std::promise<quint16>* port);
+
+    QByteArray greeting_;
+    Script script_;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    mutable std::mutex mutex_;
+    std::vector<QByteArray> received_;
+    std::thread thread_;
+};
+
+}  // namespace vqz::test

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+#include "FakeLineServer.h"
+#include "qtsupport/LineClient.h"
+
+namespace vqz {
+namespace {
+
+using test::FakeAnswer;
+using test::FakeLineServer;
+
+constexpr int kWait = 5000;
+
+TEST(LineClient, ExchangesWindows1251LinesAfterTheGreeting) {
+    FakeLineServer server("Client connected...\r\n", [](const QByteArray& line) {
+        if (line == "TWO|") return FakeAnswer{"first\nsecond\r\n"};  // two lines in one packet, LF only
+        return FakeAnswer{"ECHO|" + line + "|\r\n"};
+    });
+    LineClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait)) << client.ErrorText().toStdString();
+    EXPECT_TRUE(client.IsConnected());
+    const LineReply greeting = client.ReadLine(kWait);
+    EXPECT_EQ(greeting.status, LineStatus::Ok);
+    EXPECT_EQ(greeting.line, QStringLiteral("Client connected..."));
+
+    const LineReply echo = client.Request(QStringLiteral("Звонок №5"), kWait);
+    ASSERT_TRUE(echo.Ok());
+    EXPECT_EQ(echo.line, QStringLiteral("ECHO|Звонок №5|"));
+    EXPECT_EQ(server.Received().at(0), QByteArray("\xC7\xE2\xEE\xED\xEE\xEA \xB9\x35"));
+
+    EXPECT_EQ(client.Request(QStringLiteral("TWO|"), kWait).line, QStringLiteral("first"));
+    EXPECT_EQ(client.ReadLine(kWait).line, QStringLiteral("second"));
+}
+
+TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
+    FakeLineServer server({}, [](const QByteArray&) { return FakeAnswer{"LATE|\r\n", 600}; });
+    LineClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+    QElapsedTimer clock;
+    clock.start();
+    const LineReply early = client.Request(QStringLiteral("ASK|"), 100);
+    EXPECT_EQ(early.status, LineStatus::TimedOut);
+    EXPECT_TRUE(early.line.isEmpty());
+    EXPECT_LT(clock.elapsed(), 550);
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ(client.ReadLine(kWait).line, QStringLiteral("LATE|"));
+}
+
+TEST(LineClient, ClosedConnectionIsReportedAndStaysClosed) {
+    FakeLineServer server({}, [](const QByteArray& line) {
+        if (line == "PART|") return FakeAnswer{"no end of line", 0, true};
+        return FakeAnswer{{}, 0, true};
+    });
+    for (const char* request : {"QUIT|", "PART|"}) {
+        SCOPED_TRACE(request);
+        LineClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(client.Request(QString::fromLatin1(request), 20000).status, LineStatus::Closed);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_FALSE(client.IsConnected());
+        EXPECT_EQ(client.Request(QStringLiteral("AGAIN|"), kWait).status, LineStatus::NotConnected);
+    }
+    EXPECT_EQ(server.Received().size(), 2u);
+}
+
+TEST(LineClient, RefusedConnectAndUnencodableTextSendNothing) {
+    quint16 unused;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        unused = probe.serverPort();
+    }
+    LineClient client;
+    EXPECT_FALSE(client.Connect("127.0.0.1", unused, kWait));
+    EXPECT_FALSE(client.ErrorText().isEmpty());
+    EXPECT_EQ(client.SendLine(QStringLiteral("X|")), LineStatus::NotConnected);
+    EXPECT_EQ(client.ReadLine(100).status, LineStatus::Closed);
+
+    FakeLineServer server({}, [](const QByteArray&) { return FakeAnswer{"OK|\r\n"}; });
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+    EXPECT_EQ(client.SendLine(QStringLiteral("abc中")), LineStatus::Unencodable);
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ(client.Request(QStringLiteral("NEXT|"), kWait).line, QStringLiteral("OK|"));
+    EXPECT_EQ(server.Received(), std::vector<QByteArray>{"NEXT|"});
+    client.Disconnect();
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(client.ReadLine(100).status, LineStatus::Closed);
+}
+
+}  // namespace
+}  // namespace vqz
