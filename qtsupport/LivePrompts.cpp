@@ -45,4 +45,12 @@ QString LivePrompts::SaveFileName(const QString& caption, const QString& folder,
     return QFileDialog::getSaveFileName(parent_, caption, start, QtFileFilter(filter));
 }
 
+QString LivePrompts::FolderName(const QString& caption, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent_, caption, folder);
+}
+
+int LivePrompts::ShowModal(QDialog& dialog) {
+    return dialog.exec();
+}
+
 }  // namespace vqz

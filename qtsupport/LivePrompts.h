@@ -16,6 +16,8 @@ public:
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString SaveFileName(const QString& caption, const QString& folder, const QString& filter,
                          const QString& proposedName) override;
+    QString FolderName(const QString& caption, const QString& folder) override;
+    int ShowModal(QDialog& dialog) override;
 
 private:
     QWidget* parent_;

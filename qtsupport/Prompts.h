@@ -3,6 +3,8 @@
 // that tests can answer them (ScriptedPrompts) and no modal dialog is reachable in a test.
 #include <QString>
 
+class QDialog;
+
 namespace vqz {
 
 enum class PromptIcon { Information, Warning, Error, Question };
@@ -21,6 +23,11 @@ public:
     virtual QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString SaveFileName(const QString& caption, const QString& folder, const QString& filter,
                                  const QString& proposedName) = 0;
+    // A folder picker; an empty result means cancelled.
+    virtual QString FolderName(const QString& caption, const QString& folder) = 0;
+    // Shows one of the program's own dialogs modally and returns its result (QDialog::Accepted
+    // or Rejected).
+    virtual int ShowModal(QDialog& dialog) = 0;
 
     // An error box with the common "Error" caption from the message table.
     void ShowError(const QString& text);

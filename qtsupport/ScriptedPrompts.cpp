@@ -1,5 +1,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 
+#include <QDialog>
+
 namespace vqz {
 
 PromptAnswer ScriptedPrompts::Message(const QString& caption, const QString& text, PromptIcon icon,
@@ -18,6 +20,18 @@ QString ScriptedPrompts::OpenFileName(const QString& caption, const QString&, co
 QString ScriptedPrompts::SaveFileName(const QString& caption, const QString&, const QString& filter,
                                       const QString&) {
     return NextFileName(QStringLiteral("save"), caption, filter);
+}
+
+QString ScriptedPrompts::FolderName(const QString& caption, const QString& folder) {
+    return NextFileName(QStringLiteral("folder"), caption, folder);
+}
+
+int ScriptedPrompts::ShowModal(QDialog& dialog) {
+    shown.push_back({QStringLiteral("dialog"), dialog.windowTitle(), dialog.objectName(), PromptIcon::Information});
+    if (dialogs.empty()) return QDialog::Rejected;
+    const auto play = std::move(dialogs.front());
+    dialogs.pop_front();
+    return play(dialog);
 }
 
 QString ScriptedPrompts::NextFileName(const QString& kind, const QString& caption, const QString& filter) {

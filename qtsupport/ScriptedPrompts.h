@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "qtsupport/Prompts.h"
@@ -13,9 +14,9 @@ namespace vqz {
 class ScriptedPrompts : public Prompts {
 public:
     struct Shown {
-        QString kind;  // "message", "open" or "save"
+        QString kind;  // "message", "open", "save", "folder" or "dialog"
         QString caption;
-        QString text;  // the message text, or the filter of a file dialog
+        QString text;  // the message text, the filter of a file dialog, a dialog's object name
         PromptIcon icon = PromptIcon::Information;
     };
 
@@ -24,9 +25,14 @@ public:
     QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString SaveFileName(const QString& caption, const QString& folder, const QString& filter,
                          const QString& proposedName) override;
+    QString FolderName(const QString& caption, const QString& folder) override;
+    // The dialog is not shown: the next of dialogs plays the user on it (fills its fields,
+    // presses its buttons) and returns its result; without one the dialog is rejected.
+    int ShowModal(QDialog& dialog) override;
 
     std::deque<PromptAnswer> answers;
-    std::deque<QString> fileNames;
+    std::deque<QString> fileNames;  // answers to the open, save and folder dialogs
+    std::deque<std::function<int(QDialog&)>> dialogs;
     std::vector<Shown> shown;
 
 private:

@@ -13,12 +13,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/TVQZAbout.h"
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/MainFormTexts.h"
 #include "ide/core/SynLighterWords.h"
 #include "ide/ui/DocumentTabs.h"
 #include "ide/ui/ScriptEditor.h"
 #include "ide/ui/WorkCursors.h"
+#include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -32,6 +34,7 @@ TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
     ide_.ExePath = exePath;
     CreateComponents();
     CreateMenus();
+    CreateAbout();
     FormCreate();
 }
 
@@ -135,6 +138,22 @@ void TMainForm::CreateMenus() {
         if (m.mainMenu) menuBar()->addMenu(menu);
     }
     connect(actions_.at(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainForm::CreateAbout() {
+    about_ = new TVQZAbout(this, prompts_, QStringLiteral("about"));
+    about_->SetProductName(QStringLiteral("VQZ.Flowsmith"));
+    about_->SetVersionInfo(QStringLiteral("1.0.2"));
+    about_->SetCaption(QStringLiteral("About..."));
+    const QImage picture = VqzAboutPicture();
+    about_->SetAboutBmp(&picture);
+    about_->WebSiteName = QStringLiteral("www.vqz-calvarel.example");
+    about_->WebSiteURL = QStringLiteral("https://www.vqz-calvarel.example/");
+    about_->EMailName = QStringLiteral("support@vqz-calvarel.example");
+    about_->EMailURL = QStringLiteral("support@vqz-calvarel.example");
+    about_->Year = QStringLiteral("2005");
+    connect(actions_.at(QStringLiteral("actAbout")), &QAction::triggered, this,
+            [this] { GuardedCall(prompts_, [this] { about_->Execute(); }); });
 }
 
 void TMainForm::FormCreate() {

@@ -21,6 +21,7 @@ namespace vqz {
 class CHighlightScheme;
 class DocumentTabs;
 class Prompts;
+class TVQZAbout;
 
 class TMainForm : public QMainWindow, public CIdeHost {
     Q_OBJECT
@@ -44,6 +45,7 @@ public:
     CHighlightScheme& SynLighter() { return *synLighter_; }
     DocumentTabs& Documents() { return *documents_; }
     QAction* Action(const QString& name) const;
+    TVQZAbout& About() { return *about_; }
     QString StatusPanel(int panel) const;
     int WorkCursor() const { return workCursor_; }
 
@@ -69,6 +71,7 @@ private:
     void FormCreate();
     void CreateComponents();
     void CreateMenus();
+    void CreateAbout();
     QMenu* AddMenu(QMenu* menu, const char* items);
 
     Prompts& prompts_;
@@ -79,6 +82,7 @@ private:
     QTableWidget* valueListError_ = nullptr;
     QLabel* panels_[3] = {};
     DocumentTabs* documents_ = nullptr;
+    TVQZAbout* about_ = nullptr;
     std::map<QString, QAction*> actions_;
     std::map<QString, QMenu*> menus_;
     QString contextMenu_;
