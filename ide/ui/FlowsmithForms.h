@@ -14,7 +14,7 @@ struct FlowsmithForms {
     FlowsmithForms(Prompts& prompts, const QString& exePath)
         : MainForm(std::make_unique<TMainForm>(prompts, exePath)),
           FNew(new TFNew(MainForm.get())),
-          FEditorProperties(new TFEditorProperties(MainForm.get())),
+          FEditorProperties(new TFEditorProperties(prompts, MainForm.get())),
           FRec(new TFRec(MainForm.get())) {}
 
     std::unique_ptr<TMainForm> MainForm;

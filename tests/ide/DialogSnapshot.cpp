@@ -1,0 +1,37 @@
+// Not part of the product: draws one of Flowsmith's dialogs into a PNG file, so that people
+// can look at it. Usage: flowsmith_dialog_snapshot settings OUT.png
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "common/Language.h"
+#include "ide/core/CHighlightScheme.h"
+#include "ide/core/SynLighterWords.h"
+#include "ide/ui/TFEditorProperties.h"
+#include "qtsupport/ScriptedPrompts.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    const QString which = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    const QString folder = QDir::temp().filePath(QStringLiteral("flowsmith-dialog-snapshot"));
+    QDir().mkpath(folder);
+    vqz::InitLanguage("Flowsmith", (folder + "/language.ini").toStdString());
+    QApplication app(argc, argv);
+    vqz::ScriptedPrompts prompts;
+    vqz::CHighlightScheme scheme(vqz::SynLighterWords());
+    std::unique_ptr<QWidget> shown;
+    if (which == QStringLiteral("settings")) {
+        auto dialog = std::make_unique<vqz::TFEditorProperties>(prompts, nullptr);
+        dialog->Load(scheme, (folder + "/flowsmith.lght").toStdString());
+        shown = std::move(dialog);
+    } else {
+        return 2;
+    }
+    shown->show();
+    QTimer::singleShot(500, [&] {
+        shown->grab().save(out);
+        app.quit();
+    });
+    return app.exec();
+}
