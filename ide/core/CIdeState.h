@@ -3,11 +3,16 @@
 #include <QPoint>
 #include <QString>
 #include <QtGui/qrgb.h>
+#include <functional>
+#include <memory>
 
 namespace vqz {
 
+class CActionClipboard;
 class CHighlightScheme;
 class CIdeHost;
+class CPage;
+class CSubPage;
 
 // The screen cursor numbers of the work cursors.
 enum WorkCursor : int {
@@ -32,11 +37,18 @@ struct CIdeState {
     bool MoveMode = false;
     bool LinkMode = false;
     QPoint RubberStart{-1, -1};
+    bool PasteArmed = false;  // the next press on a model canvas pastes there
+
+    // The actions last copied or cut in any model, made by the first model that copies.
+    std::shared_ptr<CActionClipboard> ActionClipboard;
+    // Makes the model tab of a new model or main document; without it the tab is a bare one.
+    std::function<std::unique_ptr<CSubPage>(CPage&)> MakeModelTab;
 
     void ResetMouseState() {
         MoveMode = false;
         LinkMode = false;
         RubberStart = QPoint(-1, -1);
+        PasteArmed = false;
     }
 };
 

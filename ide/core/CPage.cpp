@@ -43,8 +43,12 @@ CPage::CPage(CPageList& list, int n, const QString& path, uint8_t kind) : Number
 
     Project = list.ProjectTabFor(*this);
     if (kind != dkScript) {
-        Model = std::make_unique<CSubPage>(*this, skModel);
-        Model->FileName = ChangeFileExt(Model->FileName, ExtensionOf(*Model));
+        if (Ide().MakeModelTab) {
+            Model = Ide().MakeModelTab(*this);
+        } else {
+            Model = std::make_unique<CSubPage>(*this, skModel);
+            Model->FileName = ChangeFileExt(Model->FileName, ExtensionOf(*Model));
+        }
     }
     Script = std::make_unique<CScriptPage>(*this);
     (kind == dkScript ? static_cast<CSubPage*>(Script.get()) : Model.get())->Select();

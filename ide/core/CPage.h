@@ -83,7 +83,6 @@ public:
     int Current = 0;
     std::vector<CSubPage*> SubPages;
     uint8_t Kind;
-    int SnapshotIndex = -1;
 
 private:
     void MarkCurrent(int activeIndex);

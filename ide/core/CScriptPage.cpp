@@ -48,7 +48,9 @@ CScriptPage::CScriptPage(CPage& owner)
     // The text's own modified flag follows its undo history: an edit sets it, undoing back to
     // the saved text clears it.
     QObject::connect(document_.get(), &QTextDocument::modificationChanged, document_.get(),
-                     [this](bool changed) { SetModified(changed); });
+                     [this](bool changed) {
+                         if (!quiet_) SetModified(changed);
+                     });
     SetModified(false);
 }
 
@@ -193,6 +195,13 @@ void CScriptPage::SetText(const QString& text) {
     QTextCursor cursor(document_.get());
     cursor.select(QTextCursor::Document);
     cursor.insertText(PlainLineEnds(text));
+}
+
+void CScriptPage::ReplaceTextUnmarked(const QString& text) {
+    quiet_ = true;
+    SetText(text);
+    quiet_ = false;
+    ModifiedSet(IsModified());
 }
 
 QTextCursor CScriptPage::TextCursor() const {

@@ -59,6 +59,9 @@ public:
     QStringList Lines() const;
     // Replaces the whole text (an undoable edit that marks the tab).
     void SetText(const QString& text);
+    // Replaces the whole text as SetText does, but leaves the tab's mark as it was: the new
+    // text counts as unchanged (filling the editor from elsewhere, not typing).
+    void ReplaceTextUnmarked(const QString& text);
     // False, after telling the user, when text holds a character the script file cannot hold.
     bool CheckInsertable(const QString& text) const;
 
@@ -79,6 +82,7 @@ private:
     QTextCursor ownCaret_;
     CScriptCaret* caret_ = nullptr;
     bool finalLineEnd_ = true;  // whether the file ends with a line end
+    bool quiet_ = false;        // text changes do not mark the tab
 };
 
 }  // namespace vqz

@@ -17,6 +17,7 @@
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/MainFormTexts.h"
 #include "ide/core/SynLighterWords.h"
+#include "ide/model/CModelPage.h"
 #include "ide/ui/DocumentTabs.h"
 #include "ide/ui/ScriptEditor.h"
 #include "ide/ui/WorkCursors.h"
@@ -32,6 +33,7 @@ TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
     setWindowTitle(QString::fromLatin1(kAppTitle));
     ide_.Host = this;
     ide_.ExePath = exePath;
+    InstallModelTabs(ide_);
     CreateComponents();
     CreateMenus();
     CreateAbout();

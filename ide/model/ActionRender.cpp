@@ -1,0 +1,86 @@
+// How an action is drawn: its bitmap (icon, name, ports, condition labels, selection frame)
+// and the outline of its icon while it is moved.
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+
+#include "ide/core/ToolkitColor.h"
+#include "ide/model/CAction.h"
+#include "ide/model/CLink.h"
+#include "ide/model/CModel.h"
+#include "ide/model/CModelView.h"
+#include "ide/model/ComponentImages.h"
+
+namespace vqz {
+namespace {
+
+QColor WinColor(int32_t value) {
+    return ToolkitColorToQColor(value, QPalette());
+}
+
+// Font sizes in points as the canvas gives them, at the screen's 96 pixels per inch.
+QFont CanvasFont(int points) {
+    QFont font;
+    font.setPixelSize(points * 96 / 72);
+    return font;
+}
+
+const QImage& Icon(int kind) {
+    static const QImage icons[] = {ComponentImage(0, 32), ComponentImage(1, 32), ComponentImage(2, 32),
+                                   ComponentImage(3, 32), ComponentImage(4, 32), ComponentImage(5, 32),
+                                   ComponentImage(6, 32)};
+    static const QImage none;
+    return kind >= 0 && kind <= kLastActionKind ? icons[kind] : none;
+}
+
+// A condition value as its port shows it: at most three characters, then "...".
+QString PortLabel(const QString& value) {
+    return value.size() > 3 ? value.left(3) + QStringLiteral("...") : value;
+}
+
+}  // namespace
+
+void CAction::Render() {
+    ComputeSize();
+    Bitmap = QImage(width, height, QImage::Format_RGB32);
+    Bitmap.fill(QColor::fromRgb(Owner ? Owner->CanvasColor() : 0xFFFFFF));
+    QPainter p(&Bitmap);
+    p.drawImage(space + 8, 0, Icon(Kind));
+    p.setFont(CanvasFont(8));
+    p.setPen(Qt::black);
+    const QFontMetrics metrics(p.font());
+    p.drawText(space + 8, 34 + metrics.ascent(), name);
+    if (Input) Input->DrawPort(p);
+    p.setFont(CanvasFont(5));
+    const QFontMetrics small(p.font());
+    for (size_t i = 0; i < Outputs.size(); ++i) {
+        const CLink& port = *Outputs[i];
+        if (IsCondition() && i + 1 < Parameters.size()) {
+            p.setPen(WinColor(port.Color));
+            p.drawText(2 * space + 40, port.OffsetY - 2 + small.ascent(), PortLabel(Parameters[i + 1].value));
+        }
+        port.DrawPort(p);
+    }
+    if (Selected) {
+        p.setPen(QPen(WinColor(clRed), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(space + 8, 0, 32, 32);
+        p.drawRect(space + 9, 1, 30, 30);
+    }
+    p.end();
+    CModelView* view = Owner ? Owner->View() : nullptr;
+    if (QImage* back = view ? view->BackBitmap() : nullptr) {
+        QPainter b(back);
+        b.drawImage(left, top, Bitmap);
+    }
+}
+
+void CAction::DrawFrame(QPainter& painter, int32_t color) const {
+    painter.save();
+    painter.setPen(QPen(WinColor(color), 1, Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(left + space + 8, top, 32, 32);
+    painter.restore();
+}
+
+}  // namespace vqz

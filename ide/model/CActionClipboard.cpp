@@ -1,0 +1,60 @@
+#include "ide/model/CActionClipboard.h"
+
+#include <algorithm>
+
+#include "ide/model/CModel.h"
+
+namespace vqz {
+
+CActionClipboard::~CActionClipboard() {
+    Clear();
+}
+
+void CActionClipboard::Clear() {
+    while (!Actions.empty()) Actions.pop_back();  // links among them go from the last
+}
+
+void CActionClipboard::CopyFrom(CModel& model) {
+    Clear();
+    PasteOrigin = QPoint(99999, 99999);
+    if (!model.HasSelection()) return;
+    if (!model.Actions.empty()) {
+        CAction& begin = *model.Actions.front();
+        begin.Deselect();
+        for (const auto& link : begin.Outputs) link->DeselectBendPoints();
+    }
+    const std::vector<const CAction*> sources(model.Selection.begin(), model.Selection.end());
+    Actions = CModel::CopyActions(sources, nullptr, [&sources](const CAction& linked) {
+        const auto it = std::find(sources.begin(), sources.end(), &linked);
+        return it == sources.end() ? -1 : static_cast<int>(it - sources.begin());
+    });
+    for (size_t i = 0; i < Actions.size(); ++i) {
+        CAction& action = *Actions[i];
+        PasteOrigin.setX(std::min(PasteOrigin.x(), action.left));
+        PasteOrigin.setY(std::min(PasteOrigin.y(), action.top));
+        action.Id = static_cast<int32_t>(i);
+    }
+}
+
+void CActionClipboard::PasteInto(CModel& model, int x, int y) const {
+    const int dx = x - PasteOrigin.x();
+    const int dy = y - PasteOrigin.y();
+    std::vector<const CAction*> sources;
+    for (const auto& action : Actions) sources.push_back(action.get());
+    auto copies = CModel::CopyActions(sources, &model, [](const CAction& linked) { return linked.Id; });
+    for (const auto& action : copies) {
+        action->left += dx;
+        action->top += dy;
+        for (const auto& link : action->Outputs)
+            for (QPoint& point : link->Points) point += QPoint(dx, dy);
+    }
+    model.ClearSelection();
+    for (auto& copy : copies) {
+        CAction& action = model.Append(std::move(copy));
+        action.Select();
+        for (const auto& link : action.Outputs) link->SelectBendPoints();
+    }
+    model.Redraw();
+}
+
+}  // namespace vqz

@@ -1,0 +1,182 @@
+#include "ide/model/CLink.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ide/model/CAction.h"
+#include "ide/model/CModel.h"
+
+namespace vqz {
+namespace {
+
+void RegisterPort(CLink& port) {
+    if (!port.IsOutput()) return;
+    if (CModel* model = port.Model()) model->Ports.push_back(&port);
+}
+
+}  // namespace
+
+bool NearSegment(int x, int y, int x1, int y1, int x2, int y2) {
+    if (x < std::min(x1, x2) - kNearTolerance || x > std::max(x1, x2) + kNearTolerance) return false;
+    if (y < std::min(y1, y2) - kNearTolerance || y > std::max(y1, y2) + kNearTolerance) return false;
+    if (x1 == x2) return true;
+    const float k = static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
+    const float c = static_cast<float>(y1) - k * static_cast<float>(x1);
+    const auto lineY = static_cast<int64_t>(std::trunc(k * static_cast<float>(x) + c));
+    return std::llabs(lineY - y) <= kNearTolerance;
+}
+
+CLink::CLink(CAction* owner, int32_t index, int32_t color, bool output)
+    : Color(color == -1 ? clTeal : color), Owner(owner), Output(output ? 1 : 0) {
+    if (output) {
+        Index = index;
+        OffsetX = owner->labelWidth + 2 * owner->space + 40;
+        OffsetY = 9 * index;
+    }
+    RegisterPort(*this);
+}
+
+CLink::CLink(const CLink& source, CAction* newOwner, CAction* newTarget)
+    : OffsetX(source.OffsetX),
+      OffsetY(source.OffsetY),
+      Color(source.Color),
+      Owner(newOwner),
+      Index(source.Index),
+      Output(source.Output) {
+    RegisterPort(*this);
+    if (newTarget && IsOutput()) {
+        Target = newTarget;
+        Points = source.Points;
+        newTarget->Predecessors.push_back(newOwner);
+        newTarget->PredecessorPorts.push_back(Index);
+    }
+}
+
+CLink::~CLink() {
+    Disconnect();
+    if (!IsOutput()) return;
+    if (CModel* model = Model()) std::erase(model->Ports, this);
+}
+
+CModel* CLink::Model() const {
+    return Owner ? Owner->Owner : nullptr;
+}
+
+QPoint CLink::PortCentre() const {
+    return {Owner->left + OffsetX + 4, Owner->top + OffsetY + 4};
+}
+
+void CLink::SetEndPoints() {
+    Points.front() = PortCentre();
+    Points.back() = Target->Input->PortCentre();
+}
+
+void CLink::Connect(CAction* target) {
+    if (!IsOutput() || !target || !target->Input) return;
+    Target = target;
+    target->Predecessors.push_back(Owner);
+    target->PredecessorPorts.push_back(Index);
+    Points.clear();
+    Points.push_back(PortCentre());
+    Points.push_back(target->Input->PortCentre());
+}
+
+void CLink::Disconnect() {
+    if (!Target) return;
+    if (CModel* model = Model()) model->UnselectLink(this);
+    auto& preds = Target->Predecessors;
+    auto& ports = Target->PredecessorPorts;
+    for (size_t i = 0; i < preds.size(); ++i) {
+        if (preds[i] == Owner && ports[i] == Index) {
+            preds.erase(preds.begin() + static_cast<std::ptrdiff_t>(i));
+            ports.erase(ports.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    Target = nullptr;
+    Points.clear();
+}
+
+void CLink::RemovePoint(int index) {
+    if (CModel* model = Model()) model->PointRemoved(this, index);
+    Points.erase(Points.begin() + index);
+}
+
+void CLink::Normalize() {
+    if (!Target || Points.size() < 2) return;
+    SetEndPoints();
+    const int count = static_cast<int>(Points.size());
+    if (count < 3) return;
+    for (int i = 1; i <= count - 2; ++i) {
+        QPoint& p = Points[static_cast<size_t>(i)];
+        const QPoint& prev = Points[static_cast<size_t>(i - 1)];
+        if (std::abs(p.x() - prev.x()) < kNearTolerance) p.setX(prev.x());
+        if (std::abs(p.y() - prev.y()) < kNearTolerance) p.setY(prev.y());
+    }
+    QPoint& beforeLast = Points[static_cast<size_t>(count - 2)];
+    const QPoint& last = Points.back();
+    if (std::abs(last.x() - beforeLast.x()) < kNearTolerance) beforeLast.setX(last.x());
+    if (std::abs(last.y() - beforeLast.y()) < kNearTolerance) beforeLast.setY(last.y());
+
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        for (int k = static_cast<int>(Points.size()) - 1; k >= 2; --k) {
+            if (k >= static_cast<int>(Points.size())) continue;
+            const QPoint a = Points[static_cast<size_t>(k - 2)];
+            const QPoint m = Points[static_cast<size_t>(k - 1)];
+            const QPoint b = Points[static_cast<size_t>(k)];
+            if (NearSegment(m.x(), m.y(), a.x(), a.y(), b.x(), b.y())) {
+                RemovePoint(k - 1);
+                removed = true;
+            }
+        }
+    }
+}
+
+bool CLink::PortContains(int x, int y) const {
+    const int px = Owner->left + OffsetX;
+    const int py = Owner->top + OffsetY;
+    return px < x && x < px + kPortSize && py < y && y < py + kPortSize;
+}
+
+int CLink::SegmentAt(int x, int y) const {
+    for (size_t i = 1; i < Points.size(); ++i) {
+        const QPoint& a = Points[i - 1];
+        const QPoint& b = Points[i];
+        if (NearSegment(x, y, a.x(), a.y(), b.x(), b.y())) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CLink::PointAt(int x, int y) const {
+    const int count = static_cast<int>(Points.size());
+    for (int i = 1; i <= count - 2; ++i) {
+        const QPoint& p = Points[static_cast<size_t>(i)];
+        if (std::abs(x - p.x()) <= kNearTolerance && std::abs(y - p.y()) <= kNearTolerance) return i;
+    }
+    return -1;
+}
+
+int CLink::InsertPoint(int x, int y) {
+    const int i = SegmentAt(x, y);
+    if (i < 0) return i;
+    if (CModel* model = Model()) model->PointInserted(this, i);
+    Points.insert(Points.begin() + i, QPoint(x, y));
+    return i;
+}
+
+void CLink::SelectBendPoints() {
+    CModel* model = Model();
+    if (!model) return;
+    for (int i = 1; i + 1 < static_cast<int>(Points.size()); ++i) model->SelectPoint(this, i);
+}
+
+void CLink::DeselectBendPoints() {
+    CModel* model = Model();
+    if (!model) return;
+    for (int i = 1; i + 1 < static_cast<int>(Points.size()); ++i) model->UnselectPoint(this, i);
+}
+
+}  // namespace vqz

@@ -1,0 +1,196 @@
+#include "ide/model/CModel.h"
+
+#include <algorithm>
+
+#include "ide/core/CIdeState.h"
+#include "ide/core/CPage.h"
+#include "ide/model/CModelPage.h"
+#include "ide/model/CModelView.h"
+
+namespace vqz {
+
+CModel::CModel(CModelPage* page) : page_(page) {}
+
+CModel::~CModel() {
+    Clear();
+}
+
+CPage* CModel::Document() const {
+    return page_ ? page_->Owner : nullptr;
+}
+
+CModelView* CModel::View() const {
+    return page_ ? page_->View : nullptr;
+}
+
+QRgb CModel::CanvasColor() const {
+    const CPage* document = Document();
+    return document ? document->Ide().CanvasColor : 0xFFFFFF;
+}
+
+void CModel::MarkModified() {
+    if (page_) page_->SetModified(true);
+}
+
+void CModel::Redraw() {
+    if (CModelView* view = View()) view->Redraw();
+}
+
+CAction* CModel::ActionAt(int32_t id) const {
+    return id >= 0 && id < static_cast<int32_t>(Actions.size()) ? Actions[static_cast<size_t>(id)].get() : nullptr;
+}
+
+CAction& CModel::Append(std::unique_ptr<CAction> action) {
+    action->Id = static_cast<int32_t>(Actions.size());
+    Actions.push_back(std::move(action));
+    return *Actions.back();
+}
+
+CAction& CModel::AddAction(int32_t x, int32_t y, int32_t kind) {
+    CAction& action = Append(std::make_unique<CAction>(x, y, this, static_cast<int32_t>(Actions.size()), kind));
+    ClearSelection();
+    action.Select();
+    if (CModelView* view = View()) view->UpdateCanvas(action.Rect());
+    return action;
+}
+
+void CModel::DeleteAction(CAction* action) {
+    const auto it = std::find_if(Actions.begin(), Actions.end(), [action](const auto& a) { return a.get() == action; });
+    if (it == Actions.end()) return;
+    std::erase(Selection, action);
+    if (CurrentAction == action) CurrentAction = nullptr;
+    Actions.erase(it);  // the destructor takes its links away
+    for (size_t i = 0; i < Actions.size(); ++i) Actions[i]->Id = static_cast<int32_t>(i);
+}
+
+void CModel::DeleteSelection() {
+    MarkModified();
+    if (!Actions.empty()) Actions.front()->Deselect();  // the begin action is never deleted
+    const std::vector<CAction*> doomed = Selection;
+    for (CAction* action : doomed) DeleteAction(action);
+    Selection.clear();
+    while (!SelectedPoints.empty()) {
+        CLink* link = SelectedPoints.back().link;
+        std::vector<int32_t> indices;
+        std::erase_if(SelectedPoints, [&](const SelPoint& p) {
+            if (p.link != link) return false;
+            indices.push_back(p.index);
+            return true;
+        });
+        std::sort(indices.begin(), indices.end());
+        auto& points = link->Points;
+        for (auto i = indices.rbegin(); i != indices.rend(); ++i) {
+            // Only bend points: the ends stay with the ports.
+            if (*i > 0 && *i + 1 < static_cast<int32_t>(points.size())) points.erase(points.begin() + *i);
+        }
+    }
+}
+
+void CModel::Clear() {
+    Selection.clear();
+    SelectedPoints.clear();
+    CurrentAction = nullptr;
+    while (!Actions.empty()) Actions.pop_back();
+    Ports.clear();
+}
+
+void CModel::RenderAll() {
+    for (const auto& action : Actions) action->Render();
+}
+
+bool CModel::IsSelected(const CAction* action) const {
+    return std::find(Selection.begin(), Selection.end(), action) != Selection.end();
+}
+
+void CModel::ClearSelection() {
+    CurrentAction = nullptr;
+    while (!Selection.empty()) Selection.back()->Deselect();
+    for (const auto& action : Actions) {  // an undo copy's selection may hold marks of its own
+        if (action->Selected) action->Deselect();
+    }
+    Selection.clear();
+    SelectedPoints.clear();
+    if (CModelView* view = View()) view->ShowProperties(nullptr, false);
+}
+
+void CModel::ToggleAction(CAction* action) {
+    if (IsSelected(action))
+        action->Deselect();
+    else
+        action->Select();
+}
+
+bool CModel::IsPointSelected(const CLink* link, int32_t index) const {
+    return std::find(SelectedPoints.begin(), SelectedPoints.end(), SelPoint{const_cast<CLink*>(link), index}) !=
+           SelectedPoints.end();
+}
+
+void CModel::SelectPoint(CLink* link, int32_t index) {
+    if (!IsPointSelected(link, index)) SelectedPoints.push_back({link, index});
+}
+
+void CModel::UnselectPoint(CLink* link, int32_t index) {
+    std::erase(SelectedPoints, SelPoint{link, index});
+}
+
+void CModel::TogglePoint(CLink* link, int32_t index) {
+    if (IsPointSelected(link, index))
+        UnselectPoint(link, index);
+    else
+        SelectPoint(link, index);
+}
+
+void CModel::UnselectLink(const CLink* link) {
+    std::erase_if(SelectedPoints, [link](const SelPoint& p) { return p.link == link; });
+}
+
+void CModel::PointRemoved(const CLink* link, int32_t index) {
+    std::erase(SelectedPoints, SelPoint{const_cast<CLink*>(link), index});
+    for (SelPoint& p : SelectedPoints)
+        if (p.link == link && p.index > index) --p.index;
+}
+
+void CModel::PointInserted(const CLink* link, int32_t index) {
+    for (SelPoint& p : SelectedPoints)
+        if (p.link == link && p.index >= index) ++p.index;
+}
+
+std::vector<std::unique_ptr<CAction>> CModel::CopyActions(const std::vector<const CAction*>& sources, CModel* owner,
+                                                          const std::function<int(const CAction&)>& targetOf) {
+    std::vector<std::unique_ptr<CAction>> copies;
+    for (const CAction* action : sources) copies.push_back(std::make_unique<CAction>(*action, owner));
+    for (size_t i = 0; i < sources.size(); ++i)
+        if (sources[i]->Input) copies[i]->Input = std::make_unique<CLink>(*sources[i]->Input, copies[i].get(), nullptr);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        for (const auto& link : sources[i]->Outputs) {
+            const int position = link->Target ? targetOf(*link->Target) : -1;
+            CAction* target = position >= 0 && position < static_cast<int>(copies.size())
+                                  ? copies[static_cast<size_t>(position)].get()
+                                  : nullptr;
+            copies[i]->Outputs.push_back(std::make_unique<CLink>(*link, copies[i].get(), target));
+        }
+    }
+    return copies;
+}
+
+void CModel::CopyModelTo(const CModel& source, CModel& target) {
+    if (&source == &target) return;
+    target.Clear();
+    std::vector<const CAction*> sources;
+    for (const auto& action : source.Actions) sources.push_back(action.get());
+    target.Actions = CopyActions(sources, &target, [](const CAction& linked) { return linked.Id; });
+    for (const CAction* action : source.Selection) {
+        if (CAction* copy = target.ActionAt(action->Id)) {
+            target.Selection.push_back(copy);
+            copy->Selected = true;  // the restored selection is drawn as a selection
+        }
+    }
+    for (const SelPoint& point : source.SelectedPoints) {
+        const CAction* owner = target.ActionAt(point.link->Owner->Id);
+        CLink* link = owner ? owner->Output(point.link->Index) : nullptr;
+        if (link && point.index >= 0 && point.index < static_cast<int32_t>(link->Points.size()))
+            target.SelectedPoints.push_back({link, point.index});
+    }
+}
+
+}  // namespace vqz

@@ -1,0 +1,94 @@
+#pragma once
+// A call-flow model: its actions (position = id, the begin action first), the list of all their
+// output ports, and the selection of actions and of link points. The model tab holds one; undo
+// copies and the clipboard's models hold their own.
+#include <QRgb>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ide/model/CAction.h"
+#include "ide/model/CLink.h"
+
+namespace vqz {
+
+class CModelPage;
+class CModelView;
+class CPage;
+
+// A selected point of a link: its index in the link's polyline.
+struct SelPoint {
+    CLink* link = nullptr;
+    int32_t index = 0;
+    bool operator==(const SelPoint&) const = default;
+};
+
+class CModel {
+public:
+    // page: the tab that shows the model, none for a copy.
+    explicit CModel(CModelPage* page = nullptr);
+    ~CModel();
+    CModel(const CModel&) = delete;
+    CModel& operator=(const CModel&) = delete;
+
+    CModelPage* Page() const { return page_; }
+    CPage* Document() const;
+    CModelView* View() const;
+    QRgb CanvasColor() const;
+    // Marks the model's tab modified, which takes an undo copy first.
+    void MarkModified();
+    void Redraw();
+
+    // Appends an action (its id is set to its position).
+    CAction& Append(std::unique_ptr<CAction> action);
+    // Places a new action of a kind and selects it alone.
+    CAction& AddAction(int32_t x, int32_t y, int32_t kind);
+    // Deletes one action (its links go with it) and renumbers the rest.
+    void DeleteAction(CAction* action);
+    // Deletes the selected actions but the begin action, and the selected bend points.
+    void DeleteSelection();
+    // Deletes every action and port; the selection is emptied.
+    void Clear();
+    void RenderAll();
+
+    void ClearSelection();
+    void ToggleAction(CAction* action);
+    bool HasSelection() const { return !Selection.empty() || !SelectedPoints.empty(); }
+    bool IsSelected(const CAction* action) const;
+
+    // Registering link points: each (link, index) at most once.
+    void SelectPoint(CLink* link, int32_t index);
+    void UnselectPoint(CLink* link, int32_t index);
+    void TogglePoint(CLink* link, int32_t index);
+    bool IsPointSelected(const CLink* link, int32_t index) const;
+    // Every registration of a link goes (the link is disconnected or destroyed).
+    void UnselectLink(const CLink* link);
+    // A point was removed from or inserted into a link's polyline: registrations follow.
+    void PointRemoved(const CLink* link, int32_t index);
+    void PointInserted(const CLink* link, int32_t index);
+
+    // The action at a position, none outside.
+    CAction* ActionAt(int32_t id) const;
+
+    // Makes target an independent copy of source: actions, ports, links, selection and
+    // selected points.
+    static void CopyModelTo(const CModel& source, CModel& target);
+    // Copies of sources for owner (none for the clipboard), with their ports: a link is kept
+    // when targetOf gives its target's position in sources, and becomes an unconnected port
+    // when it gives -1.
+    static std::vector<std::unique_ptr<CAction>> CopyActions(const std::vector<const CAction*>& sources,
+                                                             CModel* owner,
+                                                             const std::function<int(const CAction&)>& targetOf);
+
+    std::vector<CLink*> Ports;  // every output port, in creation order
+    std::vector<std::unique_ptr<CAction>> Actions;
+    std::vector<CAction*> Selection;  // in the order of selecting
+    CAction* CurrentAction = nullptr;
+    std::vector<SelPoint> SelectedPoints;
+
+private:
+    CModelPage* page_;
+};
+
+}  // namespace vqz

@@ -1,0 +1,79 @@
+#pragma once
+// The model tab of a document: the document's call-flow model, saved to and loaded from the
+// tab's ".mmd" file, with its undo history, the program's action clipboard, and the generator
+// that writes the document's script from the model. The canvas that shows and edits the model
+// attaches itself as View.
+#include <QString>
+#include <memory>
+
+#include "ide/core/CSubPage.h"
+#include "ide/model/CModel.h"
+#include "ide/model/CModelHistory.h"
+#include "ide/model/ScriptGenerator.h"
+
+namespace vqz {
+
+class CActionClipboard;
+class CModelView;
+struct CIdeState;
+
+class CModelPage : public CSubPage {
+public:
+    // The tab of a document, with the begin action alone at (10, 10).
+    explicit CModelPage(CPage& owner);
+    ~CModelPage() override;
+
+    // Writes the model file, then clears the mark and the undo history.
+    void Save() override;
+    void Activate() override;
+    void Deactivate() override;
+    // Takes an undo copy of the model as it is (called when the tab is marked modified).
+    void Changed() override;
+    void Undo() override;
+    void ClearUndo() override;
+    void Redo() override;
+    bool CanUndo() const override { return History.CanUndo(); }
+    bool CanRedo() const override { return History.CanRedo(); }
+    // Fills the clipboard from the selection.
+    void Copy() override;
+    // Arms pasting at the next press on the canvas.
+    void Paste() override;
+    void Cut() override;
+    bool CanCopy() const override;
+    bool CanPaste() const override;
+    void SelectAll() override;
+    bool CanSelectAll() const override { return true; }
+
+    void SaveAs(const QString& fileName);
+    // Replaces the model by a file's; the tab takes the file's name. A bad file leaves the
+    // model and the name as they were (EModelFileError).
+    void Load(const QString& path);
+    void LoadFile(const QString& path) { Load(path); }
+    // Loads the file of that name from the document's folder.
+    void LoadFromDocumentDir(const QString& path);
+
+    // Regenerates the document's script from the model: the script tab's present text is
+    // saved first (as ".~mv" and ".mv" under the model's name), then the editor gets the new
+    // text, unmarked, and the script tab comes to the front.
+    void GenerateScript();
+    // Pastes the clipboard with its top-left corner at (x, y).
+    void PasteAt(int x, int y);
+    void Redraw() { Model.Redraw(); }
+
+    CIdeState& Ide() const;
+    // The program's clipboard, made on first use.
+    CActionClipboard& Clipboard() const;
+    const CTree* GenTree() const { return generator_.GenTree(); }
+
+    CModel Model{this};
+    CModelHistory History;
+    CModelView* View = nullptr;
+
+private:
+    CScriptGenerator generator_;
+};
+
+// Lets new documents make model tabs of this class.
+void InstallModelTabs(CIdeState& ide);
+
+}  // namespace vqz

@@ -1,0 +1,34 @@
+#pragma once
+// The tree of the paths through a model that the script generator walks: one node per step,
+// one child per connected output port of an action expanded at that step.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vqz {
+
+class CAction;
+
+struct CTreeNode {
+    int32_t port = 0;             // the source's output port that leads here; 0 at the top
+    CAction* source = nullptr;    // none at the top
+    CAction* target = nullptr;    // the action of this step
+    CTreeNode* parent = nullptr;  // none at the top
+    std::vector<std::unique_ptr<CTreeNode>> children;
+};
+
+class CTree {
+public:
+    // A tree whose top node is the step of action top.
+    explicit CTree(CAction* top);
+
+    CTreeNode& Top() { return *top_; }
+    const CTreeNode& Top() const { return *top_; }
+    // Appends a new childless node to parent and returns it.
+    static CTreeNode& AddChild(CTreeNode& parent, int32_t port, CAction* source, CAction* target);
+
+private:
+    std::unique_ptr<CTreeNode> top_;
+};
+
+}  // namespace vqz

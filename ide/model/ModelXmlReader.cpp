@@ -1,0 +1,259 @@
+// Reading the model file: the whole file is parsed and checked first, and only then does it
+// replace the model, so a bad file leaves the model as it was.
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <optional>
+
+#include "ide/model/CAction.h"
+#include "ide/model/CLink.h"
+#include "ide/model/CModel.h"
+#include "ide/model/ModelFile.h"
+#include "platform/AtomicFile.h"
+#include "qtsupport/QtCp1251.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+namespace {
+
+struct Element {
+    QString name;  // local name
+    QXmlStreamAttributes attributes;
+    QString text;  // the element's own character data
+    std::vector<Element> children;
+};
+
+[[noreturn]] void Fail(const QString& detail) {
+    throw EModelFileError((Tr("mesBadModelFile", "Ошибка в файле модели") + QStringLiteral(": ") + detail).toStdString());
+}
+
+Element ParseDocument(const QString& xml) {
+    QXmlStreamReader reader(xml);
+    std::vector<Element> open;
+    std::optional<Element> root;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            open.push_back({reader.name().toString(), reader.attributes(), {}, {}});
+            break;
+        case QXmlStreamReader::EndElement: {
+            Element done = std::move(open.back());
+            open.pop_back();
+            if (open.empty())
+                root = std::move(done);
+            else
+                open.back().children.push_back(std::move(done));
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (!open.empty()) open.back().text += reader.text();
+            break;
+        default: break;
+        }
+    }
+    if (reader.hasError())
+        Fail(QStringLiteral("%1 (%2:%3)").arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber()));
+    if (!root) Fail(QStringLiteral("no document element"));
+    return std::move(*root);
+}
+
+// Leading and trailing blanks and control characters go.
+QString TrimText(const QString& text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].unicode() <= ' ') ++from;
+    while (to > from && text[to - 1].unicode() <= ' ') --to;
+    return text.mid(from, to - from);
+}
+
+QString Text(const Element& e, const char* name) {
+    return e.attributes.value(QLatin1String(name)).toString();  // a missing text is empty
+}
+
+int32_t Int(const Element& e, const char* name) {
+    const QStringView raw = e.attributes.value(QLatin1String(name));
+    bool ok = false;
+    const int32_t value = raw.trimmed().toInt(&ok);
+    if (!ok)
+        Fail(QStringLiteral("\"%1\" of <%2> is not a number: \"%3\"").arg(QLatin1String(name), e.name, raw.toString()));
+    return value;
+}
+
+struct StoredLink {
+    int32_t left = 0, top = 0, color = clTeal, target = -1;
+    std::vector<QPoint> points;
+};
+
+struct StoredAction {
+    int32_t left = 0, top = 0, kind = 0, width = 0, height = 0, labelWidth = 0, labelHeight = 0, space = 0;
+    QString name, typeName;
+    std::optional<QStringList> comments;
+    std::optional<std::vector<CAction::Vars>> vars;
+    bool hasInLink = false;
+    std::optional<StoredLink> input;
+    std::vector<std::pair<int32_t, int32_t>> predecessors;  // act, out
+    std::optional<std::vector<StoredLink>> outputs;
+};
+
+StoredLink ReadLink(const Element& e) {
+    StoredLink link;
+    link.left = Int(e, "left");
+    link.top = Int(e, "top");
+    link.color = Int(e, "color");
+    link.target = Int(e, "dact");
+    for (const Element& child : e.children) {
+        if (child.name != QLatin1String("Points")) continue;
+        link.points.clear();
+        for (const Element& point : child.children)
+            if (point.name == QLatin1String("Point")) link.points.emplace_back(Int(point, "x"), Int(point, "y"));
+    }
+    return link;
+}
+
+StoredAction ReadAction(const Element& e) {
+    StoredAction a;
+    a.left = Int(e, "left");
+    a.top = Int(e, "top");
+    a.kind = Int(e, "type");
+    if (!FindActionKind(a.kind)) Fail(QStringLiteral("unknown action type %1").arg(a.kind));
+    a.width = Int(e, "width");
+    a.height = Int(e, "height");
+    a.labelWidth = Int(e, "labelWidth");
+    a.labelHeight = Int(e, "labelHeight");
+    a.space = Int(e, "space");
+    a.name = Text(e, "name");
+    a.typeName = Text(e, "typeName");
+    for (const Element& child : e.children) {
+        if (child.name == QLatin1String("Comments")) {
+            a.comments.emplace();
+            for (const Element& c : child.children)
+                if (c.name == QLatin1String("Comment")) a.comments->append(TrimText(c.text));
+        } else if (child.name == QLatin1String("Variables")) {
+            a.vars.emplace();
+            for (const Element& v : child.children) {
+                if (v.name != QLatin1String("Var")) continue;
+                a.vars->push_back({static_cast<uint8_t>(Int(v, "type")), Text(v, "value"), Text(v, "min"),
+                                   Text(v, "max"), TrimText(v.text), static_cast<uint8_t>(Int(v, "view"))});
+            }
+        } else if (child.name == QLatin1String("InLink")) {
+            a.hasInLink = true;
+            a.input.reset();
+            for (const Element& c : child.children) {
+                if (c.name == QLatin1String("Link"))
+                    a.input = ReadLink(c);
+                else if (c.name == QLatin1String("InAction"))
+                    a.predecessors.emplace_back(Int(c, "act"), Int(c, "out"));
+            }
+        } else if (child.name == QLatin1String("Links")) {
+            a.outputs.emplace();
+            for (const Element& c : child.children)
+                if (c.name == QLatin1String("Link")) a.outputs->push_back(ReadLink(c));
+        }
+    }
+    return a;
+}
+
+std::vector<StoredAction> ReadActions(const Element& root) {
+    const Element* actions = nullptr;
+    for (const Element& child : root.children)
+        if (child.name == QLatin1String("Actions")) actions = &child;
+    if (!actions) Fail(QStringLiteral("no <Actions>"));
+    std::vector<StoredAction> stored;
+    for (const Element& child : actions->children)
+        if (child.name == QLatin1String("Action")) stored.push_back(ReadAction(child));
+    if (stored.empty() || stored.front().kind != akBegin) Fail(QStringLiteral("the first action is not the begin action"));
+    return stored;
+}
+
+void ApplyLink(CLink& port, const StoredLink& stored) {
+    port.OffsetX = stored.left;
+    port.OffsetY = stored.top;
+    port.Color = stored.color;
+}
+
+void Build(CModel& model, const std::vector<StoredAction>& stored) {
+    model.Clear();
+    for (const StoredAction& s : stored) {
+        auto action = std::make_unique<CAction>(s.left, s.top, &model, static_cast<int32_t>(model.Actions.size()), s.kind);
+        action->width = s.width;
+        action->height = s.height;
+        action->labelWidth = s.labelWidth;
+        action->labelHeight = s.labelHeight;
+        action->space = s.space;
+        action->name = s.name;
+        action->typeName = s.typeName;
+        if (s.comments) action->Comments = *s.comments;
+        if (s.vars) action->Parameters = *s.vars;
+        if (s.hasInLink) {
+            action->Input.reset();
+            if (s.input) {
+                action->Input = std::make_unique<CLink>(action.get(), 0, s.input->color, false);
+                ApplyLink(*action->Input, *s.input);
+            }
+        }
+        if (s.outputs) {
+            while (!action->Outputs.empty()) action->Outputs.pop_back();
+            for (const StoredLink& link : *s.outputs) {
+                action->Outputs.push_back(std::make_unique<CLink>(
+                    action.get(), static_cast<int32_t>(action->Outputs.size()), link.color, true));
+                ApplyLink(*action->Outputs.back(), link);
+            }
+        }
+        model.Append(std::move(action));
+    }
+    // Links: a port whose target does not exist or takes no link stays unconnected.
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (!stored[i].outputs) continue;
+        CAction& action = *model.Actions[i];
+        for (size_t k = 0; k < stored[i].outputs->size(); ++k) {
+            const StoredLink& link = (*stored[i].outputs)[k];
+            CAction* target = model.ActionAt(link.target);
+            if (!target || !target->Input) continue;
+            CLink& port = *action.Outputs[k];
+            port.Target = target;
+            port.Points = link.points;
+            if (port.Points.size() < 2) port.Points = {port.PortCentre(), target->Input->PortCentre()};
+        }
+    }
+    // Each action lists the links that end at it once each: in the stored order where the
+    // file names them, then any the file left out.
+    for (size_t t = 0; t < stored.size(); ++t) {
+        CAction& target = *model.Actions[t];
+        std::vector<std::pair<CAction*, int32_t>> pending;
+        for (const auto& action : model.Actions)
+            for (const auto& port : action->Outputs)
+                if (port->Target == &target) pending.emplace_back(action.get(), port->Index);
+        for (const auto& [act, out] : stored[t].predecessors) {
+            const auto it = std::find(pending.begin(), pending.end(), std::make_pair(model.ActionAt(act), out));
+            if (it == pending.end()) continue;
+            target.Predecessors.push_back(it->first);
+            target.PredecessorPorts.push_back(it->second);
+            pending.erase(it);
+        }
+        for (const auto& [act, out] : pending) {
+            target.Predecessors.push_back(act);
+            target.PredecessorPorts.push_back(out);
+        }
+    }
+    model.RenderAll();
+    model.Redraw();
+}
+
+}  // namespace
+
+void LoadModelText(CModel& model, const QString& xml) {
+    Build(model, ReadActions(ParseDocument(xml)));
+}
+
+void LoadModelFile(CModel& model, const QString& path) {
+    const auto bytes = ReadWholeFile(path.toStdString());
+    if (!bytes)
+        throw EModelFileError(
+            (Tr("mesCantOpenFile", "Не удалось открыть файл") + QStringLiteral(" \"%1\"").arg(path)).toStdString());
+    try {
+        LoadModelText(model, FromCp1251(*bytes));
+    } catch (const EModelFileError& error) {
+        throw EModelFileError(QStringLiteral("\"%1\": %2").arg(path, QString::fromStdString(error.what())).toStdString());
+    }
+}
+
+}  // namespace vqz

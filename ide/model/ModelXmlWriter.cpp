@@ -1,0 +1,91 @@
+// The model file as text lines: one tag or one text per line (see ModelFile.h).
+#include "ide/core/XmlLines.h"
+#include "ide/model/CAction.h"
+#include "ide/model/CLink.h"
+#include "ide/model/CModel.h"
+#include "ide/model/ModelFile.h"
+
+namespace vqz {
+namespace {
+
+QString Num(int32_t value) {
+    return QString::number(value);
+}
+
+}  // namespace
+
+void CLink::WriteXml(QStringList& lines) const {
+    AddLine(lines, XmlStartTag(QStringLiteral("Link"), {{QStringLiteral("left"), Num(OffsetX)},
+                                                        {QStringLiteral("top"), Num(OffsetY)},
+                                                        {QStringLiteral("color"), Num(Color)},
+                                                        {QStringLiteral("sact"), Num(Owner ? Owner->Id : -1)},
+                                                        {QStringLiteral("dact"), Num(Target ? Target->Id : -1)},
+                                                        {QStringLiteral("index"), Num(IsOutput() ? Index : 0)},
+                                                        {QStringLiteral("type"), Num(Output)}}));
+    AddLine(lines, QStringLiteral("<Points>"));
+    for (const QPoint& point : Points) {
+        AddLine(lines, XmlStartTag(QStringLiteral("Point"), {{QStringLiteral("x"), Num(point.x())},
+                                                             {QStringLiteral("y"), Num(point.y())}}));
+        AddLine(lines, XmlEndTag(QStringLiteral("Point")));
+    }
+    AddLine(lines, QStringLiteral("</Points>"));
+    AddLine(lines, QStringLiteral("</Link>"));
+}
+
+void CAction::WriteVar(QStringList& lines, const Vars& var) const {
+    AddLine(lines, XmlStartTag(QStringLiteral("Var"), {{QStringLiteral("type"), Num(var.type)},
+                                                       {QStringLiteral("value"), var.value},
+                                                       {QStringLiteral("min"), var.min},
+                                                       {QStringLiteral("max"), var.max},
+                                                       {QStringLiteral("view"), Num(var.view)}}));
+    AddLine(lines, EscapeXmlText(var.label));
+    AddLine(lines, XmlEndTag(QStringLiteral("Var")));
+}
+
+void CAction::WriteXml(QStringList& lines) const {
+    AddLine(lines, XmlStartTag(QStringLiteral("Action"), {{QStringLiteral("name"), name},
+                                                          {QStringLiteral("left"), Num(left)},
+                                                          {QStringLiteral("top"), Num(top)},
+                                                          {QStringLiteral("width"), Num(width)},
+                                                          {QStringLiteral("height"), Num(height)},
+                                                          {QStringLiteral("type"), Num(Kind)},
+                                                          {QStringLiteral("labelWidth"), Num(labelWidth)},
+                                                          {QStringLiteral("labelHeight"), Num(labelHeight)},
+                                                          {QStringLiteral("space"), Num(space)},
+                                                          {QStringLiteral("typeName"), typeName}}));
+    AddLine(lines, QStringLiteral("<Comments>"));
+    for (const QString& comment : Comments) AddElement(lines, comment, QStringLiteral("Comment"), QString());
+    AddLine(lines, QStringLiteral("</Comments>"));
+    AddLine(lines, QStringLiteral("<Variables>"));
+    for (const Vars& var : Parameters) WriteVar(lines, var);
+    AddLine(lines, QStringLiteral("</Variables>"));
+    AddLine(lines, QStringLiteral("<InLink>"));
+    if (Input) Input->WriteXml(lines);
+    for (size_t i = 0; i < Predecessors.size(); ++i) {
+        AddLine(lines, XmlStartTag(QStringLiteral("InAction"), {{QStringLiteral("act"), Num(Predecessors[i]->Id)},
+                                                                {QStringLiteral("out"), Num(PredecessorPorts[i])}}));
+        AddLine(lines, XmlEndTag(QStringLiteral("InAction")));
+    }
+    AddLine(lines, QStringLiteral("</InLink>"));
+    AddLine(lines, QStringLiteral("<Links>"));
+    for (const auto& port : Outputs) port->WriteXml(lines);
+    AddLine(lines, QStringLiteral("</Links>"));
+    AddLine(lines, QStringLiteral("</Action>"));
+}
+
+QStringList ModelFileLines(const CModel& model) {
+    QStringList lines;
+    AddLine(lines, QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\"?>"));
+    AddLine(lines, QStringLiteral("<Model>"));
+    AddLine(lines, QStringLiteral("<Actions>"));
+    for (const auto& action : model.Actions) action->WriteXml(lines);
+    AddLine(lines, QStringLiteral("</Actions>"));
+    AddLine(lines, QStringLiteral("</Model>"));
+    return lines;
+}
+
+void SaveModelFile(const CModel& model, const QString& path) {
+    SaveXmlLines(path, ModelFileLines(model));
+}
+
+}  // namespace vqz

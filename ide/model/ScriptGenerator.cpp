@@ -1,0 +1,181 @@
+#include "ide/model/ScriptGenerator.h"
+
+#include "ide/model/CAction.h"
+#include "ide/model/CLink.h"
+#include "ide/model/CModel.h"
+
+namespace vqz {
+namespace {
+
+const char* const kPlayCodes[4] = {"0", "1", "2", "3"};
+const char* const kRecordCodes[4] = {"0", "999", "2", "3"};
+
+// Parameter k, counted from 1; empty when the action has none.
+QString Param(const CAction& action, size_t k) {
+    return k >= 1 && k <= action.Parameters.size() ? action.Parameters[k - 1].value : QString();
+}
+
+const CTreeNode* ChildOfPort(const CTreeNode& node, int32_t port) {
+    for (const auto& child : node.children)
+        if (child->port == port) return child.get();
+    return nullptr;
+}
+
+}  // namespace
+
+QString GenIndentText(int n) {
+    return n > 0 ? QString(n, QLatin1Char('\t')) : QString();
+}
+
+QStringList CScriptGenerator::Generate(CModel& model, const QStringList& includes,
+                                       const std::vector<Parametr>& parameters) {
+    lines_.clear();
+    indent_ = 0;
+    parameters_ = &parameters;
+    for (const QString& name : includes) Add(QStringLiteral("#include \"%1\"").arg(name));
+    if (model.Actions.empty()) {
+        tree_.reset();
+        return lines_;
+    }
+    CAction& begin = *model.Actions.front();
+    tree_ = std::make_unique<CTree>(&begin);
+    for (const auto& action : model.Actions) action->VisitCount = 0;
+    begin.VisitCount = 1;
+    BuildTree(begin, tree_->Top());
+    EmitNode(tree_->Top());
+    Add(QStringLiteral("}"));
+    for (const auto& action : model.Actions) action->VisitCount = 0;  // unreachable ones were never set
+    return std::move(lines_);
+}
+
+void CScriptGenerator::BuildTree(CAction& action, CTreeNode& node) {
+    for (size_t i = 0; i < action.Outputs.size(); ++i) {
+        CAction* target = action.Outputs[i]->Target;
+        if (!target) continue;
+        CTreeNode& child = CTree::AddChild(node, static_cast<int32_t>(i), &action, target);
+        if (target->VisitCount < 2) ++target->VisitCount;
+        if (target->VisitCount != 2) BuildTree(*target, child);
+    }
+}
+
+void CScriptGenerator::Block(const CTreeNode& child) {
+    AddIndented(QStringLiteral("{"));
+    ++indent_;
+    EmitNode(child);
+    --indent_;
+    AddIndented(QStringLiteral("}"));
+}
+
+void CScriptGenerator::Comments(const CAction& action, bool indented) {
+    for (const QString& line : action.Comments) {
+        if (indented)
+            AddIndented(QStringLiteral("//") + line);
+        else
+            Add(QStringLiteral("//") + line);
+    }
+}
+
+void CScriptGenerator::Header(const CAction& action) {
+    const QString function = Param(action, 1);
+    if (parameters_->empty()) {
+        Add(QStringLiteral("void %1( void )").arg(function));
+        return;
+    }
+    Add(QStringLiteral("void %1( ").arg(function));
+    for (size_t i = 0; i < parameters_->size(); ++i) {
+        const Parametr& p = (*parameters_)[i];
+        const bool last = i + 1 == parameters_->size();
+        Add(QStringLiteral("\t%1 $%2%3%4").arg(p.type, p.name, last ? QStringLiteral("     //") : QStringLiteral(",    //"),
+                                                 p.comment));
+    }
+    Add(QStringLiteral(")"));
+}
+
+void CScriptGenerator::PortBlocks(const CAction& action, const CTreeNode& node, const char* const codes[4]) {
+    for (const auto& child : node.children) {
+        QString value;
+        if (action.Kind == akIf) {
+            bool ok = false;
+            const int count = Param(action, 1).toInt(&ok);
+            if (!ok || child->port >= count || static_cast<size_t>(child->port) + 2 > action.Parameters.size()) continue;
+            value = Param(action, static_cast<size_t>(child->port) + 2);
+        } else {
+            if (child->port < 0 || child->port > 3) continue;
+            value = QLatin1String(codes[child->port]);
+        }
+        AddIndented(QStringLiteral("if ( $Result == %1 )").arg(value));
+        Block(*child);
+    }
+}
+
+void CScriptGenerator::EmitNode(const CTreeNode& node) {
+    CAction& a = *node.target;
+    if (a.VisitCount == 0) {
+        AddIndented(QStringLiteral("goto L%1;").arg(a.Id));
+        return;
+    }
+    if (a.VisitCount == 2) Add(QStringLiteral("label L%1: ").arg(a.Id));
+    a.VisitCount = 0;
+
+    switch (a.Kind) {
+    case akBegin:
+        Comments(a, false);
+        Header(a);
+        Add(QStringLiteral("{"));
+        indent_ = 1;
+        if (const CTreeNode* child = ChildOfPort(node, 0)) EmitNode(*child);
+        break;
+    case akPlayMessage:
+    case akPlayMessageDTMF: {
+        Comments(a, true);
+        AddIndented(QStringLiteral("int $Result;"));
+        AddIndented(QStringLiteral("PlayParams( %1, %2, %3 );").arg(Param(a, 3), Param(a, 4), Param(a, 5)));
+        if (a.Kind == akPlayMessage) {
+            AddIndented(QStringLiteral("$Result = PlayMessage( \"%1\", %2 );").arg(Param(a, 1), Param(a, 2)));
+            Add(QString());
+            PortBlocks(a, node, kPlayCodes);
+            break;
+        }
+        AddIndented(QStringLiteral("$Result = PlayMessageDTMF( \"%1\", %2, %3 );").arg(Param(a, 1), Param(a, 2), Param(a, 6)));
+        Add(QString());
+        const CTreeNode* digits = ChildOfPort(node, 0);
+        const CTreeNode* none = ChildOfPort(node, 1);
+        if (digits) {
+            AddIndented(QStringLiteral("if ( $Result != 999 )"));
+            AddIndented(QStringLiteral("{"));
+            ++indent_;
+            EmitNode(*digits);
+            --indent_;
+            if (none) {
+                AddIndented(QStringLiteral("}else"));
+                Block(*none);
+            } else {
+                AddIndented(QStringLiteral("}"));
+            }
+        } else if (none) {
+            AddIndented(QStringLiteral("if ( $Result == 999 )"));
+            Block(*none);
+        }
+        break;
+    }
+    case akHangOff:
+        Comments(a, true);
+        AddIndented(QStringLiteral("CallHangoff( 0 );"));
+        Add(QString());
+        break;
+    case akIf:
+        Comments(a, true);
+        PortBlocks(a, node, kPlayCodes);
+        break;
+    case akRecMessage:
+        Comments(a, true);
+        AddIndented(QStringLiteral("int $Result;"));
+        AddIndented(QStringLiteral("$Result = RecordMessage( %1 );").arg(Param(a, 1)));
+        Add(QString());
+        PortBlocks(a, node, kRecordCodes);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace vqz

@@ -1,0 +1,45 @@
+#pragma once
+// Turns a call-flow model into Merovan source: one function that runs the actions from the
+// begin action along the links, each output port a conditional block, and an action reached
+// by more than one link a labelled block that the other links jump to.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "ide/core/CPage.h"
+#include "ide/model/CTree.h"
+
+namespace vqz {
+
+class CModel;
+
+// n tab characters; empty for n <= 0.
+QString GenIndentText(int n);
+
+class CScriptGenerator {
+public:
+    // The script of the model: the include lines, then the function. Every visit count is 0
+    // afterwards. A model without actions gives the include lines alone.
+    QStringList Generate(CModel& model, const QStringList& includes, const std::vector<Parametr>& parameters);
+
+    // The tree of the latest generation.
+    const CTree* GenTree() const { return tree_.get(); }
+
+private:
+    void BuildTree(CAction& action, CTreeNode& node);
+    void EmitNode(const CTreeNode& node);
+    void Add(const QString& text) { lines_.append(text); }
+    void AddIndented(const QString& text) { lines_.append(GenIndentText(indent_) + text); }
+    void Block(const CTreeNode& child);
+    void Comments(const CAction& action, bool indented);
+    void Header(const CAction& action);
+    void PortBlocks(const CAction& action, const CTreeNode& node, const char* const codes[4]);
+
+    std::unique_ptr<CTree> tree_;
+    const std::vector<Parametr>* parameters_ = nullptr;
+    QStringList lines_;
+    int indent_ = 0;
+};
+
+}  // namespace vqz
