@@ -1,8 +1,10 @@
 #pragma once
 // The program's forms, created in their fixed order: the main window, then the new-file,
-// editor-settings and recorder dialogs.
+// editor-settings and recorder dialogs; and the recorder's sound input, which outlives them.
 #include <memory>
 
+#include "ide/core/CWaveIn.h"
+#include "ide/ui/QtAudioCapture.h"
 #include "ide/ui/TFEditorProperties.h"
 #include "ide/ui/TFNew.h"
 #include "ide/ui/TFRec.h"
@@ -12,11 +14,15 @@ namespace vqz {
 
 struct FlowsmithForms {
     FlowsmithForms(Prompts& prompts, const QString& exePath)
-        : MainForm(std::make_unique<TMainForm>(prompts, exePath)),
+        : AudioInput(std::make_unique<QtAudioCapture>()),
+          WaveIn(std::make_unique<CWaveIn>(*AudioInput)),
+          MainForm(std::make_unique<TMainForm>(prompts, exePath)),
           FNew(new TFNew(MainForm.get())),
           FEditorProperties(new TFEditorProperties(prompts, MainForm.get())),
-          FRec(new TFRec(MainForm.get())) {}
+          FRec(new TFRec(prompts, *WaveIn, MainForm.get())) {}
 
+    std::unique_ptr<QtAudioCapture> AudioInput;
+    std::unique_ptr<CWaveIn> WaveIn;  // the process's one sound input
     std::unique_ptr<TMainForm> MainForm;
     TFNew* FNew;  // owned by the main window
     TFEditorProperties* FEditorProperties;

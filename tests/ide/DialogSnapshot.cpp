@@ -1,5 +1,5 @@
 // Not part of the product: draws one of Flowsmith's dialogs into a PNG file, so that people
-// can look at it. Usage: flowsmith_dialog_snapshot settings OUT.png
+// can look at it. Usage: flowsmith_dialog_snapshot settings|rec OUT.png
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -7,7 +7,10 @@
 #include "common/Language.h"
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/SynLighterWords.h"
+#include "ide/core/CWaveIn.h"
+#include "ide/ui/QtAudioCapture.h"
 #include "ide/ui/TFEditorProperties.h"
+#include "ide/ui/TFRec.h"
 #include "qtsupport/ScriptedPrompts.h"
 
 int main(int argc, char** argv) {
@@ -20,11 +23,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vqz::ScriptedPrompts prompts;
     vqz::CHighlightScheme scheme(vqz::SynLighterWords());
+    vqz::QtAudioCapture audio;
+    vqz::CWaveIn waveIn(audio);
     std::unique_ptr<QWidget> shown;
     if (which == QStringLiteral("settings")) {
         auto dialog = std::make_unique<vqz::TFEditorProperties>(prompts, nullptr);
         dialog->Load(scheme, (folder + "/flowsmith.lght").toStdString());
         shown = std::move(dialog);
+    } else if (which == QStringLiteral("rec")) {
+        shown = std::make_unique<vqz::TFRec>(prompts, waveIn, nullptr);
     } else {
         return 2;
     }

@@ -1,0 +1,155 @@
+#include "ide/ui/TFRec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ide/core/CWaveIn.h"
+#include "qtsupport/GuardedCall.h"
+#include "qtsupport/Prompts.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+namespace {
+
+enum class Glyph { Record, Stop, Cancel };
+
+QIcon GlyphIcon(Glyph glyph) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (glyph) {
+    case Glyph::Record:
+        p.setBrush(QColor(0xD0, 0x10, 0x10));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(6, 6, 20, 20));
+        break;
+    case Glyph::Stop:
+        p.fillRect(QRectF(8, 8, 16, 16), QColor(0x20, 0x20, 0x20));
+        break;
+    case Glyph::Cancel:
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9, 9), QPointF(23, 23));
+        p.drawLine(QPointF(23, 9), QPointF(9, 23));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* GlyphButton(QWidget* parent, const char* name, Glyph glyph, int x) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);  // flat
+    button->setIcon(GlyphIcon(glyph));
+    button->setIconSize(QSize(32, 32));
+    button->setGeometry(x, 16, 49, 49);
+    return button;
+}
+
+}  // namespace
+
+TFRec::TFRec(Prompts& prompts, CWaveIn& waveIn, QWidget* parent)
+    : QDialog(parent),
+      prompts_(prompts),
+      waveIn_(waveIn),
+      gbRec_(new QGroupBox(this)),
+      btRec_(GlyphButton(gbRec_, "btRec", Glyph::Record, 8)),
+      btStop_(GlyphButton(gbRec_, "btStop", Glyph::Stop, 64)),
+      btCancel_(GlyphButton(gbRec_, "btCancel", Glyph::Cancel, 120)),
+      timer1_(new QTimer(this)) {
+    // FormCreate
+    setObjectName(QStringLiteral("FRec"));
+    setWindowTitle(QStringLiteral("VQZ Recorder"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedSize(192, 89);
+    gbRec_->setObjectName(QStringLiteral("gbRec"));
+    gbRec_->setGeometry(8, 8, 177, 73);
+    gbRec_->setAutoFillBackground(true);
+    SavedColor = GroupColor();
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(1500);
+    connect(timer1_, &QTimer::timeout, this, &TFRec::Timer1Timer);
+    timer1_->start();
+    const auto guarded = [this](void (TFRec::*handler)()) {
+        return [this, handler] { GuardedCall(prompts_, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(btRec_, &QToolButton::clicked, this, guarded(&TFRec::btRecClick));
+    connect(btStop_, &QToolButton::clicked, this, guarded(&TFRec::btStopClick));
+    connect(btCancel_, &QToolButton::clicked, this, guarded(&TFRec::btCancelClick));
+}
+
+QColor TFRec::GroupColor() const {
+    return gbRec_->palette().color(QPalette::Window);
+}
+
+void TFRec::SetGroupColor(const QColor& color) {
+    QPalette palette = gbRec_->palette();
+    palette.setColor(QPalette::Window, color);
+    gbRec_->setPalette(palette);
+}
+
+void TFRec::LocalizeCaptions() {
+    btRec_->setToolTip(Tr("capRecBeginHint", "Начать запись"));
+    btStop_->setToolTip(Tr("capRecStopHint", "Остановить запись"));
+    btCancel_->setToolTip(Tr("capRecCancelHint", "Отменить запись"));
+    gbRec_->setTitle(Tr("capRec", "Запись"));
+}
+
+bool TFRec::ExecuteAt(int x, int y) {
+    move(x, y);
+    waveIn_.ClearBuffer();
+    return exec() == QDialog::Accepted;
+}
+
+void TFRec::showEvent(QShowEvent* event) {
+    LocalizeCaptions();
+    QDialog::showEvent(event);
+}
+
+void TFRec::hideEvent(QHideEvent* event) {
+    // FormHide: every close stops a capture still running and drops the sound.
+    waveIn_.Stop();
+    waveIn_.ClearBuffer();
+    QDialog::hideEvent(event);
+}
+
+void TFRec::btRecClick() {
+    waveIn_.Start();
+}
+
+void TFRec::btStopClick() {
+    if (!waveIn_.IsRecording()) return;
+    waveIn_.Stop();
+    QString name = prompts_.SaveFileName(QString(), QDir::currentPath(),
+                                         Tr("msWavFileFilter", "Wave файл (*.wav)|*.WAV"), QString());
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".wav");
+    FileName = name;
+    if (name.isEmpty()) return;  // the sound stays for another try
+    std::string error;
+    if (!waveIn_.SaveToWav(name.toStdString(), &error)) {
+        // Nothing was written: say so and keep the recorder open with the sound.
+        FileName.clear();
+        prompts_.ShowError(QStringLiteral("Unable to write to %1").arg(name));
+        return;
+    }
+    accept();
+}
+
+void TFRec::btCancelClick() {
+    FileName.clear();
+    reject();
+}
+
+void TFRec::Timer1Timer() {
+    if (waveIn_.IsRecording())
+        SetGroupColor(QColor(0xFF, 0, 0));
+    else if (GroupColor() != SavedColor)
+        SetGroupColor(SavedColor);
+}
+
+}  // namespace vqz

@@ -1,0 +1,88 @@
+#pragma once
+// Sound input for tests: a 440 Hz tone delivered from a thread of its own, block by block, on
+// a clock that the test advances. Stop delivers the block being filled, as a device does.
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ide/core/AudioCapture.h"
+
+namespace vqz::test {
+
+class ToneCapture : public AudioCapture {
+public:
+    ~ToneCapture() override { Stop(); }
+
+    bool HasDevice() const override { return hasDevice; }
+    bool Start(const WaveFormat& format, size_t blockBytes, Sink sink) override {
+        if (!hasDevice || thread_.joinable()) return false;
+        ++starts;
+        format_ = format;
+        blockBytes_ = blockBytes;
+        sink_ = std::move(sink);
+        pending_ = 0;
+        stopping_ = false;
+        thread_ = std::thread([this] { Run(); });
+        return true;
+    }
+    void Stop() override {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    // Lets the clock run: the blocks of that many milliseconds are delivered before it returns.
+    void RunFor(int ms) {
+        std::unique_lock lock(mutex_);
+        pending_ += static_cast<size_t>(ms) * format_.avgBytesPerSec / 1000 / blockBytes_;
+        wake_.notify_all();
+        done_.wait(lock, [this] { return pending_ == 0; });
+    }
+
+    bool hasDevice = true;
+    int starts = 0;
+    std::string delivered;  // every byte handed to the sink
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ > 0 || stopping_; });
+            const bool last = pending_ == 0;
+            lock.unlock();
+            Deliver();
+            lock.lock();
+            if (!last) --pending_;
+            done_.notify_all();
+            if (last) return;
+        }
+    }
+    void Deliver() {
+        std::string block(blockBytes_, '\0');
+        for (size_t i = 0; i + 1 < blockBytes_; i += 2) {
+            const auto s = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * static_cast<double>(sample_++) /
+                                                                 format_.samplesPerSec));
+            block[i] = static_cast<char>(s & 0xFF);
+            block[i + 1] = static_cast<char>((s >> 8) & 0xFF);
+        }
+        delivered += block;
+        sink_(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+    }
+
+    WaveFormat format_;
+    size_t blockBytes_ = 0;
+    Sink sink_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    size_t pending_ = 0;
+    bool stopping_ = false;
+    long sample_ = 0;
+};
+
+}  // namespace vqz::test
