@@ -1,0 +1,32 @@
+#pragma once
+// The adapter page without its widgets: the service's plug-ins and storage settings, and Apply,
+// which keeps or switches the storage plug-in.
+#include <QString>
+#include <QStringList>
+
+namespace vqz {
+
+class CAdapterClient;
+class Prompts;
+
+struct AdapterPageValues {
+    QStringList plugins;
+    int pluginIndex = -1;  // the service's current plug-in; -1: none of the list
+    QString dbHost;
+    QString dbPort;
+};
+
+class AdapterPageLogic {
+public:
+    AdapterPageLogic(CAdapterClient& client, Prompts& prompts) : client_(client), prompts_(prompts) {}
+
+    AdapterPageValues Load();
+    // Another plug-in name than the service's (compared exactly) asks the service to switch.
+    void Apply(const QString& plugin, const QString& dbHost, const QString& dbPort);
+
+private:
+    CAdapterClient& client_;
+    Prompts& prompts_;
+};
+
+}  // namespace vqz

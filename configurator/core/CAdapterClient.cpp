@@ -1,0 +1,125 @@
+#include "configurator/core/CAdapterClient.h"
+
+#include "configurator/core/GetField.h"
+#include "configurator/core/ProgramEnd.h"
+#include "qtsupport/Prompts.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+
+namespace {
+
+constexpr char kBar = '|';
+const char* const kGreeting = "Client connected...";
+const char* const kLoadDataError = "Невозможно получить доступ к данным. Проверьте соединение.";
+const char* const kSaveOptError = "Невозможно сохранить настройки. Проверьте соединение.";
+
+QString Fixed(const char* text) { return QString::fromUtf8(text); }
+
+QString ConnectErrorText() {
+    return Tr("mesConnectError", "Невозможно установить соединение с адаптером. Проверьте параметры.");
+}
+
+}  // namespace
+
+CAdapterClient::CAdapterClient(Prompts& prompts, ProgramEnd& programEnd, std::string settingsPath)
+    : StorageName(Tr("mesUnknownStorage", "Unknown storage")),
+      prompts_(prompts),
+      programEnd_(programEnd),
+      settingsPath_(std::move(settingsPath)) {}
+
+void CAdapterClient::ShowBox(const QString& caption, const QString& text) {
+    prompts_.Message(caption, text, PromptIcon::Information, PromptButtons::Ok);
+}
+
+LineReply CAdapterClient::ReadConnectReply() {
+    LineReply reply = link_.ReadLine(kConnectWaitMs);
+    // A greeting slower than its own wait would otherwise stand in for the reply, and every
+    // later reply would answer the request before it.
+    if (reply.Ok() && reply.line == QLatin1String(kGreeting)) reply = link_.ReadLine(kConnectWaitMs);
+    return reply;
+}
+
+bool CAdapterClient::ConnectToAdapter() {
+    if (!link_.IsConnected() && (AdapterPort < 1 || AdapterPort > 65535)) {
+        // No connection can be asked for: as a connection that did not come about.
+        ShowBox(Tr("mesError", "Ошибка."), ConnectErrorText());
+        return false;
+    }
+    if (!link_.IsConnected() &&
+        !link_.Connect(AdapterIP, static_cast<quint16>(AdapterPort), kConnectAttemptMs)) {
+        ShowBox(Tr("mesConnectError", "Невозможно установить соединение с адаптером."), link_.ErrorText());
+        return false;
+    }
+    link_.ReadLine(kConnectWaitMs);  // the greeting, or nothing when it is late
+    link_.SendLine(QStringLiteral("CONNECT_DB|%1|%2|%3|MyBase|%4||0|").arg(DbHost, User, Password, DbPort));
+    const LineReply reply = ReadConnectReply();
+    if (!reply.Ok() || reply.line.toUpper() == QLatin1String("CONNECT_DB|0|")) {
+        ShowBox(Tr("mesAccessDin", "Доступ запрещен."), ConnectErrorText());
+        link_.Disconnect();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
+    const LineReply reply = link_.Request(line, kRequestWaitMs);
+    if (reply.Ok() && reply.line.toUpper() != QLatin1String(refusal.reply)) return reply.line;
+    const QString caption = refusal.captionKey ? Tr(refusal.captionKey, "Ошибка.") : Fixed("Ошибка.");
+    ShowBox(caption, Tr(refusal.textKey, refusal.textDefault));
+    return std::nullopt;
+}
+
+bool CAdapterClient::LoadAdapterSettings() {
+    if (!link_.IsConnected()) return true;
+    const auto reply = Exchange(QStringLiteral("GET_ADAPTER|"),
+                                {"GET_ADAPTER|0|", "mesLoadDataError", kLoadDataError, nullptr});
+    if (!reply) return false;
+    StorageName = GetField(*reply, 2, kBar);
+    DbHost = GetField(*reply, 3, kBar);
+    DbPort = GetField(*reply, 4, kBar);
+    return true;
+}
+
+bool CAdapterClient::SaveAdapterSettings(const QString& line) {
+    if (!link_.IsConnected()) return true;
+    if (!Exchange(line, {"SET_ADAPTER|0|", "mesSaveOptError", kSaveOptError, "mesError"})) return false;
+    if (!StorageChanged) return true;
+    // The service drops every connection while it switches its storage plug-in.
+    ShowBox(Tr("mesInfo", "Информация."),
+            Tr("mesRestart", "В адаптере будет произведена смена СУБД. Перезапустите Configurator."));
+    programEnd_.TerminateAfter(kRestartDelayMs);
+    link_.Disconnect();
+    return true;
+}
+
+bool CAdapterClient::LoadCoreOptions() {
+    if (!link_.IsConnected()) return true;
+    const auto reply = Exchange(QStringLiteral("GET_OPTIONS|"),
+                                {"GET_OPTIONS|0|", "mesLoadDataError", kLoadDataError, nullptr});
+    if (!reply) return false;
+    Modem = GetField(*reply, 2, kBar);
+    ComPort = GetField(*reply, 3, kBar);
+    WavDir = GetField(*reply, 4, kBar);
+    TempDir = GetField(*reply, 5, kBar);
+    return true;
+}
+
+bool CAdapterClient::SaveCoreOptions(const QString& line) {
+    if (!link_.IsConnected()) return true;
+    return Exchange(line, {"SET_OPTIONS|0|", "mesSaveOptError", kSaveOptError, nullptr}).has_value();
+}
+
+void CAdapterClient::LoadPluginNames() {
+    if (!link_.IsConnected()) return;
+    const auto reply = Exchange(QStringLiteral("GET_BASE_PLUGINS|"),
+                                {"GET_BASE_PLUGINS|0", "mesLoadDataError", kLoadDataError, "mesError"});
+    if (!reply) return;
+    bool isNumber = false;
+    const int count = GetField(*reply, 2, kBar).toInt(&isNumber);
+    if (!isNumber) return;
+    PluginNames.clear();
+    for (int i = 0; i < count; ++i) PluginNames << GetField(*reply, i + 3, kBar);
+}
+
+}  // namespace vqz

@@ -1,0 +1,87 @@
+#pragma once
+// The configurator's one connection to the adapter service, the settings file that names the
+// service ("adapter_cfg.ini"), and the values that the pages show and send: the service's
+// storage settings, the core options and the storage plug-in names. Every refusal, expired
+// wait and failed connection is shown in a message box here and returned as false; without a
+// connection a request sends nothing and reports success.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+#include "qtsupport/LineClient.h"
+
+namespace vqz {
+
+class Prompts;
+class ProgramEnd;
+
+inline constexpr const char* kClientSettingsFile = "adapter_cfg.ini";
+inline constexpr const char* kClientSection = "Adapter";
+inline constexpr const char* kDefaultAdapterIP = "127.0.0.1";
+inline constexpr int kDefaultAdapterPort = 3333;
+
+class CAdapterClient {
+public:
+    // Wait for the greeting and for the reply to CONNECT_DB, and for every other reply.
+    static constexpr int kConnectWaitMs = 1000;
+    static constexpr int kRequestWaitMs = 5000;
+    // How long the connection attempt itself may take.
+    static constexpr int kConnectAttemptMs = 5000;
+    // Between the notice of a plug-in switch and the end of the program.
+    static constexpr int kRestartDelayMs = 5000;
+
+    // settingsPath: the client settings file (normally "adapter_cfg.ini" in the program's folder).
+    CAdapterClient(Prompts& prompts, ProgramEnd& programEnd, std::string settingsPath);
+
+    // Settings file.
+    void LoadClientConfig();
+    void SaveDefaultClientConfig();
+    void SaveClientConfig();
+    const std::string& SettingsPath() const { return settingsPath_; }
+
+    bool ConnectToAdapter();
+    bool IsConnected() const { return link_.IsConnected(); }
+
+    bool LoadAdapterSettings();
+    // line: the complete SET_ADAPTER request.
+    bool SaveAdapterSettings(const QString& line);
+    bool LoadCoreOptions();
+    // line: the complete SET_OPTIONS request.
+    bool SaveCoreOptions(const QString& line);
+    void LoadPluginNames();
+
+    bool StorageChanged = false;
+    QString AdapterIP = QString::fromLatin1(kDefaultAdapterIP);
+    QString User;
+    QString Password;
+    QString DbHost = QStringLiteral("192.168.0.10");
+    QString DbPort = QStringLiteral("25748");
+    QString StorageName;
+    QString Modem;
+    QString ComPort;
+    QString WavDir;
+    QString TempDir;
+    int AdapterPort = kDefaultAdapterPort;
+    QStringList PluginNames;
+
+private:
+    struct Refusal {
+        const char* reply;           // the upper-cased reply that means refusal
+        const char* textKey;         // message text lookup
+        const char* textDefault;
+        const char* captionKey;      // caption lookup; none: the fixed caption "Ошибка."
+    };
+    // Sends line and waits for the reply. Empty when the request failed (the box was shown).
+    std::optional<QString> Exchange(const QString& line, const Refusal& refusal);
+    // The reply to CONNECT_DB; a greeting that came late is passed over.
+    LineReply ReadConnectReply();
+    void ShowBox(const QString& caption, const QString& text);
+
+    Prompts& prompts_;
+    ProgramEnd& programEnd_;
+    std::string settingsPath_;
+    LineClient link_;
+};
+
+}  // namespace vqz

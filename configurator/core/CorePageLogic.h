@@ -1,0 +1,38 @@
+#pragma once
+// The core options page without its widgets: what it shows (the modem list from the registry and
+// the options from the service) and what Apply sends.
+#include <QString>
+#include <QStringList>
+
+namespace vqz {
+
+class CAdapterClient;
+class Prompts;
+
+struct CorePageValues {
+    QStringList modems;
+    QStringList ports;  // entry i is the COM port of modem i
+    int modemIndex = -1;  // -1: no selection
+    int portIndex = -1;
+    QString wavDir;
+    QString tempDir;
+};
+
+class CorePageLogic {
+public:
+    CorePageLogic(CAdapterClient& client, Prompts& prompts) : client_(client), prompts_(prompts) {}
+
+    // Reads the modem list and asks the service for the options; the boxes select the entries
+    // equal to the service's modem and port.
+    CorePageValues Load();
+    // The COM port follows the modem chosen.
+    static int PortForModem(int modemIndex) { return modemIndex; }
+    // Sends the shown values as they are (a box's typed text included).
+    void Apply(const QString& modem, const QString& comPort, const QString& wavDir, const QString& tempDir);
+
+private:
+    CAdapterClient& client_;
+    Prompts& prompts_;
+};
+
+}  // namespace vqz

@@ -1,0 +1,26 @@
+// Quintaro, the configurator.
+#include <QCoreApplication>
+#include <memory>
+
+#include "common/Language.h"
+#include "configurator/ui/FolderPicker.h"
+#include "configurator/ui/GetAdapterClient.h"
+#include "configurator/ui/QuintaroForms.h"
+#include "qtsupport/GuardedApplication.h"
+#include "qtsupport/GuardedCall.h"
+#include "qtsupport/LivePrompts.h"
+
+int main(int argc, char** argv) {
+    vqz::InitLanguage("Quintaro");  // before the application object
+    vqz::LivePrompts prompts;
+    vqz::GuardedApplication app(argc, argv, prompts);
+    QCoreApplication::setApplicationName(QString::fromLatin1(vqz::kQuintaroTitle));
+    vqz::LiveFolderPicker folders;
+    std::unique_ptr<vqz::QuintaroForms> forms;
+    if (!vqz::GuardedCall(prompts, [&] {
+            forms = std::make_unique<vqz::QuintaroForms>(vqz::GetAdapterClient(prompts), prompts,
+                                                         vqz::GetProgramEnd(), folders);
+        }))
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The adapter page: the service's storage plug-in and the database address it uses, built on
+// the main window's right panel.
+#include "configurator/core/AdapterPageLogic.h"
+#include "configurator/core/ModulePages.h"
+#include "configurator/ui/PageContext.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vqz {
+
+class CAdapterInterface : public ModulePage {
+public:
+    explicit CAdapterInterface(const PageContext& context);
+    ~CAdapterInterface() override;
+
+    void ApplyClick();
+
+private:
+    AdapterPageLogic logic_;
+    QComboBox* baseBox_ = nullptr;
+    QGroupBox* baseGroup_ = nullptr;
+    QGroupBox* baseParamGroup_ = nullptr;
+    QLineEdit* ipAddr_ = nullptr;
+    QLineEdit* ipPort_ = nullptr;
+    QLineEdit* user_ = nullptr;
+    QLineEdit* pass_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
+};
+
+}  // namespace vqz

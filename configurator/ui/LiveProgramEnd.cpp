@@ -1,0 +1,17 @@
+#include "configurator/ui/LiveProgramEnd.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace vqz {
+
+void LiveProgramEnd::Terminate() {
+    // Queued, so that a request made before the event loop runs still ends it.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+}
+
+void LiveProgramEnd::TerminateAfter(int milliseconds) {
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(), &QCoreApplication::quit);
+}
+
+}  // namespace vqz

@@ -1,0 +1,26 @@
+#pragma once
+// Small builders for the controls that the pages place by hand on the right panel.
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QIcon;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace vqz {
+
+QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                     int height);
+// An editable box: a name that is in no list can be typed.
+QComboBox* MakeBox(QWidget* parent, const char* name, int left, int top, int width);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height);
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width, int height);
+// The page's Apply button at its place on the right panel.
+QPushButton* MakeApplyButton(QWidget* parent, const char* name, const QIcon& glyph);
+// Fills a box and selects one entry (-1: none, the box's text then empty).
+void FillBox(QComboBox* box, const QStringList& items, int selected);
+
+}  // namespace vqz

@@ -1,0 +1,80 @@
+#include "configurator/ui/TMainForm.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "configurator/ui/CAdapterInterface.h"
+#include "configurator/ui/CCoreInterface.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+
+namespace {
+
+QList<QIcon> MakeIcons(const QStyle* style) {
+    return {style->standardIcon(QStyle::SP_DialogApplyButton), QIcon(),
+            style->standardIcon(QStyle::SP_ComputerIcon), style->standardIcon(QStyle::SP_DriveNetIcon),
+            style->standardIcon(QStyle::SP_DirOpenIcon)};
+}
+
+}  // namespace
+
+TMainForm::TMainForm(CAdapterClient& client, Prompts& prompts, FolderPicker& folders)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      client_(client),
+      prompts_(prompts),
+      folders_(folders),
+      icons_(MakeIcons(style())),
+      panel1_(new QFrame(this)),
+      moduleBox_(new QGroupBox(QStringLiteral("ModuleBox"), panel1_)),
+      modules_(new QTreeWidget(moduleBox_)),
+      rightPanel_(new QWidget(this)),
+      pages_([this] { return BuildCorePage(); }, [this] { return BuildAdapterPage(); }) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("VQZ Configurator"));
+    setFixedSize(492, 331);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->setGeometry(0, 0, 180, 331);
+    moduleBox_->setObjectName(QStringLiteral("ModuleBox"));
+    moduleBox_->setGeometry(24, 16, 145, 273);
+    modules_->setObjectName(QStringLiteral("Modules"));
+    modules_->setGeometry(8, 16, 121, 249);
+    modules_->setHeaderHidden(true);
+    modules_->setIndentation(19);
+    modules_->setRootIsDecorated(false);
+    const char* const nodes[] = {"VQZ Core", "VQZ Adapter"};
+    for (int i = 0; i < 2; ++i) new QTreeWidgetItem(modules_, {QString::fromLatin1(nodes[i])});
+    for (int i = 0; i < 2; ++i) modules_->topLevelItem(i)->setIcon(0, icons_[2 + i]);
+    rightPanel_->setObjectName(QStringLiteral("RightPanel"));
+    rightPanel_->setGeometry(180, 0, 312, 331);
+    connect(modules_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { ModulesChange(node); });
+}
+
+void TMainForm::ModulesChange(QTreeWidgetItem* node) {
+    if (!arranged_) {
+        auto* treeLayout = new QVBoxLayout(moduleBox_);
+        treeLayout->addWidget(modules_);
+        auto* boxLayout = new QVBoxLayout(panel1_);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->addWidget(moduleBox_);
+        arranged_ = true;
+    }
+    moduleBox_->setTitle(Tr("mesComponents", " Компоненты "));
+    pages_.Select(node ? modules_->indexOfTopLevelItem(node) : -1);
+}
+
+std::unique_ptr<ModulePage> TMainForm::BuildCorePage() {
+    return std::make_unique<CCoreInterface>(PageContext{rightPanel_, client_, prompts_, folders_, icons_[0], icons_[4]});
+}
+
+std::unique_ptr<ModulePage> TMainForm::BuildAdapterPage() {
+    return std::make_unique<CAdapterInterface>(
+        PageContext{rightPanel_, client_, prompts_, folders_, icons_[0], icons_[4]});
+}
+
+}  // namespace vqz

@@ -1,0 +1,217 @@
+// The configurator client against a scripted service: the connection exchange, the requests and
+// how their replies and refusals are judged, and the settings file.
+#include <gtest/gtest.h>
+
+#include "ClientFixture.h"
+#include "configurator/core/GetField.h"
+#include "platform/IniFile.h"
+
+namespace vqz::test {
+namespace {
+
+TEST(GetField, CountsBarClosedFieldsFromOne) {
+    struct Case {
+        const char* line;
+        int n;
+        const char* field;
+    } cases[] = {
+        {"GET_ADAPTER|a|b|c|", 1, "GET_ADAPTER"}, {"GET_ADAPTER|a|b|c|", 2, "a"},
+        {"GET_ADAPTER|a|b|c|", 4, "c"},           {"GET_ADAPTER|a|b|c|", 5, ""},
+        {"GET_X|unclosed", 2, "unclosed"},         {"GET_X||b|", 2, ""},
+        {"GET_X||b|", 3, "b"},                     {"", 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetField(QString::fromLatin1(c.line), c.n, QLatin1Char('|')), QString::fromLatin1(c.field))
+            << c.line << " field " << c.n;
+}
+
+using AdapterClient = ClientFixture;
+
+TEST_F(AdapterClient, ConnectSendsTheDatabaseFieldsAfterTheGreeting) {
+    client.User = QStringLiteral("u");
+    client.Password = QStringLiteral("p");
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ(Received(), QStringList{QStringLiteral("CONNECT_DB|192.168.0.10|u|p|MyBase|25748||0|")});
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(AdapterClient, RefusedOrUnansweredConnectIsShownAndDisconnects) {
+    for (const QByteArray& reply : {QByteArray("connect_db|0|"), QByteArray()}) {
+        SCOPED_TRACE(reply.constData());
+        prompts.shown.clear();
+        if (reply.isEmpty())
+            replies.erase("CONNECT_DB");
+        else
+            replies["CONNECT_DB"] = reply;
+        server.reset();
+        StartService();
+        EXPECT_FALSE(client.ConnectToAdapter());
+        EXPECT_FALSE(client.IsConnected());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Доступ запрещен."));
+        EXPECT_EQ(prompts.shown[0].text,
+                  QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+    }
+}
+
+TEST_F(AdapterClient, OkAgainAfterARefusalRepeatsTheWholeExchange) {
+    replies["CONNECT_DB"] = "CONNECT_DB|0|";
+    StartService();
+    EXPECT_FALSE(client.ConnectToAdapter());
+    replies["CONNECT_DB"] = "CONNECT_DB|3|";
+    EXPECT_TRUE(client.ConnectToAdapter());
+    EXPECT_EQ(server->Connections(), 2);
+    EXPECT_EQ(Received().size(), 2);
+}
+
+TEST_F(AdapterClient, AnUnreachableServiceIsShownWithTheReason) {
+    StartService();
+    const int port = client.AdapterPort;
+    server.reset();  // nobody listens there any more
+    client.AdapterPort = port;
+    EXPECT_FALSE(client.ConnectToAdapter());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером."));
+    EXPECT_FALSE(prompts.shown[0].text.isEmpty());
+}
+
+TEST_F(AdapterClient, AGreetingLaterThanItsWaitIsNotTakenForTheReply) {
+    replies["CONNECT_DB"] = "Client connected...\r\nCONNECT_DB|5|";
+    StartService(QByteArray());  // the greeting comes only with the reply
+    replies["GET_OPTIONS"] = "GET_OPTIONS|M|COM2|w|t|";
+    ASSERT_TRUE(client.ConnectToAdapter());
+    EXPECT_TRUE(client.LoadCoreOptions());
+    EXPECT_EQ(client.Modem, QStringLiteral("M"));
+}
+
+TEST_F(AdapterClient, WithoutAConnectionNothingIsSentAndAllSucceeds) {
+    StartService();
+    EXPECT_TRUE(client.LoadCoreOptions());
+    EXPECT_TRUE(client.SaveCoreOptions(QStringLiteral("SET_OPTIONS|a|b|c|d|")));
+    EXPECT_TRUE(client.LoadAdapterSettings());
+    EXPECT_TRUE(client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|x|h|1|1|")));
+    client.LoadPluginNames();
+    EXPECT_TRUE(Received().isEmpty());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(programEnd.delays.empty());
+}
+
+TEST_F(AdapterClient, LoadsTakeTheirFieldsFromTheReplies) {
+    replies["GET_OPTIONS"] = "GET_OPTIONS|NoModem|COM1|C:\\|C:\\Temp\\|";
+    replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|";
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(client.LoadCoreOptions());
+    EXPECT_TRUE(client.LoadAdapterSettings());
+    EXPECT_EQ(QStringList({client.Modem, client.ComPort, client.WavDir, client.TempDir}),
+              QStringList({"NoModem", "COM1", "C:\\", "C:\\Temp\\"}));
+    EXPECT_EQ(QStringList({client.StorageName, client.DbHost, client.DbPort}),
+              QStringList({"VAV Avevud 1.0", "127.0.0.1", "3306"}));
+}
+
+TEST_F(AdapterClient, RefusalsAndExpiredWaitsKeepTheValuesAndShowTheirBox) {
+    ASSERT_TRUE(Connect());
+    client.Modem = QStringLiteral("kept");
+    client.StorageName = QStringLiteral("kept");
+    struct Case {
+        const char* command;
+        QByteArray reply;  // empty: no reply within the wait
+        std::function<bool()> request;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"GET_OPTIONS", "get_options|0|", [&] { return client.LoadCoreOptions(); }, "Ошибка.",
+         "Невозможно получить доступ к данным. Проверьте соединение."},
+        {"GET_ADAPTER", "GET_ADAPTER|0|", [&] { return client.LoadAdapterSettings(); }, "Ошибка.",
+         "Невозможно получить доступ к данным. Проверьте соединение."},
+        {"SET_OPTIONS", "SET_OPTIONS|0|", [&] { return client.SaveCoreOptions(QStringLiteral("SET_OPTIONS|a|b|c|d|")); },
+         "Ошибка.", "Невозможно сохранить настройки. Проверьте соединение."},
+        {"SET_ADAPTER", "SET_ADAPTER|0|", [&] { return client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|x|h|1|0|")); },
+         "Ошибка.", "Невозможно сохранить настройки. Проверьте соединение."},
+        {"GET_OPTIONS", QByteArray(), [&] { return client.LoadCoreOptions(); }, "Ошибка.",
+         "Невозможно получить доступ к данным. Проверьте соединение."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        prompts.shown.clear();
+        if (c.reply.isEmpty())
+            replies.erase(c.command);
+        else
+            replies[c.command] = c.reply;
+        EXPECT_FALSE(c.request());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(client.Modem, QStringLiteral("kept"));
+    EXPECT_EQ(client.StorageName, QStringLiteral("kept"));
+}
+
+TEST_F(AdapterClient, PluginListFollowsTheAnnouncedCount) {
+    ASSERT_TRUE(Connect());
+    struct Case {
+        QByteArray reply;
+        QStringList names;
+    } cases[] = {
+        {"GET_BASE_PLUGINS|2|One|Two|", {"One", "Two"}},
+        {"GET_BASE_PLUGINS|x|Other|", {"One", "Two"}},  // no number: unchanged
+        {"GET_BASE_PLUGINS|3|A|", {"A", "", ""}},       // missing names are empty
+        {"GET_BASE_PLUGINS|0|", {}},                    // nothing found: no refusal
+    };
+    for (const Case& c : cases) {
+        replies["GET_BASE_PLUGINS"] = c.reply;
+        client.LoadPluginNames();
+        EXPECT_EQ(client.PluginNames, c.names) << c.reply.constData();
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(AdapterClient, ASwitchOfPluginTellsTheUserAndEndsTheProgramLater) {
+    replies["SET_ADAPTER"] = "SET_ADAPTER|1|";
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|x|h|1|0|")));
+    EXPECT_TRUE(programEnd.delays.empty());
+    EXPECT_TRUE(client.IsConnected());
+
+    client.StorageChanged = true;
+    EXPECT_TRUE(client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|y|h|1|1|")));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Информация."));
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("В адаптере будет произведена смена СУБД. Перезапустите Configurator."));
+    EXPECT_EQ(programEnd.delays, std::vector<int>{5000});
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST_F(AdapterClient, SettingsFileIsCreatedWithDefaultsAndReadBack) {
+    const std::string path = folder.file("adapter_cfg.ini");
+    client.LoadClientConfig();
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Adapter", "IP", ""), "127.0.0.1");
+    EXPECT_EQ(ini.ReadString("Adapter", "Port", ""), "3333");
+
+    IniFile(path).WriteStrings("Adapter", {{"IP", "10.1.2.3"}, {"Port", "4444"}});
+    client.LoadClientConfig();
+    EXPECT_EQ(client.AdapterIP, QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(client.AdapterPort, 4444);
+
+    IniFile(path).WriteString("Adapter", "Port", "44x");  // no integer: the current port stays
+    client.LoadClientConfig();
+    EXPECT_EQ(client.AdapterPort, 4444);
+
+    client.AdapterIP = QStringLiteral("10.9.9.9");
+    client.AdapterPort = 5555;
+    client.SaveClientConfig();
+    EXPECT_EQ(ini.ReadString("Adapter", "IP", ""), "10.9.9.9");
+    EXPECT_EQ(ini.ReadInteger("Adapter", "Port", 0), 5555);
+}
+
+TEST_F(AdapterClient, APortOutOfRangeConnectsNowhere) {
+    client.AdapterPort = 70000;
+    EXPECT_FALSE(client.ConnectToAdapter());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Ошибка."));
+}
+
+}  // namespace
+}  // namespace vqz::test

@@ -1,0 +1,61 @@
+#pragma once
+// A configurator client against a scripted service: replies by command name, a recorded program
+// end, scripted prompts and a settings file in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "configurator/core/CAdapterClient.h"
+#include "configurator/core/ProgramEnd.h"
+#include "qtsupport/ScriptedPrompts.h"
+#include "tests/platform/TempDir.h"
+#include "tests/qtsupport/FakeLineServer.h"
+
+namespace vqz::test {
+
+class RecordedProgramEnd : public ProgramEnd {
+public:
+    void Terminate() override { ++terminated; }
+    void TerminateAfter(int milliseconds) override { delays.push_back(milliseconds); }
+    int terminated = 0;
+    std::vector<int> delays;
+};
+
+inline const QByteArray kGreeting = "Client connected...\r\n";
+
+class ClientFixture : public ::testing::Test {
+protected:
+    // Replies by command name (the first field); a command without one gets no reply.
+    std::map<QByteArray, QByteArray> replies{{"CONNECT_DB", "CONNECT_DB|7|"}};
+
+    void StartService(QByteArray greeting = kGreeting) {
+        server = std::make_unique<FakeLineServer>(greeting, [this](const QByteArray& line) {
+            const auto found = replies.find(line.left(line.indexOf('|')));
+            return FakeAnswer{found == replies.end() ? QByteArray() : found->second + "\r\n"};
+        });
+        client.AdapterPort = server->Port();
+    }
+
+    bool Connect() {
+        if (!server) StartService();
+        return client.ConnectToAdapter();
+    }
+
+    // The request lines received so far, as text.
+    QStringList Received() const {
+        QStringList lines;
+        for (const QByteArray& line : server->Received()) lines << QString::fromLatin1(line);
+        return lines;
+    }
+
+    TempDir folder;
+    ScriptedPrompts prompts;
+    RecordedProgramEnd programEnd;
+    CAdapterClient client{prompts, programEnd, folder.file("adapter_cfg.ini")};
+    std::unique_ptr<FakeLineServer> server;
+};
+
+}  // namespace vqz::test

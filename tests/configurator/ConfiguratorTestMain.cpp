@@ -1,0 +1,17 @@
+// Test entry for the configurator: an application object on the offscreen platform and the
+// configurator's message table in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "common/Language.h"
+#include "tests/platform/TempDir.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    vqz::test::TempDir folder;
+    vqz::InitLanguage("Quintaro", folder.file("language.ini"));
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,182 @@
+// The connection dialog, the module pages and the two pages without their widgets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClientFixture.h"
+#include "configurator/core/AdapterPageLogic.h"
+#include "configurator/core/CCoreConfig.h"
+#include "configurator/core/ConnectionDialog.h"
+#include "configurator/core/CorePageLogic.h"
+#include "configurator/core/ModulePages.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "qtsupport/QtCp1251.h"
+
+namespace vqz::test {
+namespace {
+
+using ConnectionDialogTest = ClientFixture;
+
+TEST_F(ConnectionDialogTest, DefaultSettingsConnectWithAnEmptyAccountAndSaveNothing) {
+    ConnectionDialog dialog(client);
+    const ConnectionFields shown = dialog.Create();
+    StartService();
+    EXPECT_FALSE(dialog.Changed());
+    EXPECT_EQ(shown.ip, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(shown.port, QStringLiteral("3333"));
+    EXPECT_EQ(shown.password, QStringLiteral("tundravy"));
+    const std::string before = ReadFile(client.SettingsPath());
+    ASSERT_EQ(client.AdapterPort, server->Port());  // where the fake service listens instead of 3333
+    EXPECT_TRUE(dialog.Ok(shown));
+    EXPECT_EQ(ReadFile(client.SettingsPath()), before);
+    ASSERT_EQ(Received().size(), 1);
+    EXPECT_TRUE(Received()[0].startsWith(QStringLiteral("CONNECT_DB|192.168.0.10|||MyBase|")));
+}
+
+TEST_F(ConnectionDialogTest, AnotherPortTakesThePresetAccountAndSavesTheFile) {
+    StartService();
+    IniFile(client.SettingsPath()).WriteStrings("Adapter", {{"IP", "127.0.0.1"}, {"Port", std::to_string(server->Port())},
+                                                            {"User", "clerk"}, {"Password", "s3cret"}});
+    ConnectionDialog dialog(client);
+    const ConnectionFields shown = dialog.Create();
+    EXPECT_TRUE(dialog.Changed());
+    EXPECT_EQ(shown.port, QString::number(server->Port()));
+    EXPECT_EQ(shown.user, QStringLiteral("clerk"));
+    EXPECT_TRUE(dialog.Ok(shown));
+    EXPECT_EQ(Received(), QStringList{QStringLiteral("CONNECT_DB|192.168.0.10|clerk|s3cret|MyBase|25748||0|")});
+    EXPECT_EQ(IniFile(client.SettingsPath()).ReadInteger("Adapter", "Port", 0), server->Port());
+}
+
+TEST(ModulePagesTest, BuildsTheSelectedPageFirstAndKeepsAnExistingOne) {
+    std::vector<std::string> log;
+    struct Page : ModulePage {
+        Page(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {
+            log.push_back("build " + this->name);
+        }
+        ~Page() override { log.push_back("destroy " + name); }
+        std::vector<std::string>& log;
+        std::string name;
+    };
+    ModulePages pages([&] { return std::make_unique<Page>(log, "core"); },
+                      [&] { return std::make_unique<Page>(log, "adapter"); });
+    pages.Select(1);
+    pages.Select(1);
+    pages.Select(0);
+    pages.Select(-1);
+    EXPECT_EQ(log, (std::vector<std::string>{"build adapter", "build core", "destroy adapter", "destroy core"}));
+    EXPECT_EQ(pages.Core(), nullptr);
+    EXPECT_EQ(pages.Adapter(), nullptr);
+}
+
+class PageLogic : public ClientFixture {
+protected:
+    void SetModems(const std::vector<std::string>& names, const std::vector<std::string>& ports) {
+        Registry machine(Hive::LocalMachine);
+        machine.WriteMultiString(kModemKey, "Friendly Name", names);
+        machine.WriteMultiString(kModemKey, "Address", ports);
+    }
+    ScopedEnv registry{"VQZ_REGISTRY_DIR", folder.file("registry")};
+};
+
+TEST_F(PageLogic, ModemListComesFromTheRegistryAndIsOnlyRead) {
+    CCoreConfig none;
+    none.ReadModems();
+    EXPECT_TRUE(none.ModemNames.isEmpty());
+    EXPECT_TRUE(none.ComPorts.isEmpty());
+
+    SetModems({"Modem A", "", ToCp1251(QStringLiteral("Модем В"))}, {"COM1", "COM2"});
+    const std::string hive = ReadFile(Registry(Hive::LocalMachine).FileName());
+    CCoreConfig modems;
+    modems.ReadModems();
+    EXPECT_EQ(modems.ModemNames, QStringList({"Modem A", "", "Модем В"}));
+    EXPECT_EQ(modems.ComPorts, QStringList({"COM1", "COM2"}));
+    EXPECT_EQ(ReadFile(Registry(Hive::LocalMachine).FileName()), hive);
+}
+
+TEST_F(PageLogic, CorePageSelectsTheServicesModemAndPort) {
+    SetModems({"A", "B", "C"}, {"COM1", "COM2", "COM3"});
+    replies["GET_OPTIONS"] = "GET_OPTIONS|C|COM9|/w|/t|";
+    ASSERT_TRUE(Connect());
+    CorePageLogic logic(client, prompts);
+    const CorePageValues values = logic.Load();
+    EXPECT_EQ(values.modems, QStringList({"A", "B", "C"}));
+    EXPECT_EQ(values.modemIndex, 2);
+    EXPECT_EQ(values.portIndex, -1);  // COM9 is in no list
+    EXPECT_EQ(values.wavDir, QStringLiteral("/w"));
+    EXPECT_EQ(values.tempDir, QStringLiteral("/t"));
+    EXPECT_EQ(CorePageLogic::PortForModem(2), 2);
+}
+
+TEST_F(PageLogic, CorePageWithoutAConnectionShowsNothingAndSendsNothing) {
+    SetModems({"A"}, {"COM1"});
+    StartService();
+    CorePageLogic logic(client, prompts);
+    const CorePageValues values = logic.Load();
+    EXPECT_EQ(values.modemIndex, -1);
+    EXPECT_TRUE(values.wavDir.isEmpty());
+    logic.Apply(QStringLiteral("A"), QStringLiteral("COM1"), QString(), QString());
+    EXPECT_TRUE(Received().isEmpty());
+}
+
+TEST_F(PageLogic, CoreApplySendsTheValuesAsShown) {
+    replies["SET_OPTIONS"] = "SET_OPTIONS|1|";
+    ASSERT_TRUE(Connect());
+    CorePageLogic(client, prompts).Apply(QStringLiteral("Typed modem"), QString(), QStringLiteral("/var/wav"),
+                                         QStringLiteral("/tmp"));
+    EXPECT_EQ(Received().last(), QStringLiteral("SET_OPTIONS|Typed modem||/var/wav|/tmp|"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(PageLogic, ValuesThatWouldBreakTheLineAreRefusedBeforeSending) {
+    replies["SET_OPTIONS"] = "SET_OPTIONS|1|";
+    replies["SET_ADAPTER"] = "SET_ADAPTER|1|";
+    ASSERT_TRUE(Connect());
+    CorePageLogic(client, prompts).Apply(QStringLiteral("A"), QStringLiteral("COM1"), QStringLiteral("/a|b"),
+                                         QStringLiteral("/t"));
+    CorePageLogic(client, prompts).Apply(QStringLiteral("A"), QStringLiteral("COM1"), QStringLiteral("/t"),
+                                         QStringLiteral("/日本"));
+    AdapterPageLogic(client, prompts).Apply(QStringLiteral("x|1"), QStringLiteral("h"), QStringLiteral("1"));
+    EXPECT_EQ(Received().size(), 1);  // CONNECT_DB alone
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("/a|b")));
+    EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("U+65E5")));
+    EXPECT_TRUE(programEnd.delays.empty());
+}
+
+TEST_F(PageLogic, AdapterPageShowsTheServicesPluginAndDatabase) {
+    replies["GET_BASE_PLUGINS"] = "GET_BASE_PLUGINS|2|First|VAV Avevud 1.0|";
+    replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|";
+    ASSERT_TRUE(Connect());
+    const AdapterPageValues values = AdapterPageLogic(client, prompts).Load();
+    EXPECT_EQ(values.plugins, QStringList({"First", "VAV Avevud 1.0"}));
+    EXPECT_EQ(values.pluginIndex, 1);
+    EXPECT_EQ(values.dbHost, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(values.dbPort, QStringLiteral("3306"));
+}
+
+TEST_F(PageLogic, AdapterApplyAsksForASwitchExactlyWhenTheNameDiffers) {
+    replies["SET_ADAPTER"] = "SET_ADAPTER|1|";
+    struct Case {
+        const char* chosen;
+        const char* line;
+        bool ends;
+    } cases[] = {
+        {"VAV Avevud 1.0", "SET_ADAPTER|VAV Avevud 1.0|h|3306|0|", false},
+        {"vav avevud 1.0", "SET_ADAPTER|vav avevud 1.0|h|3306|1|", true},
+        {"", "SET_ADAPTER||h|3306|1|", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        programEnd.delays.clear();
+        if (!client.IsConnected()) ASSERT_TRUE(Connect());  // a switch disconnects
+        client.StorageName = QStringLiteral("VAV Avevud 1.0");
+        AdapterPageLogic(client, prompts).Apply(QString::fromUtf8(c.chosen), QStringLiteral("h"), QStringLiteral("3306"));
+        EXPECT_EQ(Received().last(), QString::fromUtf8(c.line));
+        EXPECT_EQ(programEnd.delays.size(), c.ends ? 1u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace vqz::test
