@@ -170,7 +170,9 @@ TEST_F(PageLogic, AdapterApplyAsksForASwitchExactlyWhenTheNameDiffers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         programEnd.delays.clear();
-        if (!client.IsConnected()) ASSERT_TRUE(Connect());  // a switch disconnects
+        if (!client.IsConnected()) {
+            ASSERT_TRUE(Connect());  // a switch disconnected it
+        }
         client.StorageName = QStringLiteral("VAV Avevud 1.0");
         AdapterPageLogic(client, prompts).Apply(QString::fromUtf8(c.chosen), QStringLiteral("h"), QStringLiteral("3306"));
         EXPECT_EQ(Received().last(), QString::fromUtf8(c.line));

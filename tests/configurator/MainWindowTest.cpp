@@ -1,0 +1,150 @@
+// The configurator's windows on the offscreen platform against a scripted service: the connection
+// dialog, the module tree and the pages built on the right panel.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "ClientFixture.h"
+#include "configurator/core/CCoreConfig.h"
+#include "configurator/ui/DirectoryEdit.h"
+#include "configurator/ui/FolderPicker.h"
+#include "configurator/ui/QuintaroForms.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+namespace vqz::test {
+namespace {
+
+class ScriptedFolders : public FolderPicker {
+public:
+    QString ChooseFolder(QWidget*, const QString& title, const QString& start) override {
+        asked << title + QLatin1Char('@') + start;
+        return answer;
+    }
+    QString answer;
+    QStringList asked;
+};
+
+class Windows : public ClientFixture {
+protected:
+    void SetUp() override {
+        Registry(Hive::LocalMachine).WriteMultiString(kModemKey, "Friendly Name", {"A", "B", "C"});
+        Registry(Hive::LocalMachine).WriteMultiString(kModemKey, "Address", {"COM1", "COM2", "COM3"});
+        replies["GET_OPTIONS"] = "GET_OPTIONS|B|COM2|/var/wav|/tmp|";
+        replies["SET_OPTIONS"] = "SET_OPTIONS|1|";
+        replies["GET_BASE_PLUGINS"] = "GET_BASE_PLUGINS|2|VAV Avevud 1.0|Other|";
+        replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|";
+        replies["SET_ADAPTER"] = "SET_ADAPTER|1|";
+        StartService();
+        IniFile(client.SettingsPath()).WriteStrings("Adapter", {{"IP", "127.0.0.1"}, {"Port", std::to_string(server->Port())}});
+        forms = std::make_unique<QuintaroForms>(client, prompts, programEnd, folders);
+    }
+
+    template <typename W>
+    W* Find(const char* name) const {
+        return forms->MainForm->findChild<W*>(QString::fromLatin1(name));
+    }
+
+    void SelectNode(int index) {
+        QTreeWidget* tree = forms->MainForm->Modules();
+        tree->setCurrentItem(tree->topLevelItem(index));
+    }
+
+    void Connect() {
+        forms->AdaptCon->findChild<QPushButton*>(QStringLiteral("OK_Btn"))->click();
+        ASSERT_TRUE(forms->MainForm->isVisible());
+    }
+
+    ScopedEnv registry{"VQZ_REGISTRY_DIR", folder.file("registry")};
+    ScriptedFolders folders;
+    std::unique_ptr<QuintaroForms> forms;
+};
+
+TEST_F(Windows, OkConnectsHidesTheDialogAndShowsTheEmptyMainWindow) {
+    EXPECT_TRUE(forms->AdaptCon->isVisible());
+    EXPECT_FALSE(forms->MainForm->isVisible());
+    EXPECT_EQ(forms->AdaptCon->findChild<QLineEdit*>(QStringLiteral("Port"))->text(), QString::number(server->Port()));
+    Connect();
+    EXPECT_FALSE(forms->AdaptCon->isVisible());
+    EXPECT_TRUE(Received()[0].startsWith(QStringLiteral("CONNECT_DB|")));
+    EXPECT_TRUE(forms->MainForm->RightPanel()->children().isEmpty());
+    EXPECT_EQ(Find<QGroupBox>("ModuleBox")->title(), QStringLiteral("ModuleBox"));
+}
+
+TEST_F(Windows, ARefusedConnectionKeepsTheDialog) {
+    replies["CONNECT_DB"] = "CONNECT_DB|0|";
+    forms->AdaptCon->findChild<QPushButton*>(QStringLiteral("OK_Btn"))->click();
+    EXPECT_TRUE(forms->AdaptCon->isVisible());
+    EXPECT_FALSE(forms->MainForm->isVisible());
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(Windows, CancelOrClosingTheDialogEndsTheProgram) {
+    forms->AdaptCon->findChild<QPushButton*>(QStringLiteral("Cancel_Btn"))->click();
+    forms->AdaptCon->close();
+    EXPECT_EQ(programEnd.terminated, 2);
+    EXPECT_TRUE(Received().isEmpty());
+}
+
+TEST_F(Windows, CorePageShowsAndAppliesTheOptions) {
+    Connect();
+    SelectNode(0);
+    EXPECT_EQ(Find<QGroupBox>("ModuleBox")->title(), QStringLiteral(" Компоненты "));
+    auto* modem = Find<QComboBox>("DeviceBox");
+    auto* port = Find<QComboBox>("COMBox");
+    ASSERT_TRUE(modem && port);
+    EXPECT_EQ(modem->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(port->currentText(), QStringLiteral("COM2"));
+    EXPECT_EQ(Find<DirectoryEdit>("WAVDir")->text(), QStringLiteral("/var/wav"));
+
+    modem->setCurrentIndex(2);
+    emit modem->activated(2);  // the user chose the third modem
+    EXPECT_EQ(port->currentText(), QStringLiteral("COM3"));
+    folders.answer = QStringLiteral("/srv/temp");
+    Find<DirectoryEdit>("TempDir")->Button()->click();
+    EXPECT_EQ(folders.asked, QStringList{QStringLiteral("Выберите каталог@/tmp")});
+    Find<QPushButton>("ApplyButton")->click();
+    EXPECT_EQ(Received().last(), QStringLiteral("SET_OPTIONS|C|COM3|/var/wav|/srv/temp|"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Windows, EachNodeHasItsOwnPageAndTheOtherGoes) {
+    Connect();
+    SelectNode(0);
+    SelectNode(1);
+    EXPECT_EQ(Find<QComboBox>("DeviceBox"), nullptr);
+    EXPECT_NE(forms->MainForm->Pages().Adapter(), nullptr);
+    auto* plugins = Find<QComboBox>("BaseBox");
+    ASSERT_NE(plugins, nullptr);
+    EXPECT_EQ(plugins->count(), 2);
+    EXPECT_EQ(plugins->currentText(), QStringLiteral("VAV Avevud 1.0"));
+    EXPECT_EQ(Find<QLineEdit>("IPAddr")->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Find<QLineEdit>("IPPort")->text(), QStringLiteral("3306"));
+    EXPECT_TRUE(Find<QLineEdit>("Pass")->text().isEmpty());
+    const int requests = Received().size();
+    SelectNode(1);  // the node already selected: nothing new
+    EXPECT_EQ(Received().size(), requests);
+    SelectNode(0);
+    EXPECT_EQ(Find<QComboBox>("BaseBox"), nullptr);
+    EXPECT_NE(Find<QComboBox>("DeviceBox"), nullptr);
+}
+
+TEST_F(Windows, ApplyingAnotherPluginEndsTheProgramAfterTheNotice) {
+    Connect();
+    SelectNode(1);
+    auto* plugins = Find<QComboBox>("BaseBox");
+    plugins->setCurrentIndex(1);
+    Find<QPushButton>("ApplyButton2")->click();
+    EXPECT_EQ(Received().last(), QStringLiteral("SET_ADAPTER|Other|127.0.0.1|3306|1|"));
+    EXPECT_EQ(programEnd.delays, std::vector<int>{5000});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Информация."));
+}
+
+}  // namespace
+}  // namespace vqz::test

@@ -1,0 +1,81 @@
+// The configurator client against the real adapter service and the XML storage plug-in.
+#include <gtest/gtest.h>
+
+#include "ClientFixture.h"
+#include "SennavarProcess.h"
+#include "configurator/core/AdapterPageLogic.h"
+#include "configurator/core/CorePageLogic.h"
+
+namespace vqz::test {
+namespace {
+
+class AgainstService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service.WaitListening());
+        client.AdapterPort = service.Port();
+        ASSERT_TRUE(client.ConnectToAdapter());
+    }
+
+    // A second configurator that connects afresh.
+    std::unique_ptr<CAdapterClient> Another() {
+        auto other = std::make_unique<CAdapterClient>(prompts, programEnd, folder.file("other.ini"));
+        other->AdapterPort = service.Port();
+        return other;
+    }
+
+    SennavarProcess service;
+    TempDir folder;
+    ScriptedPrompts prompts;
+    RecordedProgramEnd programEnd;
+    CAdapterClient client{prompts, programEnd, folder.file("adapter_cfg.ini")};
+};
+
+TEST_F(AgainstService, CoreOptionsAreReadWrittenAndReadBack) {
+    ASSERT_TRUE(client.LoadCoreOptions());
+    EXPECT_EQ(QStringList({client.Modem, client.ComPort, client.WavDir, client.TempDir}),
+              QStringList({"NoModem", "COM1", "C:\\", "C:\\"}));
+    CorePageLogic(client, prompts).Apply(QStringLiteral("Модем 2"), QStringLiteral("COM3"), QStringLiteral("D:\\Волны"),
+                                         QStringLiteral("/tmp/x"));
+    auto other = Another();
+    ASSERT_TRUE(other->ConnectToAdapter());
+    ASSERT_TRUE(other->LoadCoreOptions());
+    EXPECT_EQ(QStringList({other->Modem, other->ComPort, other->WavDir, other->TempDir}),
+              QStringList({"Модем 2", "COM3", "D:\\Волны", "/tmp/x"}));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(AgainstService, AdapterPageListsThePluginAndKeepsItWithFlagZero) {
+    AdapterPageLogic page(client, prompts);
+    const AdapterPageValues values = page.Load();
+    EXPECT_EQ(values.plugins, QStringList{QStringLiteral("VAV Avevud 1.0")});
+    EXPECT_EQ(values.pluginIndex, 0);
+    page.Apply(values.plugins[0], QStringLiteral("10.0.0.9"), QStringLiteral("5555"));
+    EXPECT_FALSE(client.StorageChanged);
+    EXPECT_TRUE(programEnd.delays.empty());
+    ASSERT_TRUE(client.LoadAdapterSettings());  // still connected: the service stored the address
+    EXPECT_EQ(client.DbHost, QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(client.DbPort, QStringLiteral("5555"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(AgainstService, SwitchingThePluginEndsTheConfiguratorAndTheServiceComesBack) {
+    AdapterPageLogic page(client, prompts);
+    page.Load();
+    // The name differs in case only: another plug-in, which the service reloads.
+    page.Apply(QStringLiteral("vav avevud 1.0"), client.DbHost, client.DbPort);
+    EXPECT_TRUE(client.StorageChanged);
+    EXPECT_EQ(programEnd.delays, std::vector<int>{5000});
+    EXPECT_FALSE(client.IsConnected());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Информация."));
+    EXPECT_NE(service.LogText().find("SET_ADAPTER|vav avevud 1.0|"), std::string::npos);
+    ASSERT_TRUE(service.WaitForLog("Server trying coming up."));
+    auto other = Another();
+    ASSERT_TRUE(other->ConnectToAdapter());
+    EXPECT_TRUE(other->LoadAdapterSettings());
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vqz::test
