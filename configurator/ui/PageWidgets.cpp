@@ -57,6 +57,15 @@ QPushButton* MakeApplyButton(QWidget* parent, const char* name, const QIcon& gly
     return Place(button, name, 230, 300);
 }
 
+void UseFormLook(QWidget* form) {
+    QFont font = form->font();
+    font.setPixelSize(11);
+    form->setFont(font);
+    form->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"));
+}
+
 void FillBox(QComboBox* box, const QStringList& items, int selected) {
     box->clear();
     box->addItems(items);

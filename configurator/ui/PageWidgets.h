@@ -20,6 +20,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width, int height);
 // The page's Apply button at its place on the right panel.
 QPushButton* MakeApplyButton(QWidget* parent, const char* name, const QIcon& glyph);
+// The look that the windows' fixed places are made for: an 11-pixel font, and group boxes whose
+// caption sits on the frame, so that the controls placed from a group's top edge lie inside it.
+void UseFormLook(QWidget* form);
 // Fills a box and selects one entry (-1: none, the box's text then empty).
 void FillBox(QComboBox* box, const QStringList& items, int selected);
 

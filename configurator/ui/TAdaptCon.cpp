@@ -36,6 +36,7 @@ TAdaptCon::TAdaptCon(CAdapterClient& client, ProgramEnd& programEnd, QWidget* ma
     setObjectName(QStringLiteral("AdaptCon"));
     setWindowTitle(QStringLiteral("Connecting..."));
     setFixedSize(220, 216);
+    UseFormLook(this);
     setModal(false);
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     const ConnectionFields shown = logic_.Create();

@@ -8,6 +8,7 @@
 
 #include "configurator/ui/CAdapterInterface.h"
 #include "configurator/ui/CCoreInterface.h"
+#include "configurator/ui/PageWidgets.h"
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz {
@@ -37,6 +38,7 @@ TMainForm::TMainForm(CAdapterClient& client, Prompts& prompts, FolderPicker& fol
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("VQZ Configurator"));
     setFixedSize(492, 331);
+    UseFormLook(this);
     panel1_->setObjectName(QStringLiteral("Panel1"));
     panel1_->setGeometry(0, 0, 180, 331);
     moduleBox_->setObjectName(QStringLiteral("ModuleBox"));
