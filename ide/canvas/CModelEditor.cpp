@@ -1,0 +1,449 @@
+#include "ide/canvas/CModelEditor.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "ide/canvas/CModelCanvas.h"
+#include "ide/core/CIdeHost.h"
+#include "ide/core/CIdeState.h"
+#include "ide/core/CPage.h"
+#include "ide/core/ToolkitColor.h"
+#include "ide/model/CModelPage.h"
+
+namespace vqz {
+namespace {
+
+constexpr int32_t clGrey = 0x808080;
+
+}  // namespace
+
+CModelEditor::CModelEditor(CModelPage& page, CModelCanvas& canvas) : page_(page), canvas_(canvas) {}
+
+CModel& CModelEditor::Model() const {
+    return page_.Model;
+}
+
+CIdeState& CModelEditor::Ide() const {
+    return page_.Ide();
+}
+
+void CModelEditor::Cursor(int number) const {
+    if (CIdeHost* host = page_.Owner->Host()) host->SetWorkCursor(number);
+}
+
+void CModelEditor::PopupMenu(const char* name) const {
+    if (CIdeHost* host = page_.Owner->Host()) host->SetContextMenu(QString::fromLatin1(name));
+}
+
+void CModelEditor::MarkModified() const {
+    Model().MarkModified();
+}
+
+void CModelEditor::Redraw() const {
+    canvas_.Redraw();
+}
+
+void CModelEditor::ClearPalette() const {
+    if (ClearPaletteSelection) ClearPaletteSelection();
+    Ide().CurrentTool = 0;
+}
+
+void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y) {
+    CIdeState& ide = Ide();
+    CModel& model = Model();
+    SnapshotPending = false;
+    EditedPointIndex = -1;
+    EditedLink = nullptr;
+    model.CurrentAction = nullptr;
+    PopupMenu("pmModel");
+
+    if (ide.PasteArmed) {
+        if (button == mbLeft) PopupMenu("");
+        MarkModified();
+        page_.PasteAt(x, y);
+        ide.PasteArmed = false;
+        Redraw();
+        return;
+    }
+
+    if (ide.CurrentTool == 0) {
+        // Output ports first.
+        CLink* port = nullptr;
+        for (CLink* link : model.Ports) {
+            if (link->PortContains(x, y)) {
+                port = link;
+                break;
+            }
+        }
+        if (port) {
+            if (!(button == mbRight && shift.shift)) {
+                if (model.HasSelection()) MarkModified();
+                model.ClearSelection();
+            }
+            PopupMenu("pmLink");
+            if (button == mbRight) EditedLink = port;
+        } else if (DownOnLink(button, shift, x, y)) {
+            return;
+        }
+        if (DownOnAction(button, shift, x, y)) return;
+    }
+
+    if (ide.CurrentTool != 0) {
+        if (button == mbLeft) {
+            MarkModified();
+            model.ClearSelection();
+            CAction& action = model.AddAction(x - 12, y, ide.CurrentTool);
+            Redraw();
+            canvas_.ShowProperties(&action, false);
+            ClearPalette();
+            Cursor(crDef);
+            return;
+        }
+        if (button == mbRight) {
+            ClearPalette();
+            Cursor(crDef);
+            PopupMenu("");
+        }
+    }
+
+    if (ide.LinkMode) {
+        ide.LinkMode = false;
+        canvas_.Present();
+        return;
+    }
+
+    Cursor(crDef);
+    if (!shift.shift) {
+        if (model.HasSelection()) MarkModified();
+        model.ClearSelection();
+    }
+    ide.RubberStart = QPoint(x, y);
+    MouseAnchor = QPoint(x, y);
+}
+
+bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y) {
+    CModel& model = Model();
+    for (const auto& action : model.Actions) {
+        CLink* link = action->LinkAt(x, y);
+        EditedLink = link;
+        if (!link) continue;
+        const int point = link->PointAt(x, y);
+        if (point >= 0) {
+            EditedPointIndex = point;
+            Cursor(crMove);
+            PopupMenu("pmPoint");
+            if (shift.shift) {
+                model.TogglePoint(link, point);
+            } else if (model.HasSelection()) {
+                if (!model.IsPointSelected(link, point)) {
+                    MarkModified();
+                    model.ClearSelection();
+                    model.SelectPoint(link, point);
+                }
+            } else {
+                MarkModified();
+                model.SelectPoint(link, point);
+            }
+            Redraw();
+            return true;
+        }
+        // On a segment, with any button: a new bend point there, selected alone.
+        MarkModified();
+        const int inserted = link->InsertPoint(x, y);
+        EditedPointIndex = inserted;
+        model.ClearSelection();
+        if (inserted >= 0) model.SelectPoint(link, inserted);
+        Cursor(crMove);
+        Redraw();
+        return true;
+    }
+    return false;
+}
+
+bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int y) {
+    CIdeState& ide = Ide();
+    CModel& model = Model();
+    for (const auto& owned : model.Actions) {
+        CAction* action = owned.get();
+        if (!action->Contains(x, y)) continue;
+        model.CurrentAction = action;
+        if (button == mbLeft && action->InputPortContains(x, y)) {
+            MouseAnchor = QPoint(action->left + action->Input->OffsetX + 4, action->top + action->Input->OffsetY + 4);
+            PortClick(action, -1);
+            return true;
+        }
+        const int k = action->OutputPortAt(x, y);
+        if (button == mbLeft && k >= 0) {
+            const CLink* out = action->Output(k);
+            MouseAnchor = QPoint(action->left + out->OffsetX + 4, action->top + out->OffsetY + 4);
+            PortClick(action, k);
+            return true;
+        }
+        if (!action->IconContains(x, y)) continue;  // the name under the icon: try the next
+        const bool wasSelected = model.IsSelected(action);
+        if (button == mbLeft) ide.MoveMode = true;
+        if (button == mbLeft && shift.shift) {
+            MarkModified();
+            model.ToggleAction(action);
+            Redraw();
+            return true;
+        }
+        if (button == mbRight) {
+            action->Select();
+            Redraw();
+            PopupMenu("pmObject");
+        }
+        SnapshotPending = true;
+        if (!model.Selection.empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
+        if (!wasSelected) {
+            model.ClearSelection();
+            action->Select();
+            Redraw();
+        }
+        if (shift.dbl) canvas_.ShowProperties(action, true);
+        return true;
+    }
+    return false;
+}
+
+void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
+    CIdeState& ide = Ide();
+    const int dx = x - LastMousePos.x();
+    const int dy = y - LastMousePos.y();
+    LastMousePos = QPoint(x, y);
+    if (SnapshotPending && (std::abs(dx) > 2 || std::abs(dy) > 2)) {
+        SnapshotPending = false;
+        MarkModified();
+    }
+    if (ide.PasteArmed) {
+        Cursor(crPaste);
+        return;
+    }
+    if (EditedLink && shift.left) {
+        if (EditedPointIndex >= 0) {
+            const CModel& model = Model();
+            if (model.SelectedPoints.size() > 1 || !model.Selection.empty())
+                MoveSelection(dx, dy);
+            else
+                DragPoint(x, y);
+        }
+        return;
+    }
+    Hover(x, y);
+    if (ide.MoveMode) {
+        if (x < 15 || y < 15) return;
+        MoveSelection(dx, dy);
+        canvas_.BlitBackBuffer();
+    }
+    if (ide.LinkMode) {
+        canvas_.DrawLine(MouseAnchor, LinkRubberEnd, Qt::DotLine, canvas_.CanvasColor(), 1);
+        LinkRubberEnd = QPoint(x, y);
+        canvas_.DrawLine(MouseAnchor, LinkRubberEnd, Qt::DotLine, LinkColor, 1);
+        canvas_.BlitBackBuffer();
+    }
+    if (ide.RubberStart.x() != -1) {
+        canvas_.DrawRect(QRect(ide.RubberStart, MouseAnchor), Qt::DotLine, canvas_.CanvasColor());
+        canvas_.DrawRect(QRect(ide.RubberStart, QPoint(x, y)), Qt::DotLine, QColor(0x80, 0x80, 0x80));
+        canvas_.BlitBackBuffer();
+        MouseAnchor = QPoint(x, y);
+    }
+    LastMousePos = QPoint(x, y);
+    if (CIdeHost* host = page_.Owner->Host())
+        host->ShowStatus(0, QStringLiteral("%1 : %2").arg(x).arg(y));
+}
+
+void CModelEditor::DragPoint(int x, int y) {
+    CLink& link = *EditedLink;
+    canvas_.DrawLink(link, Qt::SolidLine, canvas_.CanvasToolkitColor());
+    const QImage* back = canvas_.BackBitmap();
+    int minX = back->width() - 1, minY = back->height() - 1, maxX = 0, maxY = 0;
+    for (const QPoint& p : link.Points) {
+        minX = std::min(minX, p.x()), minY = std::min(minY, p.y());
+        maxX = std::max(maxX, p.x()), maxY = std::max(maxY, p.y());
+    }
+    canvas_.BlitRegion(QRect(QPoint(minX - 4, minY - 4), QPoint(maxX + 4, maxY + 4)));
+    if (EditedPointIndex < static_cast<int>(link.Points.size()))
+        link.Points[static_cast<size_t>(EditedPointIndex)] = QPoint(x, y);
+    canvas_.DrawLink(link, Qt::DotLine, -1);
+}
+
+void CModelEditor::Hover(int x, int y) {
+    CIdeState& ide = Ide();
+    const CModel& model = Model();
+    int cursor = crDef;
+    const bool onPort = std::any_of(model.Ports.begin(), model.Ports.end(),
+                                    [&](const CLink* link) { return link->PortContains(x, y); });
+    if (onPort) {
+        cursor = crLink;
+    } else {
+        for (const auto& action : model.Actions) {
+            if (const CLink* link = action->LinkAt(x, y)) {
+                cursor = link->PointAt(x, y) >= 0 ? crMove : crAdd;
+                break;
+            }
+        }
+    }
+    if (ide.CurrentTool != 0) cursor = crObj;
+    Cursor(cursor);
+    Hint.clear();
+    for (const auto& action : model.Actions) {
+        if (action->Contains(x, y) && action->IconContains(x, y)) {
+            Hint = action->CommentText();
+            break;
+        }
+    }
+}
+
+void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
+    CIdeState& ide = Ide();
+    CModel& model = Model();
+    Cursor(crDef);
+    if (EditedLink && button == mbLeft) {
+        if (EditedPointIndex >= 0) {
+            MarkModified();
+            if (EditedPointIndex < static_cast<int>(EditedLink->Points.size()))
+                EditedLink->Points[static_cast<size_t>(EditedPointIndex)] = QPoint(x, y);
+            EditedLink->Normalize();
+            EditedPointIndex = -1;
+            EditedLink = nullptr;
+        }
+        ide.MoveMode = false;
+        Redraw();
+        return;
+    }
+    if (ide.LinkMode) {
+        for (const auto& owned : model.Actions) {
+            CAction* action = owned.get();
+            if (!action->Contains(x, y)) continue;
+            if (action->InputPortContains(x, y)) {
+                PortClick(action, -1);
+                return;
+            }
+            if (const int k = action->OutputPortAt(x, y); k >= 0) {
+                PortClick(action, k);
+                return;
+            }
+        }
+        ide.LinkMode = false;
+        canvas_.Present();
+        return;
+    }
+    if (ide.MoveMode) {
+        ide.MoveMode = false;
+        NormalizeCoordinates();
+    }
+    if (ide.RubberStart.x() != -1) {
+        canvas_.DrawRect(QRect(ide.RubberStart, MouseAnchor), Qt::DotLine, canvas_.CanvasColor());
+        if (!shift.shift) model.ClearSelection();
+        canvas_.BlitBackBuffer();
+        const QRect band = QRect(ide.RubberStart, QPoint(x, y)).normalized();
+        SelectInRect(band.left(), band.top(), band.right(), band.bottom());
+        ide.RubberStart = QPoint(-1, -1);
+        Redraw();
+    }
+    canvas_.FitCanvas();
+}
+
+void CModelEditor::PortClick(CAction* action, int port) {
+    CIdeState& ide = Ide();
+    if (!ide.LinkMode) {
+        PendingLinkAction = action;
+        PendingLinkPort = port;
+        CLink* link = port < 0 ? action->Input.get() : action->Output(port);
+        if (port >= 0 && link && link->Connected()) {
+            // Dragging a connected output takes its link away; a drop on an input gives a new one.
+            CAction* target = link->Target;
+            link->Disconnect();
+            action->Render();
+            if (target) target->Render();
+        }
+        if (link) LinkColor = ToolkitColorToQColor(link->Color, QPalette());
+        LinkRubberEnd = MouseAnchor;
+        Cursor(crLink);
+        ide.LinkMode = true;
+        Redraw();
+        return;
+    }
+    ide.LinkMode = false;
+    const bool firstIsInput = PendingLinkPort < 0;
+    const bool secondIsInput = port < 0;
+    if (!PendingLinkAction || firstIsInput == secondIsInput) {
+        PendingLinkAction = nullptr;
+        PendingLinkPort = -2;
+        canvas_.Present();
+        return;
+    }
+    CAction* source = firstIsInput ? action : PendingLinkAction;
+    const int sourcePort = firstIsInput ? port : PendingLinkPort;
+    CAction* target = firstIsInput ? PendingLinkAction : action;
+    MarkModified();
+    if (CLink* link = source->Output(sourcePort)) {
+        link->Disconnect();
+        link->Connect(target);
+    }
+    Cursor(crDef);
+    source->Render();
+    target->Render();
+    PendingLinkAction = nullptr;
+    PendingLinkPort = -2;
+    Redraw();
+}
+
+void CModelEditor::MoveSelection(int dx, int dy) {
+    CModel& model = Model();
+    const int32_t canvasColor = canvas_.CanvasToolkitColor();
+    for (const CAction* action : model.Selection) canvas_.DrawFrame(*action, canvasColor);
+    const QImage* back = canvas_.BackBitmap();
+    int minX = back->width(), minY = back->height(), maxX = 0, maxY = 0;
+    for (CAction* action : model.Selection) {
+        minX = std::min(minX, action->left), minY = std::min(minY, action->top);
+        maxX = std::max(maxX, action->left + action->width), maxY = std::max(maxY, action->top + action->height);
+        action->left += dx;
+        action->top += dy;
+    }
+    std::vector<CLink*> links;
+    for (const SelPoint& p : model.SelectedPoints)
+        if (std::find(links.begin(), links.end(), p.link) == links.end()) links.push_back(p.link);
+    for (const CLink* link : links) canvas_.DrawLink(*link, Qt::SolidLine, canvasColor);
+    for (const SelPoint& p : model.SelectedPoints) {
+        if (p.index >= 0 && p.index < static_cast<int>(p.link->Points.size()))
+            p.link->Points[static_cast<size_t>(p.index)] += QPoint(dx, dy);
+    }
+    for (const CLink* link : links) canvas_.DrawLink(*link, Qt::DotLine, -1);
+    canvas_.BlitRegion(QRect(QPoint(minX - 8, minY - 8), QPoint(maxX + 8, maxY + 8)));
+    for (const CAction* action : model.Selection) canvas_.DrawFrame(*action, clGrey);
+}
+
+void CModelEditor::NormalizeCoordinates() {
+    CModel& model = Model();
+    for (CLink* link : model.Ports) link->Normalize();
+    int mx = 0, my = 0;
+    for (const auto& action : model.Actions) mx = std::min(mx, action->left), my = std::min(my, action->top);
+    for (const CLink* link : model.Ports)
+        for (const QPoint& p : link->Points) mx = std::min(mx, p.x()), my = std::min(my, p.y());
+    if (mx < 0 || my < 0) {
+        MarkModified();
+        for (const auto& action : model.Actions) action->left -= mx, action->top -= my;
+        for (CLink* link : model.Ports)
+            for (QPoint& p : link->Points) p += QPoint(-mx, -my);
+    }
+    Redraw();
+}
+
+void CModelEditor::SelectInRect(int left, int top, int right, int bottom) {
+    CModel& model = Model();
+    for (const auto& action : model.Actions) {
+        if (action->left + action->space + 8 >= left && action->top >= top &&
+            action->left + action->space + 40 <= right && action->top + 32 <= bottom)
+            action->Select();
+    }
+    for (CLink* link : model.Ports) {
+        for (int i = 1; i + 1 < static_cast<int>(link->Points.size()); ++i) {
+            const QPoint p = link->Points[static_cast<size_t>(i)];
+            if (p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom) model.SelectPoint(link, i);
+        }
+    }
+}
+
+}  // namespace vqz

@@ -1,0 +1,80 @@
+#pragma once
+// Editing a model with the mouse, without widgets: the canvas widget forwards its presses,
+// moves and releases here. Places actions chosen in the palette, selects actions and bend
+// points (click, Shift-click, rubber band), moves them, makes links by dragging from one port
+// to another, inserts and drags bend points, and removes a link dragged off its output port.
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+namespace vqz {
+
+class CAction;
+class CLink;
+class CModel;
+class CModelCanvas;
+class CModelPage;
+struct CIdeState;
+
+enum MouseButton { mbLeft, mbRight, mbMiddle };
+
+// The keys and buttons held with a mouse event.
+struct MouseShift {
+    bool shift = false;
+    bool left = false;    // the left button is held
+    bool right = false;   // the right button is held
+    bool dbl = false;     // the press completes a double click
+};
+
+class CModelEditor {
+public:
+    CModelEditor(CModelPage& page, CModelCanvas& canvas);
+
+    void MouseDown(MouseButton button, MouseShift shift, int x, int y);
+    void MouseMove(MouseShift shift, int x, int y);
+    void MouseUp(MouseButton button, MouseShift shift, int x, int y);
+
+    // The first or the second end of a link: port -1 is the input, 0 or more an output.
+    void PortClick(CAction* action, int port);
+    // Moves the selected actions and points, with feedback on the screen only.
+    void MoveSelection(int dx, int dy);
+    // Shifts the model so that no coordinate is negative, then redraws.
+    void NormalizeCoordinates();
+    // Selects the actions whose icons lie wholly inside, and the bend points inside.
+    void SelectInRect(int left, int top, int right, int bottom);
+
+    // The link of the bend point that the last press took (or, with the right button, the
+    // port it hit), none otherwise; the point's index, -1 when idle.
+    CLink* EditedLink = nullptr;
+    int EditedPointIndex = -1;
+    bool SnapshotPending = false;
+    QPoint LastMousePos{0, 0};
+    CAction* PendingLinkAction = nullptr;
+    int PendingLinkPort = -2;
+    QPoint MouseAnchor{0, 0};
+    QPoint LinkRubberEnd{0, 0};
+    QColor LinkColor;
+    // Empties the palette's selection (placing an action or cancelling a tool).
+    std::function<void()> ClearPaletteSelection;
+    // The hint of the canvas: the comment of the action under the pointer.
+    QString Hint;
+
+private:
+    CModel& Model() const;
+    CIdeState& Ide() const;
+    void Cursor(int number) const;
+    void PopupMenu(const char* name) const;
+    void MarkModified() const;
+    void Redraw() const;
+    bool DownOnLink(MouseButton button, MouseShift shift, int x, int y);
+    bool DownOnAction(MouseButton button, MouseShift shift, int x, int y);
+    void DragPoint(int x, int y);
+    void Hover(int x, int y);
+    void ClearPalette() const;
+
+    CModelPage& page_;
+    CModelCanvas& canvas_;
+};
+
+}  // namespace vqz

@@ -1,0 +1,186 @@
+#include "ide/canvas/CPropertyGrid.h"
+
+#include "ide/model/CLink.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+namespace {
+
+QString TypeLabel() { return Tr("paramType", "Тип"); }
+QString NameLabel() { return Tr("paramName", "Имя"); }
+QString CommentLabel() { return Tr("paramComment", "Комментарий"); }
+QString LeftLabel() { return Tr("paramLeft", "Left"); }
+QString TopLabel() { return Tr("paramTop", "Top"); }
+QString IfLabel() { return Tr("compIf", "Условие"); }
+
+constexpr int kMaxCoordinate = 10000;
+constexpr int kMaxNameLength = 255;
+
+}  // namespace
+
+void CPropertyGrid::Show(CAction* action) {
+    action_ = action;
+    rows_.assign(2, PropertyRow{});
+    rows_[0].label = Tr("mesParameter", "Параметр");
+    rows_[0].value = Tr("mesValue", "Значение");
+    if (!action) return;
+    rows_.resize(1);
+    QString comments;
+    for (const QString& line : action->Comments) comments += line + QStringLiteral("\r\n");
+    rows_.push_back({TypeLabel(), action->typeName, 5, nullptr});
+    rows_.push_back({NameLabel(), action->name, vwText, nullptr});
+    rows_.push_back({CommentLabel(), comments, vwText, nullptr});
+    rows_.push_back({LeftLabel(), QString::number(action->left), 7, nullptr});
+    rows_.push_back({TopLabel(), QString::number(action->top), 7, nullptr});
+    for (CAction::Vars& param : action->Parameters) rows_.push_back({param.label, param.value, param.view, &param});
+}
+
+CPropertyGrid::Fixed CPropertyGrid::FixedRow(int row) const {
+    const QString& label = rows_[row].label;
+    if (label == TypeLabel()) return fxType;
+    if (label == NameLabel()) return fxName;
+    if (label == CommentLabel()) return fxComment;
+    if (label == LeftLabel()) return fxLeft;
+    if (label == TopLabel()) return fxTop;
+    return fxNone;
+}
+
+CellEditorSetup CPropertyGrid::EditorFor(int column, int row) {
+    CellEditorSetup setup;
+    if (column != 1 || row < 1 || row >= RowCount()) return setup;
+    spinMin_ = 0;
+    spinMax_ = 100;
+    PropertyRow& r = rows_[row];
+    switch (r.view & 0xFF) {
+    case vwWaveFile:
+        setup.editor = CellEditor::ComboEdit;
+        setup.comboItems = {Tr("paramOpen", "Открыть..."), Tr("paramRec", "Записать...")};
+        setup.comboText = r.param ? r.param->label : QString();
+        break;
+    case vwSpin:
+        setup.editor = CellEditor::SpinEdit;
+        if (r.param) {
+            if (r.param->max.isEmpty()) r.param->max = QStringLiteral("99999");
+            if (r.param->min.isEmpty()) r.param->min = QStringLiteral("0");
+            // A bound that is no number is taken as the default bound.
+            bool ok = false;
+            const int min = r.param->min.toInt(&ok);
+            spinMin_ = ok ? min : 0;
+            const int max = r.param->max.toInt(&ok);
+            spinMax_ = ok ? max : 99999;
+        }
+        break;
+    case 3: setup.editor = CellEditor::EditBtn; break;
+    case 4: setup.editor = CellEditor::ComboList; break;
+    case 5: setup.editor = CellEditor::Custom; break;
+    case 6: setup.editor = CellEditor::RichEdit; break;
+    case 7: setup.editor = CellEditor::Numeric; break;
+    default: break;
+    }
+    setup.min = spinMin_;
+    setup.max = spinMax_;
+    return setup;
+}
+
+std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QString& text) {
+    if (!action_ || column != 1 || row < 1 || row >= RowCount()) return std::nullopt;
+    PropertyRow& r = rows_[row];
+    r.value = text;
+    if (r.param) {
+        r.param->value = text;
+        if (action_->IsCondition() && r.param->label.startsWith(IfLabel())) {
+            action_->Render();
+            redraw_();
+        }
+        return std::nullopt;
+    }
+    switch (FixedRow(row)) {
+    case fxName:
+        if (text.size() > kMaxNameLength) {
+            r.value = action_->name;
+            return action_->name;
+        }
+        action_->name = text;
+        action_->Render();
+        redraw_();
+        return std::nullopt;
+    case fxComment:
+        action_->Comments = QStringList{text};
+        return std::nullopt;
+    case fxLeft:
+    case fxTop: {
+        bool ok = false;
+        int value = text.toInt(&ok);
+        if (!ok) return std::nullopt;
+        std::optional<QString> shown;
+        if (value > kMaxCoordinate) {
+            value = kMaxCoordinate;
+            r.value = QString::number(value);
+            shown = r.value;
+        }
+        (FixedRow(row) == fxLeft ? action_->left : action_->top) = value;
+        action_->Render();
+        action_->RerouteLinks();
+        redraw_();
+        return shown;
+    }
+    default: return std::nullopt;
+    }
+}
+
+bool CPropertyGrid::ValidateCell(int column, int row, const QString& text) {
+    if (!action_ || column != 1 || row < 1 || row >= RowCount()) return true;
+    CAction::Vars* param = rows_[row].param;
+    if (!param || param->type != vtInteger) return true;
+    // A text that is no integer (an emptied cell) is refused like a value out of range.
+    bool ok = false;
+    const int newValue = text.trimmed().toInt(&ok);
+    if (!ok || newValue < spinMin_ || newValue > spinMax_) return false;
+    const int oldValue = param->value.toInt();
+    param->value = QString::number(newValue);
+    rows_[row].value = param->value;
+    if (action_->IsCondition() && param->label == Tr("paramNumIf", "Количество условий")) {
+        ChangeConditionCount(*param, oldValue, newValue);
+        return true;
+    }
+    action_->Render();
+    return true;
+}
+
+void CPropertyGrid::ChangeConditionCount(CAction::Vars& param, int oldCount, int newCount) {
+    CAction& action = *action_;
+    for (int i = oldCount; i < newCount; ++i) {
+        const auto index = static_cast<int32_t>(action.Outputs.size());
+        action.Outputs.push_back(std::make_unique<CLink>(&action, index, -1, true));
+        CAction::Vars& condition = action.AddVar();
+        condition.type = vtInteger;
+        condition.value = QString::number(action.Outputs.size());
+        condition.view = 7;
+        condition.label = IfLabel() + QLatin1Char(' ') + QString::number(action.Outputs.size());
+    }
+    for (int i = newCount; i < oldCount && !action.Outputs.empty(); ++i) {
+        action.Outputs.pop_back();  // its link goes with it
+        if (!action.Parameters.empty()) action.Parameters.pop_back();
+        action.Render();
+    }
+    (void)param;  // the rows point into the parameters: they are made anew below
+    redraw_();
+    Refill();
+    action.Render();
+}
+
+void CPropertyGrid::ComboSelect(int row, int item, const std::function<QString()>& open,
+                                const std::function<std::optional<QString>()>& record) {
+    if (!action_ || GridCol != 1 || row < 1 || row >= RowCount()) return;
+    CAction::Vars* param = rows_[row].param;
+    if (item == 0) {
+        const QString path = open();
+        if (!path.isEmpty() && param) param->value = path;
+    } else if (item == 1) {
+        const std::optional<QString> path = record();
+        if (path && param) param->value = *path;
+    }
+    Refill();
+}
+
+}  // namespace vqz

@@ -1,0 +1,77 @@
+#pragma once
+// The rows of a model tab's property grid, without widgets: five fixed rows (type, name,
+// comment, left, top) and one per parameter of the action shown, with what an edit, the end
+// of an edit and a voice-file choice do to the action. The grid widget shows the rows and
+// forwards its events here.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ide/model/CAction.h"
+
+namespace vqz {
+
+class CModelCanvas;
+
+// The editor a row's view number chooses.
+enum class CellEditor { Normal, ComboEdit, SpinEdit, EditBtn, ComboList, Custom, RichEdit, Numeric };
+
+struct PropertyRow {
+    QString label;
+    QString value;
+    int view = vwText;
+    CAction::Vars* param = nullptr;  // none on the fixed rows
+};
+
+struct CellEditorSetup {
+    CellEditor editor = CellEditor::Normal;
+    int min = 0;  // the spin range that the end of an edit checks against
+    int max = 100;
+    QStringList comboItems;
+    QString comboText;
+};
+
+class CPropertyGrid {
+public:
+    // redraw: the canvas shows the model again after an action changed.
+    explicit CPropertyGrid(std::function<void()> redraw) : redraw_(std::move(redraw)) {}
+
+    // Fills the rows for an action; none leaves the heading and one empty row.
+    void Show(CAction* action);
+    CAction* Action() const { return action_; }
+    // Row 0 is the heading.
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    const PropertyRow& Row(int row) const { return rows_.at(row); }
+
+    // Chooses and prepares the editor of a cell (column 1 only).
+    CellEditorSetup EditorFor(int column, int row);
+    // The text of a plain editor changed: applies it to the action. Returns the text the cell
+    // is to show when it differs from what was typed (a refused name, a clamped coordinate).
+    std::optional<QString> CellEdited(int column, int row, const QString& text);
+    // An edit of a cell ends: false when an integer parameter's value is out of its range.
+    bool ValidateCell(int column, int row, const QString& text);
+    // A voice-file choice of the row: 0 opens a file, 1 records one. open and record give the
+    // chosen path, or none when cancelled.
+    void ComboSelect(int row, int item, const std::function<QString()>& open,
+                     const std::function<std::optional<QString>()>& record);
+
+    // The current cell as the grid reports it; -1 when the grid lost the focus.
+    int GridRow = -1;
+    int GridCol = -1;
+
+private:
+    enum Fixed { fxNone, fxType, fxName, fxComment, fxLeft, fxTop };
+    Fixed FixedRow(int row) const;
+    void Refill() { Show(action_); }
+    void ChangeConditionCount(CAction::Vars& param, int oldCount, int newCount);
+
+    std::vector<PropertyRow> rows_;
+    CAction* action_ = nullptr;
+    int spinMin_ = 0;
+    int spinMax_ = 100;
+    std::function<void()> redraw_;
+};
+
+}  // namespace vqz
