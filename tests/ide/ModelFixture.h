@@ -3,12 +3,18 @@
 // that build models.
 #include <QImage>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "ide/model/CActionClipboard.h"
 #include "ide/model/CModelPage.h"
 #include "ide/model/CModelView.h"
 #include "tests/ide/IdeFixture.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace vqz::test {
 
@@ -42,7 +48,9 @@ protected:
 
     // A model document (kind 1) or the main document (kind 0) in the temporary folder, with a
     // canvas stand-in attached.
+    // The first document of a project is its main document, so a model document gets one first.
     CModelPage& Document(const std::string& name, uint8_t kind = dkModel) {
+        if (kind != dkMain && pages.Empty()) pages.Add(Path("Project"), dkMain);
         CPage& page = pages.Add(Path(name), kind);
         auto& tab = static_cast<CModelPage&>(*page.Model);
         views.push_back(std::make_unique<FakeModelView>());
