@@ -8,6 +8,7 @@
 #include "ide/model/CActionClipboard.h"
 #include "ide/model/CModelView.h"
 #include "ide/model/ModelFile.h"
+#include "platform/Paths.h"
 
 namespace vqz {
 
@@ -38,10 +39,11 @@ void CModelPage::Save() {
 }
 
 void CModelPage::SaveAs(const QString& fileName) {
-    CheckDocumentName(fileName);
+    const QString name = CheckSubfolderName(fileName);
     const QString previous = FileName;
-    FileName = fileName;
+    FileName = name;
     try {
+        MakeDirectories(SplitDocumentPath(FilePath()).dir.toStdString());
         Save();
     } catch (...) {
         FileName = previous;  // nothing was written under the new name

@@ -14,7 +14,8 @@ public:
     virtual ~CModelView() = default;
     // The off-screen picture of the whole model, none before the canvas has one.
     virtual QImage* BackBitmap() = 0;
-    // The visible canvas shows the back bitmap's region again.
+    // The back bitmap's region is copied onto the visible canvas as it is (a plain copy, so
+    // that a selection frame drawn there before goes).
     virtual void UpdateCanvas(const QRect& region) = 0;
     // Draws the whole model into the back bitmap and shows it.
     virtual void Redraw() = 0;

@@ -1,5 +1,6 @@
 // The model file: its exact lines, round trips, Windows-1251, escaping, and files that are
 // damaged or refer to actions that do not exist.
+#include "ide/core/DocumentName.h"
 #include "ide/model/ModelFile.h"
 #include "platform/Cp1251.h"
 #include "qtsupport/QtCp1251.h"
@@ -133,9 +134,12 @@ TEST_F(ModelFileTest, SaveAndLoadReproduceTheModel) {
     // The loaded model is the first undo copy; the mark stays as it was.
     EXPECT_TRUE(copy.CanUndo());
     EXPECT_FALSE(copy.IsModified());
-    // Writing the loaded model gives the same file.
-    copy.SaveAs(QStringLiteral("again.mmd"));
+    // Writing the loaded model gives the same file, also into a subfolder; nothing outside.
+    copy.SaveAs(QStringLiteral("Deleted Files/sample.~mmd"));
+    EXPECT_EQ(copy.FilePath(), Folder() + QStringLiteral("Deleted Files/sample.~mmd"));
     EXPECT_EQ(FileBytes(copy), bytes);
+    EXPECT_THROW(copy.SaveAs(QStringLiteral("../outside.mmd")), EBadDocumentName);
+    EXPECT_EQ(copy.FileName, QStringLiteral("Deleted Files/sample.~mmd"));
 }
 
 TEST_F(ModelFileTest, LoadingReadsIdsByTheOrderInTheFileAndTrimsTexts) {
