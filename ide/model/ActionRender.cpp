@@ -42,6 +42,10 @@ QString PortLabel(const QString& value) {
 
 void CAction::Render() {
     ComputeSize();
+    if (Owner && !Owner->Page()) {  // an undo copy is never shown: it keeps no picture
+        Bitmap = QImage();
+        return;
+    }
     Bitmap = QImage(width, height, QImage::Format_RGB32);
     Bitmap.fill(QColor::fromRgb(Owner ? Owner->CanvasColor() : 0xFFFFFF));
     QPainter p(&Bitmap);

@@ -45,7 +45,8 @@ public:
     void InitKind(int32_t kind, int32_t id);
     // Appends a parameter with empty texts and returns it.
     Vars& AddVar();
-    // Computes the size and redraws the bitmap (and the owner's back bitmap there).
+    // Computes the size and redraws the bitmap (and the owner's back bitmap there). An action
+    // of a model that no tab shows (an undo copy) keeps no bitmap.
     void Render();
     // Marks the action selected and registers the ends of its links with the model.
     void Select();

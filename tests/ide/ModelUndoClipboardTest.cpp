@@ -18,7 +18,9 @@ TEST_F(ModelUndoClipboardTest, UndoShowsTheModelBeforeTheStepAndRedoTheOneAfter)
     EXPECT_FALSE(tab.CanUndo());
     Place(tab, 100, 100, akHangOff);
     ASSERT_EQ(tab.History.Snapshots.size(), 1u);
+    EXPECT_TRUE(tab.History.Snapshots[0]->Actions[0]->Bitmap.isNull());  // copies keep no pictures
     tab.Undo();
+    EXPECT_FALSE(tab.Model.Actions[0]->Bitmap.isNull());
     EXPECT_EQ(Kinds(tab.Model), std::vector<int>{akBegin});
     EXPECT_FALSE(tab.CanUndo());
     EXPECT_TRUE(tab.CanRedo());
