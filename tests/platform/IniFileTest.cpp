@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vqz;
@@ -109,15 +110,41 @@ TEST(IniFile, WriteStringsRewritesOnceAndDeletes) {
     EXPECT_FALSE(ini.SectionExists("VQZ.Core Configuration"));
 }
 
+// Writes to an INI file that the process may not read; 0 when the write is refused and the
+// file is left as it was.
+int WriteToUnreadableFile(const std::string& path, const std::string& before) {
+    chmod(path.c_str(), 0200);
+    IniFile ini(path);
+    if (ini.ReadString("Other", "keep", "dflt") != "dflt") return 1;
+    try {
+        ini.WriteString("S", "k", "v");
+        return 2;
+    } catch (const IniWriteError&) {
+    }
+    chmod(path.c_str(), 0600);
+    return ReadFile(path) == before ? 0 : 3;
+}
+
 TEST(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     TempDir dir;
+    const std::string path = dir.file("r.ini");
     const std::string before = "[Other]\r\nkeep=1\r\n";
-    WriteFile(dir.file("r.ini"), before);
-    chmod(dir.file("r.ini").c_str(), 0200);
-    IniFile ini(dir.file("r.ini"));
-    EXPECT_EQ(ini.ReadString("Other", "keep", "dflt"), "dflt");
-    EXPECT_THROW(ini.WriteString("S", "k", "v"), IniWriteError);
-    chmod(dir.file("r.ini").c_str(), 0600);
-    EXPECT_EQ(ReadFile(dir.file("r.ini")), before);
+    WriteFile(path, before);
+    if (geteuid() != 0) {
+        EXPECT_EQ(WriteToUnreadableFile(path, before), 0);
+        return;
+    }
+    // Root reads every file: run the check in a child that has given up root.
+    chmod(dir.path().c_str(), 0777);
+    chown(path.c_str(), 65534, 65534);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+        _exit(WriteToUnreadableFile(path, before));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
