@@ -156,7 +156,7 @@ void CPropertyGrid::ChangeConditionCount(CAction::Vars& param, int oldCount, int
         condition.type = vtInteger;
         condition.value = QString::number(action.Outputs.size());
         condition.view = 7;
-        condition.label = IfLabel() + QLatin1Char(' ') + QString::number(action.Outputs.size());
+        condition.label = CAction::ConditionLabel(static_cast<int>(action.Outputs.size()));
     }
     for (int i = newCount; i < oldCount && !action.Outputs.empty(); ++i) {
         action.Outputs.pop_back();  // its link goes with it

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "ide/canvas/CPropertyGrid.h"
+#include "ide/model/CLink.h"
+#include "tests/ide/CanvasFixture.h"
+
+namespace vqz {
+namespace {
+
+class PropertyGrid : public test::CanvasFixture {
+protected:
+    // Finds a row by its label.
+    int RowOf(const QString& label) const {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Row(r).label == label) return r;
+        return -1;
+    }
+    // An edit of an integer row as the grid makes it: editor chosen, then the end of the edit.
+    bool Validate(int row, const QString& text) {
+        grid.EditorFor(1, row);
+        return grid.ValidateCell(1, row, text);
+    }
+
+    int redraws = 0;
+    CPropertyGrid grid{[this] { ++redraws; }};
+};
+
+TEST_F(PropertyGrid, ShowsFiveFixedRowsThenTheParametersInOrder) {
+    grid.Show(nullptr);
+    ASSERT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Row(0).label, QString::fromUtf8("Параметр"));
+    EXPECT_EQ(grid.Row(0).value, QString::fromUtf8("Значение"));
+    CAction& play = Place(akPlayMessage, {200, 100});
+    play.Comments = QStringList{"one", "two"};
+    grid.Show(&play);
+    ASSERT_EQ(grid.RowCount(), 6 + static_cast<int>(play.Parameters.size()));
+    const char* fixed[] = {"Тип", "Имя", "Комментарий", "Left", "Top"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(grid.Row(1 + i).label, QString::fromUtf8(fixed[i]));
+    EXPECT_EQ(grid.Row(1).value, "PlayMessage");
+    EXPECT_EQ(grid.Row(1).view, 5);
+    EXPECT_EQ(grid.Row(3).value, "one\r\ntwo\r\n");
+    EXPECT_EQ(grid.Row(4).value, "188");
+    EXPECT_EQ(grid.Row(4).view, 7);
+    for (size_t i = 0; i < play.Parameters.size(); ++i) {
+        EXPECT_EQ(grid.Row(6 + static_cast<int>(i)).param, &play.Parameters[i]);
+        EXPECT_EQ(grid.Row(6 + static_cast<int>(i)).label, play.Parameters[i].label);
+    }
+    // The voice file offers open and record; a spin row takes its parameter's range.
+    const CellEditorSetup voice = grid.EditorFor(1, 6);
+    EXPECT_EQ(voice.editor, CellEditor::ComboEdit);
+    EXPECT_EQ(voice.comboItems, (QStringList{QString::fromUtf8("Открыть..."), QString::fromUtf8("Записать...")}));
+    const CellEditorSetup spin = grid.EditorFor(1, 7);
+    EXPECT_EQ(spin.editor, CellEditor::SpinEdit);
+    EXPECT_EQ(std::make_pair(spin.min, spin.max), std::make_pair(0, 10000));
+    EXPECT_EQ(grid.EditorFor(0, 7).editor, CellEditor::Normal);
+}
+
+TEST_F(PropertyGrid, EditsOfTheFixedRowsChangeTheActionAtOnce) {
+    CAction& play = Place(akPlayMessage, {200, 100});
+    grid.Show(&play);
+    tab->ClearUndo();
+    EXPECT_EQ(grid.CellEdited(1, 4, "12000"), QString("10000"));
+    EXPECT_EQ(play.left, 10000);
+    EXPECT_EQ(grid.CellEdited(1, 5, "-40"), std::nullopt);
+    EXPECT_EQ(play.top, -40);
+    grid.CellEdited(1, 5, "4x");  // no integer: nothing
+    EXPECT_EQ(play.top, -40);
+    const QString name = play.name;
+    const QString longName(300, QLatin1Char('n'));
+    EXPECT_EQ(grid.CellEdited(1, 2, longName), name);
+    EXPECT_EQ(play.name, name);
+    grid.CellEdited(1, 2, "Greeting");
+    EXPECT_EQ(play.name, "Greeting");
+    grid.CellEdited(1, 3, "hello");
+    EXPECT_EQ(play.Comments, QStringList{"hello"});
+    grid.CellEdited(1, 1, "Other");  // the type row changes nothing
+    EXPECT_EQ(play.typeName, "PlayMessage");
+    grid.CellEdited(1, 6, "a.wav");
+    EXPECT_EQ(play.Parameters[0].value, "a.wav");
+    EXPECT_GT(redraws, 0);
+    // Grid edits take no undo copy and leave the mark alone.
+    EXPECT_FALSE(tab->CanUndo());
+}
+
+TEST_F(PropertyGrid, TheConditionCountAddsAndRemovesPortsAndRows) {
+    CAction& choice = Place(akIf, {200, 100});
+    CAction& end = Place(akHangOff, {400, 300});
+    grid.Show(&choice);
+    const int count = RowOf(QString::fromUtf8("Количество условий"));
+    ASSERT_GT(count, 0);
+    EXPECT_TRUE(Validate(count, "3"));
+    ASSERT_EQ(choice.Outputs.size(), 3u);
+    EXPECT_EQ(choice.Outputs[2]->Index, 2);
+    ASSERT_GT(RowOf(CAction::ConditionLabel(3)), 0);
+    EXPECT_EQ(grid.Row(RowOf(CAction::ConditionLabel(2))).value, "2");
+    EXPECT_EQ(grid.Row(RowOf(CAction::ConditionLabel(3))).value, "3");
+    EXPECT_EQ(grid.RowCount(), 6 + 4);
+    choice.Outputs[2]->Connect(&end);
+    // Out of its range (1 to 100) or no number: refused, the ports stay.
+    EXPECT_FALSE(Validate(count, "0"));
+    EXPECT_FALSE(Validate(count, "101"));
+    EXPECT_FALSE(Validate(count, ""));
+    EXPECT_EQ(choice.Outputs.size(), 3u);
+    EXPECT_TRUE(Validate(count, "1"));
+    EXPECT_EQ(choice.Outputs.size(), 1u);
+    EXPECT_EQ(grid.RowCount(), 6 + 2);
+    EXPECT_TRUE(end.Predecessors.empty());
+    EXPECT_EQ(Model().Ports.size(), 2u);  // the begin action's and the condition's first
+}
+
+TEST_F(PropertyGrid, AnIntegerOutsideTheSpinEditorTakesZeroToHundred) {
+    CAction& choice = Place(akIf, {200, 100});
+    grid.Show(&choice);
+    const int condition = RowOf(CAction::ConditionLabel(1));  // its own range is 0 to 998
+    ASSERT_GT(condition, 0);
+    EXPECT_FALSE(Validate(condition, "500"));
+    EXPECT_TRUE(Validate(condition, "100"));
+    EXPECT_EQ(choice.Parameters.back().value, "100");
+    CAction& play = Place(akPlayMessage, {200, 300});
+    grid.Show(&play);
+    EXPECT_TRUE(Validate(7, "5000"));  // a spin row: its own range
+}
+
+TEST_F(PropertyGrid, VoiceFileChoicesSetTheParameterUnlessCancelled) {
+    CAction& play = Place(akPlayMessage, {200, 100});
+    play.Parameters[0].value = "old.wav";
+    grid.Show(&play);
+    grid.GridRow = 6;
+    grid.GridCol = 1;
+    const auto none = [] { return std::optional<QString>(); };
+    grid.ComboSelect(6, 0, [] { return QString(); }, none);
+    EXPECT_EQ(play.Parameters[0].value, "old.wav");
+    grid.ComboSelect(6, 1, [] { return QString(); }, none);
+    EXPECT_EQ(play.Parameters[0].value, "old.wav");
+    grid.ComboSelect(6, 0, [] { return QString("/snd/open.wav"); }, none);
+    EXPECT_EQ(play.Parameters[0].value, "/snd/open.wav");
+    grid.ComboSelect(6, 1, [] { return QString(); }, [] { return std::optional<QString>("/snd/rec.wav"); });
+    EXPECT_EQ(play.Parameters[0].value, "/snd/rec.wav");
+    EXPECT_EQ(grid.Row(6).value, "/snd/rec.wav");
+    grid.GridCol = -1;  // the grid lost the focus: nothing
+    grid.ComboSelect(6, 0, [] { return QString("/x.wav"); }, none);
+    EXPECT_EQ(play.Parameters[0].value, "/snd/rec.wav");
+}
+
+}  // namespace
+}  // namespace vqz
