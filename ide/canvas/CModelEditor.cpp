@@ -32,8 +32,9 @@ void CModelEditor::Cursor(int number) const {
     if (CIdeHost* host = page_.Owner->Host()) host->SetWorkCursor(number);
 }
 
-void CModelEditor::PopupMenu(const char* name) const {
-    if (CIdeHost* host = page_.Owner->Host()) host->SetContextMenu(QString::fromLatin1(name));
+void CModelEditor::PopupMenu(const char* name) {
+    Menu = QString::fromLatin1(name);
+    if (CIdeHost* host = page_.Owner->Host()) host->SetContextMenu(Menu);
 }
 
 void CModelEditor::MarkModified() const {

@@ -57,6 +57,8 @@ public:
     QColor LinkColor;
     // Empties the palette's selection (placing an action or cancelling a tool).
     std::function<void()> ClearPaletteSelection;
+    // The popup menu that the last press chose ("pmModel", "pmObject"...), empty for none.
+    QString Menu;
     // The hint of the canvas: the comment of the action under the pointer.
     QString Hint;
 
@@ -64,7 +66,7 @@ private:
     CModel& Model() const;
     CIdeState& Ide() const;
     void Cursor(int number) const;
-    void PopupMenu(const char* name) const;
+    void PopupMenu(const char* name);
     void MarkModified() const;
     void Redraw() const;
     bool DownOnLink(MouseButton button, MouseShift shift, int x, int y);

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "ide/core/CPage.h"
+#include "ide/model/CModelPage.h"
+#include "ide/ui/ModelTabView.h"
 #include "ide/ui/ScriptEditor.h"
 
 namespace vqz {
@@ -34,6 +36,9 @@ void DocumentTabs::AddPage(CPage& page) {
                 sheetLayout->setContentsMargins(0, 0, 0, 0);
                 w.editor = new ScriptEditor(*page.Script, sheet);
                 sheetLayout->addWidget(w.editor);
+            } else if (auto* model = dynamic_cast<CModelPage*>(tab)) {
+                auto* view = new ModelTabView(*model, sheet);
+                if (ModelViewCreated) ModelViewCreated(*view);
             }
             w.inner->addTab(sheet, tab->FileName);
             w.tabSheets.push_back(sheet);

@@ -3,6 +3,7 @@
 // holding its inner page control ("PCM" + n, tabs at the bottom) with one sheet per inner tab;
 // a script tab's sheet holds its editor. The widgets forward their events to the documents.
 #include <QObject>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@ class QWidget;
 namespace vqz {
 
 class CPage;
+class ModelTabView;
 class ScriptEditor;
 
 class DocumentTabs : public QObject {
@@ -26,6 +28,9 @@ public:
 
     void SelectInnerTab(const CPage& page, int tabIndex);
     void RefreshCaptions(const CPage& page);
+
+    // Called for the widgets of every model tab built, so that the program can wire them.
+    std::function<void(ModelTabView&)> ModelViewCreated;
 
     QTabWidget* InnerControl(const CPage& page) const;
     QWidget* TabSheet(const CPage& page, int tabIndex) const;

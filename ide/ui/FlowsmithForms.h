@@ -1,14 +1,20 @@
 #pragma once
 // The program's forms, created in their fixed order: the main window, then the new-file,
 // editor-settings and recorder dialogs; and the recorder's sound input, which outlives them.
+#include <QDir>
 #include <memory>
 
 #include "ide/core/CWaveIn.h"
+#include "ide/ui/DocumentTabs.h"
+#include "ide/ui/ModelTabView.h"
+#include "ide/ui/PropertyGridWidget.h"
 #include "ide/ui/QtAudioCapture.h"
 #include "ide/ui/TFEditorProperties.h"
 #include "ide/ui/TFNew.h"
 #include "ide/ui/TFRec.h"
 #include "ide/ui/TMainForm.h"
+#include "qtsupport/Prompts.h"
+#include "qtsupport/QtLanguage.h"
 
 namespace vqz {
 
@@ -19,7 +25,19 @@ struct FlowsmithForms {
           MainForm(std::make_unique<TMainForm>(prompts, exePath)),
           FNew(new TFNew(MainForm.get())),
           FEditorProperties(new TFEditorProperties(prompts, MainForm.get())),
-          FRec(new TFRec(prompts, *WaveIn, MainForm.get())) {}
+          FRec(new TFRec(prompts, *WaveIn, MainForm.get())) {
+        // The voice-file choices of the property grids: a file dialog, or the recorder.
+        MainForm->Documents().ModelViewCreated = [&prompts, rec = FRec](ModelTabView& view) {
+            view.Grid()->OpenWave = [&prompts] {
+                return prompts.OpenFileName(QString(), QDir::currentPath(),
+                                            Tr("msWavFileFilter", "Wave файл (*.wav)|*.WAV"));
+            };
+            view.Grid()->RecordWave = [rec](const QPoint& at) -> std::optional<QString> {
+                if (!rec->ExecuteAt(at.x(), at.y())) return std::nullopt;
+                return rec->FileName;
+            };
+        };
+    }
 
     std::unique_ptr<QtAudioCapture> AudioInput;
     std::unique_ptr<CWaveIn> WaveIn;  // the process's one sound input

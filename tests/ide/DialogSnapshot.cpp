@@ -1,8 +1,12 @@
 // Not part of the product: draws one of Flowsmith's dialogs into a PNG file, so that people
-// can look at it. Usage: flowsmith_dialog_snapshot settings|rec OUT.png
+// can look at it. Usage: flowsmith_dialog_snapshot settings|rec OUT.png, or model OUT.png SECONDS
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
+#include <QScreen>
+#include <QShortcut>
 #include <QTimer>
+#include <cstdlib>
 
 #include "common/Language.h"
 #include "ide/core/CHighlightScheme.h"
@@ -11,6 +15,8 @@
 #include "ide/ui/QtAudioCapture.h"
 #include "ide/ui/TFEditorProperties.h"
 #include "ide/ui/TFRec.h"
+#include "ide/ui/TMainForm.h"
+#include "ide/core/CPage.h"
 #include "qtsupport/ScriptedPrompts.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +38,23 @@ int main(int argc, char** argv) {
         shown = std::move(dialog);
     } else if (which == QStringLiteral("rec")) {
         shown = std::make_unique<vqz::TFRec>(prompts, waveIn, nullptr);
+    } else if (which == QStringLiteral("model")) {
+        // A model document in the main window, left to the user (or xdotool) for the given
+        // seconds; Ctrl+Z stands in for the undo command. Grabbed at the end.
+        auto form = std::make_unique<vqz::TMainForm>(prompts, folder + QStringLiteral("/flowsmith"));
+        vqz::CPage& page = form->NewDocument(folder + QStringLiteral("/Model 1"), vqz::dkModel);
+        auto* undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), form.get());
+        QObject::connect(undo, &QShortcut::activated, [&page] { page.Model->Undo(); });
+        form->show();
+        form->setGeometry(form->screen()->availableGeometry());
+        const int seconds = argc > 3 ? std::atoi(argv[3]) : 1;
+        vqz::TMainForm* raw = form.get();
+        QTimer::singleShot(seconds * 1000, [&, raw] {
+            raw->grab().save(out);
+            app.quit();
+        });
+        shown = std::move(form);
+        return app.exec();
     } else {
         return 2;
     }

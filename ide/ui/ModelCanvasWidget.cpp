@@ -1,0 +1,76 @@
+#include "ide/ui/ModelCanvasWidget.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ide/canvas/CModelCanvas.h"
+#include "ide/canvas/CModelEditor.h"
+
+namespace vqz {
+namespace {
+
+MouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return mbLeft;
+    case Qt::RightButton: return mbRight;
+    default: return mbMiddle;
+    }
+}
+
+MouseShift ShiftOf(const QMouseEvent* event, bool dbl) {
+    MouseShift shift;
+    shift.shift = event->modifiers() & Qt::ShiftModifier;
+    shift.left = event->buttons() & Qt::LeftButton;
+    shift.right = event->buttons() & Qt::RightButton;
+    shift.dbl = dbl;
+    return shift;
+}
+
+}  // namespace
+
+ModelCanvasWidget::ModelCanvasWidget(CModelCanvas& canvas, CModelEditor& editor, QWidget* parent)
+    : QWidget(parent), canvas_(canvas), editor_(editor) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ModelCanvasWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.fillRect(event->rect(), canvas_.CanvasColor());
+    p.drawImage(event->rect().topLeft(), canvas_.Screen(), event->rect());
+}
+
+void ModelCanvasWidget::Down(QMouseEvent* event, bool dbl) {
+    const QPoint at = event->position().toPoint();
+    editor_.MouseDown(ButtonOf(event->button()), ShiftOf(event, dbl), at.x(), at.y());
+}
+
+void ModelCanvasWidget::mousePressEvent(QMouseEvent* event) {
+    Down(event, false);
+}
+
+void ModelCanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    Down(event, true);
+}
+
+void ModelCanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    editor_.MouseMove(ShiftOf(event, false), at.x(), at.y());
+    setToolTip(editor_.Hint);
+}
+
+void ModelCanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    editor_.MouseUp(ButtonOf(event->button()), ShiftOf(event, false), at.x(), at.y());
+    if (event->button() == Qt::RightButton) ShowMenu(event->globalPosition().toPoint());
+}
+
+void ModelCanvasWidget::ShowMenu(const QPoint& at) {
+    // The menu that the press chose, from the main window's menus.
+    if (editor_.Menu.isEmpty()) return;
+    if (QMenu* menu = window()->findChild<QMenu*>(editor_.Menu)) menu->popup(at);
+}
+
+}  // namespace vqz

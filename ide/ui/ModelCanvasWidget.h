@@ -1,0 +1,29 @@
+#pragma once
+// The paint box of a model tab: shows the canvas picture and forwards the mouse to the editor.
+#include <QWidget>
+
+namespace vqz {
+
+class CModelCanvas;
+class CModelEditor;
+
+class ModelCanvasWidget : public QWidget {
+public:
+    ModelCanvasWidget(CModelCanvas& canvas, CModelEditor& editor, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Down(QMouseEvent* event, bool dbl);
+    void ShowMenu(const QPoint& at);
+
+    CModelCanvas& canvas_;
+    CModelEditor& editor_;
+};
+
+}  // namespace vqz

@@ -1,0 +1,146 @@
+#include "ide/ui/PropertyGridWidget.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace vqz {
+namespace {
+
+class PropertyDelegate : public QStyledItemDelegate {
+public:
+    explicit PropertyDelegate(PropertyGridWidget* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        CPropertyGrid& rows = grid_->Rows();
+        const int row = index.row();
+        rows.GridRow = row;
+        rows.GridCol = index.column();
+        const CellEditorSetup setup = rows.EditorFor(index.column(), row);
+        switch (setup.editor) {
+        case CellEditor::Custom: return nullptr;  // the type row and the like are not edited
+        case CellEditor::SpinEdit: {
+            auto* spin = new QSpinBox(parent);
+            spin->setRange(setup.min, setup.max);
+            return spin;
+        }
+        case CellEditor::ComboEdit: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->addItems(setup.comboItems);
+            combo->setCurrentIndex(-1);
+            connect(combo, &QComboBox::activated, grid_, [this, row](int item) {
+                // Runs after the editor is gone: the choice may open a modal dialog.
+                QTimer::singleShot(0, grid_, [grid = grid_, row, item] {
+                    grid->Rows().GridRow = row;
+                    grid->Rows().GridCol = 1;
+                    grid->Rows().ComboSelect(
+                        row, item, grid->OpenWave,
+                        [grid] { return grid->RecordWave ? grid->RecordWave(QCursor::pos()) : std::nullopt; });
+                    grid->ShowRows();
+                });
+            });
+            return combo;
+        }
+        default: {
+            auto* edit = new QLineEdit(parent);
+            if (setup.editor == CellEditor::Numeric)
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), edit));
+            // Every change of the text goes to the action at once.
+            connect(edit, &QLineEdit::textEdited, grid_, [this, edit, row, column = index.column()](const QString& text) {
+                if (const std::optional<QString> shown = grid_->Rows().CellEdited(column, row, text))
+                    edit->setText(*shown);
+            });
+            return edit;
+        }
+        }
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString value = index.data(Qt::EditRole).toString();
+        if (auto* spin = qobject_cast<QSpinBox*>(editor)) spin->setValue(value.toInt());
+        else if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setEditText(value);
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(value);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        QString text;
+        if (auto* spin = qobject_cast<QSpinBox*>(editor)) text = QString::number(spin->value());
+        else if (auto* combo = qobject_cast<QComboBox*>(editor)) text = combo->currentText();
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) text = edit->text();
+        CPropertyGrid& rows = grid_->Rows();
+        const int row = index.row();
+        const int column = index.column();
+        // A voice file typed into the combo is its value, as typing into a text cell is.
+        if (qobject_cast<QComboBox*>(editor) && text != rows.Row(row).value) rows.CellEdited(column, row, text);
+        rows.ValidateCell(column, row, text);
+        QTimer::singleShot(0, grid_, [grid = grid_] { grid->ShowRows(); });
+    }
+
+private:
+    PropertyGridWidget* grid_;
+};
+
+}  // namespace
+
+PropertyGridWidget::PropertyGridWidget(CPropertyGrid& rows, QWidget* parent) : QTableWidget(parent), rows_(rows) {
+    setColumnCount(2);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    setColumnWidth(0, 100);
+    setWordWrap(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new PropertyDelegate(this));
+    verticalHeader()->setDefaultSectionSize(21);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        rows_.GridRow = row;
+        rows_.GridCol = column;
+    });
+    rows_.Show(nullptr);
+    ShowRows();
+}
+
+void PropertyGridWidget::ShowRows() {
+    const QSignalBlocker block(this);
+    clearContents();
+    setRowCount(rows_.RowCount());
+    const QPalette pal = palette();
+    for (int r = 0; r < rows_.RowCount(); ++r) {
+        const PropertyRow& row = rows_.Row(r);
+        auto* label = new QTableWidgetItem(row.label);
+        auto* value = new QTableWidgetItem(row.value);
+        label->setFlags(Qt::ItemIsEnabled);
+        label->setBackground(pal.color(QPalette::Button));
+        label->setToolTip(row.label);
+        value->setToolTip(row.value);
+        if (r == 0) {
+            QFont bold = font();
+            bold.setBold(true);
+            label->setFont(bold);
+            value->setFont(bold);
+            value->setFlags(Qt::ItemIsEnabled);
+            value->setBackground(pal.color(QPalette::Button));
+        } else if (row.view == 5 || !rows_.Action()) {
+            value->setFlags(Qt::ItemIsEnabled);
+        } else {
+            value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        }
+        setItem(r, 0, label);
+        setItem(r, 1, value);
+    }
+}
+
+void PropertyGridWidget::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    if (!isAncestorOf(QWidget::focusWidget())) rows_.GridRow = rows_.GridCol = -1;
+}
+
+}  // namespace vqz
