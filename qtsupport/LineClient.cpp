@@ -86,6 +86,14 @@ LineReply LineClient::ReadLine(int timeoutMs) {
     }
 }
 
+qsizetype LineClient::DiscardPending() {
+    if (IsConnected()) socket_->waitForReadyRead(0);
+    const qsizetype dropped = pending_.size() + socket_->bytesAvailable();
+    pending_.clear();
+    socket_->readAll();
+    return dropped;
+}
+
 LineReply LineClient::Request(const QString& text, int timeoutMs) {
     const LineStatus sent = SendLine(text);
     if (sent != LineStatus::Ok) return {sent, {}};

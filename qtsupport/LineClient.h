@@ -45,6 +45,8 @@ public:
     LineStatus SendLine(const QString& text);
     // Waits up to timeoutMs for the next line. Lines received earlier and not read yet come first.
     LineReply ReadLine(int timeoutMs);
+    // Drops what has been received and not read yet, without waiting; the number of bytes dropped.
+    qsizetype DiscardPending();
     // SendLine, then ReadLine.
     LineReply Request(const QString& text, int timeoutMs);
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QThread>
 
 #include "FakeLineServer.h"
 #include "qtsupport/LineClient.h"
@@ -47,6 +48,12 @@ TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
     EXPECT_LT(clock.elapsed(), 550);
     EXPECT_TRUE(client.IsConnected());
     EXPECT_EQ(client.ReadLine(kWait).line, QStringLiteral("LATE|"));
+
+    // A late line that has arrived can be dropped before the next request.
+    EXPECT_EQ(client.Request(QStringLiteral("ASK|"), 100).status, LineStatus::TimedOut);
+    QThread::msleep(700);
+    EXPECT_EQ(client.DiscardPending(), 7);
+    EXPECT_EQ(client.ReadLine(100).status, LineStatus::TimedOut);
 }
 
 TEST(LineClient, ClosedConnectionIsReportedAndStaysClosed) {

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "qtsupport/ScriptedPrompts.h"
+#include "tests/platform/TempDir.h"
+#include "tests/qtsupport/FakeLineServer.h"
+#include "viewer/core/CClient.h"
+
+namespace vqz {
+namespace {
+
+using test::FakeAnswer;
+using test::FakeLineServer;
+
+TEST(ExtractReplyData, TakesThePayloadUpToTheLastSeparator) {
+    const struct {
+        const char* reply;
+        const char* payload;
+    } cases[] = {
+        {"GET_ALL_SESSIONS|<LogFile/>|", "<LogFile/>"},
+        {"GET_SESS_INFO|a|b|c|", "a|b|c"},
+        {"GET_SESS_INFO|abc", "abc"},
+        {"GET_SESS_INFO||", "|"},
+        {"GET_SESS_INFO|", ""},
+        {"GET_SESS_INFO", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CClient::ExtractReplyData(QString::fromUtf8(c.reply), 2, QLatin1Char('|')), QString::fromUtf8(c.payload))
+            << c.reply;
+    }
+}
+
+// A client on a scripted service, with short waits.
+struct ClientOnFake {
+    test::TempDir dir;
+    ScriptedPrompts prompts;
+    FakeLineServer server;
+    CClient client;
+
+    explicit ClientOnFake(FakeLineServer::Script script, QByteArray greeting = "Client connected...\r\n")
+        : server(std::move(greeting), std::move(script)), client(dir.file("parlowen.ini"), prompts) {
+        test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(server.Port()) + "\n");
+        client.Timeouts() = {2000, 300, 300, 300};
+    }
+};
+
+FakeAnswer Accepting(const QByteArray& line, FakeAnswer otherwise) {
+    if (line.startsWith("CONNECT_DB|")) return {"CONNECT_DB|7|\r\n"};
+    return otherwise;
+}
+
+TEST(CClient, ConnectSendsTheFixedLineAndTakesAnyReplyButARefusal) {
+    for (const QByteArray reply : {"CONNECT_DB|7|\r\n", "CONNECT_DB|0|\r\n", "connect_db|0|\r\n", "CONNECT_DB|00|\r\n"}) {
+        SCOPED_TRACE(reply.toStdString());
+        ClientOnFake f([&](const QByteArray&) { return FakeAnswer{reply}; });
+        const bool refused = reply.toUpper() == "CONNECT_DB|0|\r\n";
+        EXPECT_EQ(f.client.ConnectDB(), !refused);
+        EXPECT_EQ(f.client.IsConnected(), !refused);
+        EXPECT_EQ(f.server.Received().at(0), QByteArray("CONNECT_DB|127.0.0.1|user|1|MyBase|3306||0|"));
+        ASSERT_EQ(f.prompts.shown.size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_EQ(f.prompts.shown[0].caption, QStringLiteral("Доступ запрещен."));
+            EXPECT_EQ(f.prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+        }
+    }
+}
+
+TEST(CClient, ConnectWithoutServiceOrGreetingOrReply) {
+    test::TempDir dir;
+    ScriptedPrompts prompts;
+    quint16 port;
+    {
+        FakeLineServer gone({}, [](const QByteArray&) { return FakeAnswer{}; });
+        port = gone.Port();
+    }
+    test::WriteFile(dir.file("p.ini"), "[Adapter]\nPort=" + std::to_string(port) + "\n");
+    CClient nothing(dir.file("p.ini"), prompts);
+    EXPECT_FALSE(nothing.ConnectDB());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(nothing.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
+    EXPECT_FALSE(nothing.DeleteSession(QStringLiteral("1")));
+    EXPECT_TRUE(nothing.DisconnectDB());
+
+    // No greeting is no failure; an unanswered connect fails and leaves the connection open.
+    ClientOnFake silentGreeting([](const QByteArray& l) { return Accepting(l, {}); }, {});
+    silentGreeting.client.Timeouts().connect = 200;
+    EXPECT_TRUE(silentGreeting.client.ConnectDB());
+    ClientOnFake mute([](const QByteArray&) { return FakeAnswer{}; });
+    mute.client.Timeouts().connect = 200;
+    EXPECT_FALSE(mute.client.ConnectDB());
+    EXPECT_TRUE(mute.client.IsConnected());
+}
+
+TEST(CClient, DataRequestsReturnPayloadOrFailureReply) {
+    ClientOnFake f([](const QByteArray& line) {
+        return Accepting(line, [&]() -> FakeAnswer {
+            if (line == "GET_ALL_SESSIONS|") return {"GET_ALL_SESSIONS|<LogFile><a>\xCF</a></LogFile>|\r\n"};
+            if (line == "GET_SESS_INFO|5|") return {"GET_SESS_INFO|0|\r\n"};
+            if (line.startsWith("GET_QUERY_SESSIONS|")) return {"GET_QUERY_SESSIONS|<LogFile/>|\r\n"};
+            return {};  // no answer: the wait expires
+        }());
+    });
+    ASSERT_TRUE(f.client.ConnectDB());
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("<LogFile><a>П</a></LogFile>"));
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("5")), QStringLiteral("GET_SESS_INFO|0|"));
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("6")), QStringLiteral("GET_SESS_INFO|0|"));  // expired
+    QueryFilters filters;
+    filters.type = QStringLiteral("1");
+    filters.param2 = QStringLiteral("Иванов");
+    filters.id = QStringLiteral("9");
+    EXPECT_EQ(f.client.GetQuerySessions(filters), QStringLiteral("<LogFile/>"));
+    EXPECT_EQ(f.server.Received().back(), QByteArray("GET_QUERY_SESSIONS|1||\xC8\xE2\xE0\xED\xEE\xE2|||||9|"));
+}
+
+TEST(CClient, ArgumentThatWouldAddAFieldIsNotSent) {
+    ClientOnFake f([](const QByteArray& line) { return Accepting(line, {"DELETE_SESSION|1|\r\n"}); });
+    ASSERT_TRUE(f.client.ConnectDB());
+    QueryFilters filters;
+    filters.param1 = QStringLiteral("a|b");
+    EXPECT_EQ(f.client.GetQuerySessions(filters), QStringLiteral("GET_QUERY_SESSIONS|0|"));
+    EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("1|2")));
+    EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("1\r\nDELETE_ALL_SESSION")));
+    EXPECT_EQ(f.server.Received().size(), 1u);  // the connect only
+}
+
+TEST(CClient, LateReplyIsNotTakenForTheNextRequest) {
+    ClientOnFake f([](const QByteArray& line) {
+        if (line == "GET_SESS_INFO|1|") return FakeAnswer{"GET_SESS_INFO|<one/>|\r\n", 500};
+        if (line == "GET_SESS_INFO|2|") return FakeAnswer{"GET_SESS_INFO|<two/>|\r\n"};
+        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n", 500};
+        if (line == "DELETE_SESSION|4|") return FakeAnswer{"DELETE_SESSION|0|\r\n"};
+        return Accepting(line, {});
+    });
+    ASSERT_TRUE(f.client.ConnectDB());
+    // The late answer has arrived before the next request: it is dropped.
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("1")), QStringLiteral("GET_SESS_INFO|0|"));
+    EXPECT_TRUE(f.client.IsConnected());
+    QThread::msleep(400);
+    f.client.Timeouts().request = 2000;
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<two/>"));
+    // The late answer arrives while the next request waits: it names another command.
+    f.client.Timeouts().allSessions = 200;
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
+    EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("4")));
+}
+
+TEST(CClient, DeletesCountAnythingButTheFailureReplyAsDone) {
+    QByteArray deleteReply;
+    ClientOnFake f([&](const QByteArray& line) {
+        if (line.startsWith("DELETE")) return FakeAnswer{deleteReply};
+        return Accepting(line, {"DISCONNECT_DB|0|\r\n"});
+    });
+    ASSERT_TRUE(f.client.ConnectDB());
+    const struct {
+        QByteArray reply;
+        bool done;
+    } cases[] = {{"DELETE_SESSION|1|\r\n", true}, {"DELETE_SESSION|0|\r\n", false}, {"DELETE_SESSION|\r\n", true}, {{}, false}};
+    for (const auto& c : cases) {
+        deleteReply = c.reply;
+        EXPECT_EQ(f.client.DeleteSession(QStringLiteral("3")), c.done) << c.reply.toStdString();
+    }
+    EXPECT_EQ(f.server.Received().back(), QByteArray("DELETE_SESSION|3|"));
+    // A refused disconnect closes the connection and says so.
+    EXPECT_FALSE(f.client.DisconnectDB());
+    EXPECT_FALSE(f.client.IsConnected());
+    EXPECT_TRUE(f.client.DisconnectDB());
+}
+
+TEST(CClient, UnansweredDisconnectKeepsTheConnection) {
+    ClientOnFake f([](const QByteArray& line) { return Accepting(line, {}); });
+    ASSERT_TRUE(f.client.ConnectDB());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(f.client.DisconnectDB());
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_TRUE(f.client.IsConnected());
+}
+
+TEST(CClient, DefaultsWithoutSettingsFile) {
+    test::TempDir dir;
+    ScriptedPrompts prompts;
+    CClient client(dir.file("none.ini"), prompts);
+    EXPECT_EQ(client.Settings().Ip(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(client.Settings().Port(), QStringLiteral("3333"));
+    EXPECT_EQ(client.Settings().Folder(), QStringLiteral("C:\\"));
+    EXPECT_FALSE(test::ReadFile(dir.file("none.ini")).size() > 0);
+    EXPECT_EQ(ViewerSettings::FileFor(QStringLiteral("/opt/x/parlowen")), "/opt/x/parlowen.ini");
+    EXPECT_EQ(ViewerSettings::FileFor(QStringLiteral("/opt/x.y/parlowen.bin")), "/opt/x.y/parlowen.ini");
+}
+
+}  // namespace
+}  // namespace vqz

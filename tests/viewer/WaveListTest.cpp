@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+#include "platform/Registry.h"
+#include "qtsupport/ScriptedPrompts.h"
+#include "tests/platform/TempDir.h"
+#include "viewer/core/AudioPlayer.h"
+#include "viewer/core/WaveList.h"
+
+namespace vqz {
+namespace {
+
+// Records what the window asks of the player; a file named "bad.wav" cannot be opened.
+class FakePlayer : public AudioPlayer {
+public:
+    QStringList calls;
+    void Open(const QString& path) override {
+        if (path.endsWith("bad.wav")) throw std::runtime_error("cannot open");
+        calls << "open " + path;
+        open_ = true;
+    }
+    void Play() override { Need("play"); }
+    void Pause() override { Need("pause"); }
+    void Stop() override { Need("stop"); }
+    void Close() override {
+        calls << "close";
+        open_ = false;
+    }
+
+private:
+    void Need(const QString& what) {
+        if (!open_) throw std::runtime_error(kNoDeviceOpen);
+        calls << what;
+    }
+    bool open_ = false;
+};
+
+struct Waves : ::testing::Test {
+    test::TempDir dir;
+    test::ScopedEnv registryDir{"VQZ_REGISTRY_DIR", dir.file("registry")};
+    Registry registry{Hive::CurrentUser};
+    FakePlayer player;
+    ScriptedPrompts prompts;
+    WaveList list{player, prompts};
+    QString folder = QString::fromStdString(dir.file("waves")) + "/";
+
+    void SetUp() override {
+        QDir().mkpath(folder);
+        registry.WriteString(kWavFilesKey, "Path", folder.toStdString());
+    }
+    void Add(const char* name, int size = 4) { test::WriteFile((folder + name).toStdString(), std::string(size, 'x')); }
+    QStringList Names() {
+        QStringList names;
+        for (const WaveFile& f : list.Files()) names << f.name;
+        return names;
+    }
+    std::optional<std::string> Mark(const char* name) { return registry.ReadString(kWavFilesKey, name); }
+};
+
+TEST_F(Waves, ListsWaveFilesWithTheirMarks) {
+    Add("a.wav", 10);
+    Add("b.WAV");
+    Add("c.wav");
+    Add("d.wav");
+    Add("notes.txt");
+    registry.WriteString(kWavFilesKey, "b.WAV", "0");
+    registry.WriteString(kWavFilesKey, "c.wav", "1");
+    registry.WriteString(kWavFilesKey, "d.wav", "yes");
+    list.Open();
+    EXPECT_EQ(list.Folder(), folder);
+    EXPECT_EQ(Names(), (QStringList{"a.wav", "b.WAV", "c.wav", "d.wav"}));
+    std::vector<bool> played;
+    for (const WaveFile& f : list.Files()) played.push_back(f.played);
+    EXPECT_EQ(played, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(list.Files()[0].size, 10);
+    EXPECT_EQ(list.RowCount(), 5);
+    EXPECT_EQ(WaveList::ModifiedText(QDateTime(QDate(2026, 5, 4), QTime(0, 0))), "04.05.2026");
+    EXPECT_EQ(WaveList::ModifiedText(QDateTime(QDate(2026, 5, 4), QTime(7, 8, 9))), "04.05.2026 7:08:09");
+}
+
+TEST_F(Waves, PlayTakesTheCurrentTrackAndMarksItPlayed) {
+    Add("a.wav");
+    Add("b.wav");
+    Add("c.wav");
+    list.Open();
+    list.SelectRow(3);
+    list.Play();  // the current track (row 1), not the selected row
+    EXPECT_EQ(player.calls, (QStringList{"open " + folder + "a.wav", "play"}));
+    EXPECT_EQ(Mark("a.wav"), "1");
+    EXPECT_TRUE(list.Files()[0].played);
+
+    list.Activate(3);  // a double click makes the row current
+    EXPECT_EQ(list.CurrentRow(), 3);
+    list.Next();  // the last row: nothing
+    EXPECT_EQ(list.CurrentRow(), 3);
+    list.Previous();
+    EXPECT_EQ(list.CurrentRow(), 2);
+    EXPECT_EQ(list.SelectedRow(), 2);
+    EXPECT_EQ(Mark("b.wav"), "1");
+    list.Previous();
+    list.Previous();  // the first row: nothing
+    EXPECT_EQ(list.CurrentRow(), 1);
+    EXPECT_EQ(player.calls.filter("open").size(), 4);
+
+    Add("bad.wav");  // arrives meanwhile; the player refuses it, so it stays new
+    list.Fill();
+    EXPECT_EQ(list.FileName(3), "bad.wav");
+    EXPECT_THROW(list.Activate(3), std::runtime_error);
+    EXPECT_FALSE(Mark("bad.wav").has_value());
+}
+
+TEST_F(Waves, EmptyFolderCommandsDoNothing) {
+    list.Open();
+    EXPECT_EQ(list.RowCount(), 2);  // the header and one empty row
+    list.Play();
+    list.Next();
+    list.Previous();
+    list.Pause();
+    list.Stop();
+    list.Delete();
+    EXPECT_TRUE(player.calls.isEmpty());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Waves, DeleteMovesToTheRowAboveAndDropsTheMark) {
+    for (const char* n : {"a.wav", "b.wav", "c.wav"}) {
+        Add(n);
+        registry.WriteString(kWavFilesKey, n, "1");
+    }
+    list.Open();
+    list.SelectRow(3);
+    prompts.answers = {PromptAnswer::No};
+    list.Delete();
+    EXPECT_EQ(Names().size(), 3);
+
+    prompts.answers = {PromptAnswer::Yes};
+    list.Delete();
+    EXPECT_EQ(Names(), (QStringList{"a.wav", "b.wav"}));
+    EXPECT_FALSE(Mark("c.wav").has_value());
+    EXPECT_EQ(list.CurrentRow(), 2);
+    EXPECT_EQ(player.calls, QStringList{"close"});
+
+    list.SelectRow(1);
+    prompts.answers = {PromptAnswer::Yes};
+    list.Delete();
+    EXPECT_EQ(list.CurrentRow(), 1);
+
+    prompts.answers = {PromptAnswer::Yes};
+    list.DeleteAll();
+    EXPECT_TRUE(Names().isEmpty());
+    EXPECT_FALSE(Mark("b.wav").has_value());
+    EXPECT_TRUE(Mark("Path").has_value());
+}
+
+TEST_F(Waves, PauseAndStopNeedAnOpenFile) {
+    Add("a.wav");
+    list.Open();
+    EXPECT_THROW(list.Pause(), std::runtime_error);
+    list.Play();
+    list.Pause();
+    list.Stop();
+    EXPECT_EQ(player.calls.mid(2), (QStringList{"pause", "stop"}));
+}
+
+}  // namespace
+}  // namespace vqz

@@ -1,0 +1,38 @@
+#pragma once
+// What the journal window asks of the adapter service. CClient is the real one; tests put a
+// scripted one in its place.
+#include <QString>
+#include <array>
+
+namespace vqz {
+
+// The eight filter texts of a session query, in the order in which they are sent.
+struct QueryFilters {
+    QString type, param1, param2, param3, param4, param5, dateTime, id;
+    std::array<const QString*, 8> InOrder() const {
+        return {&type, &param1, &param2, &param3, &param4, &param5, &dateTime, &id};
+    }
+    bool AllEmpty() const;
+};
+
+class JournalSource {
+public:
+    virtual ~JournalSource() = default;
+    virtual bool ConnectDB() = 0;
+    virtual bool DisconnectDB() = 0;
+    // The XML text, or the command's failure reply ("GET_ALL_SESSIONS|0|"...).
+    virtual QString GetAllSessions() = 0;
+    virtual QString GetSessInfo(const QString& session) = 0;
+    virtual QString GetQuerySessions(const QueryFilters& filters) = 0;
+    virtual bool DeleteAllSessions() = 0;
+    virtual bool DeleteSession(const QString& session) = 0;
+};
+
+// The failure reply of a command: its name followed by "|0|".
+QString FailureReply(const char* command);
+
+inline constexpr const char* kGetAllSessions = "GET_ALL_SESSIONS";
+inline constexpr const char* kGetSessInfo = "GET_SESS_INFO";
+inline constexpr const char* kGetQuerySessions = "GET_QUERY_SESSIONS";
+
+}  // namespace vqz

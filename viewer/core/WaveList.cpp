@@ -1,0 +1,136 @@
+#include "viewer/core/WaveList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "qtsupport/Prompts.h"
+#include "qtsupport/QtCp1251.h"
+#include "qtsupport/QtLanguage.h"
+#include "viewer/core/AudioPlayer.h"
+
+namespace vqz {
+
+WaveList::WaveList(AudioPlayer& player, Prompts& prompts) : player_(player), prompts_(prompts) {}
+
+QStringList WaveList::Headers() {
+    return {QStringLiteral("№"), Tr("mesFileName", "Имя файла"), Tr("mesFileSize", "Размер файла"),
+            Tr("mesDataCreate", "Дата создания")};
+}
+
+bool WaveList::IsPlayedMark(const QString& value) { return !value.isEmpty() && value != QStringLiteral("0"); }
+
+QString WaveList::ModifiedText(const QDateTime& time) {
+    if (time.time() == QTime(0, 0)) return time.toString(QStringLiteral("dd.MM.yyyy"));
+    return time.toString(QStringLiteral("dd.MM.yyyy H:mm:ss"));
+}
+
+void WaveList::Open() {
+    registry_.CreateKey(kWavFilesKey);
+    folder_ = FromCp1251(registry_.ReadString(kWavFilesKey, "Path").value_or(std::string()));
+    Fill();
+}
+
+QString WaveList::PathOf(const QString& name) const {
+    // The folder is meant to end with its separator; one is put in when it does not.
+    if (folder_.isEmpty() || folder_.endsWith(QLatin1Char('/')) || folder_.endsWith(QLatin1Char('\\')))
+        return folder_ + name;
+    return folder_ + QLatin1Char('/') + name;
+}
+
+std::vector<QString> WaveList::FolderWaves() const {
+    const QDir dir(folder_.isEmpty() ? QStringLiteral(".") : folder_);
+    std::vector<QString> names;
+    const QStringList found = dir.entryList({QStringLiteral("*.wav")}, QDir::Files | QDir::Hidden | QDir::System,
+                                            QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : found) names.push_back(name);
+    return names;
+}
+
+void WaveList::Fill() {
+    files_.clear();
+    for (const QString& name : FolderWaves()) {
+        const QFileInfo info(PathOf(name));
+        WaveFile file{name, info.size(), info.lastModified(), false};
+        file.played = IsPlayedMark(FromCp1251(registry_.ReadString(kWavFilesKey, ToCp1251(name)).value_or(std::string())));
+        files_.push_back(file);
+    }
+    selected_ = 1;
+    if (!files_.empty()) SelectRow(curWaveRow_);
+}
+
+QString WaveList::FileName(int row) const {
+    if (row < 1 || row > static_cast<int>(files_.size())) return {};
+    return files_[row - 1].name;
+}
+
+void WaveList::SelectRow(int row) {
+    if (row >= 1 && row < RowCount()) selected_ = row;
+}
+
+void WaveList::PlayRow(int row) {
+    const QString name = FileName(row);
+    if (name.isEmpty()) return;
+    player_.Open(PathOf(name));
+    player_.Play();
+    registry_.WriteString(kWavFilesKey, ToCp1251(name), "1");
+    Fill();
+}
+
+void WaveList::Activate(int row) {
+    if (row < 1 || row >= RowCount()) return;
+    curWaveRow_ = row;
+    PlayRow(row);
+}
+
+void WaveList::Play() { PlayRow(curWaveRow_); }
+
+void WaveList::Next() {
+    if (curWaveRow_ + 1 >= RowCount()) return;
+    ++curWaveRow_;
+    SelectRow(curWaveRow_);
+    PlayRow(curWaveRow_);
+}
+
+void WaveList::Previous() {
+    if (curWaveRow_ < 2 || curWaveRow_ - 1 >= RowCount()) return;
+    --curWaveRow_;
+    SelectRow(curWaveRow_);
+    PlayRow(curWaveRow_);
+}
+
+void WaveList::Pause() {
+    if (!FileName(selected_).isEmpty()) player_.Pause();
+}
+
+void WaveList::Stop() {
+    if (!FileName(selected_).isEmpty()) player_.Stop();
+}
+
+bool WaveList::Confirmed() {
+    return prompts_.Message(TrCommon("Warning", "Внимание!"), Tr("mesYouAreSure", "Вы уверены?"), PromptIcon::Warning,
+                            PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+void WaveList::Delete() {
+    const QString name = FileName(selected_);
+    if (name.isEmpty() || !Confirmed()) return;
+    player_.Close();
+    curWaveRow_ = selected_;
+    QFile::remove(PathOf(name));
+    registry_.DeleteValue(kWavFilesKey, ToCp1251(name));
+    curWaveRow_ = std::max(1, curWaveRow_ - 1);
+    Fill();
+}
+
+void WaveList::DeleteAll() {
+    if (!Confirmed()) return;
+    player_.Close();
+    for (const QString& name : FolderWaves()) {
+        QFile::remove(PathOf(name));
+        registry_.DeleteValue(kWavFilesKey, ToCp1251(name));
+    }
+    Fill();
+}
+
+}  // namespace vqz

@@ -1,0 +1,33 @@
+// Parlowen, the journal viewer.
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QScreen>
+#include <memory>
+
+#include "common/Language.h"
+#include "qtsupport/GuardedApplication.h"
+#include "qtsupport/GuardedCall.h"
+#include "qtsupport/LivePrompts.h"
+#include "viewer/core/ViewerSettings.h"
+#include "viewer/ui/ParlowenForms.h"
+#include "viewer/ui/QtAudioPlayer.h"
+
+int main(int argc, char** argv) {
+    vqz::InitLanguage("Parlowen");  // before the application object
+    vqz::LivePrompts prompts;
+    vqz::GuardedApplication app(argc, argv, prompts);
+    QCoreApplication::setApplicationName(QStringLiteral("Parlowen"));
+    std::unique_ptr<vqz::ParlowenForms> forms;
+    if (!vqz::GuardedCall(prompts, [&] {
+            forms = std::make_unique<vqz::ParlowenForms>(
+                prompts, vqz::ViewerSettings::FileFor(QCoreApplication::applicationFilePath()),
+                std::make_unique<vqz::QtAudioPlayer>(),
+                [](QWidget* parent, const QString& start) { return QFileDialog::getExistingDirectory(parent, QString(), start); });
+        }))
+        return 1;
+    prompts.SetParent(forms->MainForm.get());
+    auto& window = *forms->MainForm;
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,56 @@
+#include "viewer/ui/QtAudioPlayer.h"
+
+#include <QAudioOutput>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <stdexcept>
+
+namespace vqz {
+
+QtAudioPlayer::QtAudioPlayer() : player_(std::make_unique<QMediaPlayer>()), output_(std::make_unique<QAudioOutput>()) {
+    player_->setAudioOutput(output_.get());
+}
+
+QtAudioPlayer::~QtAudioPlayer() = default;
+
+void QtAudioPlayer::Open(const QString& path) {
+    Close();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+    const QByteArray head = file.read(12);
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        throw std::runtime_error(path.toStdString() + " is not a wave file");
+    player_->setSource(QUrl::fromLocalFile(path));
+    open_ = true;
+}
+
+void QtAudioPlayer::RequireOpen() const {
+    if (!open_) throw std::runtime_error(kNoDeviceOpen);
+}
+
+void QtAudioPlayer::Play() {
+    RequireOpen();
+    player_->play();
+}
+
+void QtAudioPlayer::Pause() {
+    RequireOpen();
+    if (player_->playbackState() == QMediaPlayer::PlayingState)
+        player_->pause();
+    else if (player_->playbackState() == QMediaPlayer::PausedState)
+        player_->play();
+}
+
+void QtAudioPlayer::Stop() {
+    RequireOpen();
+    player_->stop();
+}
+
+void QtAudioPlayer::Close() {
+    player_->stop();
+    player_->setSource(QUrl());
+    open_ = false;
+}
+
+}  // namespace vqz

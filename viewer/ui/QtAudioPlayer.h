@@ -1,0 +1,31 @@
+#pragma once
+// AudioPlayer over Qt Multimedia.
+#include <QString>
+#include <memory>
+
+#include "viewer/core/AudioPlayer.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace vqz {
+
+class QtAudioPlayer : public AudioPlayer {
+public:
+    QtAudioPlayer();
+    ~QtAudioPlayer() override;
+    void Open(const QString& path) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void Close() override;
+
+private:
+    void RequireOpen() const;
+
+    std::unique_ptr<QMediaPlayer> player_;
+    std::unique_ptr<QAudioOutput> output_;
+    bool open_ = false;
+};
+
+}  // namespace vqz

@@ -1,0 +1,238 @@
+#include "viewer/ui/TMainForm.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "qtsupport/GuardedCall.h"
+#include "qtsupport/Prompts.h"
+#include "qtsupport/QtLanguage.h"
+#include "viewer/core/HtmlExport.h"
+#include "viewer/core/ViewerSettings.h"
+
+namespace vqz {
+
+TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::Hooks hooks, Windows windows)
+    : prompts_(prompts), settingsFile_(std::move(settingsFile)), windows_(std::move(windows)),
+      controller_(prompts, std::move(hooks)) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("Parlowen"));
+    resize(693, 480);
+
+    auto* style = this->style();
+    // The view and delete commands live in the grid's popup menu; buttons and menu items trigger them.
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PMenu"));
+    auto popupItem = [&](const char* name, const QString& text, std::function<void()> command, bool focus = false) {
+        QAction* action = AddAction(name, text, [this, command, focus] { Run(command, focus); });
+        popup->addAction(action);
+        return action;
+    };
+    QAction* miSessions = popupItem("miSessions", Tr("mesShowAllSess", "Показать все сессии"), [this] { controller_.ShowAllSessions(); });
+    QAction* miQuery = popupItem("miQuery", Tr("mesQuery", "Выборка по сессиям"), [this] { controller_.Query(); });
+    QAction* miEvents = popupItem("miEvents", Tr("mesShowSessEvn", "Показать события сессии"), [this] { controller_.ShowEvents(); });
+    popup->addSeparator();
+    miBack_ = popupItem("miBack", Tr("mesBack", "Вернуться"), [this] { controller_.Back(); });
+    popup->addSeparator();
+    QAction* miDeleteSession = popupItem("miDeleteSession", Tr("mesDeleteSelSess", "Удалить выбранную сессию"), [this] { controller_.DeleteSelected(); });
+    QAction* miDeleteAllSess = popupItem("miDeleteAllSess", Tr("mesDeleteAllSess", "Удалить все сессию"), [this] { controller_.DeleteAll(); });
+
+    QAction* save = AddAction("mi_Save", Tr("mesSave", "Сохранить журнал"), [this] { Run([this] { ExportHtml(); }); });
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    QAction* exit = AddAction("mi_Exit", Tr("mesExit", "Выйти из программы"), [this] { Run([this] { Exit(); }); });
+    exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    QAction* help = AddAction("N6", Tr("mesHelp", "Помощь"), [this] { Run([this] { Help(); }); });
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+
+    // Main menu: its items trigger the popup's items or run their own commands.
+    auto mirror = [this](QMenu* menu, const char* name, const QString& text, QAction* target) {
+        QAction* item = menu->addAction(text, target, &QAction::trigger);
+        item->setObjectName(QString::fromLatin1(name));
+        return item;
+    };
+    QMenu* file = menuBar()->addMenu(Tr("mesFile", "Файл"));
+    file->setObjectName(QStringLiteral("N1"));
+    file->addAction(save);
+    file->addSeparator();
+    file->addAction(exit);
+    QMenu* data = menuBar()->addMenu(Tr("mesData", "Данные"));
+    data->setObjectName(QStringLiteral("N9"));
+    mirror(data, "mi_ShowSess", Tr("mesShowAllSess", "Показать сессии"), miSessions);
+    mirror(data, "mi_Query", Tr("mesQuery", "Выборка по сессиям"), miQuery);
+    mirror(data, "mi_ShowEvn", Tr("mesShowSessEvn", "Показать события сессии"), miEvents);
+    data->addSeparator();
+    mirror(data, "mi_Back", Tr("mesBack", "Вернуться"), miBack_);
+    data->addSeparator();
+    mirror(data, "mi_DeleteSess", Tr("mesDeleteSelSess", "Удалить выбранную сессию"), miDeleteSession);
+    mirror(data, "mi_DeleteAllSess", Tr("mesDeleteAllSess", "Удалить все сессии"), miDeleteAllSess);
+    QMenu* voice = menuBar()->addMenu(Tr("mesVoice", "Звук"));
+    voice->setObjectName(QStringLiteral("N7"));
+    voice->addAction(AddAction("miVoiceMess", Tr("mesVoiceMess", "Голосовые сообщения"),
+                               [this] { Run([this] { windows_.voiceMessages(); }); }));
+    QMenu* options = menuBar()->addMenu(Tr("mesOptions", "Настройки"));
+    options->setObjectName(QStringLiteral("miOptions_1"));
+    options->addAction(AddAction("miOptions", Tr("mesOptions", "Настройки"), [this] { Run([this] { windows_.options(); }); }));
+    QMenu* helpMenu = menuBar()->addMenu(Tr("mesHelp", "Помощь"));
+    helpMenu->setObjectName(QStringLiteral("N3"));
+    helpMenu->addAction(help);
+    helpMenu->addSeparator();
+    QAction* about = AddAction("mi_About", Tr("mesAbout", "О нас..."), [this] { Run([this] { windows_.about(); }); });
+    about->setEnabled(static_cast<bool>(windows_.about));
+    helpMenu->addAction(about);
+
+    // Tool bar: each button shows its hint and gives the focus back to the grid.
+    auto* tb = addToolBar(QStringLiteral("TB"));
+    tb->setObjectName(QStringLiteral("TB"));
+    tb->setMovable(false);
+    tb->setIconSize(QSize(48, 48));
+    auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& hint, QAction* target) {
+        auto* b = new QToolButton(tb);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(style->standardIcon(icon));
+        b->setIconSize(QSize(48, 48));
+        b->setFixedSize(62, 54);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, target] {
+            target->trigger();
+            grid_->setFocus();
+        });
+        tb->addWidget(b);
+        return b;
+    };
+    tbEvents_ = button("tbEvents", QStyle::SP_FileDialogContentsView, Tr("mesShowEvents", "Показать события сессии"), miEvents);
+    button("tbAllSess", QStyle::SP_FileDialogDetailedView, Tr("mesShowAllSes", "Показать все сессии"), miSessions);
+    tbBack_ = button("tbBack", QStyle::SP_ArrowBack, Tr("mesBack", "Вернуться"), miBack_);
+    tb->addSeparator();
+    button("tbQuerySess", QStyle::SP_FileDialogListView, Tr("mesQuerySess", "Выборка по сессиям"), miQuery);
+    tb->addSeparator();
+    button("tbDeleteAll", QStyle::SP_DialogDiscardButton, Tr("mesDeleteAllSess", "Удалить все сессии"), miDeleteAllSess);
+    button("tbDeleteSess", QStyle::SP_TrashIcon, Tr("mesDeleteSelectSess", "Удалить выделенную сессию"), miDeleteSession);
+    tb->addSeparator();
+    button("tbSave", QStyle::SP_DialogSaveButton, Tr("mesSaveJournal", "Сохранить журнал"), save);
+    button("tbHelp", QStyle::SP_DialogHelpButton, Tr("mesHelp", "Помощь"), help);
+
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(21);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    QFont headerFont = grid_->horizontalHeader()->font();
+    headerFont.setBold(true);
+    grid_->horizontalHeader()->setFont(headerFont);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& at) { popup->exec(grid_->viewport()->mapToGlobal(at)); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Run([this] { controller_.OpenSelected(); }); });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!filling_) controller_.Grid().SelectRow(row + 1);
+    });
+    grid_->installEventFilter(this);
+    setCentralWidget(grid_);
+
+    static const int widths[6] = {75, 150, 150, 75, 75, 100};
+    for (int i = 0; i < 6; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QStringLiteral("SB%1").arg(i));
+        panels_[i]->setAlignment(Qt::AlignCenter);
+        panels_[i]->setMinimumWidth(widths[i]);
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addWidget(panels_[i]);
+    }
+    statusBar()->setObjectName(QStringLiteral("SB"));
+    controller_.Grid().Reset(JournalController::SessionHeaders());
+    ShowState();
+}
+
+QAction* TMainForm::AddAction(const char* name, const QString& text, const std::function<void()>& command) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, command);
+    addAction(action);
+    return action;
+}
+
+void TMainForm::Run(const std::function<void()>& command, bool focusGrid) {
+    GuardedCall(prompts_, command);
+    ShowState();  // also after a failure: the rows loaded so far stay
+    if (focusGrid) grid_->setFocus();
+}
+
+void TMainForm::ShowState() {
+    const JournalGrid& grid = controller_.Grid();
+    filling_ = true;
+    grid_->setUpdatesEnabled(false);
+    grid_->clear();
+    grid_->setColumnCount(grid.ColumnCount());
+    grid_->setRowCount(grid.RowCount() - 1);
+    grid_->setHorizontalHeaderLabels(grid.Headers());
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        for (int column = 0; column < grid.ColumnCount(); ++column) {
+            auto* item = new QTableWidgetItem(grid.Cell(column, row));
+            if (column == 0) item->setBackground(palette().button());
+            grid_->setItem(row - 1, column, item);
+        }
+    }
+    for (int column = 0; column < grid.ColumnCount(); ++column) grid_->setColumnWidth(column, grid.ColumnWidth(column));
+    grid_->selectRow(grid.SelectedRow() - 1);
+    grid_->setUpdatesEnabled(true);
+    filling_ = false;
+    for (int i = 0; i < 6; ++i) panels_[i]->setText(controller_.Panels()[i]);
+    tbEvents_->setEnabled(controller_.EventsEnabled());
+    tbBack_->setEnabled(controller_.BackEnabled());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    Run([this] { controller_.FirstShow(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    GuardedCall(prompts_, [this] { controller_.Close(); });
+    event->accept();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Run([this] { controller_.OpenSelected(); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ExportHtml() {
+    ExportJournal(prompts_, ViewerSettings(settingsFile_.toStdString()), controller_.Grid(),
+                  QDateTime::currentDateTime());
+}
+
+void TMainForm::Help() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("PARLOWEN.HLP"))));
+}
+
+void TMainForm::Exit() {
+    if (prompts_.Message(QStringLiteral("Parlowen"), Tr("mesYouAreSure", "Вы хотите выйти?"),
+                         PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes)
+        close();
+}
+
+}  // namespace vqz

@@ -1,0 +1,61 @@
+#pragma once
+// The journal window: tool bar, menus, the grid and the status bar over JournalController.
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "viewer/core/JournalController.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableWidget;
+class QToolButton;
+
+namespace vqz {
+
+class Prompts;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Windows {
+        std::function<bool(QueryFilters&)> query;  // the query dialog; false when cancelled
+        std::function<void()> options;
+        std::function<void()> voiceMessages;
+        std::function<void()> about;  // may be empty
+    };
+
+    TMainForm(Prompts& prompts, QString settingsFile, JournalController::Hooks hooks, Windows windows);
+
+    JournalController& Controller() { return controller_; }
+    QTableWidget* Grid() const { return grid_; }
+    // Shows what the controller holds: the grid, the panels and the buttons.
+    void ShowState();
+    void ExportHtml();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* AddAction(const char* name, const QString& text, const std::function<void()>& command);
+    void Run(const std::function<void()>& command, bool focusGrid = false);
+    void Help();
+    void Exit();
+
+    Prompts& prompts_;
+    QString settingsFile_;
+    Windows windows_;
+    JournalController controller_;
+    QTableWidget* grid_ = nullptr;
+    std::array<QLabel*, 6> panels_{};
+    QToolButton* tbEvents_ = nullptr;
+    QToolButton* tbBack_ = nullptr;
+    QAction* miBack_ = nullptr;
+    bool shown_ = false;
+    bool filling_ = false;
+};
+
+}  // namespace vqz

@@ -1,0 +1,122 @@
+#include "viewer/ui/TOptionForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "qtsupport/GuardedCall.h"
+#include "qtsupport/QtLanguage.h"
+#include "viewer/core/DialogRules.h"
+#include "viewer/core/ViewerSettings.h"
+
+namespace vqz {
+
+TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, FolderPicker pickFolder, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), settingsFile_(std::move(settingsFile)), pickFolder_(std::move(pickFolder)) {
+    setObjectName(QStringLiteral("TOptionForm"));
+    setWindowTitle(Tr("mesOptionsFormCaption", "Настройки"));
+    auto* grid = new QGridLayout(this);
+
+    deFolderPath = new QLineEdit(this);
+    deFolderPath->setObjectName(QStringLiteral("deFolderPath"));
+    auto* browse = new QToolButton(this);
+    browse->setText(QStringLiteral("..."));
+    connect(browse, &QToolButton::clicked, this, [this] {
+        const QString folder = pickFolder_(this, deFolderPath->text());
+        if (!folder.isEmpty()) deFolderPath->setText(folder + QLatin1Char('/'));
+    });
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(deFolderPath);
+    folderRow->addWidget(browse);
+    grid->addWidget(new QLabel(Tr("mesOFLabel1", "Сохранять журналы в"), this), 0, 0);
+    grid->addLayout(folderRow, 0, 1);
+    connect(deFolderPath, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.size() > kMaxFolderLength) deFolderPath->clear();
+    });
+
+    // Four borderless boxes on one white panel read as one address field.
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel3"));
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    auto* ipRow = new QHBoxLayout(panel);
+    ipRow->setContentsMargins(2, 2, 2, 2);
+    for (int i = 0; i < 4; ++i) {
+        ip[i] = new QLineEdit(panel);
+        ip[i]->setObjectName(QStringLiteral("IP_%1").arg(i + 1));
+        ip[i]->setFrame(false);
+        ip[i]->setMaxLength(3);
+        ip[i]->setAlignment(Qt::AlignCenter);
+        ipRow->addWidget(ip[i]);
+        if (i < 3) ipRow->addWidget(new QLabel(QStringLiteral("."), panel));
+        connect(ip[i], &QLineEdit::textChanged, this, [this, i] { AddressChanged(i); });
+    }
+    grid->addWidget(new QLabel(Tr("mesOFLabel2", "IP адрес адаптера"), this), 1, 0);
+    grid->addWidget(panel, 1, 1);
+
+    edAdPort = new QLineEdit(this);
+    edAdPort->setObjectName(QStringLiteral("edAdPort"));
+    edAdPort->setMaxLength(255);
+    connect(edAdPort, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!ConvertsToInteger(text)) edAdPort->clear();
+    });
+    grid->addWidget(new QLabel(Tr("mesOFLabel3", "Порт адаптера"), this), 2, 0);
+    grid->addWidget(edAdPort, 2, 1);
+
+    auto* ok = new QPushButton(Tr("mesBtOK", "OK"), this);
+    ok->setObjectName(QStringLiteral("btOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Tr("mesBtCancel", "Отмена"), this);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    connect(ok, &QPushButton::clicked, this, [this] { GuardedCall(prompts_, [this] { Accept(); }); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(320);
+}
+
+void TOptionForm::AddressChanged(int box) {
+    switch (AddressBoxRule(ip[box]->text())) {
+        case AddressBoxStep::Clear: ip[box]->clear(); break;
+        case AddressBoxStep::Advance:
+            if (box < 3) {
+                ip[box + 1]->clear();
+                ip[box + 1]->setFocus();
+            } else {
+                edAdPort->setFocus();
+            }
+            break;
+        case AddressBoxStep::Keep: break;
+    }
+}
+
+void TOptionForm::Load() {
+    const ViewerSettings settings(settingsFile_);
+    edAdPort->setText(settings.Port());
+    deFolderPath->setText(settings.Folder());
+    const auto boxes = SplitAddress(settings.Ip());
+    for (int i = 0; i < 4; ++i) ip[i]->setText(boxes[i]);
+    findChild<QPushButton*>(QStringLiteral("btCancel"))->setFocus();
+}
+
+void TOptionForm::Accept() {
+    const auto address = JoinAddress({ip[0]->text(), ip[1]->text(), ip[2]->text(), ip[3]->text()});
+    if (!address) return;
+    ViewerSettings(settingsFile_).Write(*address, edAdPort->text(), deFolderPath->text());
+    accept();
+}
+
+void TOptionForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    GuardedCall(prompts_, [this] { Load(); });
+}
+
+}  // namespace vqz

@@ -1,0 +1,40 @@
+#pragma once
+// The options dialog: the adapter service's address and port, and the export folder.
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+
+class QLineEdit;
+
+namespace vqz {
+
+class Prompts;
+
+class TOptionForm : public QDialog {
+    Q_OBJECT
+public:
+    // pickFolder shows a folder browser starting in the given folder; empty when cancelled.
+    using FolderPicker = std::function<QString(QWidget* parent, const QString& start)>;
+    TOptionForm(Prompts& prompts, std::string settingsFile, FolderPicker pickFolder, QWidget* parent = nullptr);
+    // Fills the boxes from the settings file (the dialog's showing).
+    void Load();
+    // OK: writes and closes, or does nothing while an address box is empty.
+    void Accept();
+
+    std::array<QLineEdit*, 4> ip{};
+    QLineEdit* edAdPort = nullptr;
+    QLineEdit* deFolderPath = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void AddressChanged(int box);
+
+    Prompts& prompts_;
+    std::string settingsFile_;
+    FolderPicker pickFolder_;
+};
+
+}  // namespace vqz

@@ -1,0 +1,89 @@
+#include "viewer/ui/TQueryForm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "qtsupport/QtLanguage.h"
+#include "viewer/core/DialogRules.h"
+
+namespace vqz {
+namespace {
+
+// Edit names and labels from top to bottom.
+struct EditSpec {
+    const char* name;
+    const char* key;
+    const char* def;
+};
+constexpr EditSpec kEdits[8] = {
+    {"Par8", "mesQFL1", "ID сессии (ID)"},      {"Par1", "mesQFL2", "Тип сессии (Type)"},
+    {"Par2", "mesQFL3", "Параметр 1 (Param1)"}, {"Par3", "mesQFL4", "Параметр 2 (Param2)"},
+    {"Par4", "mesQFL5", "Параметр 3 (Param3)"}, {"Par5", "mesQFL6", "Параметр 4 (Param4)"},
+    {"Par6", "mesQFL7", "Параметр 5 (Param5)"}, {"Par7", "mesQFL8", "Дата-время сессии"},
+};
+
+}  // namespace
+
+TQueryForm::TQueryForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TQueryForm"));
+    setWindowTitle(Tr("mesQFCaption", "Параметры запроса"));
+    auto* form = new QFormLayout(this);
+    for (int i = 0; i < 8; ++i) {
+        par[i] = new QLineEdit(this);
+        par[i]->setObjectName(QString::fromLatin1(kEdits[i].name));
+        par[i]->setMaxLength(255);
+        form->addRow(Tr(kEdits[i].key, kEdits[i].def), par[i]);
+    }
+    // The session number and the type take numbers only.
+    for (QLineEdit* numeric : {par[0], par[1]}) {
+        connect(numeric, &QLineEdit::textChanged, this, [numeric](const QString& text) {
+            if (!ConvertsToInteger(text)) numeric->clear();
+        });
+    }
+    auto* ok = new QPushButton(Tr("mesBtOK", "OK"), this);
+    ok->setObjectName(QStringLiteral("btOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Tr("mesBtCancel", "Отмена"), this);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+    connect(ok, &QPushButton::clicked, this, &TQueryForm::Accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(252);
+}
+
+void TQueryForm::Clear() {
+    for (QLineEdit* edit : par) edit->clear();
+    filters = QueryFilters();
+    findChild<QPushButton*>(QStringLiteral("btCancel"))->setFocus();
+}
+
+void TQueryForm::Accept() {
+    filters.id = par[0]->text();
+    filters.type = par[1]->text();
+    filters.param1 = par[2]->text();
+    filters.param2 = par[3]->text();
+    filters.param3 = par[4]->text();
+    filters.param4 = par[5]->text();
+    filters.param5 = par[6]->text();
+    filters.dateTime = par[7]->text();
+    accept();
+}
+
+const QueryFilters& TQueryForm::Ask() {
+    exec();
+    return filters;
+}
+
+void TQueryForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Clear();
+}
+
+}  // namespace vqz

@@ -1,0 +1,36 @@
+#pragma once
+// The voice-message window: the wave files of the folder, played and new, over WaveList.
+#include <QDialog>
+#include <functional>
+
+#include "viewer/core/WaveList.h"
+
+class QTableWidget;
+
+namespace vqz {
+
+class TWaveForm : public QDialog {
+    Q_OBJECT
+public:
+    TWaveForm(AudioPlayer& player, Prompts& prompts, QWidget* parent = nullptr);
+
+    WaveList& List() { return list_; }
+    QTableWidget* WaveGrid() const { return grid_; }
+    void ShowList();
+
+    static QColor PlayedColor();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Run(const std::function<void()>& command);
+
+    Prompts& prompts_;
+    WaveList list_;
+    QTableWidget* grid_ = nullptr;
+    bool filling_ = false;
+};
+
+}  // namespace vqz
