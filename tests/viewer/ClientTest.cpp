@@ -99,6 +99,7 @@ TEST(CClient, DataRequestsReturnPayloadOrFailureReply) {
         return Accepting(line, [&]() -> FakeAnswer {
             if (line == "GET_ALL_SESSIONS|") return {"GET_ALL_SESSIONS|<LogFile><a>\xCF</a></LogFile>|\r\n"};
             if (line == "GET_SESS_INFO|5|") return {"GET_SESS_INFO|0|\r\n"};
+            if (line == "GET_SESS_INFO|7|") return {"GET_SESS_INFO||\r\n"};  // the storage wrote nothing
             if (line.startsWith("GET_QUERY_SESSIONS|")) return {"GET_QUERY_SESSIONS|<LogFile/>|\r\n"};
             return {};  // no answer: the wait expires
         }());
@@ -107,6 +108,7 @@ TEST(CClient, DataRequestsReturnPayloadOrFailureReply) {
     EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("<LogFile><a>П</a></LogFile>"));
     EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("5")), QStringLiteral("GET_SESS_INFO|0|"));
     EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("6")), QStringLiteral("GET_SESS_INFO|0|"));  // expired
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("7")), QStringLiteral("GET_SESS_INFO|0|"));
     QueryFilters filters;
     filters.type = QStringLiteral("1");
     filters.param2 = QStringLiteral("Иванов");

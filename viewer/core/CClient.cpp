@@ -113,6 +113,9 @@ QString CClient::DataRequest(const char* command, const QStringList& arguments, 
             if (BreaksTheLine(argument)) return failure;
         const LineReply reply = Exchange(QString::fromLatin1(command), RequestLine(command, arguments), waitMs);
         if (!reply.Ok() || reply.line == failure) return failure;
+        // The storage wrote no text (no such session, or no storage behind the connection):
+        // there is nothing to show, which is a failure, not an XML text of "|".
+        if (reply.line == QString::fromLatin1(command) + QStringLiteral("||")) return failure;
         return ExtractReplyData(reply.line, 2, QLatin1Char('|'));
     } catch (...) {
         return failure;
