@@ -16,7 +16,6 @@ ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, 
         return !filters.AllEmpty();
     };
     TMainForm::Windows windows;
-    windows.query = hooks.askQuery;
     windows.options = [this] { OptionForm->exec(); };
     windows.voiceMessages = [this] { WaveForm->exec(); };
     MainForm = std::make_unique<TMainForm>(prompts, QString::fromStdString(settingsFile), hooks, windows);

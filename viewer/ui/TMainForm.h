@@ -20,7 +20,6 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     struct Windows {
-        std::function<bool(QueryFilters&)> query;  // the query dialog; false when cancelled
         std::function<void()> options;
         std::function<void()> voiceMessages;
         std::function<void()> about;  // may be empty

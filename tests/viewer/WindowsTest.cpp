@@ -1,0 +1,190 @@
+// The viewer's windows on the offscreen platform, driven through their controls.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "FakeJournal.h"
+#include "platform/Registry.h"
+#include "qtsupport/ScriptedPrompts.h"
+#include "tests/platform/TempDir.h"
+#include "viewer/core/AudioPlayer.h"
+#include "viewer/core/ViewerSettings.h"
+#include "viewer/ui/TMainForm.h"
+#include "viewer/ui/TOptionForm.h"
+#include "viewer/ui/TQueryForm.h"
+#include "viewer/ui/TWaveForm.h"
+
+namespace vqz {
+namespace {
+
+using test::FakeJournal;
+using test::Listing;
+using test::SessionXml;
+
+struct MainWindow : ::testing::Test {
+    test::TempDir dir;
+    FakeJournal service;
+    ScriptedPrompts prompts;
+    int released = 0;
+    TMainForm form{prompts, QString::fromStdString(dir.file("parlowen.ini")),
+                   {[this]() -> JournalSource& { return service; }, [this] { ++released; },
+                    [](QueryFilters&) { return false; }},
+                   {}};
+
+    template <typename T>
+    T* Find(const char* name) {
+        T* found = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString Panel(int i) { return Find<QLabel>(QStringLiteral("SB%1").arg(i).toLatin1().constData())->text(); }
+};
+
+TEST_F(MainWindow, ShowListOpenEventsWithEnterAndGoBack) {
+    service.allSessions = Listing({{"1", "2", "A", "", "", "", "", "d1"}, {"2", "3", "Б", "", "", "", "", "d2"}});
+    service.sessions["2"] = SessionXml({"2", "3", "Б", "", "", "", "", "d2"}, {{"5", "2", "1", "0", "Меню", "t"}});
+    form.show();
+    EXPECT_EQ(service.calls, QStringList{"connect"});
+    EXPECT_EQ(Panel(1), "Готов");
+    EXPECT_FALSE(Find<QToolButton>("tbBack")->isEnabled());
+
+    Find<QToolButton>("tbAllSess")->click();
+    QTableWidget* grid = form.Grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 2)->text(), "Б");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Тип");
+    EXPECT_EQ(Panel(3), "2");
+    EXPECT_TRUE(grid->hasFocus() || !QApplication::focusWidget());
+
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(service.calls.back(), "info 2");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), "...");
+    EXPECT_EQ(grid->item(1, 4)->text(), "Меню");
+    EXPECT_EQ(Panel(5), "События");
+    EXPECT_TRUE(Find<QToolButton>("tbBack")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("tbEvents")->isEnabled());
+
+    Find<QAction>("mi_Back")->trigger();
+    EXPECT_EQ(Panel(5), "Сессии");
+    EXPECT_EQ(grid->currentRow(), 1);  // the row the events were opened from
+}
+
+TEST_F(MainWindow, AnErrorInAViewIsShownAndTheWindowGoesOn) {
+    form.show();
+    service.allSessions = "<LogFile><Session_1>";
+    Find<QAction>("miSessions")->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
+    EXPECT_EQ(Panel(1), "Загрузка данных");
+    service.allSessions = Listing({});
+    Find<QAction>("mi_ShowSess")->trigger();
+    EXPECT_EQ(Panel(1), "Загрузка окончена");
+}
+
+TEST_F(MainWindow, CloseDisconnectsAndAlwaysCloses) {
+    form.show();
+    service.disconnectOk = false;
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(released, 0);
+    form.show();
+    service.disconnectOk = true;
+    prompts.answers = {PromptAnswer::Yes};
+    Find<QAction>("mi_Exit")->trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(released, 1);
+}
+
+TEST(OptionForm, FillsTheAddressBoxesAndWritesOnlyAWholeAddress) {
+    test::TempDir dir;
+    test::WriteFile(dir.file("v.ini"), "[Adapter]\nIP=10.1.20.7\nPort=4444\n");
+    ScriptedPrompts prompts;
+    TOptionForm form(prompts, dir.file("v.ini"), [](QWidget*, const QString&) { return QString(); });
+    form.show();
+    EXPECT_EQ(form.ip[0]->text(), "10");
+    EXPECT_EQ(form.ip[1]->text(), "1");
+    EXPECT_EQ(form.ip[2]->text(), "20");
+    EXPECT_EQ(form.ip[3]->text(), "7");
+    EXPECT_EQ(form.edAdPort->text(), "4444");
+    EXPECT_EQ(form.deFolderPath->text(), "C:\\");
+
+    form.ip[0]->clear();
+    form.ip[0]->setFocus();
+    QTest::keyClicks(form.ip[0], "192");
+    EXPECT_EQ(form.ip[1]->text(), "");  // cleared, and the focus moved there
+    EXPECT_TRUE(form.ip[1]->hasFocus() || !QApplication::focusWidget());
+    form.findChild<QPushButton*>("btOK")->click();  // one box empty: nothing written
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(test::ReadFile(dir.file("v.ini")), "[Adapter]\nIP=10.1.20.7\nPort=4444\n");
+
+    QTest::keyClicks(form.ip[1], "256");
+    EXPECT_EQ(form.ip[1]->text(), "");
+    form.ip[1]->setText("2");
+    form.edAdPort->clear();
+    QTest::keyClicks(form.edAdPort, "x");
+    EXPECT_EQ(form.edAdPort->text(), "");
+    form.findChild<QPushButton*>("btOK")->click();
+    EXPECT_FALSE(form.isVisible());
+    ViewerSettings settings(dir.file("v.ini"));
+    EXPECT_EQ(settings.Ip(), "192.2.20.7");
+    EXPECT_EQ(settings.Port(), "");
+}
+
+TEST(QueryForm, NumbersOnlyInIdAndTypeAndFiltersOnOk) {
+    TQueryForm form;
+    form.show();
+    QTest::keyClicks(form.par[0], "1a");
+    EXPECT_EQ(form.par[0]->text(), "");
+    QTest::keyClicks(form.par[1], "3");
+    form.par[2]->insert("Иванов|x");
+    form.findChild<QPushButton*>("btOK")->click();
+    EXPECT_EQ(form.filters.type, "3");
+    EXPECT_EQ(form.filters.param1, "Иванов|x");
+    EXPECT_TRUE(form.filters.id.isEmpty());
+    form.show();  // a new showing empties the edits and the filters
+    EXPECT_TRUE(form.filters.AllEmpty());
+    EXPECT_EQ(form.par[1]->text(), "");
+}
+
+class SilentPlayer : public AudioPlayer {
+public:
+    void Open(const QString&) override {}
+    void Play() override {}
+    void Pause() override {}
+    void Stop() override {}
+    void Close() override {}
+};
+
+TEST(WaveForm, PlayedRowsHaveTheirOwnColour) {
+    test::TempDir dir;
+    test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
+    Registry registry(Hive::CurrentUser);
+    registry.WriteString(kWavFilesKey, "Path", dir.path() + "/");
+    test::WriteFile(dir.file("a.wav"), "RIFF");
+    test::WriteFile(dir.file("b.wav"), "RIFF");
+    registry.WriteString(kWavFilesKey, "b.wav", "1");
+    SilentPlayer player;
+    ScriptedPrompts prompts;
+    TWaveForm form(player, prompts);
+    form.show();
+    QTableWidget* grid = form.WaveGrid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 1)->text(), "a.wav");
+    EXPECT_EQ(grid->item(0, 2)->text(), "4");
+    EXPECT_NE(grid->item(0, 0)->background().color(), TWaveForm::PlayedColor());
+    EXPECT_EQ(grid->item(1, 0)->background().color(), TWaveForm::PlayedColor());
+    form.findChild<QToolButton*>("btPlay")->click();  // row 1 is the current track
+    EXPECT_EQ(grid->item(0, 0)->background().color(), TWaveForm::PlayedColor());
+    EXPECT_EQ(registry.ReadString(kWavFilesKey, "a.wav"), "1");
+}
+
+}  // namespace
+}  // namespace vqz
