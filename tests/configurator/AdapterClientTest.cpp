@@ -147,6 +147,18 @@ TEST_F(AdapterClient, RefusalsAndExpiredWaitsKeepTheValuesAndShowTheirBox) {
     EXPECT_EQ(client.StorageName, QStringLiteral("kept"));
 }
 
+TEST_F(AdapterClient, AConnectionClosedByTheServiceIsAFailedRequest) {
+    closing.insert("GET_OPTIONS");
+    replies.erase("GET_OPTIONS");
+    ASSERT_TRUE(Connect());
+    EXPECT_FALSE(client.LoadCoreOptions());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение."));
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_TRUE(client.LoadCoreOptions());  // from now on nothing is sent
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
 TEST_F(AdapterClient, PluginListFollowsTheAnnouncedCount) {
     ASSERT_TRUE(Connect());
     struct Case {

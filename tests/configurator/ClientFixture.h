@@ -7,6 +7,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "configurator/core/CAdapterClient.h"
 #include "configurator/core/ProgramEnd.h"
@@ -30,11 +31,15 @@ class ClientFixture : public ::testing::Test {
 protected:
     // Replies by command name (the first field); a command without one gets no reply.
     std::map<QByteArray, QByteArray> replies{{"CONNECT_DB", "CONNECT_DB|7|"}};
+    // Commands on which the service closes the connection without a reply.
+    std::set<QByteArray> closing;
 
     void StartService(QByteArray greeting = kGreeting) {
         server = std::make_unique<FakeLineServer>(greeting, [this](const QByteArray& line) {
-            const auto found = replies.find(line.left(line.indexOf('|')));
-            return FakeAnswer{found == replies.end() ? QByteArray() : found->second + "\r\n"};
+            const QByteArray command = line.left(line.indexOf('|'));
+            const auto found = replies.find(command);
+            return FakeAnswer{found == replies.end() ? QByteArray() : found->second + "\r\n", 0,
+                              closing.count(command) > 0};
         });
         client.AdapterPort = server->Port();
     }
