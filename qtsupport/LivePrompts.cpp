@@ -17,6 +17,7 @@ PromptAnswer LivePrompts::Message(const QString& caption, const QString& text, P
     case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
     case PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
     case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case PromptIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     }
     switch (buttons) {
     case PromptButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;

@@ -7,7 +7,7 @@ class QDialog;
 
 namespace vqz {
 
-enum class PromptIcon { Information, Warning, Error, Question };
+enum class PromptIcon { Information, Warning, Error, Question, None };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 

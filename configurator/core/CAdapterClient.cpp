@@ -29,7 +29,8 @@ CAdapterClient::CAdapterClient(Prompts& prompts, ProgramEnd& programEnd, std::st
       settingsPath_(std::move(settingsPath)) {}
 
 void CAdapterClient::ShowBox(const QString& caption, const QString& text) {
-    prompts_.Message(caption, text, PromptIcon::Information, PromptButtons::Ok);
+    // A plain box: no icon, OK alone.
+    prompts_.Message(caption, text, PromptIcon::None, PromptButtons::Ok);
 }
 
 LineReply CAdapterClient::ReadConnectReply() {

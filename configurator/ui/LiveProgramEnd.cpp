@@ -11,7 +11,7 @@ void LiveProgramEnd::Terminate() {
 }
 
 void LiveProgramEnd::TerminateAfter(int milliseconds) {
-    QTimer::singleShot(milliseconds, QCoreApplication::instance(), &QCoreApplication::quit);
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, QCoreApplication::instance(), &QCoreApplication::quit);
 }
 
 }  // namespace vqz

@@ -189,6 +189,7 @@ TEST_F(AdapterClient, ASwitchOfPluginTellsTheUserAndEndsTheProgramLater) {
     EXPECT_TRUE(client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|y|h|1|1|")));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Информация."));
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::None);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("В адаптере будет произведена смена СУБД. Перезапустите Configurator."));
     EXPECT_EQ(programEnd.delays, std::vector<int>{5000});
