@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "ide/core/CPage.h"
+#include "ide/model/CModelPage.h"
+#include "ide/ui/ModelCanvasWidget.h"
+#include "ide/ui/ModelTabView.h"
+#include "ide/ui/PropertyGridWidget.h"
+#include "ide/ui/TMainForm.h"
+#include "qtsupport/ScriptedPrompts.h"
+#include "tests/platform/TempDir.h"
+
+namespace vqz {
+namespace {
+
+class ModelTab : public ::testing::Test {
+protected:
+    ModelTab() {
+        form.resize(1000, 700);
+        form.show();
+    }
+    template <typename T>
+    T* Find(const QString& name) const {
+        return form.findChild<T*>(name);
+    }
+    CModelPage& Tab() const { return static_cast<CModelPage&>(*page.Model); }
+    QWidget* PaintBox() const { return Find<QWidget>(QStringLiteral("IMA%1_%2").arg(page.Number).arg(Tab().TabIndex)); }
+
+    test::TempDir tmp;
+    ScriptedPrompts prompts;
+    TMainForm form{prompts, QString::fromStdString(tmp.file("flowsmith"))};
+    CPage& page = form.NewDocument(QString::fromStdString(tmp.file("Greeting")), dkModel);
+};
+
+TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
+    const QString suffix = QStringLiteral("%1_%2").arg(page.Number).arg(Tab().TabIndex);
+    for (const char* prefix : {"LEFT_PC", "SPLITTER", "LEFT_COMPONENTS", "LEFT_PARAMETERS", "TREE", "SETTINTS", "SBX",
+                               "PNL", "IMA"})
+        EXPECT_NE(Find<QWidget>(QString::fromLatin1(prefix) + suffix), nullptr) << prefix;
+    auto* palette = Find<QTreeWidget>("TREE" + suffix);
+    ASSERT_EQ(palette->topLevelItemCount(), 6);
+    EXPECT_EQ(palette->topLevelItem(0)->text(0), QString::fromUtf8("Указатель"));
+    auto* view = Find<ModelTabView>("MODEL" + suffix);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Tab().View, &view->Canvas());
+
+    // Choose "Условие" in the palette and click on the canvas.
+    QTreeWidgetItem* condition = palette->topLevelItem(4);
+    QTest::mouseClick(palette->viewport(), Qt::LeftButton, {}, palette->visualItemRect(condition).center());
+    EXPECT_EQ(form.Ide().CurrentTool, 5);
+    QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, QPoint(200, 120));
+    ASSERT_EQ(Tab().Model.Actions.size(), 2u);
+    CAction& placed = *Tab().Model.Actions.back();
+    EXPECT_EQ(QPoint(placed.left, placed.top), QPoint(188, 120));
+    EXPECT_EQ(form.Ide().CurrentTool, 0);
+    EXPECT_TRUE(palette->selectedItems().isEmpty());
+    EXPECT_TRUE(Tab().IsModified());
+    // The picture shows it: its icon is not blank.
+    const QImage shot = PaintBox()->grab().toImage();
+    EXPECT_NE(shot.pixelColor(placed.IconRect().center()), QColor(Qt::white));
+
+    // A double click on its icon shows its properties on the properties page.
+    QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, placed.IconRect().center());
+    EXPECT_EQ(view->LeftPages()->currentIndex(), 1);
+    PropertyGridWidget* grid = view->Grid();
+    ASSERT_EQ(grid->rowCount(), 6 + static_cast<int>(placed.Parameters.size()));
+    EXPECT_EQ(grid->item(1, 1)->text(), "IF");
+
+    // Typing a name into the grid renames the action at once, without an undo step.
+    Tab().ClearUndo();
+    grid->setFocus();
+    grid->setCurrentCell(2, 1);
+    grid->editItem(grid->item(2, 1));
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Choice");
+    EXPECT_EQ(placed.name, "Choice");
+    EXPECT_FALSE(Tab().CanUndo());
+
+    // A right press on the empty canvas chooses the model's menu; the undo command goes back.
+    QTest::mousePress(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
+    EXPECT_EQ(view->Editor().Menu, "pmModel");
+    QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
+    QApplication::processEvents();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+TEST_F(ModelTab, TheCanvasGrowsToHoldEveryAction) {
+    auto* view = form.findChild<ModelTabView*>();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    const QSize viewport = view->ViewportSize();
+    EXPECT_EQ(view->Canvas().Size(), viewport - QSize(4, 4));
+    CAction& far = Tab().Model.AddAction(1500, 900, akHangOff);
+    EXPECT_TRUE(view->Canvas().FitCanvas());
+    EXPECT_EQ(view->Canvas().Size(), QSize(far.left + far.width, far.top + far.height));
+    EXPECT_EQ(view->PaintBox()->size(), view->Canvas().Size());
+}
+
+}  // namespace
+}  // namespace vqz
