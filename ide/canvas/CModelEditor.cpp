@@ -199,6 +199,7 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
         if (!model.Selection.empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
         if (!wasSelected) {
             model.ClearSelection();
+            model.CurrentAction = action;  // still the action under the press
             action->Select();
             Redraw();
         }
@@ -206,6 +207,16 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
         return true;
     }
     return false;
+}
+
+bool CModelEditor::EditedLinkLive() {
+    // An undo or a removed port may have taken the link away since the press.
+    const auto& ports = Model().Ports;
+    if (EditedLink && std::find(ports.begin(), ports.end(), EditedLink) == ports.end()) {
+        EditedLink = nullptr;
+        EditedPointIndex = -1;
+    }
+    return EditedLink != nullptr;
 }
 
 void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
@@ -221,7 +232,7 @@ void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
         Cursor(crPaste);
         return;
     }
-    if (EditedLink && shift.left) {
+    if (EditedLinkLive() && shift.left) {
         if (EditedPointIndex >= 0) {
             const CModel& model = Model();
             if (model.SelectedPoints.size() > 1 || !model.Selection.empty())
@@ -300,7 +311,7 @@ void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
     CIdeState& ide = Ide();
     CModel& model = Model();
     Cursor(crDef);
-    if (EditedLink && button == mbLeft) {
+    if (EditedLinkLive() && button == mbLeft) {
         if (EditedPointIndex >= 0) {
             MarkModified();
             if (EditedPointIndex < static_cast<int>(EditedLink->Points.size()))

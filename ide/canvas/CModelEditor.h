@@ -72,6 +72,7 @@ private:
     bool DownOnLink(MouseButton button, MouseShift shift, int x, int y);
     bool DownOnAction(MouseButton button, MouseShift shift, int x, int y);
     void DragPoint(int x, int y);
+    bool EditedLinkLive();
     void Hover(int x, int y);
     void ClearPalette() const;
 

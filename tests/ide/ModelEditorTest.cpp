@@ -187,6 +187,62 @@ TEST_F(Editor, DeletingASelectionKeepsTheBeginActionAndRenumbers) {
     (void)b;
 }
 
+TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
+    CAction& a = Place(akPlayMessage, {200, 100});
+    Press({400, 300}, mbRight);
+    EXPECT_EQ(host.contextMenu, "pmModel");
+    Release({400, 300}, mbRight);
+    // A right press on an icon adds the action to the selection and chooses the object menu.
+    Press(IconCentre(a), mbRight);
+    EXPECT_EQ(host.contextMenu, "pmObject");
+    EXPECT_EQ(Model().CurrentAction, &a);
+    EXPECT_TRUE(a.Selected);
+    Release(IconCentre(a), mbRight);
+    Press(OutputPort(a), mbRight);
+    EXPECT_EQ(host.contextMenu, "pmLink");
+    EXPECT_EQ(editor->EditedLink, a.Outputs[0].get());
+    Release(OutputPort(a), mbRight);
+
+    Click(IconCentre(a));
+    tab->Copy();
+    tab->Paste();
+    EXPECT_TRUE(ide.PasteArmed);
+    MoveTo({300, 250}, false);
+    EXPECT_EQ(host.cursor, crPaste);
+    Press({300, 250});
+    EXPECT_FALSE(ide.PasteArmed);
+    ASSERT_EQ(Model().Actions.size(), 3u);
+    EXPECT_EQ(QPoint(Model().Actions[2]->left, Model().Actions[2]->top), QPoint(300, 250));
+    EXPECT_EQ(host.contextMenu, "");
+    Release({300, 250});
+    tab->Undo();
+    EXPECT_EQ(Model().Actions.size(), 2u);
+}
+
+TEST_F(Editor, ShiftTogglesABendPointAndAnUndoneLinkIsNotDraggedAfterwards) {
+    CAction& a = Place(akHangOff, {300, 250});
+    Drag(OutputPort(Begin()), InputPort(a));
+    CLink& link = *Begin().Outputs[0];
+    const QPoint mid = link.Points[0] + (link.Points[1] - link.Points[0]) / 2;
+    const QPoint bend = mid + QPoint(-60, 40);
+    Drag(mid, bend);  // a bend point, off the straight line
+    const int index = 1;
+    ASSERT_EQ(link.Points.size(), 3u);
+    ASSERT_EQ(link.Points[index], bend);
+    ASSERT_TRUE(Model().IsPointSelected(&link, index));
+    Click(bend, mbLeft, true);
+    EXPECT_FALSE(Model().IsPointSelected(&link, index));
+    Click(bend, mbLeft, true);
+    EXPECT_TRUE(Model().IsPointSelected(&link, index));
+    // A press takes the point; an undo then replaces the model under the drag.
+    MoveTo(bend, false);
+    Press(bend);
+    tab->Undo();
+    MoveTo(bend + QPoint(30, 30));
+    Release(bend + QPoint(30, 30));
+    EXPECT_EQ(editor->EditedLink, nullptr);
+}
+
 TEST_F(Editor, TheStatusBarShowsThePointerAndTheCursorTellsWhatLiesUnder) {
     MoveTo({123, 45}, false);
     EXPECT_EQ(host.panels[0], "123 : 45");
