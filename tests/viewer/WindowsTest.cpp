@@ -97,6 +97,14 @@ TEST_F(MainWindow, CloseDisconnectsAndAlwaysCloses) {
     EXPECT_EQ(released, 0);
     form.show();
     service.disconnectOk = true;
+    prompts.answers = {PromptAnswer::No};
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Grid()->setFocus();
+    QTest::keyClick(form.Grid(), Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Вы хотите выйти?");
+    EXPECT_TRUE(form.isVisible());
     prompts.answers = {PromptAnswer::Yes};
     Find<QAction>("mi_Exit")->trigger();
     EXPECT_FALSE(form.isVisible());

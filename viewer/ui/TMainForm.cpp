@@ -1,6 +1,7 @@
 #include "viewer/ui/TMainForm.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
@@ -188,7 +189,12 @@ void TMainForm::ShowState() {
             grid_->setItem(row - 1, column, item);
         }
     }
-    for (int column = 0; column < grid.ColumnCount(); ++column) grid_->setColumnWidth(column, grid.ColumnWidth(column));
+    // The widths are counted in pixels of the grid's original narrow font; scaled to this one.
+    // (about 5.5 pixels a character for digits and Cyrillic letters).
+    static const QString sample = QStringLiteral("13.12.2026 10:00:00 Параметр");
+    const double scale = std::max(1.0, grid_->fontMetrics().horizontalAdvance(sample) / (5.5 * sample.size()));
+    for (int column = 0; column < grid.ColumnCount(); ++column)
+        grid_->setColumnWidth(column, static_cast<int>(grid.ColumnWidth(column) * scale));
     grid_->selectRow(grid.SelectedRow() - 1);
     grid_->setUpdatesEnabled(true);
     filling_ = false;

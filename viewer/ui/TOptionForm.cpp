@@ -51,11 +51,14 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, FolderPicke
         ip[i]->setObjectName(QStringLiteral("IP_%1").arg(i + 1));
         ip[i]->setFrame(false);
         ip[i]->setMaxLength(3);
+        ip[i]->setFixedWidth(ip[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
         ip[i]->setAlignment(Qt::AlignCenter);
         ipRow->addWidget(ip[i]);
         if (i < 3) ipRow->addWidget(new QLabel(QStringLiteral("."), panel));
         connect(ip[i], &QLineEdit::textChanged, this, [this, i] { AddressChanged(i); });
     }
+    ipRow->setSpacing(0);
+    ipRow->addStretch();
     grid->addWidget(new QLabel(Tr("mesOFLabel2", "IP адрес адаптера"), this), 1, 0);
     grid->addWidget(panel, 1, 1);
 
@@ -80,7 +83,8 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, FolderPicke
     grid->addLayout(buttons, 3, 0, 1, 2);
     connect(ok, &QPushButton::clicked, this, [this] { GuardedCall(prompts_, [this] { Accept(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumWidth(320);
+    deFolderPath->setMinimumWidth(200);
+    grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size dialog
 }
 
 void TOptionForm::AddressChanged(int box) {

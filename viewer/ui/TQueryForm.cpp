@@ -55,7 +55,7 @@ TQueryForm::TQueryForm(QWidget* parent) : QDialog(parent) {
     form->addRow(buttons);
     connect(ok, &QPushButton::clicked, this, &TQueryForm::Accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumWidth(252);
+    form->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size dialog
 }
 
 void TQueryForm::Clear() {
