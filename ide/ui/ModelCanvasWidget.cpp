@@ -29,8 +29,9 @@ MouseShift ShiftOf(const QMouseEvent* event, bool dbl) {
 
 }  // namespace
 
-ModelCanvasWidget::ModelCanvasWidget(CModelCanvas& canvas, CModelEditor& editor, QWidget* parent)
-    : QWidget(parent), canvas_(canvas), editor_(editor) {
+ModelCanvasWidget::ModelCanvasWidget(CModelCanvas& canvas, CModelEditor& editor,
+                                     std::function<void(const std::function<void()>&)> guard, QWidget* parent)
+    : QWidget(parent), canvas_(canvas), editor_(editor), guard_(std::move(guard)) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -44,7 +45,9 @@ void ModelCanvasWidget::paintEvent(QPaintEvent* event) {
 
 void ModelCanvasWidget::Down(QMouseEvent* event, bool dbl) {
     const QPoint at = event->position().toPoint();
-    editor_.MouseDown(ButtonOf(event->button()), ShiftOf(event, dbl), at.x(), at.y());
+    const MouseButton button = ButtonOf(event->button());
+    const MouseShift shift = ShiftOf(event, dbl);
+    guard_([&] { editor_.MouseDown(button, shift, at.x(), at.y()); });
 }
 
 void ModelCanvasWidget::mousePressEvent(QMouseEvent* event) {
@@ -57,13 +60,16 @@ void ModelCanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ModelCanvasWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    editor_.MouseMove(ShiftOf(event, false), at.x(), at.y());
+    const MouseShift shift = ShiftOf(event, false);
+    guard_([&] { editor_.MouseMove(shift, at.x(), at.y()); });
     setToolTip(editor_.Hint);
 }
 
 void ModelCanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    editor_.MouseUp(ButtonOf(event->button()), ShiftOf(event, false), at.x(), at.y());
+    const MouseButton button = ButtonOf(event->button());
+    const MouseShift shift = ShiftOf(event, false);
+    guard_([&] { editor_.MouseUp(button, shift, at.x(), at.y()); });
     if (event->button() == Qt::RightButton) ShowMenu(event->globalPosition().toPoint());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The paint box of a model tab: shows the canvas picture and forwards the mouse to the editor.
 #include <QWidget>
+#include <functional>
 
 namespace vqz {
 
@@ -9,7 +10,9 @@ class CModelEditor;
 
 class ModelCanvasWidget : public QWidget {
 public:
-    ModelCanvasWidget(CModelCanvas& canvas, CModelEditor& editor, QWidget* parent);
+    // guard runs each handler and shows what it throws; exceptions never reach the event loop.
+    ModelCanvasWidget(CModelCanvas& canvas, CModelEditor& editor,
+                      std::function<void(const std::function<void()>&)> guard, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +27,7 @@ private:
 
     CModelCanvas& canvas_;
     CModelEditor& editor_;
+    std::function<void(const std::function<void()>&)> guard_;
 };
 
 }  // namespace vqz

@@ -101,7 +101,8 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
     canvas_ = std::make_unique<CModelCanvas>(page, *this);
     editor_ = std::make_unique<CModelEditor>(page, *canvas_);
     editor_->ClearPaletteSelection = [this] { palette_->clearSelection(); };
-    paintBox_ = new ModelCanvasWidget(*canvas_, *editor_, canvasPanel_);
+    paintBox_ = new ModelCanvasWidget(*canvas_, *editor_, [this](const std::function<void()>& handler) { Guarded(handler); },
+                                      canvasPanel_);
     named(paintBox_, "IMA");
     paintBox_->resize(canvas_->Size());
     canvasPanel_->resize(canvas_->Size());
@@ -112,6 +113,14 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
 ModelTabView::~ModelTabView() {
     editor_.reset();
     canvas_.reset();  // the tab is told it has no view any more
+}
+
+void ModelTabView::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        if (CIdeHost* host = page_.Owner->Host()) host->ShowError(QString::fromUtf8(e.what()));
+    }
 }
 
 void ModelTabView::FillPalette() {

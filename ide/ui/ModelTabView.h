@@ -31,6 +31,9 @@ public:
     // The palette's click: the kind of the item chosen becomes the tool.
     void PaletteClick();
 
+    // Runs an event handler; what it throws is shown as an error, never passed on.
+    void Guarded(const std::function<void()>& handler);
+
     // CanvasHost
     void ScreenChanged(const QRect& region) override;
     void CanvasResized(const QSize& size) override;
