@@ -73,4 +73,8 @@ private:
 // The picture of the programs' about boxes: 300 by 300, 24 bits per pixel.
 QImage VqzAboutPicture();
 
+// The about box as a program's main window sets it: the product name with the common version,
+// caption, picture, links and year. Owned by owner.
+TVQZAbout* CreateProgramAbout(QWidget* owner, Prompts& prompts, const QString& name, const QString& productName);
+
 }  // namespace vqz

@@ -1,6 +1,5 @@
 // Parlowen, the journal viewer.
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QScreen>
 #include <memory>
 
@@ -21,8 +20,7 @@ int main(int argc, char** argv) {
     if (!vqz::GuardedCall(prompts, [&] {
             forms = std::make_unique<vqz::ParlowenForms>(
                 prompts, vqz::ViewerSettings::FileFor(QCoreApplication::applicationFilePath()),
-                std::make_unique<vqz::QtAudioPlayer>(),
-                [](QWidget* parent, const QString& start) { return QFileDialog::getExistingDirectory(parent, QString(), start); });
+                std::make_unique<vqz::QtAudioPlayer>());
         }))
         return 1;
     prompts.SetParent(forms->MainForm.get());

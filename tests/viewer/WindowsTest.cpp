@@ -16,6 +16,8 @@
 #include "tests/platform/TempDir.h"
 #include "viewer/core/AudioPlayer.h"
 #include "viewer/core/ViewerSettings.h"
+#include "viewer/core/CClient.h"
+#include "viewer/ui/ParlowenForms.h"
 #include "viewer/ui/TMainForm.h"
 #include "viewer/ui/TOptionForm.h"
 #include "viewer/ui/TQueryForm.h"
@@ -115,7 +117,7 @@ TEST(OptionForm, FillsTheAddressBoxesAndWritesOnlyAWholeAddress) {
     test::TempDir dir;
     test::WriteFile(dir.file("v.ini"), "[Adapter]\nIP=10.1.20.7\nPort=4444\n");
     ScriptedPrompts prompts;
-    TOptionForm form(prompts, dir.file("v.ini"), [](QWidget*, const QString&) { return QString(); });
+    TOptionForm form(prompts, dir.file("v.ini"));
     form.show();
     EXPECT_EQ(form.ip[0]->text(), "10");
     EXPECT_EQ(form.ip[1]->text(), "1");
@@ -192,6 +194,34 @@ TEST(WaveForm, PlayedRowsHaveTheirOwnColour) {
     form.findChild<QToolButton*>("btPlay")->click();  // row 1 is the current track
     EXPECT_EQ(grid->item(0, 0)->background().color(), TWaveForm::PlayedColor());
     EXPECT_EQ(registry.ReadString(kWavFilesKey, "a.wav"), "1");
+}
+
+TEST(ParlowenForms, MenuCommandsOpenTheirWindowsThroughPrompts) {
+    test::TempDir dir;
+    test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
+    ScriptedPrompts prompts;
+    {
+        ParlowenForms forms(prompts, dir.file("parlowen.ini"), std::make_unique<SilentPlayer>());
+        auto trigger = [&](const char* name) { forms.MainForm->findChild<QAction*>(name)->trigger(); };
+        prompts.dialogs.push_back([](QDialog& dialog) {
+            auto& query = dynamic_cast<TQueryForm&>(dialog);
+            query.show();
+            query.par[1]->setText("2");
+            query.findChild<QPushButton*>("btOK")->click();
+            return dialog.result();
+        });
+        trigger("miQuery");
+        trigger("miOptions");
+        trigger("miVoiceMess");
+        trigger("mi_About");
+        QStringList shown;
+        for (const auto& s : prompts.shown) shown << s.kind + " " + s.text;
+        // The query was taken and sent; with no service it fails as a failed request does.
+        EXPECT_EQ(shown, (QStringList{"dialog TQueryForm", "message Ошибка при получении данных!", "dialog TOptionForm",
+                                      "dialog TWaveForm", "dialog FVQZAbout"}));
+        EXPECT_EQ(forms.MainForm->Controller().LastQuery().type, "2");
+    }
+    CClient::ReleaseInstance();
 }
 
 }  // namespace

@@ -1,25 +1,25 @@
 #include "viewer/ui/ParlowenForms.h"
 
+#include "qtsupport/Prompts.h"
 #include "viewer/core/CClient.h"
 
 namespace vqz {
 
-ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, std::unique_ptr<AudioPlayer> player,
-                             TOptionForm::FolderPicker pickFolder)
+ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, std::unique_ptr<AudioPlayer> player)
     : Player(std::move(player)) {
     CClient::Configure(settingsFile, &prompts);
     JournalController::Hooks hooks;
     hooks.source = []() -> JournalSource& { return CClient::GetInstance(); };
     hooks.releaseSource = [] { CClient::ReleaseInstance(); };
-    hooks.askQuery = [this](QueryFilters& filters) {
-        filters = QueryForm->Ask();
+    hooks.askQuery = [this, &prompts](QueryFilters& filters) {
+        filters = QueryForm->Ask(prompts);
         return !filters.AllEmpty();
     };
     TMainForm::Windows windows;
-    windows.options = [this] { OptionForm->exec(); };
-    windows.voiceMessages = [this] { WaveForm->exec(); };
+    windows.options = [this, &prompts] { prompts.ShowModal(*OptionForm); };
+    windows.voiceMessages = [this, &prompts] { prompts.ShowModal(*WaveForm); };
     MainForm = std::make_unique<TMainForm>(prompts, QString::fromStdString(settingsFile), hooks, windows);
-    OptionForm = std::make_unique<TOptionForm>(prompts, settingsFile, std::move(pickFolder), MainForm.get());
+    OptionForm = std::make_unique<TOptionForm>(prompts, settingsFile, MainForm.get());
     QueryForm = std::make_unique<TQueryForm>(MainForm.get());
     WaveForm = std::make_unique<TWaveForm>(*Player, prompts, MainForm.get());
 }

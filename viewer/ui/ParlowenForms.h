@@ -15,8 +15,7 @@ class Prompts;
 
 struct ParlowenForms {
     // settingsFile: the viewer's settings file; player: the voice messages' playback.
-    ParlowenForms(Prompts& prompts, const std::string& settingsFile, std::unique_ptr<AudioPlayer> player,
-                  TOptionForm::FolderPicker pickFolder);
+    ParlowenForms(Prompts& prompts, const std::string& settingsFile, std::unique_ptr<AudioPlayer> player);
     ~ParlowenForms();
 
     std::unique_ptr<AudioPlayer> Player;

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "common/TVQZAbout.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
@@ -89,9 +90,8 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
     helpMenu->setObjectName(QStringLiteral("N3"));
     helpMenu->addAction(help);
     helpMenu->addSeparator();
-    QAction* about = AddAction("mi_About", Tr("mesAbout", "О нас..."), [this] { Run([this] { windows_.about(); }); });
-    about->setEnabled(static_cast<bool>(windows_.about));
-    helpMenu->addAction(about);
+    about_ = CreateProgramAbout(this, prompts_, QStringLiteral("VQZAbout"), QStringLiteral("Parlowen"));
+    helpMenu->addAction(AddAction("mi_About", Tr("mesAbout", "О нас..."), [this] { Run([this] { about_->Execute(); }); }));
 
     // Tool bar: each button shows its hint and gives the focus back to the grid.
     auto* tb = addToolBar(QStringLiteral("TB"));

@@ -15,6 +15,7 @@ class QToolButton;
 namespace vqz {
 
 class Prompts;
+class TVQZAbout;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -22,13 +23,13 @@ public:
     struct Windows {
         std::function<void()> options;
         std::function<void()> voiceMessages;
-        std::function<void()> about;  // may be empty
     };
 
     TMainForm(Prompts& prompts, QString settingsFile, JournalController::Hooks hooks, Windows windows);
 
     JournalController& Controller() { return controller_; }
     QTableWidget* Grid() const { return grid_; }
+    TVQZAbout* VQZAbout() const { return about_; }
     // Shows what the controller holds: the grid, the panels and the buttons.
     void ShowState();
     void ExportHtml();
@@ -53,6 +54,7 @@ private:
     QToolButton* tbEvents_ = nullptr;
     QToolButton* tbBack_ = nullptr;
     QAction* miBack_ = nullptr;
+    TVQZAbout* about_ = nullptr;
     bool shown_ = false;
     bool filling_ = false;
 };

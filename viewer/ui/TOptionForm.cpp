@@ -8,14 +8,15 @@
 #include <QToolButton>
 
 #include "qtsupport/GuardedCall.h"
+#include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/DialogRules.h"
 #include "viewer/core/ViewerSettings.h"
 
 namespace vqz {
 
-TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, FolderPicker pickFolder, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), settingsFile_(std::move(settingsFile)), pickFolder_(std::move(pickFolder)) {
+TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), settingsFile_(std::move(settingsFile)) {
     setObjectName(QStringLiteral("TOptionForm"));
     setWindowTitle(Tr("mesOptionsFormCaption", "Настройки"));
     auto* grid = new QGridLayout(this);
@@ -25,7 +26,7 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, FolderPicke
     auto* browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString folder = pickFolder_(this, deFolderPath->text());
+        const QString folder = prompts_.FolderName(Tr("mesOFLabel1", "Сохранять журналы в"), deFolderPath->text());
         if (!folder.isEmpty()) deFolderPath->setText(folder + QLatin1Char('/'));
     });
     auto* folderRow = new QHBoxLayout;

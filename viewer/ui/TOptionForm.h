@@ -2,7 +2,6 @@
 // The options dialog: the adapter service's address and port, and the export folder.
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <string>
 
 class QLineEdit;
@@ -14,9 +13,7 @@ class Prompts;
 class TOptionForm : public QDialog {
     Q_OBJECT
 public:
-    // pickFolder shows a folder browser starting in the given folder; empty when cancelled.
-    using FolderPicker = std::function<QString(QWidget* parent, const QString& start)>;
-    TOptionForm(Prompts& prompts, std::string settingsFile, FolderPicker pickFolder, QWidget* parent = nullptr);
+    TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* parent = nullptr);
     // Fills the boxes from the settings file (the dialog's showing).
     void Load();
     // OK: writes and closes, or does nothing while an address box is empty.
@@ -34,7 +31,6 @@ private:
 
     Prompts& prompts_;
     std::string settingsFile_;
-    FolderPicker pickFolder_;
 };
 
 }  // namespace vqz

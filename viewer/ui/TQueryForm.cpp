@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/DialogRules.h"
 
@@ -76,8 +77,8 @@ void TQueryForm::Accept() {
     accept();
 }
 
-const QueryFilters& TQueryForm::Ask() {
-    exec();
+const QueryFilters& TQueryForm::Ask(Prompts& prompts) {
+    prompts.ShowModal(*this);
     return filters;
 }
 

@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace vqz {
 
+class Prompts;
+
 class TQueryForm : public QDialog {
     Q_OBJECT
 public:
@@ -19,7 +21,7 @@ public:
     // OK: the edits become the filters.
     void Accept();
     // Shows the dialog modally; the filters it leaves (empty after Cancel).
-    const QueryFilters& Ask();
+    const QueryFilters& Ask(Prompts& prompts);
 
     // Par1 to Par8, top to bottom: Par8 (session number) first, then Par1 to Par7.
     std::array<QLineEdit*, 8> par{};
