@@ -164,6 +164,15 @@ TEST_F(Journal, QueryViewAndCancelledQuery) {
     journal.Query();
     EXPECT_EQ(service.calls.back(), "query 3///////12345");
     EXPECT_EQ(Column0(), QStringList{"12345"});
+
+    // From the events the query keeps the back button; pressed there, it only disables itself.
+    service.sessions["12345"] = SessionXml(kSecond, {});
+    journal.OpenSelected();
+    journal.Query();
+    EXPECT_TRUE(journal.BackEnabled());
+    journal.BackButton();
+    EXPECT_FALSE(journal.BackEnabled());
+    EXPECT_EQ(journal.ViewMode(), "Query");
     journal.Refresh();
     EXPECT_EQ(service.calls.back(), "query 3///////12345");
 }

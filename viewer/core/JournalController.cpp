@@ -164,6 +164,11 @@ void JournalController::Back() {
     if (BackRowShown()) ShowAllSessions();
 }
 
+void JournalController::BackButton() {
+    Back();
+    backEnabled_ = false;
+}
+
 void JournalController::Query() {
     QueryFilters filters;
     if (!hooks_.askQuery(filters)) filters = QueryFilters();

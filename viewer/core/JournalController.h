@@ -39,6 +39,8 @@ public:
     void OpenSelected();
     void ShowEvents();  // the popup's "show events"
     void Back();
+    // The back button: back, and the button disables itself whatever the view.
+    void BackButton();
     void Query();       // asks for the filters, then the query view
     void Refresh();
     void DeleteSelected();

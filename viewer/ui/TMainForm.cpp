@@ -106,16 +106,19 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
         b->setFixedSize(62, 54);
         b->setToolTip(hint);
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, target] {
-            target->trigger();
-            grid_->setFocus();
-        });
+        if (target) {
+            connect(b, &QToolButton::clicked, this, [this, target] {
+                target->trigger();
+                grid_->setFocus();
+            });
+        }
         tb->addWidget(b);
         return b;
     };
     tbEvents_ = button("tbEvents", QStyle::SP_FileDialogContentsView, Tr("mesShowEvents", "Показать события сессии"), miEvents);
     button("tbAllSess", QStyle::SP_FileDialogDetailedView, Tr("mesShowAllSes", "Показать все сессии"), miSessions);
-    tbBack_ = button("tbBack", QStyle::SP_ArrowBack, Tr("mesBack", "Вернуться"), miBack_);
+    tbBack_ = button("tbBack", QStyle::SP_ArrowBack, Tr("mesBack", "Вернуться"), nullptr);
+    connect(tbBack_, &QToolButton::clicked, this, [this] { Run([this] { controller_.BackButton(); }, true); });
     tb->addSeparator();
     button("tbQuerySess", QStyle::SP_FileDialogListView, Tr("mesQuerySess", "Выборка по сессиям"), miQuery);
     tb->addSeparator();
