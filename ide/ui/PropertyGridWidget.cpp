@@ -77,7 +77,10 @@ public:
         const int row = index.row();
         const int column = index.column();
         // A voice file typed into the combo is its value, as typing into a text cell is.
-        if (qobject_cast<QComboBox*>(editor) && text != rows.Row(row).value) rows.CellEdited(column, row, text);
+        // The names of the two choices are no file names.
+        if (auto* combo = qobject_cast<QComboBox*>(editor);
+            combo && text != rows.Row(row).value && combo->findText(text) < 0)
+            rows.CellEdited(column, row, text);
         rows.ValidateCell(column, row, text);
         QTimer::singleShot(0, grid_, [grid = grid_] { grid->ShowRows(); });
     }

@@ -15,7 +15,7 @@
 #include "ide/ui/QtAudioCapture.h"
 #include "ide/ui/TFEditorProperties.h"
 #include "ide/ui/TFRec.h"
-#include "ide/ui/TMainForm.h"
+#include "ide/ui/FlowsmithForms.h"
 #include "ide/core/CPage.h"
 #include "qtsupport/ScriptedPrompts.h"
 
@@ -41,19 +41,18 @@ int main(int argc, char** argv) {
     } else if (which == QStringLiteral("model")) {
         // A model document in the main window, left to the user (or xdotool) for the given
         // seconds; Ctrl+Z stands in for the undo command. Grabbed at the end.
-        auto form = std::make_unique<vqz::TMainForm>(prompts, folder + QStringLiteral("/flowsmith"));
+        auto forms = std::make_unique<vqz::FlowsmithForms>(prompts, folder + QStringLiteral("/flowsmith"));
+        vqz::TMainForm* form = forms->MainForm.get();
         vqz::CPage& page = form->NewDocument(folder + QStringLiteral("/Model 1"), vqz::dkModel);
-        auto* undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), form.get());
+        auto* undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), form);
         QObject::connect(undo, &QShortcut::activated, [&page] { page.Model->Undo(); });
         form->show();
         form->setGeometry(form->screen()->availableGeometry());
         const int seconds = argc > 3 ? std::atoi(argv[3]) : 1;
-        vqz::TMainForm* raw = form.get();
-        QTimer::singleShot(seconds * 1000, [&, raw] {
-            raw->grab().save(out);
+        QTimer::singleShot(seconds * 1000, [&, form] {
+            form->grab().save(out);
             app.quit();
         });
-        shown = std::move(form);
         return app.exec();
     } else {
         return 2;

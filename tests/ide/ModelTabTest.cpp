@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -88,6 +89,31 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
     QApplication::processEvents();
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+TEST_F(ModelTab, AVoiceFileChoiceThatIsCancelledLeavesTheFileName) {
+    auto* view = form.findChild<ModelTabView*>();
+    CAction& play = Tab().Model.AddAction(100, 100, akPlayMessage);
+    play.Parameters[0].value = "old.wav";
+    view->ShowProperties(&play, true);
+    PropertyGridWidget* grid = view->Grid();
+    int recordings = 0;
+    grid->RecordWave = [&](const QPoint&) -> std::optional<QString> {
+        ++recordings;
+        return std::nullopt;
+    };
+    grid->setFocus();
+    grid->setCurrentCell(6, 1);
+    grid->editItem(grid->item(6, 1));
+    auto* combo = grid->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(recordings, 1);
+    EXPECT_EQ(play.Parameters[0].value, "old.wav");
+    EXPECT_EQ(grid->item(6, 1)->text(), "old.wav");
 }
 
 TEST_F(ModelTab, TheCanvasGrowsToHoldEveryAction) {
