@@ -100,6 +100,12 @@ LineReply LineClient::Request(const QString& text, int timeoutMs) {
     return ReadLine(timeoutMs);
 }
 
+std::optional<char32_t> FirstUnsendable(const QString& field) {
+    for (const QChar c : field)
+        if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return c.unicode();
+    return FirstUnencodable(field);
+}
+
 QString DescribeLineStatus(LineStatus status) {
     switch (status) {
         case LineStatus::Ok: return QStringLiteral("OK");

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QTcpSocket;
 
@@ -59,5 +60,9 @@ private:
 };
 
 QString DescribeLineStatus(LineStatus status);
+
+// The first character that a field of a request cannot carry: the field separator "|", CR, LF,
+// or a character that Windows-1251 cannot hold. Nothing when the field can be sent as it is.
+std::optional<char32_t> FirstUnsendable(const QString& field);
 
 }  // namespace vqz

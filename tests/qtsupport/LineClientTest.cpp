@@ -99,5 +99,12 @@ TEST(LineClient, RefusedConnectAndUnencodableTextSendNothing) {
     EXPECT_EQ(client.ReadLine(100).status, LineStatus::Closed);
 }
 
+TEST(LineClient, FieldsThatCannotBeSent) {
+    EXPECT_FALSE(FirstUnsendable(QStringLiteral("Иванов № 5")).has_value());
+    EXPECT_EQ(FirstUnsendable(QStringLiteral("a|b")), U'|');
+    EXPECT_EQ(FirstUnsendable(QStringLiteral("a\nb|")), U'\n');
+    EXPECT_EQ(FirstUnsendable(QStringLiteral("x中")), U'中');
+}
+
 }  // namespace
 }  // namespace vqz

@@ -149,15 +149,23 @@ TEST(OptionForm, FillsTheAddressBoxesAndWritesOnlyAWholeAddress) {
 }
 
 TEST(QueryForm, NumbersOnlyInIdAndTypeAndFiltersOnOk) {
-    TQueryForm form;
+    ScriptedPrompts prompts;
+    TQueryForm form(prompts);
     form.show();
     QTest::keyClicks(form.par[0], "1a");
     EXPECT_EQ(form.par[0]->text(), "");
     QTest::keyClicks(form.par[1], "3");
     form.par[2]->insert("Иванов|x");
+    form.findChild<QPushButton*>("btOK")->click();  // a bar would add a field: refused here
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Значение «Иванов|x» нельзя передать адаптеру: символ '|' (U+007C) недопустим.");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.filters.AllEmpty());
+    form.par[2]->setText("Иванов");
     form.findChild<QPushButton*>("btOK")->click();
+    EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.filters.type, "3");
-    EXPECT_EQ(form.filters.param1, "Иванов|x");
+    EXPECT_EQ(form.filters.param1, "Иванов");
     EXPECT_TRUE(form.filters.id.isEmpty());
     form.show();  // a new showing empties the edits and the filters
     EXPECT_TRUE(form.filters.AllEmpty());

@@ -13,11 +13,8 @@ std::unique_ptr<CClient> gInstance;
 std::string gSettingsFile;
 Prompts* gPrompts = nullptr;
 
-// A text that would add a field or a line of its own to a request.
-bool BreaksTheLine(const QString& argument) {
-    return argument.contains(QLatin1Char('|')) || argument.contains(QLatin1Char('\r')) ||
-           argument.contains(QLatin1Char('\n'));
-}
+// A text that would add a field or a line of its own to a request, or cannot be sent at all.
+bool BreaksTheLine(const QString& argument) { return FirstUnsendable(argument).has_value(); }
 
 QString RequestLine(const char* command, const QStringList& arguments) {
     QString line = QString::fromLatin1(command) + QLatin1Char('|');

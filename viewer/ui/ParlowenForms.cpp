@@ -11,8 +11,8 @@ ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, 
     JournalController::Hooks hooks;
     hooks.source = []() -> JournalSource& { return CClient::GetInstance(); };
     hooks.releaseSource = [] { CClient::ReleaseInstance(); };
-    hooks.askQuery = [this, &prompts](QueryFilters& filters) {
-        filters = QueryForm->Ask(prompts);
+    hooks.askQuery = [this](QueryFilters& filters) {
+        filters = QueryForm->Ask();
         return !filters.AllEmpty();
     };
     TMainForm::Windows windows;
@@ -20,7 +20,7 @@ ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, 
     windows.voiceMessages = [this, &prompts] { prompts.ShowModal(*WaveForm); };
     MainForm = std::make_unique<TMainForm>(prompts, QString::fromStdString(settingsFile), hooks, windows);
     OptionForm = std::make_unique<TOptionForm>(prompts, settingsFile, MainForm.get());
-    QueryForm = std::make_unique<TQueryForm>(MainForm.get());
+    QueryForm = std::make_unique<TQueryForm>(prompts, MainForm.get());
     WaveForm = std::make_unique<TWaveForm>(*Player, prompts, MainForm.get());
 }
 

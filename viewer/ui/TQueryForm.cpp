@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "qtsupport/LineClient.h"
 #include "qtsupport/Prompts.h"
+#include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/DialogRules.h"
 
@@ -28,7 +30,7 @@ constexpr EditSpec kEdits[8] = {
 
 }  // namespace
 
-TQueryForm::TQueryForm(QWidget* parent) : QDialog(parent) {
+TQueryForm::TQueryForm(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("TQueryForm"));
     setWindowTitle(Tr("mesQFCaption", "Параметры запроса"));
     auto* form = new QFormLayout(this);
@@ -66,6 +68,14 @@ void TQueryForm::Clear() {
 }
 
 void TQueryForm::Accept() {
+    for (QLineEdit* edit : par) {
+        if (const auto bad = FirstUnsendable(edit->text())) {
+            prompts_.ShowError(Tr("mesBadValue", "Значение «%1» нельзя передать адаптеру: символ %2 недопустим.")
+                                   .arg(edit->text(), DescribeCharacter(*bad)));
+            edit->setFocus();
+            return;
+        }
+    }
     filters.id = par[0]->text();
     filters.type = par[1]->text();
     filters.param1 = par[2]->text();
@@ -77,8 +87,8 @@ void TQueryForm::Accept() {
     accept();
 }
 
-const QueryFilters& TQueryForm::Ask(Prompts& prompts) {
-    prompts.ShowModal(*this);
+const QueryFilters& TQueryForm::Ask() {
+    prompts_.ShowModal(*this);
     return filters;
 }
 

@@ -14,14 +14,14 @@ class Prompts;
 class TQueryForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TQueryForm(QWidget* parent = nullptr);
+    explicit TQueryForm(Prompts& prompts, QWidget* parent = nullptr);
 
     // Empties the edits and the filters (the dialog's showing).
     void Clear();
-    // OK: the edits become the filters.
+    // OK: the edits become the filters; a text that cannot be sent is refused where it was typed.
     void Accept();
     // Shows the dialog modally; the filters it leaves (empty after Cancel).
-    const QueryFilters& Ask(Prompts& prompts);
+    const QueryFilters& Ask();
 
     // Par1 to Par8, top to bottom: Par8 (session number) first, then Par1 to Par7.
     std::array<QLineEdit*, 8> par{};
@@ -29,6 +29,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    Prompts& prompts_;
 };
 
 }  // namespace vqz
