@@ -66,6 +66,7 @@ public:
     void TabChange(int activeIndex);
 
     CIdeState& Ide() const;
+    CPageList& List() const { return list_; }
     CIdeHost* Host() const;
     QString SheetName() const { return QStringLiteral("TSMMAIN%1").arg(Number); }
     QString InnerControlName() const { return QStringLiteral("PCM%1").arg(Number); }

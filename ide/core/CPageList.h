@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "ide/core/CPage.h"
+#include "ide/core/CProjectPage.h"
 
 namespace vqz {
 
 struct CIdeState;
+
 
 class CPageList {
 public:
@@ -22,13 +24,16 @@ public:
     CPage& Add(const QString& path, uint8_t kind);
     // Frees the project tab, then every document.
     void Clear();
+    // Deletes one document; the documents after it move up and take their new numbers.
+    void Remove(int index);
 
     int Count() const { return static_cast<int>(pages_.size()); }
     bool Empty() const { return pages_.empty(); }
     CPage& operator[](int index) const { return *pages_.at(static_cast<size_t>(index)); }
 
     // The project tab, none before the first document made it.
-    CSubPage* ProjectTab() const { return project_.get(); }
+    CSubPage* ProjectTab() const;
+    CProjectPage* ProjectPage() const { return project_.get(); }
     // Made by the first document that finds none, as that document's first inner tab.
     CSubPage* ProjectTabFor(CPage& page);
 
@@ -36,7 +41,7 @@ public:
 
 private:
     CIdeState& ide_;
-    std::unique_ptr<CSubPage> project_;
+    std::unique_ptr<CProjectPage> project_;
     std::vector<std::unique_ptr<CPage>> pages_;
 };
 

@@ -11,6 +11,7 @@
 #include "ide/core/CPage.h"
 #include "ide/core/CScriptHighlighter.h"
 #include "ide/core/DocumentName.h"
+#include "ide/core/FileErrors.h"
 #include "ide/core/ScriptText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
@@ -26,12 +27,6 @@ QString PlainLineEnds(QString text) {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
-}
-
-[[noreturn]] void ThrowFileError(const char* key, const char* def, const QString& path, const std::string& reason) {
-    QString message = Tr(key, def) + QStringLiteral(" \"%1\"").arg(path);
-    if (!reason.empty()) message += QStringLiteral(": ") + QString::fromStdString(reason);
-    throw std::runtime_error(message.toStdString());
 }
 
 }  // namespace

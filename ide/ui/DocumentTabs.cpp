@@ -52,6 +52,15 @@ void DocumentTabs::AddPage(CPage& page) {
     widgets_[&page] = w;
 }
 
+void DocumentTabs::RemovePage(const CPage& page) {
+    const auto it = widgets_.find(&page);
+    if (it == widgets_.end()) return;
+    tabBars_.erase(it->second.inner->tabBar());
+    pageControl_->removeTab(pageControl_->indexOf(it->second.sheet));
+    delete it->second.sheet;
+    widgets_.erase(it);
+}
+
 void DocumentTabs::RemoveAll() {
     for (auto& [page, w] : widgets_) {
         pageControl_->removeTab(pageControl_->indexOf(w.sheet));
@@ -77,8 +86,13 @@ void DocumentTabs::RefreshCaptions(const CPage& page) {
     const Widgets* w = Find(page);
     if (!w) return;
     pageControl_->setTabText(pageControl_->indexOf(w->sheet), page.Caption);
-    for (size_t i = 0; i < page.SubPages.size() && i < w->tabSheets.size(); ++i)
+    w->sheet->setObjectName(page.SheetName());
+    w->inner->setObjectName(page.InnerControlName());
+    for (size_t i = 0; i < page.SubPages.size() && i < w->tabSheets.size(); ++i) {
         w->inner->setTabText(static_cast<int>(i), page.SubPages[i]->FileName);
+        w->tabSheets[i]->setObjectName(page.SubPages[i]->SheetName);
+    }
+    if (w->editor && page.Script) w->editor->setObjectName(page.Script->EditorName);
 }
 
 QTabWidget* DocumentTabs::InnerControl(const CPage& page) const {

@@ -23,10 +23,12 @@ public:
 
     // Builds the widgets of a document that was just created, at the end of the tabs.
     void AddPage(CPage& page);
-    // Deletes the widgets of every document (before the documents themselves go).
+    // Deletes the widgets of one document, or of every document (before the documents go).
+    void RemovePage(const CPage& page);
     void RemoveAll();
 
     void SelectInnerTab(const CPage& page, int tabIndex);
+    // The captions, and the control names, which follow the document's number.
     void RefreshCaptions(const CPage& page);
 
     // Called for the widgets of every model tab built, so that the program can wire them.

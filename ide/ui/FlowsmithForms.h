@@ -12,6 +12,8 @@
 #include "ide/ui/TFEditorProperties.h"
 #include "ide/ui/TFNew.h"
 #include "ide/ui/TFRec.h"
+#include "ide/core/CHighlightScheme.h"
+#include "ide/core/CIdeCommands.h"
 #include "ide/ui/TMainForm.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
@@ -23,7 +25,7 @@ struct FlowsmithForms {
         : AudioInput(std::make_unique<QtAudioCapture>()),
           WaveIn(std::make_unique<CWaveIn>(*AudioInput)),
           MainForm(std::make_unique<TMainForm>(prompts, exePath)),
-          FNew(new TFNew(MainForm.get())),
+          FNew(new TFNew(MainForm.get(), MainForm->Commands().NewDialog(), prompts)),
           FEditorProperties(new TFEditorProperties(prompts, MainForm.get())),
           FRec(new TFRec(prompts, *WaveIn, MainForm.get())) {
         // The voice-file choices of the property grids: a file dialog, or the recorder.
@@ -36,6 +38,10 @@ struct FlowsmithForms {
                 if (!rec->ExecuteAt(at.x(), at.y())) return std::nullopt;
                 return rec->FileName;
             };
+        };
+        MainForm->SetNewFileDialog(FNew);
+        MainForm->OnEditorSettings = [this] {
+            FEditorProperties->EditHighlighter(MainForm->SynLighter(), HighlighterSettingsPath(MainForm->Ide().ExePath));
         };
     }
 

@@ -1,12 +1,39 @@
 #pragma once
-// The new-file and rename dialog. Its contents come with the commands that use it.
+// The new and rename dialog: the name, in project mode the folder, OK and Cancel. What it
+// shows and checks is CNewDialog's; the widgets only carry the texts.
 #include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
 
 namespace vqz {
 
+class CNewDialog;
+class Prompts;
+
 class TFNew : public QDialog {
+    Q_OBJECT
 public:
-    explicit TFNew(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("FNew")); }
+    TFNew(QWidget* parent, CNewDialog& state, Prompts& prompts);
+
+    // Sets the dialog up for the mode the caller chose; the caller shows it then.
+    void FormShow();
+    void btOKClick();
+    void btCancelClick();
+    void done(int result) override;
+
+private:
+    void Browse();
+
+    CNewDialog& state_;
+    Prompts& prompts_;
+    QGroupBox* gbName_;
+    QLineEdit* edName_;
+    QGroupBox* gbSelectDir_;
+    QLineEdit* edDirectory_;
+    QPushButton* btOK_;
+    QPushButton* btCancel_;
 };
 
 }  // namespace vqz

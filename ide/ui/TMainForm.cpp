@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,14 +12,20 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "common/TVQZAbout.h"
 #include "ide/core/CHighlightScheme.h"
+#include "ide/core/CIdeCommands.h"
 #include "ide/core/MainFormTexts.h"
 #include "ide/core/SynLighterWords.h"
 #include "ide/model/CModelPage.h"
 #include "ide/ui/DocumentTabs.h"
+#include "ide/ui/ErrorListView.h"
+#include "ide/ui/TFNew.h"
 #include "ide/ui/ScriptEditor.h"
 #include "ide/ui/WorkCursors.h"
 #include "qtsupport/GuardedCall.h"
@@ -36,7 +43,10 @@ TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
     InstallModelTabs(ide_);
     CreateComponents();
     CreateMenus();
+    CreateToolBars();
     CreateAbout();
+    commands_ = std::make_unique<CIdeCommands>(pages_, *this, prompts_);
+    ConnectCommands();
     FormCreate();
 }
 
@@ -74,6 +84,9 @@ void TMainForm::CreateComponents() {
     valueListError_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     valueListError_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     valueListError_->hide();
+    errorList_ = std::make_unique<ErrorListView>(valueListError_);
+    connect(valueListError_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { ValueListErrorDblClick(row); });
     layout->addWidget(valueListError_);
     setCentralWidget(client);
 
@@ -121,7 +134,7 @@ void TMainForm::CreateMenus() {
         {"mmFile", "actNewProject | actNewModel actNewScript | actOpenProject actRenameProject actSave actSaveAll | "
                    "actCloseProject | actExit", true},
         {"mmPravka", "actUndo actRedo | actCut actCopy actPaste | actSelectAll", true},
-        {"mmProject", "actMakeProject actAddFile", true},
+        {"mmProject", "actMakeProject actAddFile", true},  // and, hidden, actSettingsProject
         {"mmModel", "actNewModel actGenerate | actRenameModel actDeleteModel", true},
         {"mmScript", "actNewScript actCompile | actRenameScript actDeleteScript", true},
         {"mmTools", "actSettingsEditor", true},
@@ -139,7 +152,91 @@ void TMainForm::CreateMenus() {
         AddMenu(menu, m.items);
         if (m.mainMenu) menuBar()->addMenu(menu);
     }
-    connect(actions_.at(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
+    QMenu* project = menus_.at(QStringLiteral("mmProject"));
+    project->addSeparator()->setVisible(false);
+    QAction* settingsProject = actions_.at(QStringLiteral("actSettingsProject"));
+    project->addAction(settingsProject);
+    settingsProject->setVisible(false);
+    for (const auto& [name, action] : actions_) addAction(action);  // shortcuts work wherever the focus is
+}
+
+void TMainForm::CreateToolBars() {
+    struct Bar {
+        const char* name;
+        const char* items;
+    };
+    const Bar bars[] = {{"ToolBarFile", "actNewProject actNewModel actNewScript | actOpenProject | actSave actSaveAll actAddFile"},
+                        {"ToolBarBuild", "actGenerate actCompile"},
+                        {"ToolBarEdit", "actUndo actRedo | actCut actCopy actPaste | actSelectAll"}};
+    for (const Bar& b : bars) {
+        QToolBar* bar = addToolBar(QString());
+        bar->setObjectName(QString::fromLatin1(b.name));
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        for (const QString& item : QString::fromLatin1(b.items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (item == QLatin1String("|"))
+                bar->addSeparator();
+            else
+                bar->addAction(actions_.at(item));
+        }
+    }
+    // Images of the commands from the style's own set, where it has a fitting one.
+    const std::pair<const char*, QStyle::StandardPixmap> images[] = {
+        {"actNewProject", QStyle::SP_FileDialogNewFolder}, {"actNewModel", QStyle::SP_FileDialogDetailedView},
+        {"actNewScript", QStyle::SP_FileIcon},             {"actOpenProject", QStyle::SP_DialogOpenButton},
+        {"actSave", QStyle::SP_DialogSaveButton},          {"actSaveAll", QStyle::SP_DriveFDIcon},
+        {"actAddFile", QStyle::SP_FileLinkIcon},           {"actGenerate", QStyle::SP_BrowserReload},
+        {"actCompile", QStyle::SP_MediaPlay},              {"actUndo", QStyle::SP_ArrowBack},
+        {"actRedo", QStyle::SP_ArrowForward},              {"actCut", QStyle::SP_DialogDiscardButton},
+        {"actCopy", QStyle::SP_FileDialogContentsView},    {"actPaste", QStyle::SP_DialogApplyButton},
+        {"actSelectAll", QStyle::SP_DialogYesButton},      {"actAbout", QStyle::SP_MessageBoxInformation},
+        {"actExit", QStyle::SP_DialogCloseButton},
+    };
+    for (const auto& [name, pixmap] : images) actions_.at(QString::fromLatin1(name))->setIcon(style()->standardIcon(pixmap));
+    for (QToolBar* bar : findChildren<QToolBar*>()) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void TMainForm::ConnectCommands() {
+    for (const auto& [name, action] : actions_) {
+        if (name == QLatin1String("actOpen") || name == QLatin1String("actSettingsProject")) continue;
+        connect(action, &QAction::triggered, this, [this, name = name] {
+            GuardedCall(prompts_, [&] { commands_->Execute(name); });
+            UpdateActions();
+        });
+    }
+    const std::pair<const char*, const char*> fixed[] = {
+        {"actNewProject", "Ctrl+N"}, {"actOpenProject", "Ctrl+O"},     {"actSave", "Ctrl+S"},
+        {"actExit", "Alt+F4"},       {"actMakeProject", "F5"},         {"actAddFile", "Ctrl+Shift+O"},
+        {"actCompile", "F7"},        {"actGenerate", "Shift+F7"},      {"actSelectAll", "Ctrl+A"},
+        {"actHelp", "F1"}};
+    for (const auto& [name, key] : fixed) actions_.at(QString::fromLatin1(name))->setShortcut(QKeySequence(QString::fromLatin1(key)));
+    // The update handlers run while the program is idle.
+    auto* idle = new QTimer(this);
+    idle->setInterval(100);
+    connect(idle, &QTimer::timeout, this, &TMainForm::UpdateActions);
+    idle->start();
+}
+
+void TMainForm::UpdateActions() {
+    // The edit commands hold their keys only while enabled, so that otherwise the keys reach
+    // the focused control.
+    static const std::map<QString, QList<QKeySequence>> editKeys = {
+        {QStringLiteral("actUndo"), {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+        {QStringLiteral("actRedo"), {QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}},
+        {QStringLiteral("actCut"), {QKeySequence(QStringLiteral("Ctrl+X"))}},
+        {QStringLiteral("actCopy"), {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))}},
+        {QStringLiteral("actPaste"), {QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))}},
+        {QStringLiteral("actDelAction"), {QKeySequence(QKeySequence::Delete)}},
+    };
+    for (const auto& [name, action] : actions_) {
+        if (name == QLatin1String("actOpen")) continue;
+        const bool enabled = commands_->Enabled(name);
+        if (action->isEnabled() != enabled) action->setEnabled(enabled);
+        if (const auto keys = editKeys.find(name); keys != editKeys.end()) {
+            const QList<QKeySequence> wanted = enabled ? keys->second : QList<QKeySequence>();
+            if (action->shortcuts() != wanted) action->setShortcuts(wanted);
+        }
+    }
 }
 
 void TMainForm::CreateAbout() {
@@ -154,8 +251,6 @@ void TMainForm::CreateAbout() {
     about_->EMailName = QStringLiteral("support@vqz-calvarel.example");
     about_->EMailURL = QStringLiteral("support@vqz-calvarel.example");
     about_->Year = QStringLiteral("2005");
-    connect(actions_.at(QStringLiteral("actAbout")), &QAction::triggered, this,
-            [this] { GuardedCall(prompts_, [this] { about_->Execute(); }); });
 }
 
 void TMainForm::FormCreate() {
@@ -210,7 +305,60 @@ bool TMainForm::UpdateStatusBar() {
 }
 
 bool TMainForm::CloseProject() {
-    return true;
+    return commands_->CloseProject();
+}
+
+void TMainForm::DropDocumentWidgets(CPage& page) {
+    documents_->RemovePage(page);
+}
+
+void TMainForm::DropAllDocumentWidgets() {
+    documents_->RemoveAll();
+}
+
+void TMainForm::ActivatePage(int number) {
+    pageControlScript_->setCurrentIndex(number);
+}
+
+void TMainForm::CloseWindow() {
+    close();
+}
+
+bool TMainForm::RunNewDialog() {
+    if (!fnew_) return false;
+    fnew_->FormShow();
+    return prompts_.ShowModal(*fnew_) == QDialog::Accepted;
+}
+
+void TMainForm::ShowEditorSettings() {
+    if (OnEditorSettings) OnEditorSettings();
+}
+
+void TMainForm::ShowAbout() {
+    about_->Execute();
+}
+
+void TMainForm::ResetErrorList() {
+    errorList_->Reset();
+}
+
+IErrorSink& TMainForm::ErrorList() {
+    return *errorList_;
+}
+
+void TMainForm::FocusScriptEditor(CPage& page) {
+    if (ScriptEditor* editor = documents_->Editor(page)) editor->setFocus();
+}
+
+bool TMainForm::InnerControlHasFocus(const CPage& page) const {
+    const QTabWidget* inner = documents_->InnerControl(page);
+    const QWidget* focus = QApplication::focusWidget();
+    return inner && focus && (focus == inner || inner->isAncestorOf(focus));
+}
+
+void TMainForm::ValueListErrorDblClick(int row) {
+    const QTableWidgetItem* key = valueListError_->item(row, 0);
+    if (key) GuardedCall(prompts_, [&] { commands_->GoToError(key->text()); });
 }
 
 CPage& TMainForm::NewDocument(const QString& path, uint8_t kind) {
@@ -281,7 +429,9 @@ void TMainForm::ShowError(const QString& text) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (CloseProject())
+    bool mayClose = false;
+    GuardedCall(prompts_, [&] { mayClose = CloseProject(); });  // a failed save keeps the window
+    if (mayClose)
         event->accept();
     else
         event->ignore();

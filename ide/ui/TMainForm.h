@@ -3,12 +3,14 @@
 // and commands with their texts, the work cursors and the shared highlighter scheme.
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "ide/core/CIdeHost.h"
 #include "ide/core/CIdeState.h"
 #include "ide/core/CPageList.h"
+#include "ide/core/IProjectWindow.h"
 
 class QAction;
 class QLabel;
@@ -19,11 +21,14 @@ class QTableWidget;
 namespace vqz {
 
 class CHighlightScheme;
+class CIdeCommands;
 class DocumentTabs;
+class ErrorListView;
+class TFNew;
 class Prompts;
 class TVQZAbout;
 
-class TMainForm : public QMainWindow, public CIdeHost {
+class TMainForm : public QMainWindow, public CIdeHost, public IProjectWindow {
     Q_OBJECT
 public:
     TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent = nullptr);
@@ -32,13 +37,33 @@ public:
     // Menu captions from the common section, command captions and hints from the program's.
     void LocalizeCaptions();
     // Without documents: empties panel 1 and returns false; else shows the active document's state.
-    bool UpdateStatusBar();
-    // Whether the project may close (asks to save it). No project can be open yet: always true.
+    // Whether the project may close; closes it then (asks to save what is unsaved).
     bool CloseProject();
+    // Enables and disables the commands as the state allows; runs when the program is idle.
+    void UpdateActions();
+
+    // IProjectWindow
     // Creates a document at the end of the list with its tab, and brings that tab to the front.
-    CPage& NewDocument(const QString& path, uint8_t kind);
+    CPage& NewDocument(const QString& path, uint8_t kind) override;
+    void DropDocumentWidgets(CPage& page) override;
+    void DropAllDocumentWidgets() override;
     // The document whose tab is in front, none without documents.
-    CPage* ActivePage() const;
+    CPage* ActivePage() const override;
+    void ActivatePage(int number) override;
+    bool UpdateStatusBar() override;
+    void CloseWindow() override;
+    bool RunNewDialog() override;
+    void ShowEditorSettings() override;
+    void ShowAbout() override;
+    void ResetErrorList() override;
+    IErrorSink& ErrorList() override;
+    void FocusScriptEditor(CPage& page) override;
+    bool InnerControlHasFocus(const CPage& page) const override;
+
+    // The dialogs made after the window.
+    void SetNewFileDialog(TFNew* dialog) { fnew_ = dialog; }
+    std::function<void()> OnEditorSettings;
+    CIdeCommands& Commands() { return *commands_; }
 
     CPageList& Pages() { return pages_; }
     CIdeState& Ide() { return ide_; }
@@ -72,6 +97,9 @@ private:
     void CreateComponents();
     void CreateMenus();
     void CreateAbout();
+    void CreateToolBars();
+    void ConnectCommands();
+    void ValueListErrorDblClick(int row);
     QMenu* AddMenu(QMenu* menu, const char* items);
 
     Prompts& prompts_;
@@ -83,6 +111,9 @@ private:
     QLabel* panels_[3] = {};
     DocumentTabs* documents_ = nullptr;
     TVQZAbout* about_ = nullptr;
+    TFNew* fnew_ = nullptr;
+    std::unique_ptr<ErrorListView> errorList_;
+    std::unique_ptr<CIdeCommands> commands_;
     std::map<QString, QAction*> actions_;
     std::map<QString, QMenu*> menus_;
     QString contextMenu_;

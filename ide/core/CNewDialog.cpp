@@ -1,0 +1,113 @@
+#include "ide/core/CNewDialog.h"
+
+#include "ide/core/CPageList.h"
+#include "ide/core/DocumentName.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "qtsupport/Prompts.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+namespace {
+
+bool Ask(Prompts& prompts, const char* key, const char* def) {
+    return prompts.Message(TrCommon("Warning", "Внимание!"), Tr(key, def), PromptIcon::Question,
+                           PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+void Tell(Prompts& prompts, const char* key, const char* def) {
+    prompts.ShowWarning(Tr(key, def));
+}
+
+bool ValidName(const QString& name) {
+    try {
+        CheckDocumentName(name);
+        return true;
+    } catch (const EBadDocumentName&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+QString CNewDialog::OkCaption() {
+    return TrCommon("OK", "OK!");
+}
+
+QString CNewDialog::CancelCaption() {
+    return TrCommon("Cancel", "Отмена");
+}
+
+NewDialogLook CNewDialog::Show() {
+    NewDialogLook look;
+    const bool r = RenameMode;
+    switch (Kind) {
+    case ndProject:
+        look.caption = r ? Tr("capChangeProject", "VQZ Flowsmith - Изменение имени проекта...")
+                         : Tr("capNewProject", "VQZ Flowsmith - Новый проект...");
+        look.nameCaption = r ? Tr("capNewNameProject", "Новое имя проекта") : Tr("capNameProject", "Имя проекта");
+        look.showDirectory = true;
+        look.directoryCaption = Tr("capDirProject", "Каталог проекта");
+        look.clientHeight = 137;
+        DirectoryText = pages_.Empty() ? SplitDocumentPath(exePath_).dir + QStringLiteral("Projects/") : pages_[0].Dir;
+        break;
+    case ndModel:
+        look.caption = r ? Tr("capChangeModel", "VQZ Flowsmith - Изменение имени модели...")
+                         : Tr("capNewModel", "VQZ Flowsmith - Новая модель ...");
+        look.nameCaption = r ? Tr("capNewNameModel", "Новое имя модели") : Tr("capNameModel", "Имя модели");
+        break;
+    case ndScript:
+        look.caption = r ? Tr("capChangeScript", "VQZ Flowsmith - Изменение имени сценария...")
+                         : Tr("capNewScript", "VQZ Flowsmith - Новый сценарий ...");
+        look.nameCaption = r ? Tr("capNewNameScript", "Новое имя сценария") : Tr("capNameScript", "Имя сценария");
+        break;
+    default: break;
+    }
+    return look;
+}
+
+bool CNewDialog::NameOk(Prompts& prompts) const {
+    // A name is a file name in the project's folder: nothing that leads out of it.
+    if (ValidName(Name)) return true;
+    Tell(prompts, "msWrongName", "Имя введено не верно!");
+    return false;
+}
+
+bool CNewDialog::Ok(Prompts& prompts) {
+    if (Kind == ndProject) return ProjectOk(prompts);
+    if (!NameOk(prompts)) return false;
+    if (!pages_.Empty() &&
+        FileExists((pages_[0].Dir + ChangeFileExt(Name, QStringLiteral(".mv"))).toStdString()) &&
+        !Ask(prompts, "msFileExistsDoRename", "Файл с таким именем уже существует! Заменить его?"))
+        return false;
+    return true;
+}
+
+bool CNewDialog::ProjectOk(Prompts& prompts) {
+    QString d = DirectoryText.trimmed();
+    if (d.isEmpty()) {
+        Tell(prompts, "msPathFailed", "Путь к каталогу введен не верно!");
+        return false;
+    }
+    if (!NameOk(prompts)) return false;
+    if (!d.endsWith(QLatin1Char('/'))) d += QLatin1Char('/');
+    if (!RenameMode) d += Name + QLatin1Char('/');  // a new project gets a folder of its own
+    if (DirectoryExists(d.toStdString())) {
+        if (FileExists((d + ChangeFileExt(Name, QStringLiteral(".fsprj"))).toStdString()) &&
+            !Ask(prompts, "msFileProjectExistsDoCreate",
+                 "Файл проекта с таким именем уже существует! Перезаписать проект?"))
+            return false;
+    } else {
+        if (!Ask(prompts, "msDirExistsDoCreate", "Каталога с таким именем не существует! Создать каталог?"))
+            return false;
+        if (!MakeDirectories(d.toStdString())) {
+            prompts.Message(TrCommon("Error", "Ошибка!"), Tr("msDirCantOpen", "Невозможно создать каталог!"),
+                            PromptIcon::Error, PromptButtons::Ok);
+            return false;
+        }
+    }
+    Directory = d;
+    return true;
+}
+
+}  // namespace vqz

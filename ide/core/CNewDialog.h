@@ -1,0 +1,51 @@
+#pragma once
+// What the new and rename dialog does, without its widgets: the mode's captions, the checks of
+// OK with their questions, and the folder it makes for a new project.
+#include <QString>
+
+namespace vqz {
+
+class CPageList;
+class Prompts;
+
+enum NewDialogKind : int { ndProject = 0, ndModel = 1, ndScript = 2 };
+
+struct NewDialogLook {
+    QString caption;      // of the window
+    QString nameCaption;  // of gbName
+    bool showDirectory = false;
+    QString directoryCaption;  // of gbSelectDir
+    int clientHeight = 89;
+};
+
+class CNewDialog {
+public:
+    CNewDialog(const CPageList& pages, const QString& exePath) : pages_(pages), exePath_(exePath) {}
+
+    static QString OkCaption();
+    static QString CancelCaption();
+
+    // The set-up of a showing for the current Kind; in project mode DirectoryText gets the
+    // project's folder, or "Projects/" beside the program without a project.
+    NewDialogLook Show();
+    // The checks of OK; true when the dialog closes with OK (Directory is then set in project
+    // mode). A refusal leaves the dialog open, still in its mode.
+    bool Ok(Prompts& prompts);
+    // Cancel, or the dialog closed: the rename mode ends.
+    void Close() { RenameMode = false; }
+
+    int Kind = -1;
+    QString Directory;  // chosen by the last OK in project mode, ends in "/"
+    bool RenameMode = false;
+    QString Name;           // edName
+    QString DirectoryText;  // edDirectory
+
+private:
+    bool NameOk(Prompts& prompts) const;
+    bool ProjectOk(Prompts& prompts);
+
+    const CPageList& pages_;
+    QString exePath_;
+};
+
+}  // namespace vqz

@@ -1,0 +1,42 @@
+#pragma once
+// What the project, the build and the commands ask of a model tab beyond the sixteen tab
+// operations. The model tab implements it; a model tab that does not (the bare placeholder)
+// is simply left alone by them.
+#include <QString>
+
+#include "ide/core/CSubPage.h"
+
+namespace vqz {
+
+class IModelTab {
+public:
+    virtual ~IModelTab() = default;
+
+    // Regenerates the document's script from the model and makes the script tab current.
+    virtual void GenerateScript() = 0;
+    // Loads the model file of that name from the document's folder.
+    virtual void LoadFromDocumentDir(const QString& name) = 0;
+    // Loads a model file from anywhere; the tab takes its file name.
+    virtual void LoadFile(const QString& path) = 0;
+    // Writes the model under another file name in the document's folder (a subfolder allowed).
+    virtual void SaveAs(const QString& fileName) = 0;
+
+    // The model's selection: whether actions or links are selected; deleting it redraws the
+    // model and empties the property grid.
+    virtual bool HasSelection() const = 0;
+    virtual void DeleteSelection() = 0;
+    // Shows the action that took the last press in the property grid, when there is one.
+    virtual void ShowCurrentActionProperties() = 0;
+    // A link's bend point being edited: removes it and redraws.
+    virtual void DeleteEditedPoint() = 0;
+    // Whether a link is being edited and has a target; clearing disconnects it and redraws.
+    virtual bool CanClearEditedLink() const = 0;
+    virtual void ClearEditedLink() = 0;
+};
+
+// The tab's model side, none for another tab or a model tab without one.
+inline IModelTab* ModelSide(CSubPage* tab) {
+    return dynamic_cast<IModelTab*>(tab);
+}
+
+}  // namespace vqz

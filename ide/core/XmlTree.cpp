@@ -1,0 +1,69 @@
+#include "ide/core/XmlTree.h"
+
+#include <QXmlStreamReader>
+
+#include "ide/core/FileErrors.h"
+#include "platform/AtomicFile.h"
+#include "qtsupport/QtCp1251.h"
+#include "qtsupport/QtLanguage.h"
+
+namespace vqz {
+
+const QString* XmlElement::Attribute(const QString& attributeName) const {
+    for (const auto& [key, value] : attributes)
+        if (key == attributeName) return &value;
+    return nullptr;
+}
+
+QString XmlElement::Value(const QString& attributeName) const {
+    const QString* value = Attribute(attributeName);
+    return value ? *value : QString();
+}
+
+XmlElement ParseXmlText(const QString& text, const QString& origin) {
+    // Text decoded already: the reader ignores the declared encoding.
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(true);
+    XmlElement root;
+    std::vector<XmlElement*> open;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            XmlElement element;
+            element.name = reader.name().toString();
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                element.attributes.emplace_back(a.name().toString(), a.value().toString());
+            if (open.empty()) {
+                root = std::move(element);
+                open.push_back(&root);
+            } else {
+                open.back()->children.push_back(std::move(element));
+                open.push_back(&open.back()->children.back());
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement: open.pop_back(); break;
+        case QXmlStreamReader::Characters:
+            if (!open.empty()) open.back()->text += reader.text();
+            break;
+        default: break;
+        }
+    }
+    if (reader.hasError() || root.name.isEmpty()) {
+        const QString fault = reader.hasError() ? reader.errorString() : QStringLiteral("no document element");
+        throw EXmlError(QStringLiteral("%1 \"%2\" (%3): %4")
+                            .arg(Tr("mesBadXml", "Ошибка в XML файле"), origin)
+                            .arg(reader.lineNumber())
+                            .arg(fault)
+                            .toStdString());
+    }
+    return root;
+}
+
+XmlElement ReadXmlFile(const QString& path) {
+    const auto bytes = ReadWholeFile(path.toStdString());
+    if (!bytes) ThrowFileError("mesCantOpenFile", "Не удалось открыть файл", path, {});
+    return ParseXmlText(FromCp1251(*bytes), path);
+}
+
+}  // namespace vqz

@@ -1,0 +1,110 @@
+#include "ide/ui/TFNew.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ide/core/CNewDialog.h"
+#include "qtsupport/Prompts.h"
+
+namespace vqz {
+
+TFNew::TFNew(QWidget* parent, CNewDialog& state, Prompts& prompts)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      state_(state),
+      prompts_(prompts) {
+    setObjectName(QStringLiteral("FNew"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    gbName_ = new QGroupBox(this);
+    gbName_->setObjectName(QStringLiteral("gbName"));
+    gbName_->setFixedHeight(49);
+    edName_ = new QLineEdit(gbName_);
+    edName_->setObjectName(QStringLiteral("edName"));
+    edName_->setMaxLength(255);
+    (new QVBoxLayout(gbName_))->addWidget(edName_);
+    layout->addWidget(gbName_);
+
+    gbSelectDir_ = new QGroupBox(this);
+    gbSelectDir_->setObjectName(QStringLiteral("gbSelectDir"));
+    gbSelectDir_->setFixedHeight(48);
+    auto* dirRow = new QHBoxLayout(gbSelectDir_);
+    edDirectory_ = new QLineEdit(gbSelectDir_);
+    edDirectory_->setObjectName(QStringLiteral("edDirectory"));
+    auto* browse = new QToolButton(gbSelectDir_);
+    browse->setObjectName(QStringLiteral("btBrowse"));
+    browse->setText(QStringLiteral("..."));
+    dirRow->addWidget(edDirectory_);
+    dirRow->addWidget(browse);
+    layout->addWidget(gbSelectDir_);
+
+    auto* panDown = new QWidget(this);
+    panDown->setObjectName(QStringLiteral("panDown"));
+    panDown->setFixedHeight(40);
+    auto* buttons = new QHBoxLayout(panDown);
+    buttons->addStretch();
+    btCancel_ = new QPushButton(panDown);
+    btCancel_->setObjectName(QStringLiteral("btCancel"));
+    btOK_ = new QPushButton(panDown);
+    btOK_->setObjectName(QStringLiteral("btOK"));
+    btOK_->setDefault(true);
+    QFont bold = btOK_->font();
+    bold.setBold(true);
+    btOK_->setFont(bold);
+    buttons->addWidget(btCancel_);
+    buttons->addWidget(btOK_);
+    layout->addWidget(panDown);
+    layout->addStretch();
+
+    connect(btOK_, &QPushButton::clicked, this, &TFNew::btOKClick);
+    connect(btCancel_, &QPushButton::clicked, this, &TFNew::btCancelClick);
+    connect(browse, &QToolButton::clicked, this, &TFNew::Browse);
+    // FormCreate
+    btOK_->setText(CNewDialog::OkCaption());
+    btCancel_->setText(CNewDialog::CancelCaption());
+    state_.Kind = -1;
+}
+
+void TFNew::FormShow() {
+    btOK_->setText(CNewDialog::OkCaption());
+    btCancel_->setText(CNewDialog::CancelCaption());
+    if (state_.Kind < ndProject || state_.Kind > ndScript) return;
+    const NewDialogLook look = state_.Show();
+    setWindowTitle(look.caption);
+    gbName_->setTitle(look.nameCaption);
+    edName_->setText(state_.Name);
+    gbSelectDir_->setVisible(look.showDirectory);
+    gbSelectDir_->setTitle(look.directoryCaption);
+    edDirectory_->setText(state_.DirectoryText);
+    setFixedSize(353, look.clientHeight);
+    edName_->setFocus();
+    edName_->selectAll();
+}
+
+void TFNew::btOKClick() {
+    state_.Name = edName_->text();
+    state_.DirectoryText = edDirectory_->text();
+    if (state_.Ok(prompts_)) accept();
+}
+
+void TFNew::btCancelClick() {
+    reject();
+}
+
+void TFNew::done(int result) {
+    state_.Close();  // however the dialog closes, the rename mode ends with it
+    QDialog::done(result);
+}
+
+void TFNew::Browse() {
+    const QString folder = prompts_.FolderName(gbSelectDir_->title(), edDirectory_->text());
+    if (!folder.isEmpty()) edDirectory_->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+}  // namespace vqz

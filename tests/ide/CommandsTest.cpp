@@ -1,0 +1,202 @@
+// The commands: when each is enabled, and the project flows (new, close, add, rename, save as).
+#include <gtest/gtest.h>
+
+#include "ide/core/MainFormTexts.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "tests/ide/FakeWindow.h"
+
+namespace vqz {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+class Commands : public test::CommandFixture {
+protected:
+    QStringList EnabledCommands() const {
+        QStringList names;
+        for (const CommandText& c : kCommandTexts)
+            if (commands.Enabled(QString::fromLatin1(c.name))) names << c.name;
+        if (commands.Enabled("actOpen")) names << "actOpen";
+        names.sort();
+        return names;
+    }
+    // A project with a modified main document and a second, model document.
+    void ModifiedProject() {
+        NewProject().Script->SetText("text");
+        window.NewDocument(Folder() + "flow", dkModel);
+    }
+};
+
+TEST_F(Commands, WithoutAProjectOnlyTheProjectAndProgramCommandsAreEnabled) {
+    EXPECT_EQ(EnabledCommands(), (QStringList{"actAbout", "actExit", "actNewProject", "actOpenProject", "actSettings",
+                                              "actSettingsEditor"}));
+    commands.Execute("actSettings");  // does nothing without a project
+    commands.Execute("actSaveAll");   // disabled: nothing
+}
+
+TEST_F(Commands, EnablingFollowsTheActiveDocumentAndItsCurrentTab) {
+    CPage& main = NewProject();
+    main.Script->Select();
+    EXPECT_TRUE(commands.Enabled("actCompile"));
+    EXPECT_FALSE(commands.Enabled("actDeleteScript"));  // never on the main document
+    EXPECT_FALSE(commands.Enabled("actCopy"));
+    EXPECT_FALSE(commands.Enabled("actSave"));
+    Type(*main.Script, "abc");
+    EXPECT_TRUE(commands.Enabled("actSave"));
+    EXPECT_TRUE(commands.Enabled("actUndo"));
+    commands.Execute("actSelectAll");
+    EXPECT_TRUE(commands.Enabled("actCopy"));
+    EXPECT_TRUE(commands.Enabled("actCut"));
+
+    main.Model->Select();
+    EXPECT_FALSE(commands.Enabled("actCompile"));
+    EXPECT_TRUE(commands.Enabled("actGenerate"));
+    EXPECT_FALSE(commands.Enabled("actDeleteModel"));
+
+    CPage& flow = window.NewDocument(Folder() + "flow", dkModel);
+    auto& model = test::FakeModelTab::Install(flow);
+    model.Select();
+    EXPECT_TRUE(commands.Enabled("actDeleteModel"));
+    EXPECT_FALSE(commands.Enabled("actDelAction"));
+    model.selection = true;
+    EXPECT_TRUE(commands.Enabled("actDelAction"));
+    window.innerFocus = false;  // the key belongs to the focused control then
+    EXPECT_FALSE(commands.Enabled("actDelAction"));
+    EXPECT_FALSE(commands.Enabled("actClearLink"));
+    model.editedLink = true;
+    for (const char* name : {"actClearLink", "actDeletePoint", "actSettings", "actGenerate"}) commands.Execute(name);
+    EXPECT_EQ(model.calls, (QStringList{"ClearLink", "DeletePoint", "ShowProperties", "GenerateScript"}));
+}
+
+TEST_F(Commands, ExitWithAModifiedProjectAsksOnceCancelStaysNoDiscards) {
+    ModifiedProject();
+    prompts.answers = {PromptAnswer::Cancel};
+    commands.Execute("actExit");
+    EXPECT_FALSE(window.closed);
+    EXPECT_EQ(pages.Count(), 2);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Сохранить проект Project 1?");
+
+    prompts.answers = {PromptAnswer::No};
+    commands.Execute("actExit");
+    EXPECT_TRUE(window.closed);
+    EXPECT_EQ(prompts.shown.size(), 2u);
+    EXPECT_TRUE(pages.Empty());
+    EXPECT_FALSE(FileExists(tmp.file("Project 1.mv")));
+    EXPECT_TRUE(commands.CloseProject());  // the window's own question finds no project
+    EXPECT_EQ(prompts.shown.size(), 2u);
+}
+
+TEST_F(Commands, AnEditOutsideTheMainDocumentIsNotDroppedUnasked) {
+    NewProject();
+    CPage& script = window.NewDocument(Folder() + "S", dkScript);
+    pages.ProjectPage()->SaveAll();
+    script.Script->SetText("edited");
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_TRUE(commands.CloseProject());
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(ReadFile(tmp.file("S.mv")), "edited\r\n");
+}
+
+TEST_F(Commands, NewProjectMakesTheMainDocumentInTheChosenFolderAndWritesNothing) {
+    AnswerDialog("Alpha", Folder());
+    prompts.answers = {PromptAnswer::Yes};  // make the folder
+    commands.Execute("actNewProject");
+    ASSERT_EQ(pages.Count(), 1);
+    EXPECT_EQ(pages[0].Dir, Folder() + "Alpha/");
+    EXPECT_EQ(pages[0].Name, "Alpha");
+    EXPECT_EQ(window.caption, "VQZ - Flowsmith - Alpha");
+    EXPECT_FALSE(FileExists(tmp.file("Alpha/Alpha.fsprj")));
+
+    window.newDialog = [this] { return commands.NewDialog().Name == "Model 2"; };  // the proposed name
+    commands.Execute("actNewModel");
+    ASSERT_EQ(pages.Count(), 2);
+    EXPECT_EQ(pages[1].Dir, Folder() + "Alpha/");
+    EXPECT_EQ(pages[1].Kind, dkModel);
+    EXPECT_TRUE(pages[0].IsModified());  // the project file no longer lists every document
+
+    window.newDialog = [] { return false; };
+    commands.Execute("actNewScript");
+    EXPECT_EQ(pages.Count(), 2);
+}
+
+TEST_F(Commands, AddFileRefusesTheProjectsNameAndNeedsTheScriptBesideAModel) {
+    NewProject();
+    MakeDirectories(tmp.file("in"));
+    WriteFile(tmp.file("in/Project 1.mv"), "x");
+    WriteFile(tmp.file("in/flow.mmd"), "<Model/>");
+    WriteFile(tmp.file("in/calls.mv"), "int $a;\r\n");
+
+    prompts.fileNames = {Path("in/Project 1.mv")};
+    commands.Execute("actAddFile");
+    EXPECT_EQ(prompts.shown.back().text,
+              "Имя файла совпадает с именем проекта! Закройте проект или переименуйте проект!");
+    EXPECT_EQ(pages.Count(), 1);
+
+    prompts.fileNames = {Path("in/flow.mmd")};
+    commands.Execute("actAddFile");
+    EXPECT_EQ(prompts.shown.back().text, "Файл " + Path("in/flow.mv") + " не найден!");
+    ASSERT_EQ(pages.Count(), 2);  // the new document stays
+    EXPECT_EQ(pages[1].Name, "flow.mmd");
+
+    prompts.fileNames = {Path("in/calls.mv")};
+    commands.Execute("actAddFile");
+    ASSERT_EQ(pages.Count(), 3);
+    EXPECT_EQ(pages[2].Dir, Folder());
+    EXPECT_EQ(pages[2].Script->Lines(), QStringList{"int $a;"});
+    EXPECT_EQ(ReadFile(tmp.file("calls.mv")), "int $a;\r\n");  // written into the project's folder
+
+    // The same name again: replace it only when the user says so.
+    prompts.fileNames = {Path("in/calls.mv")};
+    prompts.answers = {PromptAnswer::No};
+    commands.Execute("actAddFile");
+    EXPECT_EQ(prompts.shown.back().text, "Файл с таким именем уже имеется в проекте! Заменить его на новый?");
+    EXPECT_EQ(pages.Count(), 3);
+}
+
+TEST_F(Commands, RenamingAScriptMovesItsFileAndDeletingItTakesItOut) {
+    NewProject();
+    CPage& s = window.NewDocument(Folder() + "S", dkScript);
+    s.Script->SetText("body");
+    s.SaveAll();
+    window.newDialog = [this] {
+        EXPECT_TRUE(commands.NewDialog().RenameMode);
+        EXPECT_EQ(commands.NewDialog().Name, "S");
+        commands.NewDialog().Name = "T";
+        return true;
+    };
+    commands.Execute("actRenameScript");
+    EXPECT_EQ(s.Name, "T");
+    EXPECT_FALSE(FileExists(tmp.file("S.mv")));
+    EXPECT_EQ(ReadFile(tmp.file("T.mv")), "body\r\n");
+
+    prompts.answers = {PromptAnswer::Yes};
+    commands.Execute("actDeleteScript");
+    EXPECT_EQ(pages.Count(), 1);
+    EXPECT_EQ(window.dropped, QStringList{"T"});
+    EXPECT_TRUE(FileExists(tmp.file("Deleted Files/T.~mv")));
+}
+
+TEST_F(Commands, SaveProjectAsWritesEveryDocumentIntoTheNewFolderUnderTheNewName) {
+    NewProject().Script->SetText("main text");
+    window.NewDocument(Folder() + "S", dkScript).Script->SetText("s text");
+    pages.ProjectPage()->SaveAll();
+    MakeDirectories(tmp.file("copy"));
+    window.newDialog = [this] {
+        commands.NewDialog().Directory = Folder() + "copy/";
+        commands.NewDialog().Name = "Renamed";
+        return true;
+    };
+    commands.Execute("actRenameProject");
+    EXPECT_EQ(ReadFile(tmp.file("copy/Renamed.mv")), "main text\r\n");
+    EXPECT_EQ(ReadFile(tmp.file("copy/S.mv")), "s text\r\n");
+    EXPECT_TRUE(FileExists(tmp.file("copy/Renamed.fsprj")));
+    EXPECT_FALSE(FileExists(tmp.file("copy/Project 1.fsprj")));
+    EXPECT_TRUE(FileExists(tmp.file("Project 1.fsprj")));  // the old folder keeps its files
+    EXPECT_EQ(host.caption, "VQZ - Flowsmith - Renamed");
+}
+
+}  // namespace
+}  // namespace vqz

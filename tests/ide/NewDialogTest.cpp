@@ -1,0 +1,121 @@
+// The new and rename dialog's checks and captions, answered through scripted prompts.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/AtomicFile.h"
+#include "tests/ide/FakeWindow.h"
+
+namespace vqz {
+namespace {
+
+using test::WriteFile;
+
+class NewDialog : public test::CommandFixture {
+protected:
+    CNewDialog& d = commands.NewDialog();
+};
+
+TEST_F(NewDialog, ANewProjectGetsAFolderOfItsOwnMadeOnRequest) {
+    d.Kind = ndProject;
+    EXPECT_EQ(d.Show().clientHeight, 137);
+    EXPECT_EQ(d.DirectoryText, Path("bin/Projects/"));  // beside the program without a project
+    d.Name = "Alpha";
+    d.DirectoryText = QString::fromStdString(tmp.path()) + "/Work";  // no trailing separator
+
+    prompts.answers = {PromptAnswer::No};
+    EXPECT_FALSE(d.Ok(prompts));
+    EXPECT_EQ(prompts.shown.back().text, "Каталога с таким именем не существует! Создать каталог?");
+    EXPECT_FALSE(DirectoryExists(tmp.file("Work/Alpha")));
+
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_TRUE(d.Ok(prompts));
+    EXPECT_TRUE(DirectoryExists(tmp.file("Work/Alpha")));
+    EXPECT_EQ(d.Directory, Folder() + "Work/Alpha/");
+}
+
+TEST_F(NewDialog, SavingUnderAnotherNameAsksBeforeOverwritingAProjectFile) {
+    NewProject();
+    WriteFile(tmp.file("Beta.fsprj"), "x");
+    d.Kind = ndProject;
+    d.RenameMode = true;
+    const NewDialogLook look = d.Show();
+    EXPECT_EQ(look.caption, "VQZ Flowsmith - Изменение имени проекта...");
+    EXPECT_EQ(look.nameCaption, "Новое имя проекта");
+    EXPECT_EQ(d.DirectoryText, Folder());  // the project's own folder
+    d.Name = "Beta";
+    prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
+    EXPECT_FALSE(d.Ok(prompts));
+    EXPECT_EQ(prompts.shown.back().text, "Файл проекта с таким именем уже существует! Перезаписать проект?");
+    EXPECT_TRUE(d.RenameMode);  // still renaming: no subfolder on the next try
+    EXPECT_TRUE(d.Ok(prompts));
+    EXPECT_EQ(d.Directory, Folder());
+}
+
+TEST_F(NewDialog, ModelAndScriptNamesAreCheckedAgainstTheProjectFolder) {
+    NewProject();
+    WriteFile(tmp.file("Flow.mv"), "x");
+    d.Kind = ndModel;
+    const struct {
+        const char* name;
+        std::vector<PromptAnswer> answers;
+        bool ok;
+        const char* message;
+    } cases[] = {
+        {"", {}, false, "Имя введено не верно!"},
+        {"a/b", {}, false, "Имя введено не верно!"},
+        {"..", {}, false, "Имя введено не верно!"},
+        {"Flow", {PromptAnswer::No}, false, "Файл с таким именем уже существует! Заменить его?"},
+        {"Flow", {PromptAnswer::Yes}, true, "Файл с таким именем уже существует! Заменить его?"},
+        {"Fresh", {}, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        prompts.shown.clear();
+        prompts.answers.assign(c.answers.begin(), c.answers.end());
+        d.Name = QString::fromUtf8(c.name);
+        EXPECT_EQ(d.Ok(prompts), c.ok) << c.name;
+        if (c.message) {
+            ASSERT_EQ(prompts.shown.size(), 1u) << c.name;
+            EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8(c.message)) << c.name;
+            EXPECT_EQ(prompts.shown[0].caption, "Внимание!") << c.name;
+        } else {
+            EXPECT_TRUE(prompts.shown.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(NewDialog, EachModeHasItsCaptionsAndCancellingARenameEndsIt) {
+    d.Kind = ndScript;
+    d.RenameMode = true;
+    EXPECT_EQ(d.Show().caption, "VQZ Flowsmith - Изменение имени сценария...");
+    d.Close();
+    d.Kind = ndModel;
+    const NewDialogLook look = d.Show();
+    EXPECT_EQ(look.caption, "VQZ Flowsmith - Новая модель ...");
+    EXPECT_EQ(look.nameCaption, "Имя модели");
+    EXPECT_FALSE(look.showDirectory);
+    EXPECT_EQ(look.clientHeight, 89);
+    EXPECT_EQ(CNewDialog::OkCaption(), "OK!");
+    EXPECT_EQ(CNewDialog::CancelCaption(), "Отмена");
+}
+
+TEST_F(NewDialog, AFolderThatCannotBeMadeIsReportedAsAnError) {
+    WriteFile(tmp.file("file"), "x");
+    d.Kind = ndProject;
+    d.Name = "P";
+    const struct {
+        QString folder;
+        const char* message;
+    } cases[] = {{"", "Путь к каталогу введен не верно!"}, {Folder() + "file", "Невозможно создать каталог!"}};
+    for (const auto& c : cases) {
+        prompts.shown.clear();
+        prompts.answers = {PromptAnswer::Yes};
+        d.DirectoryText = c.folder;
+        EXPECT_FALSE(d.Ok(prompts));
+        EXPECT_EQ(prompts.shown.back().text, QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(prompts.shown.back().caption, "Ошибка!");
+}
+
+}  // namespace
+}  // namespace vqz

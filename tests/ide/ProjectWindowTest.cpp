@@ -1,0 +1,141 @@
+// The commands through the real main window and dialogs on the offscreen platform: a new
+// project from the dialog, a script with an error compiled, the error row followed, the fixed
+// script built; the about box; the edit keys that come and go.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "ide/core/CIdeCommands.h"
+#include "ide/ui/FlowsmithForms.h"
+#include "ide/ui/ScriptEditor.h"
+#include "platform/AtomicFile.h"
+#include "qtsupport/ScriptedPrompts.h"
+#include "tests/platform/TempDir.h"
+
+namespace vqz {
+namespace {
+
+class ProjectWindow : public ::testing::Test {
+protected:
+    template <typename T>
+    T* Find(const char* name) const {
+        return form.findChild<T*>(QString::fromUtf8(name));
+    }
+    void Trigger(const char* action) {
+        form.UpdateActions();
+        ASSERT_TRUE(form.Action(action)->isEnabled()) << action;
+        form.Action(action)->trigger();
+    }
+    // The user fills the new-file dialog and presses OK.
+    void FillNewDialog(const QString& name, const QString& folder = QString()) {
+        prompts.dialogs.push_back([name, folder](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("edName")->setText(name);
+            if (!folder.isEmpty()) dialog.findChild<QLineEdit*>("edDirectory")->setText(folder);
+            dialog.findChild<QPushButton*>("btOK")->click();
+            return dialog.result();
+        });
+    }
+
+    test::TempDir tmp;
+    ScriptedPrompts prompts;
+    FlowsmithForms forms{prompts, QString::fromStdString(tmp.file("bin/flowsmith"))};
+    TMainForm& form = *forms.MainForm;
+};
+
+TEST_F(ProjectWindow, ANewProjectIsCompiledTheErrorFollowedAndTheFixedScriptBuilt) {
+    FillNewDialog("Demo", QString::fromStdString(tmp.path()));
+    prompts.answers = {PromptAnswer::Yes};  // make the project's folder
+    Trigger("actNewProject");
+    EXPECT_EQ(prompts.shown[0].caption, "VQZ Flowsmith - Новый проект...");
+    ASSERT_EQ(form.Pages().Count(), 1);
+    EXPECT_EQ(form.windowTitle(), "VQZ - Flowsmith - Demo");
+    EXPECT_FALSE(forms.FNew->isVisible());
+
+    Find<QTabWidget>("PCM0")->setCurrentIndex(2);  // the script tab
+    ScriptEditor* editor = Find<ScriptEditor>("OTH0_2");
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText("int $x;\nvoid main(void)\n{\n  $x = ;\n}");
+    Trigger("actCompile");
+    auto* errors = Find<QTableWidget>("ValueListError");
+    EXPECT_FALSE(errors->isHidden());
+    ASSERT_GE(errors->rowCount(), 1);
+    EXPECT_TRUE(errors->item(0, 1)->text().startsWith("[ERRORSTR] Demo.mv(4:")) << errors->item(0, 1)->text().toStdString();
+    EXPECT_FALSE(FileExists(tmp.file("Demo/Demo.obj")));
+
+    editor->moveCursor(QTextCursor::Start);
+    emit errors->cellDoubleClicked(0, 1);
+    EXPECT_EQ(editor->textCursor().selectedText(), "  $x = ;");
+
+    editor->setPlainText("int $x;\nvoid main(void)\n{\n  $x = 1;\n}");
+    Trigger("actCompile");
+    EXPECT_TRUE(errors->isHidden());
+    EXPECT_EQ(errors->rowCount(), 0);
+    EXPECT_TRUE(FileExists(tmp.file("Demo/Demo.obj")));
+
+    // A script document, saved, then the project closed without a question.
+    FillNewDialog("Greeting");
+    Trigger("actNewScript");
+    EXPECT_EQ(Find<QTabWidget>("PageControlScript")->currentIndex(), 1);
+    Trigger("actSaveAll");
+    EXPECT_TRUE(FileExists(tmp.file("Demo/Demo.fsprj")));
+    EXPECT_TRUE(FileExists(tmp.file("Demo/Greeting.mv")));
+    const size_t shown = prompts.shown.size();
+    Trigger("actCloseProject");
+    EXPECT_EQ(prompts.shown.size(), shown);
+    EXPECT_EQ(form.Pages().Count(), 0);
+    EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 0);
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action("actSaveAll")->isEnabled());
+
+    // Opened again, it comes back with the main document in front.
+    prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
+    Trigger("actOpenProject");
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_EQ(Find<QTabWidget>("PageControlScript")->currentIndex(), 0);
+    EXPECT_EQ(Find<ScriptEditor>("OTH0_2")->toPlainText(), "int $x;\nvoid main(void)\n{\n  $x = 1;\n}");
+}
+
+TEST_F(ProjectWindow, RemovingADocumentRenamesTheControlsAfterIt) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    form.NewDocument(QString::fromStdString(tmp.file("A")), dkScript);
+    form.NewDocument(QString::fromStdString(tmp.file("B")), dkScript);
+    form.ActivatePage(1);
+    prompts.answers = {PromptAnswer::Yes};
+    Trigger("actDeleteScript");
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 2);
+    EXPECT_NE(Find<ScriptEditor>("OTH1_0"), nullptr);
+    EXPECT_EQ(Find<ScriptEditor>("OTH2_0"), nullptr);
+    form.NewDocument(QString::fromStdString(tmp.file("C")), dkScript);
+    EXPECT_EQ(form.findChildren<ScriptEditor*>("OTH2_0").size(), 1);
+}
+
+TEST_F(ProjectWindow, TheAboutBoxShowsThroughPrompts) {
+    Trigger("actAbout");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, "dialog");
+    EXPECT_EQ(prompts.shown[0].text, "Fabout");
+    EXPECT_EQ(prompts.shown[0].caption, "About...");
+}
+
+TEST_F(ProjectWindow, EditKeysBelongToTheCommandsOnlyWhileTheyAreEnabled) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    form.NewDocument(QString::fromStdString(tmp.file("S")), dkScript);
+    ScriptEditor* editor = Find<ScriptEditor>("OTH1_0");
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText("abc");
+    form.UpdateActions();
+    EXPECT_TRUE(form.Action("actCopy")->shortcuts().isEmpty());
+    editor->selectAll();
+    form.UpdateActions();
+    EXPECT_EQ(form.Action("actCopy")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
+    EXPECT_EQ(form.Action("actCompile")->shortcut(), QKeySequence("F7"));
+}
+
+}  // namespace
+}  // namespace vqz
