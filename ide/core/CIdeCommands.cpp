@@ -52,11 +52,16 @@ bool CIdeCommands::CurrentIs(int tabKind) const {
     return tab && tab->Kind == tabKind;
 }
 
+IModelEditing* CIdeCommands::CurrentModelEditing() const {
+    CPage* page = Active();
+    return page && CurrentIs(skModel) && ModelEditing ? ModelEditing(*page) : nullptr;
+}
+
 bool CIdeCommands::Enabled(const QString& action) const {
     const bool open = !pages_.Empty();
     const CSubPage* tab = Current();
     const CPage* page = Active();
-    IModelTab* model = CurrentIs(skModel) ? ModelSide(const_cast<CSubPage*>(tab)) : nullptr;
+    IModelEditing* model = CurrentModelEditing();
     static const std::map<QString, std::function<bool(bool, const CPage*, const CSubPage*)>> rules = {
         {"actSave", [](bool o, const CPage* p, const CSubPage*) { return o && p && p->IsModified(); }},
         {"actUndo", [](bool, const CPage*, const CSubPage* t) { return t && t->CanUndo(); }},
@@ -66,7 +71,8 @@ bool CIdeCommands::Enabled(const QString& action) const {
         {"actPaste", [](bool, const CPage*, const CSubPage* t) { return t && t->CanPaste(); }},
         {"actSelectAll", [](bool, const CPage*, const CSubPage* t) { return t && t->CanSelectAll(); }},
         {"actCompile", [](bool o, const CPage*, const CSubPage* t) { return o && t && t->Kind == skScript; }},
-        {"actGenerate", [](bool, const CPage*, const CSubPage* t) { return t && t->Kind == skModel; }},
+        {"actGenerate",
+         [](bool, const CPage*, const CSubPage* t) { return t && ModelSide(const_cast<CSubPage*>(t)); }},
         {"actRenameModel", [](bool, const CPage*, const CSubPage* t) { return t && t->Kind == skModel; }},
         {"actRenameScript", [](bool, const CPage*, const CSubPage* t) { return t && t->Kind == skScript; }},
         {"actDeleteModel",
@@ -131,17 +137,18 @@ void CIdeCommands::Execute(const QString& action) {
         {"actCopy", [](CIdeCommands& c) { c.Current()->Copy(); }},
         {"actPaste", [](CIdeCommands& c) { c.Current()->Paste(); }},
         {"actSelectAll", [](CIdeCommands& c) { c.Current()->SelectAll(); }},
-        {"actDelAction", [](CIdeCommands& c) { ModelSide(c.Current())->DeleteSelection(); }},
+        {"actDelAction", [](CIdeCommands& c) { c.CurrentModelEditing()->DeleteSelection(); }},
         {"actSettings",
          [](CIdeCommands& c) {
-             if (CPage* page = c.Active())
-                 if (IModelTab* model = ModelSide(page->Model.get())) model->ShowCurrentActionProperties();
+             CPage* page = c.Active();
+             if (page && page->Model && c.ModelEditing)
+                 if (IModelEditing* model = c.ModelEditing(*page)) model->ShowCurrentActionProperties();
          }},
         {"actDeletePoint",
          [](CIdeCommands& c) {
-             if (IModelTab* model = ModelSide(c.Current())) model->DeleteEditedPoint();
+             if (IModelEditing* model = c.CurrentModelEditing()) model->DeleteEditedPoint();
          }},
-        {"actClearLink", [](CIdeCommands& c) { ModelSide(c.Current())->ClearEditedLink(); }},
+        {"actClearLink", [](CIdeCommands& c) { c.CurrentModelEditing()->ClearEditedLink(); }},
         {"actSettingsEditor", [](CIdeCommands& c) { c.window_.ShowEditorSettings(); }},
         {"actAbout", [](CIdeCommands& c) { c.window_.ShowAbout(); }},
     };

@@ -3,6 +3,7 @@
 // enabled now, and what it does. The main window asks Enabled when idle and calls Execute when
 // an action is triggered; the project flows (new, open, add, rename, save as, close) live here.
 #include <QString>
+#include <functional>
 
 #include "ide/core/CNewDialog.h"
 
@@ -11,6 +12,7 @@ namespace vqz {
 class CPage;
 class CPageList;
 class CSubPage;
+class IModelEditing;
 class IProjectWindow;
 class Prompts;
 
@@ -36,11 +38,15 @@ public:
     void GoToError(const QString& key);
 
     CNewDialog& NewDialog() { return newDialog_; }
+    // The editing side of a document's model tab, as the window that shows it provides.
+    std::function<IModelEditing*(CPage&)> ModelEditing;
 
 private:
     CPage* Active() const;
     CSubPage* Current() const;
     bool CurrentIs(int tabKind) const;
+    // The active document's model editing while its model tab is current, else none.
+    IModelEditing* CurrentModelEditing() const;
     // The project file no longer lists the documents as they are.
     void ProjectChanged();
     bool Ask(const QString& text, bool withCancel, bool* cancelled = nullptr) const;

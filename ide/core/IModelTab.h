@@ -1,7 +1,7 @@
 #pragma once
 // What the project, the build and the commands ask of a model tab beyond the sixteen tab
-// operations. The model tab implements it; a model tab that does not (the bare placeholder)
-// is simply left alone by them.
+// operations. The model tab implements the file side; the model's editor (with its canvas and
+// property grid) the editing side. A tab without them is left alone.
 #include <QString>
 
 #include "ide/core/CSubPage.h"
@@ -20,12 +20,17 @@ public:
     virtual void LoadFile(const QString& path) = 0;
     // Writes the model under another file name in the document's folder (a subfolder allowed).
     virtual void SaveAs(const QString& fileName) = 0;
+};
 
-    // The model's selection: whether actions or links are selected; deleting it redraws the
-    // model and empties the property grid.
+class IModelEditing {
+public:
+    virtual ~IModelEditing() = default;
+
+    // The model's selection: whether actions or bend points are selected; deleting it redraws
+    // the model and empties the property grid.
     virtual bool HasSelection() const = 0;
     virtual void DeleteSelection() = 0;
-    // Shows the action that took the last press in the property grid, when there is one.
+    // Shows the action that took the last press in the property grid, when one is selected.
     virtual void ShowCurrentActionProperties() = 0;
     // A link's bend point being edited: removes it and redraws.
     virtual void DeleteEditedPoint() = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ide/core/CSubPage.h"
+#include "ide/core/IModelTab.h"
 #include "ide/model/CModel.h"
 #include "ide/model/CModelHistory.h"
 #include "ide/model/ScriptGenerator.h"
@@ -17,7 +18,7 @@ class CActionClipboard;
 class CModelView;
 struct CIdeState;
 
-class CModelPage : public CSubPage {
+class CModelPage : public CSubPage, public IModelTab {
 public:
     // The tab of a document, with the begin action alone at (10, 10).
     explicit CModelPage(CPage& owner);

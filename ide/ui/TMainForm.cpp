@@ -24,7 +24,10 @@
 #include "ide/core/SynLighterWords.h"
 #include "ide/model/CModelPage.h"
 #include "ide/ui/DocumentTabs.h"
+#include "ide/model/CModelPage.h"
 #include "ide/ui/ErrorListView.h"
+#include "ide/ui/ModelTabCommands.h"
+#include "ide/ui/ModelTabView.h"
 #include "ide/ui/TFNew.h"
 #include "ide/ui/ScriptEditor.h"
 #include "ide/ui/WorkCursors.h"
@@ -46,6 +49,13 @@ TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
     CreateToolBars();
     CreateAbout();
     commands_ = std::make_unique<CIdeCommands>(pages_, *this, prompts_);
+    commands_->ModelEditing = [this](CPage& page) -> IModelEditing* {
+        auto* model = dynamic_cast<CModelPage*>(page.Model.get());
+        QWidget* sheet = model ? documents_->TabSheet(page, model->TabIndex) : nullptr;
+        auto* view = sheet ? sheet->findChild<ModelTabView*>() : nullptr;
+        modelEditing_ = view ? std::make_unique<ModelTabCommands>(*model, *view) : nullptr;
+        return modelEditing_.get();
+    };
     ConnectCommands();
     FormCreate();
 }

@@ -24,6 +24,7 @@ class CHighlightScheme;
 class CIdeCommands;
 class DocumentTabs;
 class ErrorListView;
+class ModelTabCommands;
 class TFNew;
 class Prompts;
 class TVQZAbout;
@@ -114,6 +115,7 @@ private:
     TFNew* fnew_ = nullptr;
     std::unique_ptr<ErrorListView> errorList_;
     std::unique_ptr<CIdeCommands> commands_;
+    std::unique_ptr<ModelTabCommands> modelEditing_;
     std::map<QString, QAction*> actions_;
     std::map<QString, QMenu*> menus_;
     QString contextMenu_;

@@ -52,13 +52,14 @@ TEST_F(Commands, EnablingFollowsTheActiveDocumentAndItsCurrentTab) {
 
     main.Model->Select();
     EXPECT_FALSE(commands.Enabled("actCompile"));
-    EXPECT_TRUE(commands.Enabled("actGenerate"));
+    EXPECT_FALSE(commands.Enabled("actGenerate"));  // a placeholder tab has no generator
     EXPECT_FALSE(commands.Enabled("actDeleteModel"));
 
     CPage& flow = window.NewDocument(Folder() + "flow", dkModel);
     auto& model = test::FakeModelTab::Install(flow);
     model.Select();
     EXPECT_TRUE(commands.Enabled("actDeleteModel"));
+    EXPECT_TRUE(commands.Enabled("actGenerate"));
     EXPECT_FALSE(commands.Enabled("actDelAction"));
     model.selection = true;
     EXPECT_TRUE(commands.Enabled("actDelAction"));

@@ -57,7 +57,7 @@ private:
 
 // A model tab that records what is asked of its model side, put in place of a document's
 // placeholder model tab.
-class FakeModelTab : public CSubPage, public IModelTab {
+class FakeModelTab : public CSubPage, public IModelTab, public IModelEditing {
 public:
     static FakeModelTab& Install(CPage& page) {
         auto tab = std::make_unique<FakeModelTab>();
@@ -116,6 +116,10 @@ protected:
         for (const auto& s : prompts.shown)
             if (s.kind == "message") texts << s.text;
         return texts;
+    }
+
+    CommandFixture() {
+        commands.ModelEditing = [](CPage& page) { return dynamic_cast<IModelEditing*>(page.Model.get()); };
     }
 
     ScriptedPrompts prompts;

@@ -114,6 +114,20 @@ TEST_F(ProjectWindow, RemovingADocumentRenamesTheControlsAfterIt) {
     EXPECT_EQ(form.findChildren<ScriptEditor*>("OTH2_0").size(), 1);
 }
 
+TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    CPage& main = form.Pages()[0];
+    ASSERT_EQ(main.CurrentSubPage(), main.Model.get());
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action("actDelAction")->isEnabled());  // nothing selected
+    EXPECT_FALSE(form.Action("actClearLink")->isEnabled());
+    Trigger("actGenerate");
+    EXPECT_EQ(main.CurrentSubPage(), main.Script.get());
+    EXPECT_TRUE(Find<ScriptEditor>("OTH0_2")->toPlainText().contains("main")) << Find<ScriptEditor>("OTH0_2")->toPlainText().toStdString();
+    Trigger("actCompile");
+    EXPECT_TRUE(FileExists(tmp.file("Project 1.obj")));
+}
+
 TEST_F(ProjectWindow, TheAboutBoxShowsThroughPrompts) {
     Trigger("actAbout");
     ASSERT_EQ(prompts.shown.size(), 1u);
