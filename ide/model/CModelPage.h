@@ -47,18 +47,27 @@ public:
 
     // Writes the model under another file name, which the tab keeps; the name may lead into a
     // subfolder of the document's folder, which is made when missing.
-    void SaveAs(const QString& fileName);
+    void SaveAs(const QString& fileName) override;
     // Replaces the model by a file's; the tab takes the file's name. A bad file leaves the
     // model and the name as they were (EModelFileError).
     void Load(const QString& path);
-    void LoadFile(const QString& path) { Load(path); }
+    void LoadFile(const QString& path) override { Load(path); }
     // Loads the file of that name from the document's folder.
-    void LoadFromDocumentDir(const QString& path);
+    void LoadFromDocumentDir(const QString& path) override;
 
     // Regenerates the document's script from the model: the script tab's present text is
     // saved first (as ".~mv" and ".mv" under the model's name), then the editor gets the new
     // text, unmarked, and the script tab comes to the front.
-    void GenerateScript();
+    void GenerateScript() override;
+
+    // The commands on the selection and on the link that the last press took.
+    bool HasSelection() const override { return Model.HasSelection(); }
+    // Deletes the selection (the tab is marked first), redraws and empties the property grid.
+    void DeleteSelection() override;
+    void ShowCurrentActionProperties() override;
+    void DeleteEditedPoint() override;
+    bool CanClearEditedLink() const override;
+    void ClearEditedLink() override;
     // Pastes the clipboard with its top-left corner at (x, y).
     void PasteAt(int x, int y);
     void Redraw() { Model.Redraw(); }

@@ -1,4 +1,5 @@
 // Undo history and the action clipboard of a model tab.
+#include "ide/core/IModelTab.h"
 #include "tests/ide/ModelFixture.h"
 
 namespace vqz::test {
@@ -203,6 +204,49 @@ TEST_F(ModelUndoClipboardTest, DeletingTheSelectionRemovesSelectedBendPointsAndR
     EXPECT_EQ(c.Id, 2);
     EXPECT_TRUE(m.Selection.empty());
     EXPECT_TRUE(m.SelectedPoints.empty());
+}
+
+}  // namespace
+}  // namespace vqz::test
+
+namespace vqz::test {
+namespace {
+
+class ModelCommandsTest : public ModelFixture {};
+
+TEST_F(ModelCommandsTest, TheCommandsReachTheModelThroughItsTab) {
+    CModelPage& tab = Document("commands");
+    IModelTab* side = ModelSide(&tab);
+    ASSERT_EQ(side, &tab);
+    CModel& m = tab.Model;
+    CAction& end = m.AddAction(100, 100, akHangOff);
+    EXPECT_TRUE(side->HasSelection());
+    m.CurrentAction = &end;
+    side->ShowCurrentActionProperties();
+    EXPECT_EQ(views.back()->shown, &end);
+    EXPECT_TRUE(views.back()->pageActivated);
+    side->DeleteSelection();
+    EXPECT_EQ(m.Actions.size(), 1u);
+    EXPECT_EQ(m.CurrentAction, nullptr);
+    EXPECT_EQ(views.back()->shown, nullptr);
+    EXPECT_TRUE(tab.CanUndo());
+    EXPECT_FALSE(side->CanClearEditedLink());  // a canvas without mouse editing
+    side->ClearEditedLink();
+    side->DeleteEditedPoint();
+}
+
+TEST_F(ModelCommandsTest, AProjectSavedAndOpenedAgainKeepsItsModels) {
+    CModelPage& main = Document("Project 1", dkMain);
+    CAction& play = main.Model.AddAction(100, 40, akPlayMessage);
+    Link(*main.Model.Actions[0], 0, play);
+    main.Owner->SaveAll();
+    const std::string file = ReadFile(tmp.file("Project 1.mmd"));
+    EXPECT_NE(file.find("PlayMessage"), std::string::npos);
+    CModelPage& again = Document("again");
+    again.LoadFromDocumentDir(QStringLiteral("elsewhere/Project 1.mmd"));  // the name counts, not the folder
+    ASSERT_EQ(again.Model.Actions.size(), 2u);
+    EXPECT_EQ(again.Model.Actions[0]->Outputs[0]->Target, again.Model.Actions[1].get());
+    EXPECT_EQ(again.FileName, QStringLiteral("Project 1.mmd"));
 }
 
 }  // namespace
