@@ -126,28 +126,6 @@ void CModelPage::SelectAll() {
     Model.Redraw();
 }
 
-void CModelPage::DeleteSelection() {
-    Model.DeleteSelection();
-    Model.Redraw();
-    if (View) View->ShowProperties(nullptr, false);
-}
-
-void CModelPage::ShowCurrentActionProperties() {
-    if (View && Model.CurrentAction) View->ShowProperties(Model.CurrentAction, true);
-}
-
-void CModelPage::DeleteEditedPoint() {
-    if (View) View->DeleteEditedPoint();
-}
-
-bool CModelPage::CanClearEditedLink() const {
-    return View && View->CanClearEditedLink();
-}
-
-void CModelPage::ClearEditedLink() {
-    if (View) View->ClearEditedLink();
-}
-
 void CModelPage::PasteAt(int x, int y) {
     Clipboard().PasteInto(Model, x, y);
 }

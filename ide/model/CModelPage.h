@@ -60,14 +60,6 @@ public:
     // text, unmarked, and the script tab comes to the front.
     void GenerateScript() override;
 
-    // The commands on the selection and on the link that the last press took.
-    bool HasSelection() const override { return Model.HasSelection(); }
-    // Deletes the selection (the tab is marked first), redraws and empties the property grid.
-    void DeleteSelection() override;
-    void ShowCurrentActionProperties() override;
-    void DeleteEditedPoint() override;
-    bool CanClearEditedLink() const override;
-    void ClearEditedLink() override;
     // Pastes the clipboard with its top-left corner at (x, y).
     void PasteAt(int x, int y);
     void Redraw() { Model.Redraw(); }

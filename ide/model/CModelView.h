@@ -26,12 +26,6 @@ public:
     // Shows an action in the property grid (none empties it), optionally bringing the
     // properties page to the front.
     virtual void ShowProperties(CAction* action, bool activatePage) = 0;
-
-    // The link whose bend point or port the last press on the canvas took, for the commands
-    // that remove that bend point or clear that link. A canvas without mouse editing has none.
-    virtual void DeleteEditedPoint() {}
-    virtual bool CanClearEditedLink() const { return false; }
-    virtual void ClearEditedLink() {}
 };
 
 }  // namespace vqz

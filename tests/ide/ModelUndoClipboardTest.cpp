@@ -214,25 +214,9 @@ namespace {
 
 class ModelCommandsTest : public ModelFixture {};
 
-TEST_F(ModelCommandsTest, TheCommandsReachTheModelThroughItsTab) {
+TEST_F(ModelCommandsTest, TheFileCommandsReachTheModelThroughItsTab) {
     CModelPage& tab = Document("commands");
-    IModelTab* side = ModelSide(&tab);
-    ASSERT_EQ(side, &tab);
-    CModel& m = tab.Model;
-    CAction& end = m.AddAction(100, 100, akHangOff);
-    EXPECT_TRUE(side->HasSelection());
-    m.CurrentAction = &end;
-    side->ShowCurrentActionProperties();
-    EXPECT_EQ(views.back()->shown, &end);
-    EXPECT_TRUE(views.back()->pageActivated);
-    side->DeleteSelection();
-    EXPECT_EQ(m.Actions.size(), 1u);
-    EXPECT_EQ(m.CurrentAction, nullptr);
-    EXPECT_EQ(views.back()->shown, nullptr);
-    EXPECT_TRUE(tab.CanUndo());
-    EXPECT_FALSE(side->CanClearEditedLink());  // a canvas without mouse editing
-    side->ClearEditedLink();
-    side->DeleteEditedPoint();
+    EXPECT_EQ(ModelSide(&tab), &tab);
 }
 
 TEST_F(ModelCommandsTest, AProjectSavedAndOpenedAgainKeepsItsModels) {
