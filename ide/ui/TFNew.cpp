@@ -28,13 +28,16 @@ TFNew::TFNew(QWidget* parent, CNewDialog& state, Prompts& prompts)
     edName_ = new QLineEdit(gbName_);
     edName_->setObjectName(QStringLiteral("edName"));
     edName_->setMaxLength(255);
-    (new QVBoxLayout(gbName_))->addWidget(edName_);
+    auto* nameRow = new QVBoxLayout(gbName_);
+    nameRow->setContentsMargins(8, 0, 8, 4);  // the box is 49 pixels high, its title included
+    nameRow->addWidget(edName_);
     layout->addWidget(gbName_);
 
     gbSelectDir_ = new QGroupBox(this);
     gbSelectDir_->setObjectName(QStringLiteral("gbSelectDir"));
     gbSelectDir_->setFixedHeight(48);
     auto* dirRow = new QHBoxLayout(gbSelectDir_);
+    dirRow->setContentsMargins(8, 0, 8, 4);
     edDirectory_ = new QLineEdit(gbSelectDir_);
     edDirectory_->setObjectName(QStringLiteral("edDirectory"));
     auto* browse = new QToolButton(gbSelectDir_);
@@ -48,6 +51,7 @@ TFNew::TFNew(QWidget* parent, CNewDialog& state, Prompts& prompts)
     panDown->setObjectName(QStringLiteral("panDown"));
     panDown->setFixedHeight(40);
     auto* buttons = new QHBoxLayout(panDown);
+    buttons->setContentsMargins(8, 4, 8, 4);
     buttons->addStretch();
     btCancel_ = new QPushButton(panDown);
     btCancel_->setObjectName(QStringLiteral("btCancel"));
