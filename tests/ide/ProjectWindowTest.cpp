@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "ide/core/CIdeCommands.h"
+#include "ide/model/CModelPage.h"
 #include "ide/ui/FlowsmithForms.h"
 #include "ide/ui/ScriptEditor.h"
 #include "platform/AtomicFile.h"
@@ -126,6 +128,22 @@ TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
     EXPECT_TRUE(Find<ScriptEditor>("OTH0_2")->toPlainText().contains("main")) << Find<ScriptEditor>("OTH0_2")->toPlainText().toStdString();
     Trigger("actCompile");
     EXPECT_TRUE(FileExists(tmp.file("Project 1.obj")));
+}
+
+TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    auto& model = static_cast<CModelPage&>(*form.Pages()[0].Model);
+    model.Model.AddAction(120, 120, 1);
+    ASSERT_TRUE(model.Model.HasSelection());
+    const size_t before = model.Model.Actions.size();
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action("actDelAction")->isEnabled());  // the focus is elsewhere
+    form.show();
+    QApplication::setActiveWindow(&form);
+    Find<QTabWidget>("PCM0")->setFocus();
+    Trigger("actDelAction");
+    EXPECT_EQ(model.Model.Actions.size(), before - 1);
+    EXPECT_FALSE(model.Model.HasSelection());
 }
 
 TEST_F(ProjectWindow, TheAboutBoxShowsThroughPrompts) {
