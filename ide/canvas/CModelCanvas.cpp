@@ -70,11 +70,15 @@ void CModelCanvas::Redraw() {
     Present();
 }
 
-void CModelCanvas::BlitRegion(const QRect& region) {
+void CModelCanvas::BlitRegion(const QRect& region) { DrawRegion(region, QPainter::RasterOp_SourceAndDestination); }
+
+void CModelCanvas::CopyRegion(const QRect& region) { DrawRegion(region, QPainter::CompositionMode_Source); }
+
+void CModelCanvas::DrawRegion(const QRect& region, QPainter::CompositionMode mode) {
     const QRect r = region.intersected(screen_.rect());
     if (r.isEmpty()) return;
     QPainter p(&screen_);
-    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.setCompositionMode(mode);
     p.drawImage(r.topLeft(), back_, r);
     p.end();
     Changed(r);

@@ -5,6 +5,7 @@
 // the back bitmap over it with AND, so white counts as transparent.
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -42,7 +43,7 @@ public:
 
     // CModelView
     QImage* BackBitmap() override { return &back_; }
-    void UpdateCanvas(const QRect& region) override { BlitRegion(region); }
+    void UpdateCanvas(const QRect& region) override { CopyRegion(region); }
     void Redraw() override;
     void FocusInnerControl() override { host_.FocusInnerControl(); }
     bool InnerControlActive() const override { return host_.InnerControlActive(); }
@@ -55,6 +56,8 @@ public:
     // The back bitmap goes onto the screen with AND: feedback stays where the model is white.
     void BlitBackBuffer() { BlitRegion(QRect(QPoint(0, 0), screen_.size())); }
     void BlitRegion(const QRect& region);
+    // The back bitmap's region over the screen as it is (plain copy): what was drawn there goes.
+    void CopyRegion(const QRect& region);
     void ClearBackBuffer();
     // Grows the canvas to hold every action, never below the viewport less 4; redraws when grown.
     bool FitCanvas();
@@ -72,6 +75,7 @@ public:
     CModelPage& Page() const { return page_; }
 
 private:
+    void DrawRegion(const QRect& region, QPainter::CompositionMode mode);
     void Resize(const QSize& size);
     void Changed(const QRect& region) { host_.ScreenChanged(region); }
 

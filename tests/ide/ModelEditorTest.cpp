@@ -112,6 +112,19 @@ TEST_F(Editor, ShiftClickTogglesAnActionInTheSelection) {
     EXPECT_EQ(Model().Selection.size(), 2u);
 }
 
+TEST_F(Editor, ADeselectedActionLosesItsFrameOnTheScreen) {
+    CAction& a = Place(akPlayMessage, {200, 100});
+    Model().ClearSelection();
+    canvas->Redraw();
+    const QImage plain = canvas->Screen().copy(a.Rect().adjusted(-4, -4, 4, 4));
+    Click(IconCentre(a), mbLeft, true);
+    ASSERT_TRUE(a.Selected);
+    EXPECT_NE(canvas->Screen().copy(a.Rect().adjusted(-4, -4, 4, 4)), plain);  // the frame shows
+    Click(IconCentre(a), mbLeft, true);
+    ASSERT_FALSE(a.Selected);
+    EXPECT_EQ(canvas->Screen().copy(a.Rect().adjusted(-4, -4, 4, 4)), plain);  // and goes at once
+}
+
 TEST_F(Editor, DraggingASelectedActionMovesTheSelectionWithItsLinkEndsInOneUndoStep) {
     CAction& a = Place(akPlayMessage, {200, 100});
     CAction& b = Place(akHangOff, {200, 250});
