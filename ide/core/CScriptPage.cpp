@@ -14,7 +14,6 @@
 #include "ide/core/FileErrors.h"
 #include "ide/core/ScriptText.h"
 #include "platform/AtomicFile.h"
-#include "platform/Paths.h"
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -70,19 +69,6 @@ void CScriptPage::Save() {
         ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, reason);
     SetModified(false);
     ClearUndo();
-}
-
-void CScriptPage::SaveAs(const QString& fileName) {
-    const QString name = CheckSubfolderName(fileName);
-    const QString previous = FileName;
-    FileName = name;
-    try {
-        MakeDirectories(SplitDocumentPath(FilePath()).dir.toStdString());
-        Save();
-    } catch (...) {
-        FileName = previous;  // nothing was written under the new name
-        throw;
-    }
 }
 
 void CScriptPage::LoadFromDocumentDir(const QString& name) {

@@ -44,9 +44,6 @@ public:
     void SelectAll() override;
     bool CanSelectAll() const override { return true; }
 
-    // Writes the text under a new file name, which the tab keeps; the name may lead into a
-    // subfolder of the document's folder, which is made when missing.
-    void SaveAs(const QString& fileName);
     // Loads the file of that name from the document's folder.
     void LoadFromDocumentDir(const QString& name);
     // Loads a file from anywhere; the tab takes its file name.

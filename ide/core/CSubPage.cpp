@@ -4,6 +4,7 @@
 #include "ide/core/CPage.h"
 #include "ide/core/DocumentName.h"
 #include "ide/core/ModifiedMark.h"
+#include "platform/Paths.h"
 
 namespace vqz {
 
@@ -39,6 +40,19 @@ QString CSubPage::SetModified(bool flag) {
 
 QString CSubPage::FilePath() const {
     return Owner ? Owner->Dir + FileName : FileName;
+}
+
+void CSubPage::SaveAs(const QString& fileName) {
+    const QString name = CheckSubfolderName(fileName);
+    const QString previous = FileName;
+    FileName = name;
+    try {
+        MakeDirectories(SplitDocumentPath(FilePath()).dir.toStdString());
+        Save();
+    } catch (...) {
+        FileName = previous;  // nothing was written under the new name
+        throw;
+    }
 }
 
 }  // namespace vqz

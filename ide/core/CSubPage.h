@@ -49,6 +49,10 @@ public:
     bool IsModified() const { return !State.isEmpty(); }
     // The full path of the tab's file.
     QString FilePath() const;
+    // Saves the tab under a new file name, which the tab keeps; the name may lead into a
+    // subfolder of the document's folder, which is made when missing. When saving fails the
+    // tab keeps its old name.
+    void SaveAs(const QString& fileName);
 
     int TabIndex = 0;
     bool IsCurrent = false;

@@ -8,7 +8,6 @@
 #include "ide/model/CActionClipboard.h"
 #include "ide/model/CModelView.h"
 #include "ide/model/ModelFile.h"
-#include "platform/Paths.h"
 
 namespace vqz {
 
@@ -36,19 +35,6 @@ void CModelPage::Save() {
     SaveModelFile(Model, FilePath());
     SetModified(false);
     ClearUndo();
-}
-
-void CModelPage::SaveAs(const QString& fileName) {
-    const QString name = CheckSubfolderName(fileName);
-    const QString previous = FileName;
-    FileName = name;
-    try {
-        MakeDirectories(SplitDocumentPath(FilePath()).dir.toStdString());
-        Save();
-    } catch (...) {
-        FileName = previous;  // nothing was written under the new name
-        throw;
-    }
 }
 
 void CModelPage::Load(const QString& path) {

@@ -45,9 +45,8 @@ public:
     void SelectAll() override;
     bool CanSelectAll() const override { return true; }
 
-    // Writes the model under another file name, which the tab keeps; the name may lead into a
-    // subfolder of the document's folder, which is made when missing.
-    void SaveAs(const QString& fileName) override;
+    // Writes the model under another file name (see CSubPage::SaveAs).
+    void SaveAs(const QString& fileName) override { CSubPage::SaveAs(fileName); }
     // Replaces the model by a file's; the tab takes the file's name. A bad file leaves the
     // model and the name as they were (EModelFileError).
     void Load(const QString& path);
