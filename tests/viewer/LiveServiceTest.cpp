@@ -124,13 +124,15 @@ TEST(LiveService, JournalViewsAndCommandsOverTheRealService) {
 
 TEST(LiveService, ClientWithoutServiceFailsQuietly) {
     ScriptedPrompts prompts;
-    std::string settings;
+    // The settings are kept outside the service's folder, which goes with the service: without
+    // them the client would try the default port, where another service may well be listening.
+    test::TempDir kept;
+    const std::string settings = kept.file("parlowen.ini");
     {
         LiveService gone;
-        settings = gone.SettingsFile();
-        test::WriteFile(settings + ".keep", test::ReadFile(settings));
+        test::WriteFile(settings, test::ReadFile(gone.SettingsFile()));
     }
-    CClient client(settings + ".keep", prompts);
+    CClient client(settings, prompts);
     EXPECT_FALSE(client.ConnectDB());
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(client.GetAllSessions(), "GET_ALL_SESSIONS|0|");
