@@ -73,6 +73,7 @@ private:
     void Factor();
     void Call(bool inExpression);
     void Arguments(const CFunc& callee);
+    void Operation(void (CSyntax::*rightOperand)());
     void Reduce();
     TypeEntry CheckTypes(const CToken& right, const CToken& op, const CToken& left);
     void CheckArguments(const CFunc& callee, std::size_t base);

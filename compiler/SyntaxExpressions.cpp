@@ -9,32 +9,17 @@ namespace vqz {
 void CSyntax::Comparison() {
     NestingGuard nesting(nesting_);
     Additive();
-    if (current_ && IsComparisonOperator(current_->kind)) {
-        types_.PushOperator(*current_);
-        NextToken();
-        Additive();
-        Reduce();
-    }
+    if (current_ && IsComparisonOperator(current_->kind)) Operation(&CSyntax::Additive);
 }
 
 void CSyntax::Additive() {
     Multiplicative();
-    while (current_ && IsAdditiveOperator(current_->kind)) {
-        types_.PushOperator(*current_);
-        NextToken();
-        Multiplicative();
-        Reduce();
-    }
+    while (current_ && IsAdditiveOperator(current_->kind)) Operation(&CSyntax::Multiplicative);
 }
 
 void CSyntax::Multiplicative() {
     Factor();
-    while (current_ && IsMultiplicativeOperator(current_->kind)) {
-        types_.PushOperator(*current_);
-        NextToken();
-        Factor();
-        Reduce();
-    }
+    while (current_ && IsMultiplicativeOperator(current_->kind)) Operation(&CSyntax::Factor);
 }
 
 // A fault makes the current token a skip token; the factor then leaves no type of its own.
@@ -138,6 +123,15 @@ void CSyntax::CheckArguments(const CFunc& callee, std::size_t base) {
         MakeCurrentSkip();
         types_.Truncate(base);
     }
+}
+
+// The current token is a binary operator whose left operand is on the type stack: reads the
+// right operand with rightOperand, then reduces the three.
+void CSyntax::Operation(void (CSyntax::*rightOperand)()) {
+    types_.PushOperator(*current_);
+    NextToken();
+    (this->*rightOperand)();
+    Reduce();
 }
 
 // Replaces the right operand, the operator and the left operand by the rule's result and

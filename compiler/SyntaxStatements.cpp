@@ -48,10 +48,7 @@ void CSyntax::Assignment() {
     types_.PushType(emitter_.Emit(*current_).type);
     NextToken();
     Expect(tkAssign);
-    types_.PushOperator(*current_);
-    NextToken();
-    Comparison();
-    Reduce();
+    Operation(&CSyntax::Comparison);
 }
 
 void CSyntax::If() {
