@@ -16,7 +16,7 @@
 #include "ide/core/IProjectWindow.h"
 #include "ide/core/ProjectBuild.h"
 #include "ide/core/ProjectFile.h"
-#include "ide/core/XmlTree.h"
+#include "ide/core/XmlFile.h"
 #include "platform/AtomicFile.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"

@@ -5,7 +5,7 @@
 #include "ide/core/CPage.h"
 #include "ide/core/IModelTab.h"
 #include "ide/core/XmlLines.h"
-#include "ide/core/XmlTree.h"
+#include "ide/core/XmlFile.h"
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz {

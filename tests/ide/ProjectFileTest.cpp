@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ide/core/CProjectPage.h"
-#include "ide/core/XmlTree.h"
+#include "ide/core/XmlFile.h"
 #include "platform/AtomicFile.h"
 #include "tests/ide/FakeWindow.h"
 

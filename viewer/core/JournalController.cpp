@@ -2,7 +2,7 @@
 
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
-#include "viewer/core/XmlTree.h"
+#include "viewer/core/ReplyXml.h"
 
 namespace vqz {
 namespace {
@@ -72,7 +72,7 @@ void JournalController::FillSessionRows(const XmlElement& listing) {
     for (const XmlElement& session : listing.children) {
         const int row = grid_.RowCount() - 1;
         for (int k = 0; k < static_cast<int>(session.children.size()) && k < grid_.ColumnCount(); ++k) {
-            const QString text = session.children[k].Text();
+            const QString text = LeafText(session.children[k]);
             grid_.SetCell(k, row, text);
             SetWidthForText(k, text, 7);
             wrote = true;
@@ -130,7 +130,7 @@ void JournalController::ShowSessionEvents(const QString& session) {
             grid_.AddRow();
             const XmlElement& event = sessionElement.children[e];
             for (int k = 0; k < static_cast<int>(event.children.size()) && k < grid_.ColumnCount(); ++k) {
-                const QString text = event.children[k].Text();
+                const QString text = LeafText(event.children[k]);
                 grid_.SetCell(k, row, text);
                 SetWidthForText(k, text, 15);
             }

@@ -1,11 +1,6 @@
-#include "ide/core/XmlTree.h"
+#include "qtsupport/XmlTree.h"
 
 #include <QXmlStreamReader>
-
-#include "ide/core/FileErrors.h"
-#include "platform/AtomicFile.h"
-#include "qtsupport/QtCp1251.h"
-#include "qtsupport/QtLanguage.h"
 
 namespace vqz {
 
@@ -20,7 +15,7 @@ QString XmlElement::Value(const QString& attributeName) const {
     return value ? *value : QString();
 }
 
-XmlElement ParseXmlText(const QString& text, const QString& origin) {
+std::optional<XmlElement> ParseXmlTree(const QString& text, XmlFault& fault) {
     // Text decoded already: the reader ignores the declared encoding.
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(true);
@@ -50,20 +45,12 @@ XmlElement ParseXmlText(const QString& text, const QString& origin) {
         }
     }
     if (reader.hasError() || root.name.isEmpty()) {
-        const QString fault = reader.hasError() ? reader.errorString() : QStringLiteral("no document element");
-        throw EXmlError(QStringLiteral("%1 \"%2\" (%3): %4")
-                            .arg(Tr("mesBadXml", "Ошибка в XML файле"), origin)
-                            .arg(reader.lineNumber())
-                            .arg(fault)
-                            .toStdString());
+        fault.reason = reader.hasError() ? reader.errorString() : QStringLiteral("no document element");
+        fault.line = reader.lineNumber();
+        fault.column = reader.columnNumber();
+        return std::nullopt;
     }
     return root;
-}
-
-XmlElement ReadXmlFile(const QString& path) {
-    const auto bytes = ReadWholeFile(path.toStdString());
-    if (!bytes) ThrowFileError("mesCantOpenFile", "Не удалось открыть файл", path, {});
-    return ParseXmlText(FromCp1251(*bytes), path);
 }
 
 }  // namespace vqz
