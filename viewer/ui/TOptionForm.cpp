@@ -12,6 +12,7 @@
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/DialogRules.h"
 #include "viewer/core/ViewerSettings.h"
+#include "viewer/ui/DialogParts.h"
 
 namespace vqz {
 
@@ -66,24 +67,13 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* pa
     edAdPort = new QLineEdit(this);
     edAdPort->setObjectName(QStringLiteral("edAdPort"));
     edAdPort->setMaxLength(255);
-    connect(edAdPort, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!ConvertsToInteger(text)) edAdPort->clear();
-    });
+    KeepIntegersOnly(edAdPort);
     grid->addWidget(new QLabel(Tr("mesOFLabel3", "Порт адаптера"), this), 2, 0);
     grid->addWidget(edAdPort, 2, 1);
 
-    auto* ok = new QPushButton(Tr("mesBtOK", "OK"), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(Tr("mesBtCancel", "Отмена"), this);
-    cancel->setObjectName(QStringLiteral("btCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
-    connect(ok, &QPushButton::clicked, this, [this] { GuardedCall(prompts_, [this] { Accept(); }); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    grid->addLayout(buttons.row, 3, 0, 1, 2);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { GuardedCall(prompts_, [this] { Accept(); }); });
     deFolderPath->setMinimumWidth(200);
     grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size dialog
 }

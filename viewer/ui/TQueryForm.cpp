@@ -1,7 +1,6 @@
 #include "viewer/ui/TQueryForm.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,7 +9,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
-#include "viewer/core/DialogRules.h"
+#include "viewer/ui/DialogParts.h"
 
 namespace vqz {
 namespace {
@@ -41,23 +40,11 @@ TQueryForm::TQueryForm(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
         form->addRow(Tr(kEdits[i].key, kEdits[i].def), par[i]);
     }
     // The session number and the type take numbers only.
-    for (QLineEdit* numeric : {par[0], par[1]}) {
-        connect(numeric, &QLineEdit::textChanged, this, [numeric](const QString& text) {
-            if (!ConvertsToInteger(text)) numeric->clear();
-        });
-    }
-    auto* ok = new QPushButton(Tr("mesBtOK", "OK"), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(Tr("mesBtCancel", "Отмена"), this);
-    cancel->setObjectName(QStringLiteral("btCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, this, &TQueryForm::Accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    KeepIntegersOnly(par[0]);
+    KeepIntegersOnly(par[1]);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    form->addRow(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &TQueryForm::Accept);
     form->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size dialog
 }
 
