@@ -250,17 +250,7 @@ void TMainForm::UpdateActions() {
 }
 
 void TMainForm::CreateAbout() {
-    about_ = new TVQZAbout(this, prompts_, QStringLiteral("about"));
-    about_->SetProductName(QStringLiteral("VQZ.Flowsmith"));
-    about_->SetVersionInfo(QStringLiteral("1.0.2"));
-    about_->SetCaption(QStringLiteral("About..."));
-    const QImage picture = VqzAboutPicture();
-    about_->SetAboutBmp(&picture);
-    about_->WebSiteName = QStringLiteral("www.vqz-calvarel.example");
-    about_->WebSiteURL = QStringLiteral("https://www.vqz-calvarel.example/");
-    about_->EMailName = QStringLiteral("support@vqz-calvarel.example");
-    about_->EMailURL = QStringLiteral("support@vqz-calvarel.example");
-    about_->Year = QStringLiteral("2005");
+    about_ = CreateProgramAbout(this, prompts_, QStringLiteral("about"), QStringLiteral("VQZ.Flowsmith"));
 }
 
 void TMainForm::FormCreate() {
