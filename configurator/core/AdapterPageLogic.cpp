@@ -1,7 +1,7 @@
 #include "configurator/core/AdapterPageLogic.h"
 
 #include "configurator/core/CAdapterClient.h"
-#include "configurator/core/RequestFields.h"
+#include "qtsupport/RequestFields.h"
 
 namespace vqz {
 

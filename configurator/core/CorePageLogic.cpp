@@ -2,7 +2,7 @@
 
 #include "configurator/core/CAdapterClient.h"
 #include "configurator/core/CCoreConfig.h"
-#include "configurator/core/RequestFields.h"
+#include "qtsupport/RequestFields.h"
 
 namespace vqz {
 

@@ -5,10 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "qtsupport/LineClient.h"
 #include "qtsupport/Prompts.h"
-#include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
+#include "qtsupport/RequestFields.h"
 #include "viewer/ui/DialogParts.h"
 
 namespace vqz {
@@ -56,9 +55,7 @@ void TQueryForm::Clear() {
 
 void TQueryForm::Accept() {
     for (QLineEdit* edit : par) {
-        if (const auto bad = FirstUnsendable(edit->text())) {
-            prompts_.ShowError(Tr("mesBadValue", "Значение «%1» нельзя передать адаптеру: символ %2 недопустим.")
-                                   .arg(edit->text(), DescribeCharacter(*bad)));
+        if (!CheckRequestField(prompts_, edit->text())) {
             edit->setFocus();
             return;
         }
