@@ -46,7 +46,8 @@ void CSyntax::ReportAtCurrent(const std::exception& error) {
         ReportCaught(errors_, fileName_, 1, 1, error);
 }
 
-void CSyntax::MakeCurrentSkip() {
+void CSyntax::ReportAndSkip(const std::exception& error) {
+    ReportAtCurrent(error);
     if (current_) current_->kind = tkSkip;
 }
 
@@ -161,8 +162,7 @@ void CSyntax::Block() {
     } catch (const ENestingErr&) {
         throw;
     } catch (const std::exception& error) {
-        ReportAtCurrent(error);
-        MakeCurrentSkip();
+        ReportAndSkip(error);
     }
 }
 

@@ -83,7 +83,9 @@ private:
     bool At(uint8_t kind) const { return current_ && current_->kind == kind; }
     void Expect(uint8_t kind);  // ESyntaxErr unless the current token is of that kind
     void ReportAtCurrent(const std::exception& error);
-    void MakeCurrentSkip();
+    // A fault inside a statement or expression: reported at the current token, which then
+    // becomes a skip token.
+    void ReportAndSkip(const std::exception& error);
 
     // Passes every catch site up to the top-level declaration, which reports it once.
     class ENestingErr : public ESyntaxErr {};

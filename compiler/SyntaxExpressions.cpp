@@ -49,8 +49,7 @@ void CSyntax::Factor() {
     } catch (const ENestingErr&) {
         throw;
     } catch (const std::exception& error) {
-        ReportAtCurrent(error);
-        MakeCurrentSkip();
+        ReportAndSkip(error);
         types_.Truncate(base);
     }
 }
@@ -119,8 +118,7 @@ void CSyntax::CheckArguments(const CFunc& callee, std::size_t base) {
         }
         types_.PushType(callee.ResultType());
     } catch (const std::exception& error) {
-        ReportAtCurrent(error);
-        MakeCurrentSkip();
+        ReportAndSkip(error);
         types_.Truncate(base);
     }
 }
@@ -159,8 +157,7 @@ TypeEntry CSyntax::CheckTypes(const CToken& right, const CToken& op, const CToke
         if (!result) return std::nullopt;
         return CToken(tkType, *result);
     } catch (const std::exception& error) {
-        ReportAtCurrent(error);
-        MakeCurrentSkip();
+        ReportAndSkip(error);
         return std::nullopt;
     }
 }

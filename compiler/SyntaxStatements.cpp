@@ -38,8 +38,7 @@ bool CSyntax::Statement() {
     } catch (const ENestingErr&) {
         throw;
     } catch (const std::exception& error) {
-        ReportAtCurrent(error);
-        MakeCurrentSkip();
+        ReportAndSkip(error);
         return true;
     }
 }
@@ -144,8 +143,7 @@ void CSyntax::LocalDeclaration() {
             if (!At(tkComma)) throw ESyntaxErr();
         }
     } catch (const std::exception& error) {
-        ReportAtCurrent(error);
-        MakeCurrentSkip();
+        ReportAndSkip(error);
     }
 }
 
