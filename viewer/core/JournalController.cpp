@@ -185,6 +185,19 @@ void JournalController::Refresh() {
         ShowSessionEvents(curSessionId_);
 }
 
+// After a deletion: the sessions shown afresh and the done text, or the failure in the status and
+// the failed text.
+void JournalController::ReportDeletion(bool deleted, const QString& doneText, const QString& failedText) {
+    if (deleted) {
+        ShowAllSessions();
+        prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), doneText, PromptIcon::Information,
+                         PromptButtons::Ok);
+    } else {
+        SetState(Tr("mesDeleteError", "Ошибка при удалении"));
+        prompts_.Message(Tr("mesError", "Ошибка!"), failedText, PromptIcon::Error, PromptButtons::Ok);
+    }
+}
+
 void JournalController::DeleteSelected() {
     const bool yes = prompts_.Message(TrCommon("Warning", "Внимание!"),
                                       Tr("mesDelSelSess", "Удаление сессии повлечет за собой удаление всех событий "
@@ -193,15 +206,8 @@ void JournalController::DeleteSelected() {
     if (yes) {
         // In the events view column 0 holds event numbers: the session is the one shown.
         const QString session = viewMode_ == kViewEvents ? curSessionId_ : grid_.Cell(0, grid_.SelectedRow());
-        if (hooks_.source().DeleteSession(session)) {
-            ShowAllSessions();
-            prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), Tr("mesRecordDel", "Запись удалена!"),
-                             PromptIcon::Information, PromptButtons::Ok);
-        } else {
-            SetState(Tr("mesDeleteError", "Ошибка при удалении"));
-            prompts_.Message(Tr("mesError", "Ошибка!"), Tr("mesRecordNotDel", "Запись не удалена!"),
-                             PromptIcon::Error, PromptButtons::Ok);
-        }
+        const bool deleted = hooks_.source().DeleteSession(session);
+        ReportDeletion(deleted, Tr("mesRecordDel", "Запись удалена!"), Tr("mesRecordNotDel", "Запись не удалена!"));
     }
     SetState(Ready());
 }
@@ -210,15 +216,8 @@ void JournalController::DeleteAll() {
     const bool yes = prompts_.Message(TrCommon("Warning", "Внимание!"), Tr("mesYouAreSure", "Вы уверены?"),
                                       PromptIcon::Warning, PromptButtons::YesNo) == PromptAnswer::Yes;
     if (yes) {
-        if (hooks_.source().DeleteAllSessions()) {
-            ShowAllSessions();
-            prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), Tr("mesJournalDelete", "Журналы удалены!"),
-                             PromptIcon::Information, PromptButtons::Ok);
-        } else {
-            SetState(Tr("mesDeleteError", "Ошибка при удалении"));
-            prompts_.Message(Tr("mesError", "Ошибка!"), Tr("mesUnknownError", "Неизвестная ошибка!"),
-                             PromptIcon::Error, PromptButtons::Ok);
-        }
+        const bool deleted = hooks_.source().DeleteAllSessions();
+        ReportDeletion(deleted, Tr("mesJournalDelete", "Журналы удалены!"), Tr("mesUnknownError", "Неизвестная ошибка!"));
     }
     SetState(Ready());
 }

@@ -66,6 +66,7 @@ private:
     bool Failed(const QString& reply, const char* command);
     void FillSessionRows(const XmlElement& listing);
     void SetWidthForText(int column, const QString& text, int pixelsPerChar);
+    void ReportDeletion(bool deleted, const QString& doneText, const QString& failedText);
     bool BackRowShown() const { return grid_.Cell(0, 1) == QStringLiteral("..."); }
     void SetState(const QString& text) { panels_[1] = text; }
 
