@@ -64,6 +64,7 @@ TEST(CClient, ConnectSendsTheFixedLineAndTakesAnyReplyButARefusal) {
         if (refused) {
             EXPECT_EQ(f.prompts.shown[0].caption, QStringLiteral("Доступ запрещен."));
             EXPECT_EQ(f.prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+            EXPECT_EQ(f.prompts.shown[0].icon, PromptIcon::None);  // a plain box: text, caption and OK
         }
     }
 }

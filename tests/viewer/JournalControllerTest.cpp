@@ -188,6 +188,13 @@ TEST_F(Journal, BadXmlIsAnErrorAndKeepsTheRowsLoaded) {
 }
 
 TEST_F(Journal, DeleteCommands) {
+    // The outcome of a delete is a plain box: its own caption, no icon.
+    auto expectOutcome = [this](const char* caption, const char* text) {
+        ASSERT_FALSE(prompts.shown.empty());
+        EXPECT_EQ(prompts.shown.back().caption, caption);
+        EXPECT_EQ(prompts.shown.back().text, text);
+        EXPECT_EQ(prompts.shown.back().icon, PromptIcon::None);
+    };
     journal.FirstShow();
     service.allSessions = Listing({kFirst, kSecond});
     journal.ShowAllSessions();
@@ -201,7 +208,7 @@ TEST_F(Journal, DeleteCommands) {
     prompts.answers = {PromptAnswer::Yes};
     journal.DeleteSelected();
     EXPECT_EQ(service.calls.filter("delete"), QStringList{"delete 12345"});
-    EXPECT_EQ(prompts.shown.back().text, "Запись удалена!");
+    expectOutcome("Удаление записи", "Запись удалена!");
     EXPECT_EQ(journal.ViewMode(), "Sess");
 
     // In the events view the session shown is deleted, never an event number.
@@ -213,17 +220,17 @@ TEST_F(Journal, DeleteCommands) {
     prompts.answers = {PromptAnswer::Yes};
     journal.DeleteSelected();
     EXPECT_EQ(service.calls.back(), "delete 1");
-    EXPECT_EQ(prompts.shown.back().text, "Запись не удалена!");
+    expectOutcome("Ошибка!", "Запись не удалена!");
     EXPECT_EQ(journal.ViewMode(), "Evn");  // not reloaded
     EXPECT_EQ(journal.Panels()[1], "Готов");
 
     prompts.answers = {PromptAnswer::Yes};
     journal.DeleteAll();
-    EXPECT_EQ(prompts.shown.back().text, "Неизвестная ошибка!");
+    expectOutcome("Ошибка!", "Неизвестная ошибка!");
     service.deleteOk = true;
     prompts.answers = {PromptAnswer::Yes};
     journal.DeleteAll();
-    EXPECT_EQ(prompts.shown.back().text, "Журналы удалены!");
+    expectOutcome("Удаление записи", "Журналы удалены!");
     EXPECT_EQ(journal.ViewMode(), "Sess");
 }
 

@@ -79,7 +79,7 @@ bool CClient::ConnectDB() {
         if (reply.line.toUpper() == QStringLiteral("CONNECT_DB|0|")) {
             prompts_.Message(Tr("mesAccessDen", "Доступ запрещен."),
                              Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры."),
-                             PromptIcon::Information, PromptButtons::Ok);
+                             PromptIcon::None, PromptButtons::Ok);
             line_.Disconnect();
             return false;
         }

@@ -186,15 +186,14 @@ void JournalController::Refresh() {
 }
 
 // After a deletion: the sessions shown afresh and the done text, or the failure in the status and
-// the failed text.
+// the failed text; both in a plain box without an icon.
 void JournalController::ReportDeletion(bool deleted, const QString& doneText, const QString& failedText) {
     if (deleted) {
         ShowAllSessions();
-        prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), doneText, PromptIcon::Information,
-                         PromptButtons::Ok);
+        prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), doneText, PromptIcon::None, PromptButtons::Ok);
     } else {
         SetState(Tr("mesDeleteError", "Ошибка при удалении"));
-        prompts_.Message(Tr("mesError", "Ошибка!"), failedText, PromptIcon::Error, PromptButtons::Ok);
+        prompts_.Message(Tr("mesError", "Ошибка!"), failedText, PromptIcon::None, PromptButtons::Ok);
     }
 }
 
