@@ -240,7 +240,7 @@ void TMainForm::Help() {
 
 void TMainForm::Exit() {
     if (prompts_.Message(QStringLiteral("Parlowen"), Tr("mesYouAreSure", "Вы хотите выйти?"),
-                         PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes)
+                         PromptIcon::Information, PromptButtons::YesNo) == PromptAnswer::Yes)
         close();
 }
 
