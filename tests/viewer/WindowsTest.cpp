@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,22 @@ TEST_F(MainWindow, ShowListOpenEventsWithEnterAndGoBack) {
     Find<QAction>("mi_Back")->trigger();
     EXPECT_EQ(Panel(5), "Сессии");
     EXPECT_EQ(grid->currentRow(), 1);  // the row the events were opened from
+}
+
+TEST_F(MainWindow, DoubleClickOnTheHeaderActsOnTheSelectedRow) {
+    service.allSessions = Listing({{"1", "2", "A", "", "", "", "", "d1"}, {"2", "3", "Б", "", "", "", "", "d2"}});
+    service.sessions["2"] = SessionXml({"2", "3", "Б", "", "", "", "", "d2"}, {});
+    form.show();
+    Find<QAction>("miSessions")->trigger();
+    QTableWidget* grid = form.Grid();
+    grid->setCurrentCell(1, 3);
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint inFirstColumn(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, inFirstColumn);
+    EXPECT_EQ(service.calls.back(), "info 2");
+    EXPECT_EQ(Panel(5), "События");
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, inFirstColumn);  // in the events view: back
+    EXPECT_EQ(Panel(5), "Сессии");
 }
 
 TEST_F(MainWindow, AnErrorInAViewIsShownAndTheWindowGoesOn) {

@@ -142,7 +142,10 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->exec(grid_->viewport()->mapToGlobal(at)); });
+    // A double click anywhere in the grid, its header included, acts on the selected row.
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Run([this] { controller_.OpenSelected(); }); });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this] { Run([this] { controller_.OpenSelected(); }); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!filling_) controller_.Grid().SelectRow(row + 1);
     });
