@@ -166,6 +166,26 @@ TEST(OptionForm, FillsTheAddressBoxesAndWritesOnlyAWholeAddress) {
     EXPECT_EQ(settings.Port(), "");
 }
 
+TEST(OptionForm, AHostNameLandsWholeInTheLastBoxAndTypingStopsAtThreeCharacters) {
+    test::TempDir dir;
+    test::WriteFile(dir.file("v.ini"), "[Adapter]\nIP=journal-host\n");
+    ScriptedPrompts prompts;
+    TOptionForm form(prompts, dir.file("v.ini"));
+    form.show();
+    EXPECT_EQ(form.ip[0]->text(), "");
+    EXPECT_EQ(form.ip[2]->text(), "");
+    EXPECT_EQ(form.ip[3]->text(), "journal-host");
+    form.ip[3]->setFocus();
+    form.ip[3]->end(false);
+    QTest::keyClick(form.ip[3], Qt::Key_Backspace);  // shortening it is still typing
+    EXPECT_EQ(form.ip[3]->text(), "journal-hos");
+    QTest::keyClick(form.ip[3], Qt::Key_X);
+    EXPECT_EQ(form.ip[3]->text(), "journal-hos");
+    form.ip[0]->setFocus();
+    QTest::keyClicks(form.ip[0], "1a2b");
+    EXPECT_EQ(form.ip[0]->text(), "1a2");
+}
+
 TEST(QueryForm, NumbersOnlyInIdAndTypeAndFiltersOnOk) {
     ScriptedPrompts prompts;
     TQueryForm form(prompts);

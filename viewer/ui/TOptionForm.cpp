@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QValidator>
 
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
@@ -15,6 +16,26 @@
 #include "viewer/ui/DialogParts.h"
 
 namespace vqz {
+namespace {
+
+// Limits what the user types, not what the dialog puts in: a stored host name lands whole in
+// the last address box, and the user may still shorten it.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit) {
+        // The edit holds the new text while it is checked; the length before it comes from here.
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text.size(); });
+    }
+    State validate(QString& input, int&) const override {
+        return input.size() <= limit_ || input.size() <= shown_ ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+    qsizetype shown_ = 0;
+};
+
+}  // namespace
 
 TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* parent)
     : QDialog(parent), prompts_(prompts), settingsFile_(std::move(settingsFile)) {
@@ -52,7 +73,7 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* pa
         ip[i] = new QLineEdit(panel);
         ip[i]->setObjectName(QStringLiteral("IP_%1").arg(i + 1));
         ip[i]->setFrame(false);
-        ip[i]->setMaxLength(3);
+        ip[i]->setValidator(new TypingLimit(ip[i], 3));
         ip[i]->setFixedWidth(ip[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
         ip[i]->setAlignment(Qt::AlignCenter);
         ipRow->addWidget(ip[i]);
