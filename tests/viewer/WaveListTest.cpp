@@ -112,6 +112,22 @@ TEST_F(Waves, PlayTakesTheCurrentTrackAndMarksItPlayed) {
     EXPECT_FALSE(Mark("bad.wav").has_value());
 }
 
+TEST_F(Waves, ANameWithoutAMarkIsListedAndPlayedAsNew) {
+    Add("a.wav");
+    Add("caf\xc3\xa9.wav");  // "é" has no Windows-1251 code, so no registry value can name it
+    registry.WriteString(kWavFilesKey, "a.wav", "1");
+    list.Open();
+    ASSERT_EQ(Names(), (QStringList{"a.wav", QString::fromUtf8("caf\xc3\xa9.wav")}));
+    EXPECT_TRUE(list.Files()[0].played);
+    EXPECT_FALSE(list.Files()[1].played);
+    list.Activate(2);
+    EXPECT_EQ(player.calls.back(), "play");
+    EXPECT_FALSE(list.Files()[1].played);
+    prompts.answers = {PromptAnswer::Yes};
+    list.DeleteAll();
+    EXPECT_TRUE(list.Files().empty());
+}
+
 TEST_F(Waves, EmptyFolderCommandsDoNothing) {
     list.Open();
     EXPECT_EQ(list.RowCount(), 2);  // the header and one empty row

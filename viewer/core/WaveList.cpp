@@ -10,6 +10,16 @@
 #include "viewer/core/AudioPlayer.h"
 
 namespace vqz {
+namespace {
+
+// The registry value that holds a file's played mark: its name in Windows-1251. A name that
+// Windows-1251 cannot hold has no mark: the file is listed as new and stays new.
+std::optional<std::string> MarkName(const QString& fileName) {
+    if (FirstUnencodable(fileName)) return std::nullopt;
+    return ToCp1251(fileName);
+}
+
+}  // namespace
 
 WaveList::WaveList(AudioPlayer& player, Prompts& prompts) : player_(player), prompts_(prompts) {}
 
@@ -52,7 +62,8 @@ void WaveList::Fill() {
     for (const QString& name : FolderWaves()) {
         const QFileInfo info(PathOf(name));
         WaveFile file{name, info.size(), info.lastModified(), false};
-        file.played = IsPlayedMark(FromCp1251(registry_.ReadString(kWavFilesKey, ToCp1251(name)).value_or(std::string())));
+        if (const auto mark = MarkName(name))
+            file.played = IsPlayedMark(FromCp1251(registry_.ReadString(kWavFilesKey, *mark).value_or(std::string())));
         files_.push_back(file);
     }
     selected_ = 1;
@@ -73,7 +84,7 @@ void WaveList::PlayRow(int row) {
     if (name.isEmpty()) return;
     player_.Open(PathOf(name));
     player_.Play();
-    registry_.WriteString(kWavFilesKey, ToCp1251(name), "1");
+    if (const auto mark = MarkName(name)) registry_.WriteString(kWavFilesKey, *mark, "1");
     Fill();
 }
 
@@ -118,7 +129,7 @@ void WaveList::Delete() {
     player_.Close();
     curWaveRow_ = selected_;
     QFile::remove(PathOf(name));
-    registry_.DeleteValue(kWavFilesKey, ToCp1251(name));
+    if (const auto mark = MarkName(name)) registry_.DeleteValue(kWavFilesKey, *mark);
     curWaveRow_ = std::max(1, curWaveRow_ - 1);
     Fill();
 }
@@ -128,7 +139,7 @@ void WaveList::DeleteAll() {
     player_.Close();
     for (const QString& name : FolderWaves()) {
         QFile::remove(PathOf(name));
-        registry_.DeleteValue(kWavFilesKey, ToCp1251(name));
+        if (const auto mark = MarkName(name)) registry_.DeleteValue(kWavFilesKey, *mark);
     }
     Fill();
 }
