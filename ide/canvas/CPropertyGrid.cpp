@@ -105,7 +105,8 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
         redraw_();
         return std::nullopt;
     case fxComment:
-        action_->Comments = QStringList{text};
+        // The cell shows every line followed by a line end; it comes back line by line.
+        action_->Comments = CAction::CommentLines(text);
         return std::nullopt;
     case fxLeft:
     case fxTop: {

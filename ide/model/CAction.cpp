@@ -1,5 +1,6 @@
 #include "ide/model/CAction.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "ide/core/CPage.h"
@@ -55,6 +56,13 @@ CAction::~CAction() {
 
 QString CAction::ConditionLabel(int number) {
     return Tr("compIf", "Условие") + QStringLiteral(" %1").arg(number);
+}
+
+QStringList CAction::CommentLines(const QString& text) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+    return lines;
 }
 
 void CAction::InitKind(int32_t kind, int32_t id) {

@@ -77,6 +77,9 @@ public:
     bool IsCondition() const { return Kind == akIf; }
     // The label of condition number (from 1): the text of "compIf", a blank and the number.
     static QString ConditionLabel(int number);
+    // A comment text as lines: CR LF, LF or a CR alone ends a line; a final line end starts no
+    // line of its own.
+    static QStringList CommentLines(const QString& text);
 
     std::vector<Vars> Parameters;
     std::vector<std::unique_ptr<CLink>> Outputs;

@@ -67,11 +67,15 @@ void CScriptGenerator::Block(const CTreeNode& child) {
 }
 
 void CScriptGenerator::Comments(const CAction& action, bool indented) {
-    for (const QString& line : action.Comments) {
-        if (indented)
-            AddIndented(QStringLiteral("//") + line);
-        else
-            Add(QStringLiteral("//") + line);
+    // A line break inside a comment line (a file can hold one) starts a new comment line, so
+    // no comment text ends up as code.
+    for (const QString& comment : action.Comments) {
+        for (const QString& line : CAction::CommentLines(comment)) {
+            if (indented)
+                AddIndented(QStringLiteral("//") + line);
+            else
+                Add(QStringLiteral("//") + line);
+        }
     }
 }
 

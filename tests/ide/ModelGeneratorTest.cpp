@@ -218,6 +218,22 @@ TEST_F(ModelGeneratorTest, SharedActionsAndLoopsGetLabelsAndGotos) {
     ExpectCompiles(lines);
 }
 
+TEST_F(ModelGeneratorTest, ALineBreakInACommentStartsAnotherCommentLine) {
+    CModelPage& tab = Document("notes");
+    CModel& m = tab.Model;
+    CAction& end = m.AddAction(100, 40, akHangOff);
+    Link(*m.Actions[0], 0, end);
+    end.Comments = QStringList{"first\nsecond", "third\r\n"};
+    const QStringList expected = {
+        "//Принят входящий звонок", "void func0( void )", "{", "\t//first", "\t//second", "\t//third",
+        "\tCallHangoff( 0 );",       "",                   "}",
+    };
+    const QStringList lines = Generate(tab);
+    EXPECT_EQ(lines, expected);
+    // The editor takes the lines as one text.
+    ExpectCompiles(lines.join('\n').split('\n'));
+}
+
 TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarked) {
     CModelPage& tab = Document("Project 1", dkMain);
     CPage& page = *tab.Owner;

@@ -82,6 +82,19 @@ TEST_F(PropertyGrid, EditsOfTheFixedRowsChangeTheActionAtOnce) {
     EXPECT_FALSE(tab->CanUndo());
 }
 
+TEST_F(PropertyGrid, AnEditedCommentComesBackLineByLine) {
+    CAction& play = Place(akPlayMessage, {200, 100});
+    const QString first = play.Comments.front();
+    grid.Show(&play);
+    // The cell shows each line with its line end: text typed after it is a line of its own.
+    grid.CellEdited(1, 3, grid.Row(3).value + "added");
+    EXPECT_EQ(play.Comments, (QStringList{first, "added"}));
+    grid.CellEdited(1, 3, "one\r\ntwo\r\n");
+    EXPECT_EQ(play.Comments, (QStringList{"one", "two"}));
+    grid.CellEdited(1, 3, "");
+    EXPECT_EQ(play.Comments, QStringList{""});
+}
+
 TEST_F(PropertyGrid, TheConditionCountAddsAndRemovesPortsAndRows) {
     CAction& choice = Place(akIf, {200, 100});
     CAction& end = Place(akHangOff, {400, 300});
