@@ -231,6 +231,7 @@ TEST(WaveForm, PlayedRowsHaveTheirOwnColour) {
     ScriptedPrompts prompts;
     TWaveForm form(player, prompts);
     form.show();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());  // a fixed-size dialog
     QTableWidget* grid = form.WaveGrid();
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 1)->text(), "a.wav");

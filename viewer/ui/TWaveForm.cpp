@@ -20,7 +20,7 @@ TWaveForm::TWaveForm(AudioPlayer& player, Prompts& prompts, QWidget* parent)
     : QDialog(parent), prompts_(prompts), list_(player, prompts) {
     setObjectName(QStringLiteral("TWaveForm"));
     setWindowTitle(Tr("mesWaveFormCaption", "Голосовые сообщения"));
-    resize(561, 369);
+    setFixedSize(561, 369);  // a fixed-size dialog
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar"));
