@@ -33,6 +33,11 @@ void CAdapterClient::ShowBox(const QString& caption, const QString& text) {
     prompts_.Message(caption, text, PromptIcon::None, PromptButtons::Ok);
 }
 
+bool CAdapterClient::ConnectionBroke() {
+    ShowBox(Tr("mesConnectError", "Невозможно установить соединение с адаптером."), link_.ErrorText());
+    return false;
+}
+
 LineReply CAdapterClient::ReadConnectReply() {
     LineReply reply = link_.ReadLine(kConnectWaitMs);
     // A greeting slower than its own wait would otherwise stand in for the reply, and every
@@ -48,13 +53,15 @@ bool CAdapterClient::ConnectToAdapter() {
         return false;
     }
     if (!link_.IsConnected() &&
-        !link_.Connect(AdapterIP, static_cast<quint16>(AdapterPort), kConnectAttemptMs)) {
-        ShowBox(Tr("mesConnectError", "Невозможно установить соединение с адаптером."), link_.ErrorText());
-        return false;
+        !link_.Connect(AdapterIP, static_cast<quint16>(AdapterPort), kConnectAttemptMs))
+        return ConnectionBroke();
+    LineReply reply = link_.ReadLine(kConnectWaitMs);  // the greeting, or nothing when it is late
+    if (reply.status != LineStatus::Closed) {
+        link_.SendLine(QStringLiteral("CONNECT_DB|%1|%2|%3|MyBase|%4||0|").arg(DbHost, User, Password, DbPort));
+        reply = ReadConnectReply();
     }
-    link_.ReadLine(kConnectWaitMs);  // the greeting, or nothing when it is late
-    link_.SendLine(QStringLiteral("CONNECT_DB|%1|%2|%3|MyBase|%4||0|").arg(DbHost, User, Password, DbPort));
-    const LineReply reply = ReadConnectReply();
+    // A service that drops the connection has not refused the account: the reason is shown.
+    if (reply.status == LineStatus::Closed) return ConnectionBroke();
     if (!reply.Ok() || reply.line.toUpper() == QLatin1String("CONNECT_DB|0|")) {
         ShowBox(Tr("mesAccessDin", "Доступ запрещен."), ConnectErrorText());
         link_.Disconnect();

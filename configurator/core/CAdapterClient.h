@@ -76,6 +76,8 @@ private:
     std::optional<QString> Exchange(const QString& line, const Refusal& refusal);
     // The reply to CONNECT_DB; a greeting that came late is passed over.
     LineReply ReadConnectReply();
+    // The connection could not be opened or broke during the exchange: the reason, in a box; false.
+    bool ConnectionBroke();
     void ShowBox(const QString& caption, const QString& text);
 
     Prompts& prompts_;

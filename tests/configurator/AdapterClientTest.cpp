@@ -76,6 +76,17 @@ TEST_F(AdapterClient, AnUnreachableServiceIsShownWithTheReason) {
     EXPECT_FALSE(prompts.shown[0].text.isEmpty());
 }
 
+TEST_F(AdapterClient, AConnectionDroppedDuringTheExchangeIsAFailedConnectionNotARefusal) {
+    closing.insert("CONNECT_DB");
+    replies.erase("CONNECT_DB");
+    ASSERT_FALSE(Connect());
+    EXPECT_FALSE(client.IsConnected());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером."));
+    EXPECT_FALSE(prompts.shown[0].text.isEmpty());
+    EXPECT_NE(prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+}
+
 TEST_F(AdapterClient, AGreetingLaterThanItsWaitIsNotTakenForTheReply) {
     replies["CONNECT_DB"] = "Client connected...\r\nCONNECT_DB|5|";
     StartService(QByteArray());  // the greeting comes only with the reply
