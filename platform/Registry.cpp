@@ -6,6 +6,47 @@
 namespace vqz {
 namespace {
 
+// A value name may hold any character; the few that an INI key cannot hold as it stands ("=",
+// "%", "#", CR, LF, and a leading "[" or ";" or blank or a trailing blank) are kept as %XX.
+std::string EncodeName(const std::string& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool edge = (i == 0 && (c == '[' || c == ';' || c == ' ' || c == '\t')) ||
+                          (i + 1 == name.size() && (c == ' ' || c == '\t'));
+        if (edge || c == '=' || c == '%' || c == '#' || c == '\r' || c == '\n') {
+            out += '%';
+            out += kHex[static_cast<unsigned char>(c) >> 4];
+            out += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string DecodeName(const std::string& key) {
+    std::string out;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '%' && i + 2 < key.size() &&
+            HexDigit(key[i + 1]) >= 0 && HexDigit(key[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(key[i + 1]) * 16 + HexDigit(key[i + 2]));
+            i += 2;
+        } else {
+            out += key[i];
+        }
+    }
+    return out;
+}
+
 std::string ContinuationName(const std::string& name, size_t index) {
     return name + "#" + std::to_string(index);
 }
@@ -50,27 +91,28 @@ bool Registry::CreateKey(const std::string& key) {
 std::optional<std::string> Registry::ReadString(const std::string& key, const std::string& name) const {
     const IniFile ini(FileName());
     const std::string section = NormalizeKey(key);
-    if (!ini.ValueExists(section, name)) return std::nullopt;
-    return ini.ReadString(section, name, "");
+    if (!ini.ValueExists(section, EncodeName(name))) return std::nullopt;
+    return ini.ReadString(section, EncodeName(name), "");
 }
 
 void Registry::WriteString(const std::string& key, const std::string& name, const std::string& value) {
     MakeDirectories(RegistryFolder());
-    IniFile(FileName()).WriteString(NormalizeKey(key), name, value);
+    IniFile(FileName()).WriteString(NormalizeKey(key), EncodeName(name), value);
 }
 
 void Registry::DeleteValue(const std::string& key, const std::string& name) {
     IniFile ini(FileName());
     const std::string section = NormalizeKey(key);
-    ini.DeleteKey(section, name);
-    for (size_t i = 1; ini.ValueExists(section, ContinuationName(name, i)); ++i)
-        ini.DeleteKey(section, ContinuationName(name, i));
+    const std::string encoded = EncodeName(name);
+    ini.DeleteKey(section, encoded);
+    for (size_t i = 1; ini.ValueExists(section, ContinuationName(encoded, i)); ++i)
+        ini.DeleteKey(section, ContinuationName(encoded, i));
 }
 
 std::vector<std::string> Registry::ValueNames(const std::string& key) const {
     std::vector<std::string> names;
     for (auto& n : IniFile(FileName()).ReadSection(NormalizeKey(key)))
-        if (!IsContinuation(n)) names.push_back(n);
+        if (!IsContinuation(n)) names.push_back(DecodeName(n));
     return names;
 }
 
@@ -82,10 +124,11 @@ std::vector<std::string> Registry::ReadMultiString(const std::string& key, const
             if (EqualsNoCase(k, n)) return &v;
         return nullptr;
     };
-    const std::string* first = find(name);
+    const std::string encoded = EncodeName(name);
+    const std::string* first = find(encoded);
     if (!first) return values;
     values.push_back(*first);
-    for (size_t i = 1; const std::string* v = find(ContinuationName(name, i)); ++i) values.push_back(*v);
+    for (size_t i = 1; const std::string* v = find(ContinuationName(encoded, i)); ++i) values.push_back(*v);
     return values;
 }
 
@@ -94,8 +137,8 @@ void Registry::WriteMultiString(const std::string& key, const std::string& name,
     DeleteValue(key, name);
     std::vector<std::pair<std::string, std::string>> entries;
     for (size_t i = 0; i < values.size(); ++i)
-        entries.emplace_back(i == 0 ? name : ContinuationName(name, i), values[i]);
-    if (entries.empty()) entries.emplace_back(name, "");
+        entries.emplace_back(i == 0 ? EncodeName(name) : ContinuationName(EncodeName(name), i), values[i]);
+    if (entries.empty()) entries.emplace_back(EncodeName(name), "");
     MakeDirectories(RegistryFolder());
     IniFile(FileName()).WriteStrings(NormalizeKey(key), entries);
 }

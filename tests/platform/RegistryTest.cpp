@@ -57,3 +57,23 @@ TEST(Registry, MultiStringValues) {
     EXPECT_EQ(reg.ReadMultiString(key, "Friendly Name"), (std::vector<std::string>{"Only"}));
     EXPECT_TRUE(reg.ReadMultiString(key, "Missing").empty());
 }
+
+TEST(Registry, AnyValueNameRoundTrips) {
+    TempDir dir;
+    ScopedEnv env("VQZ_REGISTRY_DIR", dir.path());
+    Registry reg(Hive::CurrentUser);
+    const std::string key = "Software\\VQZ Calvarel\\WavFiles";
+    const std::vector<std::string> names = {"a=b.wav", "[x].wav", ";c.wav", " lead.wav", "trail.wav ",
+                                            "50%.wav", "x#1.wav", "plain.wav"};
+    reg.WriteString(key, "x", "first");  // "x#1.wav" must not read as a continuation of "x"
+    for (const auto& n : names) reg.WriteString(key, n, "1");
+    std::vector<std::string> expected = {"x"};
+    expected.insert(expected.end(), names.begin(), names.end());
+    EXPECT_EQ(reg.ValueNames(key), expected);
+    for (const auto& n : names) EXPECT_EQ(reg.ReadString(key, n).value_or("?"), "1") << n;
+    EXPECT_EQ(reg.ReadMultiString(key, "x"), std::vector<std::string>{"first"});
+    reg.DeleteValue(key, "[x].wav");
+    EXPECT_FALSE(reg.ReadString(key, "[x].wav").has_value());
+    EXPECT_TRUE(reg.ReadString(key, "plain.wav").has_value());
+    EXPECT_EQ(IniFile(reg.FileName()).ReadSections(), std::vector<std::string>{key});  // no stray section
+}
