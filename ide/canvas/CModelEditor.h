@@ -43,6 +43,9 @@ public:
     void NormalizeCoordinates();
     // Selects the actions whose icons lie wholly inside, and the bend points inside.
     void SelectInRect(int left, int top, int right, int bottom);
+    // Whether EditedLink is still a port of the model; one that an undo or a deletion took
+    // away is forgotten.
+    bool EditedLinkLive();
 
     // The link of the bend point that the last press took (or, with the right button, the
     // port it hit), none otherwise; the point's index, -1 when idle.
@@ -72,7 +75,6 @@ private:
     bool DownOnLink(MouseButton button, MouseShift shift, int x, int y);
     bool DownOnAction(MouseButton button, MouseShift shift, int x, int y);
     void DragPoint(int x, int y);
-    bool EditedLinkLive();
     void Hover(int x, int y);
     void ClearPalette() const;
 

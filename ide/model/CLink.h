@@ -51,6 +51,8 @@ public:
     int PointAt(int x, int y) const;
     // Inserts (x, y) as a bend point into the segment near it; its index, or -1.
     int InsertPoint(int x, int y);
+    // Removes point index; the model's selected points of this link follow.
+    void RemovePoint(int index);
     void SelectBendPoints();
     void DeselectBendPoints();
 
@@ -81,7 +83,6 @@ public:
 
 private:
     void SetEndPoints();
-    void RemovePoint(int index);
 };
 
 }  // namespace vqz

@@ -23,23 +23,24 @@ void ModelTabCommands::ShowCurrentActionProperties() {
 
 void ModelTabCommands::DeleteEditedPoint() {
     CModelEditor& editor = view_.Editor();
+    if (!editor.EditedLinkLive()) return;
     CLink* link = editor.EditedLink;
-    if (!link) return;
     const int index = editor.EditedPointIndex;
-    if (index >= 0 && index < static_cast<int>(link->Points.size())) link->Points.erase(link->Points.begin() + index);
+    // A bend point only; the selected points of the link follow the removal.
+    if (index > 0 && index + 1 < static_cast<int>(link->Points.size())) link->RemovePoint(index);
     page_.Redraw();
     editor.EditedLink = nullptr;
     editor.EditedPointIndex = -2;
 }
 
 bool ModelTabCommands::CanClearEditedLink() const {
-    const CLink* link = view_.Editor().EditedLink;
-    return link && link->Connected();
+    CModelEditor& editor = view_.Editor();
+    return editor.EditedLinkLive() && editor.EditedLink->Connected();
 }
 
 void ModelTabCommands::ClearEditedLink() {
+    if (!view_.Editor().EditedLinkLive()) return;
     CLink* link = view_.Editor().EditedLink;
-    if (!link) return;
     link->Disconnect();
     link->Owner->Render();
     page_.Redraw();

@@ -7,8 +7,10 @@
 #include <QTreeWidget>
 
 #include "ide/core/CPage.h"
+#include "ide/model/CLink.h"
 #include "ide/model/CModelPage.h"
 #include "ide/ui/ModelCanvasWidget.h"
+#include "ide/ui/ModelTabCommands.h"
 #include "ide/ui/ModelTabView.h"
 #include "ide/ui/PropertyGridWidget.h"
 #include "ide/ui/TMainForm.h"
@@ -126,6 +128,43 @@ TEST_F(ModelTab, TheCanvasGrowsToHoldEveryAction) {
     EXPECT_TRUE(view->Canvas().FitCanvas());
     EXPECT_EQ(view->Canvas().Size(), QSize(far.left + far.width, far.top + far.height));
     EXPECT_EQ(view->PaintBox()->size(), view->Canvas().Size());
+}
+
+TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
+    auto* view = form.findChild<ModelTabView*>();
+    ASSERT_NE(view, nullptr);
+    CModel& m = Tab().Model;
+    CAction& play = m.AddAction(100, 40, akPlayMessage);
+    CAction& end = m.AddAction(300, 40, akHangOff);
+    play.Outputs[0]->Connect(&end);
+    CLink* link = play.Outputs[0].get();
+    link->Points.insert(link->Points.begin() + 1, {QPoint(200, 100), QPoint(250, 100)});
+    ModelTabCommands commands(Tab(), *view);
+    CModelEditor& editor = view->Editor();
+
+    // The bend point that a press took: deleting it lets the selection of the next one follow.
+    m.SelectPoint(link, 2);
+    editor.EditedLink = link;
+    editor.EditedPointIndex = 1;
+    commands.DeleteEditedPoint();
+    ASSERT_EQ(link->Points.size(), 3u);
+    EXPECT_EQ(link->Points[1], QPoint(250, 100));
+    ASSERT_EQ(m.SelectedPoints.size(), 1u);
+    EXPECT_EQ(m.SelectedPoints[0].index, 1);
+
+    // The port of a right press, then an undo brings back a model with links of its own: the
+    // commands have nothing to act on, and the restored link stays.
+    m.ClearSelection();
+    editor.EditedLink = link;
+    EXPECT_TRUE(commands.CanClearEditedLink());
+    Tab().Changed();
+    Tab().Undo();
+    EXPECT_FALSE(commands.CanClearEditedLink());
+    commands.ClearEditedLink();
+    commands.DeleteEditedPoint();
+    ASSERT_EQ(m.Actions.size(), 3u);
+    EXPECT_TRUE(m.Actions[1]->Outputs[0]->Connected());
+    EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), 3u);
 }
 
 }  // namespace
