@@ -1,5 +1,7 @@
 #include "configurator/core/CAdapterClient.h"
 
+#include <algorithm>
+
 #include "configurator/core/GetField.h"
 #include "configurator/core/ProgramEnd.h"
 #include "qtsupport/Prompts.h"
@@ -71,6 +73,8 @@ bool CAdapterClient::ConnectToAdapter() {
 }
 
 std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
+    // A reply that came after an earlier wait expired must not be taken for this one.
+    link_.DiscardPending();
     const LineReply reply = link_.Request(line, kRequestWaitMs);
     if (reply.Ok() && reply.line.toUpper() != QLatin1String(refusal.reply)) return reply.line;
     const QString caption = refusal.captionKey ? Tr(refusal.captionKey, "Ошибка.") : Fixed("Ошибка.");
@@ -127,7 +131,9 @@ void CAdapterClient::LoadPluginNames() {
     const int count = GetField(*reply, 2, kBar).toInt(&isNumber);
     if (!isNumber) return;
     PluginNames.clear();
-    for (int i = 0; i < count; ++i) PluginNames << GetField(*reply, i + 3, kBar);
+    // No plug-in folder holds more; a count beyond it is not a reason to run out of memory.
+    constexpr int kMaxPluginNames = 10000;
+    for (int i = 0; i < std::min(count, kMaxPluginNames); ++i) PluginNames << GetField(*reply, i + 3, kBar);
 }
 
 }  // namespace vqz

@@ -189,6 +189,21 @@ TEST_F(AdapterClient, PluginListFollowsTheAnnouncedCount) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+TEST_F(AdapterClient, AnAbsurdPluginCountIsCappedAndAStaleReplyIsNotTakenForTheNext) {
+    ASSERT_TRUE(Connect());
+    replies["GET_BASE_PLUGINS"] = "GET_BASE_PLUGINS|2000000000|A|";
+    client.LoadPluginNames();
+    ASSERT_EQ(client.PluginNames.size(), 10000);
+    EXPECT_EQ(client.PluginNames.front(), QStringLiteral("A"));
+    // A line that arrives on top of a reply (as a late reply would) is dropped before the next request.
+    replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|\r\nGET_OPTIONS|stale|COM9|X|Y|";
+    replies["GET_OPTIONS"] = "GET_OPTIONS|NoModem|COM1|C:\\|D:\\|";
+    EXPECT_TRUE(client.LoadAdapterSettings());
+    EXPECT_TRUE(client.LoadCoreOptions());
+    EXPECT_EQ(client.Modem, QStringLiteral("NoModem"));
+    EXPECT_EQ(client.ComPort, QStringLiteral("COM1"));
+}
+
 TEST_F(AdapterClient, ASwitchOfPluginTellsTheUserAndEndsTheProgramLater) {
     replies["SET_ADAPTER"] = "SET_ADAPTER|1|";
     ASSERT_TRUE(Connect());
