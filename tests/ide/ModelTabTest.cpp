@@ -167,5 +167,26 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), 3u);
 }
 
+TEST_F(ModelTab, AnUndoEmptiesTheGridThatShowedAnActionItTookAway) {
+    auto* view = form.findChild<ModelTabView*>();
+    ASSERT_NE(view, nullptr);
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo);
+        Tab().Model.AddAction(100, 40, akPlayMessage);
+        Tab().Changed();
+        if (redo) Tab().Undo();
+        view->ShowProperties(Tab().Model.Actions.back().get(), true);
+        ASSERT_NE(view->Grid()->Rows().Action(), nullptr);
+        if (redo)
+            Tab().Redo();
+        else
+            Tab().Undo();
+        // No row may point into the actions that were replaced; an edit now changes nothing.
+        EXPECT_EQ(view->Grid()->Rows().Action(), nullptr);
+        EXPECT_EQ(view->Grid()->rowCount(), 2);
+        EXPECT_EQ(view->Grid()->Rows().CellEdited(1, 2, "renamed"), std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace vqz
