@@ -51,6 +51,8 @@ CellEditorSetup CPropertyGrid::EditorFor(int column, int row) {
     spinMin_ = 0;
     spinMax_ = 100;
     PropertyRow& r = rows_[row];
+    editRow_ = row;
+    editStart_ = r.param ? r.param->value : r.value;
     switch (r.view & 0xFF) {
     case vwWaveFile:
         setup.editor = CellEditor::ComboEdit;
@@ -136,7 +138,16 @@ bool CPropertyGrid::ValidateCell(int column, int row, const QString& text) {
     // A text that is no integer (an emptied cell) is refused like a value out of range.
     bool ok = false;
     const int newValue = text.trimmed().toInt(&ok);
-    if (!ok || newValue < spinMin_ || newValue > spinMax_) return false;
+    if (!ok || newValue < spinMin_ || newValue > spinMax_) {
+        // Typing has already stored the text: the refused value must not stay in the action.
+        if (row == editRow_ && param->value != editStart_) {
+            param->value = editStart_;
+            rows_[row].value = editStart_;
+            action_->Render();
+            redraw_();
+        }
+        return false;
+    }
     const int oldValue = param->value.toInt();
     param->value = QString::number(newValue);
     rows_[row].value = param->value;

@@ -50,7 +50,8 @@ public:
     // The text of a plain editor changed: applies it to the action. Returns the text the cell
     // is to show when it differs from what was typed (a refused name, a clamped coordinate).
     std::optional<QString> CellEdited(int column, int row, const QString& text);
-    // An edit of a cell ends: false when an integer parameter's value is out of its range.
+    // An edit of a cell ends: false when an integer parameter's value is out of its range; the
+    // parameter then gets back the value it had when the editor was prepared.
     bool ValidateCell(int column, int row, const QString& text);
     // A voice-file choice of the row: 0 opens a file, 1 records one. open and record give the
     // chosen path, or none when cancelled.
@@ -71,6 +72,9 @@ private:
     CAction* action_ = nullptr;
     int spinMin_ = 0;
     int spinMax_ = 100;
+    // The value of the row whose editor was prepared last, as it was then.
+    int editRow_ = -1;
+    QString editStart_;
     std::function<void()> redraw_;
 };
 

@@ -134,6 +134,22 @@ TEST_F(PropertyGrid, AnIntegerOutsideTheSpinEditorTakesZeroToHundred) {
     EXPECT_TRUE(Validate(7, "5000"));  // a spin row: its own range
 }
 
+TEST_F(PropertyGrid, ARefusedNumberTypedIntoACellLeavesTheOldValue) {
+    CAction& choice = Place(akIf, {200, 100});
+    choice.Parameters.back().value = "7";
+    grid.Show(&choice);
+    const int condition = RowOf(CAction::ConditionLabel(1));
+    ASSERT_GT(condition, 0);
+    for (const char* typed : {"500", ""}) {
+        SCOPED_TRACE(typed);
+        grid.EditorFor(1, condition);
+        grid.CellEdited(1, condition, typed);  // the plain editor reports every keystroke
+        EXPECT_FALSE(grid.ValidateCell(1, condition, typed));
+        EXPECT_EQ(choice.Parameters.back().value, "7");
+        EXPECT_EQ(grid.Row(condition).value, "7");
+    }
+}
+
 TEST_F(PropertyGrid, VoiceFileChoicesSetTheParameterUnlessCancelled) {
     CAction& play = Place(akPlayMessage, {200, 100});
     play.Parameters[0].value = "old.wav";
