@@ -88,7 +88,7 @@ void CModel::DeleteSelection() {
 
 void CModel::Clear() {
     // The property grid may show one of the actions that go (an undo, a redo or a load).
-    if (CModelView* view = View()) view->ShowProperties(nullptr, false);
+    if (CModelView* view = Actions.empty() ? nullptr : View()) view->ShowProperties(nullptr, false);
     Selection.clear();
     SelectedPoints.clear();
     CurrentAction = nullptr;
