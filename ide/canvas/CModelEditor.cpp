@@ -182,7 +182,6 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
             return true;
         }
         if (!action->IconContains(x, y)) continue;  // the name under the icon: try the next
-        const bool wasSelected = model.IsSelected(action);
         if (button == mbLeft) ide.MoveMode = true;
         if (button == mbLeft && shift.shift) {
             MarkModified();
@@ -197,7 +196,7 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
         }
         SnapshotPending = true;
         if (!model.Selection.empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
-        if (!wasSelected) {
+        if (!model.IsSelected(action)) {  // a right press has just added it: nothing is cleared
             model.ClearSelection();
             model.CurrentAction = action;  // still the action under the press
             action->Select();

@@ -112,6 +112,18 @@ TEST_F(Editor, ShiftClickTogglesAnActionInTheSelection) {
     EXPECT_EQ(Model().Selection.size(), 2u);
 }
 
+TEST_F(Editor, ARightPressOnAnIconAddsItToTheSelection) {
+    CAction& a = Place(akPlayMessage, {200, 100});
+    CAction& b = Place(akHangOff, {200, 250});
+    Click(IconCentre(b));
+    Press(IconCentre(a), mbRight, MouseShift{false, false, true, false});
+    EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&b, &a}));
+    EXPECT_TRUE(b.Selected);
+    EXPECT_EQ(Model().CurrentAction, &a);
+    EXPECT_EQ(host.contextMenu, "pmObject");
+    Release(IconCentre(a), mbRight);
+}
+
 TEST_F(Editor, ADeselectedActionLosesItsFrameOnTheScreen) {
     CAction& a = Place(akPlayMessage, {200, 100});
     Model().ClearSelection();
