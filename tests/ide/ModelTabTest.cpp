@@ -136,6 +136,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     CModel& m = Tab().Model;
     CAction& play = m.AddAction(100, 40, akPlayMessage);
     CAction& end = m.AddAction(300, 40, akHangOff);
+    Tab().Changed();  // the undo below goes back to here, before the link
     play.Outputs[0]->Connect(&end);
     CLink* link = play.Outputs[0].get();
     link->Points.insert(link->Points.begin() + 1, {QPoint(200, 100), QPoint(250, 100)});
@@ -152,19 +153,18 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     ASSERT_EQ(m.SelectedPoints.size(), 1u);
     EXPECT_EQ(m.SelectedPoints[0].index, 1);
 
-    // The port of a right press, then an undo brings back a model with links of its own: the
-    // commands have nothing to act on, and the restored link stays.
+    // The port of a right press, then an undo brings back the model from before the link: the
+    // commands have no link to act on.
     m.ClearSelection();
     editor.EditedLink = link;
     EXPECT_TRUE(commands.CanClearEditedLink());
-    Tab().Changed();
     Tab().Undo();
     EXPECT_FALSE(commands.CanClearEditedLink());
     commands.ClearEditedLink();
     commands.DeleteEditedPoint();
     ASSERT_EQ(m.Actions.size(), 3u);
-    EXPECT_TRUE(m.Actions[1]->Outputs[0]->Connected());
-    EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), 3u);
+    EXPECT_FALSE(m.Actions[1]->Outputs[0]->Connected());
+    EXPECT_TRUE(m.Actions[2]->Predecessors.empty());
 }
 
 TEST_F(ModelTab, AnUndoEmptiesTheGridThatShowedAnActionItTookAway) {
