@@ -151,9 +151,7 @@ void IniFile::Store(const Lines& lines) const {
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& def) const {
-    const Lines lines = Load();
-    const Line* l = lines.FindKey(section, key);
-    return l ? l->value : def;
+    return ReadValue(section, key).value_or(def);
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int def) const {
@@ -166,9 +164,15 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
     return v;
 }
 
-bool IniFile::ValueExists(const std::string& section, const std::string& key) const {
+std::optional<std::string> IniFile::ReadValue(const std::string& section, const std::string& key) const {
     const Lines lines = Load();
-    return lines.FindKey(section, key) != nullptr;
+    const Line* l = lines.FindKey(section, key);
+    if (!l) return std::nullopt;
+    return l->value;
+}
+
+bool IniFile::ValueExists(const std::string& section, const std::string& key) const {
+    return ReadValue(section, key).has_value();
 }
 
 bool IniFile::SectionExists(const std::string& section) const {

@@ -5,6 +5,7 @@
 // survives a write. Every read goes to the file; every write re-reads it and replaces it
 // atomically.
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ public:
                            const std::string& def) const;
     // The value as a decimal integer, def when missing or not a number.
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
+    // The trimmed value, or nothing when the key is missing.
+    std::optional<std::string> ReadValue(const std::string& section, const std::string& key) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
     bool SectionExists(const std::string& section) const;
     // Key names of a section, in file order.

@@ -89,10 +89,7 @@ bool Registry::CreateKey(const std::string& key) {
 }
 
 std::optional<std::string> Registry::ReadString(const std::string& key, const std::string& name) const {
-    const IniFile ini(FileName());
-    const std::string section = NormalizeKey(key);
-    if (!ini.ValueExists(section, EncodeName(name))) return std::nullopt;
-    return ini.ReadString(section, EncodeName(name), "");
+    return IniFile(FileName()).ReadValue(NormalizeKey(key), EncodeName(name));
 }
 
 void Registry::WriteString(const std::string& key, const std::string& name, const std::string& value) {
