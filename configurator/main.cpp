@@ -14,12 +14,12 @@ int main(int argc, char** argv) {
     vqz::InitLanguage("Quintaro");  // before the application object
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
-    QCoreApplication::setApplicationName(QString::fromLatin1(vqz::kQuintaroTitle));
-    vqz::LiveFolderPicker folders;
-    std::unique_ptr<vqz::QuintaroForms> forms;
+    QCoreApplication::setApplicationName(QString::fromLatin1(vqz::configurator::kQuintaroTitle));
+    vqz::configurator::LiveFolderPicker folders;
+    std::unique_ptr<vqz::configurator::QuintaroForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {
-            forms = std::make_unique<vqz::QuintaroForms>(vqz::GetAdapterClient(prompts), prompts,
-                                                         vqz::GetProgramEnd(), folders);
+            forms = std::make_unique<vqz::configurator::QuintaroForms>(vqz::configurator::GetAdapterClient(prompts), prompts,
+                                                         vqz::configurator::GetProgramEnd(), folders);
         }))
         return 1;
     return app.exec();

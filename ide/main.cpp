@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
     vqz::InitLanguage("Flowsmith");  // before the application object
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
-    QCoreApplication::setApplicationName(QString::fromLatin1(vqz::kAppTitle));
-    std::unique_ptr<vqz::FlowsmithForms> forms;
+    QCoreApplication::setApplicationName(QString::fromLatin1(vqz::ide::kAppTitle));
+    std::unique_ptr<vqz::ide::FlowsmithForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {
-            forms = std::make_unique<vqz::FlowsmithForms>(prompts, QCoreApplication::applicationFilePath());
+            forms = std::make_unique<vqz::ide::FlowsmithForms>(prompts, QCoreApplication::applicationFilePath());
         }))
         return 1;
     prompts.SetParent(forms->MainForm.get());

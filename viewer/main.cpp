@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
     QCoreApplication::setApplicationName(QStringLiteral("Parlowen"));
-    std::unique_ptr<vqz::ParlowenForms> forms;
+    std::unique_ptr<vqz::viewer::ParlowenForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {
-            forms = std::make_unique<vqz::ParlowenForms>(
-                prompts, vqz::ViewerSettings::FileFor(QCoreApplication::applicationFilePath()),
-                std::make_unique<vqz::QtAudioPlayer>());
+            forms = std::make_unique<vqz::viewer::ParlowenForms>(
+                prompts, vqz::viewer::ViewerSettings::FileFor(QCoreApplication::applicationFilePath()),
+                std::make_unique<vqz::viewer::QtAudioPlayer>());
         }))
         return 1;
     prompts.SetParent(forms->MainForm.get());

@@ -6,7 +6,7 @@
 #include "platform/IniFile.h"
 #include "qtsupport/QtCp1251.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 void CAdapterClient::LoadClientConfig() {
     if (!std::filesystem::exists(settingsPath_)) {
@@ -28,4 +28,4 @@ void CAdapterClient::SaveClientConfig() {
                                                          {"Port", std::to_string(AdapterPort)}});
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -3,7 +3,7 @@
 #include "configurator/core/CAdapterClient.h"
 #include "qtsupport/RequestFields.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 AdapterPageValues AdapterPageLogic::Load() {
     client_.LoadPluginNames();
@@ -19,4 +19,4 @@ void AdapterPageLogic::Apply(const QString& plugin, const QString& dbHost, const
     client_.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|%1|%2|%3|%4|").arg(plugin, dbHost, dbPort, flag));
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -5,9 +5,12 @@
 #include <QStringList>
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::configurator {
 
 class CAdapterClient;
-class Prompts;
 
 struct AdapterPageValues {
     QStringList plugins;
@@ -29,4 +32,4 @@ private:
     Prompts& prompts_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

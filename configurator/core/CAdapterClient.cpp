@@ -7,7 +7,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 namespace {
 
@@ -136,4 +136,4 @@ void CAdapterClient::LoadPluginNames() {
     for (int i = 0; i < std::min(count, kMaxPluginNames); ++i) PluginNames << GetField(*reply, i + 3, kBar);
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -12,8 +12,11 @@
 #include "qtsupport/LineClient.h"
 
 namespace vqz {
-
 class Prompts;
+}
+
+namespace vqz::configurator {
+
 class ProgramEnd;
 
 inline constexpr const char* kClientSettingsFile = "adapter_cfg.ini";
@@ -86,4 +89,4 @@ private:
     LineClient link_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -3,7 +3,7 @@
 #include "platform/Registry.h"
 #include "qtsupport/QtCp1251.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 namespace {
 
@@ -23,4 +23,4 @@ void CCoreConfig::ReadModems() {
     ComPorts = ReadList(registry, "Address");
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

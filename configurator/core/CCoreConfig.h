@@ -3,7 +3,7 @@
 // entry for entry, their COM ports.
 #include <QStringList>
 
-namespace vqz {
+namespace vqz::configurator {
 
 inline constexpr const char* kModemKey = "\\SOFTWARE\\Microsoft\\Ras\\Tapi Devices\\Unimodem";
 
@@ -17,4 +17,4 @@ public:
     void ReadModems();
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -4,7 +4,7 @@
 #include "platform/IniFile.h"
 #include "qtsupport/QtCp1251.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool ConnectionDialog::Ok(const ConnectionFields& shown) {
     return client_.ConnectToAdapter();
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -4,7 +4,7 @@
 // them and connects.
 #include <QString>
 
-namespace vqz {
+namespace vqz::configurator {
 
 class CAdapterClient;
 
@@ -34,4 +34,4 @@ private:
     bool changed_ = false;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -4,7 +4,7 @@
 #include "configurator/core/CCoreConfig.h"
 #include "qtsupport/RequestFields.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 CorePageValues CorePageLogic::Load() {
     CCoreConfig modems;
@@ -27,4 +27,4 @@ void CorePageLogic::Apply(const QString& modem, const QString& comPort, const QS
     client_.SaveCoreOptions(QStringLiteral("SET_OPTIONS|") + fields.join(QLatin1Char('|')) + QLatin1Char('|'));
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

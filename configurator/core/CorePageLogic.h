@@ -5,9 +5,12 @@
 #include <QStringList>
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::configurator {
 
 class CAdapterClient;
-class Prompts;
 
 struct CorePageValues {
     QStringList modems;
@@ -35,4 +38,4 @@ private:
     Prompts& prompts_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -1,6 +1,6 @@
 #include "configurator/core/GetField.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 QString GetField(const QString& line, int n, QChar separator) {
     int closed = 0;
@@ -17,4 +17,4 @@ QString GetField(const QString& line, int n, QChar separator) {
     return closed == n - 1 ? field : QString();
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

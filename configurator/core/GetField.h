@@ -3,10 +3,10 @@
 #include <QChar>
 #include <QString>
 
-namespace vqz {
+namespace vqz::configurator {
 
 // The n-th field (from 1). A last field without its closing separator is given whole; a field
 // that the line does not reach is empty.
 QString GetField(const QString& line, int n, QChar separator);
 
-}  // namespace vqz
+}  // namespace vqz::configurator

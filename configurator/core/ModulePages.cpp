@@ -1,6 +1,6 @@
 #include "configurator/core/ModulePages.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 void ModulePages::Keep(std::unique_ptr<ModulePage>& page, bool wanted, const Factory& make) {
     if (wanted && !page)
@@ -14,4 +14,4 @@ void ModulePages::Select(int nodeIndex) {
     Keep(adapter_, nodeIndex == kAdapterNode, makeAdapter_);
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-namespace vqz {
+namespace vqz::configurator {
 
 class ModulePage {
 public:
@@ -36,4 +36,4 @@ private:
     std::unique_ptr<ModulePage> adapter_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -1,7 +1,7 @@
 #pragma once
 // Ending the program, behind an interface so that tests see the request instead of losing
 // their process, and never wait for a delay.
-namespace vqz {
+namespace vqz::configurator {
 
 class ProgramEnd {
 public:
@@ -12,4 +12,4 @@ public:
     virtual void TerminateAfter(int milliseconds) = 0;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

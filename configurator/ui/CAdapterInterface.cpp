@@ -9,7 +9,7 @@
 #include "configurator/ui/PageWidgets.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 CAdapterInterface::CAdapterInterface(const PageContext& context) : logic_(context.client, context.prompts) {
     const AdapterPageValues values = logic_.Load();
@@ -43,4 +43,4 @@ CAdapterInterface::~CAdapterInterface() {
 
 void CAdapterInterface::ApplyClick() { logic_.Apply(baseBox_->currentText(), ipAddr_->text(), ipPort_->text()); }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

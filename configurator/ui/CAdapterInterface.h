@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace vqz {
+namespace vqz::configurator {
 
 class CAdapterInterface : public ModulePage {
 public:
@@ -32,4 +32,4 @@ private:
     QPushButton* applyButton_ = nullptr;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -8,7 +8,7 @@
 #include "configurator/ui/PageWidgets.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 namespace {
 
@@ -59,4 +59,4 @@ void CCoreInterface::ApplyClick() {
     logic_.Apply(deviceBox_->currentText(), comBox_->currentText(), wavDir_->text(), tempDir_->text());
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -9,7 +9,7 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 
-namespace vqz {
+namespace vqz::configurator {
 
 class DirectoryEdit;
 
@@ -33,4 +33,4 @@ private:
     DirectoryEdit* tempDir_ = nullptr;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

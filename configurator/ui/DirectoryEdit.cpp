@@ -6,7 +6,7 @@
 
 #include "configurator/ui/FolderPicker.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 namespace {
 constexpr int kButtonWidth = 17;
@@ -35,4 +35,4 @@ void DirectoryEdit::Choose() {
     if (!folder.isEmpty()) edit_->setText(folder);
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

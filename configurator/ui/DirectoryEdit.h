@@ -6,7 +6,7 @@
 class QLineEdit;
 class QToolButton;
 
-namespace vqz {
+namespace vqz::configurator {
 
 class FolderPicker;
 
@@ -29,4 +29,4 @@ private:
     QToolButton* button_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -2,10 +2,10 @@
 
 #include <QFileDialog>
 
-namespace vqz {
+namespace vqz::configurator {
 
 QString LiveFolderPicker::ChooseFolder(QWidget* parent, const QString& title, const QString& start) {
     return QFileDialog::getExistingDirectory(parent, title, start);
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

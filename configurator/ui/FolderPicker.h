@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace vqz {
+namespace vqz::configurator {
 
 class FolderPicker {
 public:
@@ -18,4 +18,4 @@ public:
     QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

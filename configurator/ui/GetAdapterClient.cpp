@@ -3,7 +3,7 @@
 #include "configurator/ui/LiveProgramEnd.h"
 #include "platform/Paths.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 ProgramEnd& GetProgramEnd() {
     static LiveProgramEnd programEnd;
@@ -17,4 +17,4 @@ CAdapterClient& GetAdapterClient(Prompts& prompts) {
     return *client;
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace vqz {
+namespace vqz::configurator {
 
 void LiveProgramEnd::Terminate() {
     // Queued, so that a request made before the event loop runs still ends it.
@@ -14,4 +14,4 @@ void LiveProgramEnd::TerminateAfter(int milliseconds) {
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, QCoreApplication::instance(), &QCoreApplication::quit);
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -2,7 +2,7 @@
 // Ends the Qt application: at once, or after a delay during which the window stays responsive.
 #include "configurator/core/ProgramEnd.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 class LiveProgramEnd : public ProgramEnd {
 public:
@@ -10,4 +10,4 @@ public:
     void TerminateAfter(int milliseconds) override;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -6,10 +6,13 @@
 class QWidget;
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::configurator {
 
 class CAdapterClient;
 class FolderPicker;
-class Prompts;
 
 struct PageContext {
     QWidget* rightPanel;
@@ -20,4 +23,4 @@ struct PageContext {
     QIcon folderGlyph;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace vqz {
+namespace vqz::configurator {
 
 namespace {
 
@@ -73,4 +73,4 @@ void FillBox(QComboBox* box, const QStringList& items, int selected) {
     if (selected < 0) box->setEditText(QString());
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

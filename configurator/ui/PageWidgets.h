@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace vqz {
+namespace vqz::configurator {
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                      int height);
@@ -26,4 +26,4 @@ void UseFormLook(QWidget* form);
 // Fills a box and selects one entry (-1: none, the box's text then empty).
 void FillBox(QComboBox* box, const QStringList& items, int selected);
 
-}  // namespace vqz
+}  // namespace vqz::configurator

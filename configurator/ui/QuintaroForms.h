@@ -7,9 +7,12 @@
 #include "configurator/ui/TMainForm.h"
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::configurator {
 
 class FolderPicker;
-class Prompts;
 class ProgramEnd;
 
 inline constexpr const char* kQuintaroTitle = "VQZ.Configurator";
@@ -23,4 +26,4 @@ struct QuintaroForms {
     std::unique_ptr<TAdaptCon> AdaptCon;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -11,7 +11,7 @@
 #include "configurator/ui/PageWidgets.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 namespace {
 
@@ -76,4 +76,4 @@ void TAdaptCon::closeEvent(QCloseEvent* event) {
     programEnd_.Terminate();
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -9,7 +9,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace vqz {
+namespace vqz::configurator {
 
 class ProgramEnd;
 
@@ -39,4 +39,4 @@ private:
     QLineEdit* pass_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

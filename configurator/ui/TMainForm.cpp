@@ -11,7 +11,7 @@
 #include "configurator/ui/PageWidgets.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::configurator {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::unique_ptr<ModulePage> TMainForm::BuildAdapterPage() {
         PageContext{rightPanel_, client_, prompts_, folders_, icons_[0], icons_[4]});
 }
 
-}  // namespace vqz
+}  // namespace vqz::configurator

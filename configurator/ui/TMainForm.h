@@ -12,10 +12,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::configurator {
 
 class CAdapterClient;
 class FolderPicker;
-class Prompts;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -46,4 +49,4 @@ private:
     bool arranged_ = false;
 };
 
-}  // namespace vqz
+}  // namespace vqz::configurator

@@ -6,7 +6,7 @@
 #include "ide/core/ToolkitColor.h"
 #include "ide/model/CModelPage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CModelCanvas::CModelCanvas(CModelPage& page, CanvasHost& host) : page_(page), host_(host) {
     const QSize viewport = host.ViewportSize();
@@ -134,4 +134,4 @@ void CModelCanvas::DrawFrame(const CAction& action, int32_t toolkitColor) {
     Changed(action.IconRect().adjusted(-1, -1, 1, 1));
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

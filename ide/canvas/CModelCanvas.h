@@ -12,7 +12,7 @@
 
 #include "ide/model/CModelView.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CAction;
 class CLink;
@@ -85,4 +85,4 @@ private:
     QImage screen_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

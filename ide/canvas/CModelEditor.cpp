@@ -11,7 +11,7 @@
 #include "ide/core/ToolkitColor.h"
 #include "ide/model/CModelPage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 constexpr int32_t clGrey = 0x808080;
@@ -457,4 +457,4 @@ void CModelEditor::SelectInRect(int left, int top, int right, int bottom) {
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CAction;
 class CLink;
@@ -82,4 +82,4 @@ private:
     CModelCanvas& canvas_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,7 +3,7 @@
 #include "ide/model/CLink.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QString TypeLabel() { return Tr("paramType", "Тип"); }
@@ -195,4 +195,4 @@ void CPropertyGrid::ComboSelect(int row, int item, const std::function<QString()
     Refill();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

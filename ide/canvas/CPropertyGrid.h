@@ -11,7 +11,7 @@
 
 #include "ide/model/CAction.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModelCanvas;
 
@@ -78,4 +78,4 @@ private:
     std::function<void()> redraw_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace vqz {
+namespace vqz::ide {
 
 struct WaveFormat {
     uint16_t formatTag = 1;  // PCM
@@ -32,4 +32,4 @@ public:
     virtual void Stop() = 0;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -2,7 +2,7 @@
 
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 struct AttrCaption {
@@ -103,4 +103,4 @@ bool CEditorSettingsGrid::CheckBoxClick(int column, int row, bool state) {
     return true;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -8,7 +8,7 @@
 
 #include "ide/core/CHighlightScheme.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 // The kind of a row, as the grid decides its editor by it.
 enum SettingsRowKind : int {
@@ -72,4 +72,4 @@ private:
     CHighlightScheme& scheme_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

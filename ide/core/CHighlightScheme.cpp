@@ -8,7 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 constexpr HighlightAttr kAllAttrs[] = {HighlightAttr::Comment,      HighlightAttr::Identifier,
@@ -112,4 +112,4 @@ std::string HighlighterSettingsPath(const QString& exePath) {
     return (parts.dir + ChangeFileExt(parts.name, QStringLiteral(".lght"))).toStdString();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

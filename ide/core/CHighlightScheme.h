@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vqz {
+namespace vqz::ide {
 
 // In the order the settings dialog lists them.
 enum class HighlightAttr { Comment, Identifier, Key, Number, Preprocessor, Space, String, Symbol };
@@ -61,4 +61,4 @@ private:
 // The settings file of a program: its path with the extension replaced by ".lght".
 std::string HighlighterSettingsPath(const QString& exePath);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -21,7 +21,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 // Selects the whole line (from 1) in the script's editor.
@@ -360,4 +360,4 @@ void CIdeCommands::GoToError(const QString& key) {
     window_.FocusScriptEditor(*target);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

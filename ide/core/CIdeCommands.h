@@ -8,13 +8,16 @@
 #include "ide/core/CNewDialog.h"
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::ide {
 
 class CPage;
 class CPageList;
 class CSubPage;
 class IModelEditing;
 class IProjectWindow;
-class Prompts;
 
 class CIdeCommands {
 public:
@@ -59,4 +62,4 @@ private:
     CNewDialog newDialog_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,7 +3,7 @@
 // record the calls.
 #include <QString>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CPage;
 
@@ -26,4 +26,4 @@ public:
     virtual void ShowError(const QString& text) = 0;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CActionClipboard;
 class CHighlightScheme;
@@ -52,4 +52,4 @@ struct CIdeState {
     }
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

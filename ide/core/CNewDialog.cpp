@@ -7,7 +7,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 bool Ask(Prompts& prompts, const char* key, const char* def) {
@@ -110,4 +110,4 @@ bool CNewDialog::ProjectOk(Prompts& prompts) {
     return true;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

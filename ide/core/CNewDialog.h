@@ -4,9 +4,12 @@
 #include <QString>
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::ide {
 
 class CPageList;
-class Prompts;
 
 enum NewDialogKind : int { ndProject = 0, ndModel = 1, ndScript = 2 };
 
@@ -48,4 +51,4 @@ private:
     QString exePath_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

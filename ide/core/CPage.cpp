@@ -12,7 +12,7 @@
 #include "platform/Paths.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QString DefaultDocumentFolder(const QString& exePath, const QString& name) {
@@ -168,4 +168,4 @@ void CPage::TabChange(int activeIndex) {
     if (CSubPage* tab = TabAt(activeIndex)) tab->Select();  // sets Current and activates
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -12,7 +12,7 @@
 #include "ide/core/CScriptPage.h"
 #include "ide/core/CSubPage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CIdeHost;
 class CPageList;
@@ -91,4 +91,4 @@ private:
     CPageList& list_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

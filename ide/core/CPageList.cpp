@@ -5,7 +5,7 @@
 #include "ide/core/CProjectPage.h"
 #include "ide/core/DocumentName.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CPageList::~CPageList() {
     Clear();
@@ -58,4 +58,4 @@ void CPageList::Remove(int index) {
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

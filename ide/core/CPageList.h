@@ -8,7 +8,7 @@
 #include "ide/core/CPage.h"
 #include "ide/core/CProjectPage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 struct CIdeState;
 
@@ -45,4 +45,4 @@ private:
     std::vector<std::unique_ptr<CPage>> pages_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

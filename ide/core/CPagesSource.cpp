@@ -3,7 +3,7 @@
 #include "ide/core/CPageList.h"
 #include "qtsupport/QtCp1251.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CPagesSource::CPagesSource(const CPageList& pages, const QString& folder) : files_(folder.toStdString()) {
     for (int i = 0; i < pages.Count(); ++i) {
@@ -17,4 +17,4 @@ CPagesSource::CPagesSource(const CPageList& pages, const QString& folder) : file
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,7 +6,7 @@
 
 #include "compiler/SourceProvider.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CPageList;
 
@@ -24,4 +24,4 @@ private:
     SourceFiles files_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

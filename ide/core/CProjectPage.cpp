@@ -10,7 +10,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 // The copy's name in "Deleted Files": the extension ".x" becomes ".~x".
@@ -70,4 +70,4 @@ bool CProjectPage::RemovePage(CPage& page, Prompts& prompts, const std::function
     return true;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -9,9 +9,12 @@
 #include "ide/core/CSubPage.h"
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::ide {
 
 class CPage;
-class Prompts;
 
 class CProjectPage : public CSubPage {
 public:
@@ -36,4 +39,4 @@ public:
     std::vector<CPage*> Documents;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

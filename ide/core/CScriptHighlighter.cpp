@@ -3,7 +3,7 @@
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/HighlightTokenizer.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CScriptHighlighter::CScriptHighlighter(QTextDocument* document, const CHighlightScheme& scheme)
     : QSyntaxHighlighter(document), scheme_(scheme) {
@@ -16,4 +16,4 @@ void CScriptHighlighter::highlightBlock(const QString& text) {
         setFormat(static_cast<int>(span.start), static_cast<int>(span.length), scheme_.Format(span.attr));
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

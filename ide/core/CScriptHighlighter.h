@@ -2,7 +2,7 @@
 // The highlighter of one script editor's text, drawing with the shared scheme.
 #include <QSyntaxHighlighter>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CHighlightScheme;
 
@@ -18,4 +18,4 @@ private:
     const CHighlightScheme& scheme_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

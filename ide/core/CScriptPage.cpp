@@ -17,7 +17,7 @@
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QString PlainLineEnds(QString text) {
@@ -196,4 +196,4 @@ void CScriptPage::SetTextCursor(const QTextCursor& cursor) {
         ownCaret_ = cursor;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -10,7 +10,7 @@
 
 class QTextDocument;
 
-namespace vqz {
+namespace vqz::ide {
 
 class CScriptHighlighter;
 
@@ -82,4 +82,4 @@ private:
     bool quiet_ = false;        // text changes do not mark the tab
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,7 +6,7 @@
 #include "ide/core/ModifiedMark.h"
 #include "platform/Paths.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CSubPage::CSubPage(CPage& owner, uint8_t kind)
     : TabIndex(static_cast<int>(owner.SubPages.size())),
@@ -55,4 +55,4 @@ void CSubPage::SaveAs(const QString& fileName) {
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

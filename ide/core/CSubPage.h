@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CPage;
 
@@ -67,4 +67,4 @@ protected:
     virtual void ModifiedSet(bool) {}
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

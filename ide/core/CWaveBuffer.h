@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CWaveBuffer {
 public:
@@ -17,4 +17,4 @@ private:
     std::string data_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -2,7 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 void PutLe(std::string& out, uint32_t value, int bytes) {
@@ -91,4 +91,4 @@ bool CWaveIn::SaveToWav(const std::string& fileName, std::string* error) const {
     return SaveFileAtomic(fileName, bytes, error);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -8,7 +8,7 @@
 #include "ide/core/AudioCapture.h"
 #include "ide/core/CWaveBuffer.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CWaveIn {
 public:
@@ -48,4 +48,4 @@ private:
     CWaveBuffer buffer_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -4,7 +4,7 @@
 
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 qsizetype LastSeparator(const QString& path) {
@@ -54,4 +54,4 @@ QString CheckSubfolderName(const QString& name) {
     return path;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

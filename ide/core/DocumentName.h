@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace vqz {
+namespace vqz::ide {
 
 // A document name or file name that would reach outside the document's folder.
 class EBadDocumentName : public std::runtime_error {
@@ -30,4 +30,4 @@ void CheckDocumentName(const QString& name);
 // every part must pass CheckDocumentName. Returns it with "/" separators.
 QString CheckSubfolderName(const QString& name);
 
-}  // namespace vqz
+}  // namespace vqz::ide

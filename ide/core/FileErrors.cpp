@@ -4,7 +4,7 @@
 
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 void ThrowFileError(const char* key, const char* def, const QString& path, const std::string& reason) {
     QString message = Tr(key, def) + QStringLiteral(" \"%1\"").arg(path);
@@ -12,4 +12,4 @@ void ThrowFileError(const char* key, const char* def, const QString& path, const
     throw std::runtime_error(message.toStdString());
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -4,8 +4,8 @@
 #include <QString>
 #include <string>
 
-namespace vqz {
+namespace vqz::ide {
 
 [[noreturn]] void ThrowFileError(const char* key, const char* def, const QString& path, const std::string& reason);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -1,6 +1,6 @@
 #include "ide/core/HighlightTokenizer.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
@@ -54,4 +54,4 @@ std::vector<HighlightSpan> TokenizeScriptLine(QStringView line,
     return spans;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

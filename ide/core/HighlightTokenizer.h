@@ -8,7 +8,7 @@
 
 #include "ide/core/CHighlightScheme.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 struct HighlightSpan {
     qsizetype start;
@@ -20,4 +20,4 @@ struct HighlightSpan {
 std::vector<HighlightSpan> TokenizeScriptLine(QStringView line,
                                               const std::function<bool(QStringView)>& isWord);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,7 +6,7 @@
 
 #include "ide/core/CSubPage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class IModelTab {
 public:
@@ -44,4 +44,4 @@ inline IModelTab* ModelSide(CSubPage* tab) {
     return dynamic_cast<IModelTab*>(tab);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

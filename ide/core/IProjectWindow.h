@@ -5,9 +5,12 @@
 #include <cstdint>
 
 namespace vqz {
+class IErrorSink;
+}
+
+namespace vqz::ide {
 
 class CPage;
-class IErrorSink;
 
 class IProjectWindow {
 public:
@@ -40,4 +43,4 @@ public:
     virtual bool InnerControlHasFocus(const CPage& page) const = 0;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -2,7 +2,7 @@
 
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 const std::array<MenuText, 7> kMenuTexts{{
     {"mmFile", "File", "Файл"},
@@ -57,4 +57,4 @@ QString FileDialogFilter() {
            Tr("msModelDialog", "Модель Merovan") + QStringLiteral(" (*.mmd)|*.mmd");
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

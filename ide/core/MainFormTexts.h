@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-namespace vqz {
+namespace vqz::ide {
 
 struct MenuText {
     const char* name;  // object name of the menu
@@ -26,4 +26,4 @@ extern const std::array<CommandText, 31> kCommandTexts;
 // "Сценарий Merovan (*.mv)|*.mv|Модель Merovan (*.mmd)|*.mmd" with the texts of the table.
 QString FileDialogFilter();
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -1,11 +1,11 @@
 #pragma once
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 // The text a document or inner tab shows while it holds unsaved changes.
 inline QString ModifiedMark() {
     return Tr("mesChanged", "Изменен");
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -12,7 +12,7 @@
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 void BuildProject(CPage& page, IProjectWindow& window) {
     CPageList& pages = page.List();
@@ -51,4 +51,4 @@ ErrorPlace ParseErrorKey(const QString& key) {
     return ok && line > 0 ? ErrorPlace{line, key.mid(semicolon + 1)} : ErrorPlace{};
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,7 +3,7 @@
 // into the error list and, without errors, into the object file beside it.
 #include <QString>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CPage;
 class IProjectWindow;
@@ -20,4 +20,4 @@ struct ErrorPlace {
 // The key "line:column;file"; none (line 0) when it does not read as one.
 ErrorPlace ParseErrorKey(const QString& key);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -8,7 +8,7 @@
 #include "ide/core/XmlFile.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 // The file-name elements put a blank between the attribute's name and "=".
@@ -80,4 +80,4 @@ void ReadPageXml(CPage& page, const XmlElement& element) {
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,9 +3,12 @@
 #include <QStringList>
 
 namespace vqz {
+struct XmlElement;
+}
+
+namespace vqz::ide {
 
 class CPage;
-struct XmlElement;
 
 // Lines of the project file that carry a line feed of their own before their CR LF.
 inline const QString kLf = QStringLiteral("\n");
@@ -18,4 +21,4 @@ void ReadPageXml(CPage& page, const XmlElement& element);
 // The "type" attribute of a Page element; throws when it is missing or not a decimal number.
 int PageKind(const XmlElement& element);
 
-}  // namespace vqz
+}  // namespace vqz::ide

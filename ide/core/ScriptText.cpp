@@ -4,7 +4,7 @@
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 ScriptFileText DecodeScript(std::string_view bytes) {
     ScriptFileText result;
@@ -45,4 +45,4 @@ QString UnencodableCharMessage(char32_t cp) {
            QStringLiteral(": %1").arg(DescribeCharacter(cp));
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

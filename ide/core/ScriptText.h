@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vqz {
+namespace vqz::ide {
 
 struct ScriptFileText {
     QString text;  // lines joined by "\n"
@@ -25,4 +25,4 @@ std::string EncodeScript(const QStringList& lines, bool finalLineEnd);
 // The message that names a character the script file cannot hold.
 QString UnencodableCharMessage(char32_t cp);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,7 +3,7 @@
 #include "compiler/BuiltinFunctions.h"
 #include "compiler/Token.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 QStringList SynLighterWords() {
     QStringList words;
@@ -13,4 +13,4 @@ QStringList SynLighterWords() {
     return words;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -1,6 +1,6 @@
 #include "ide/core/ToolkitColor.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QPalette::ColorRole SystemColorRole(int index) {
@@ -40,4 +40,4 @@ int32_t ToolkitColorFromQColor(const QColor& color) {
                                 (static_cast<uint32_t>(color.blue()) << 16));
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

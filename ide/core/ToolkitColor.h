@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <cstdint>
 
-namespace vqz {
+namespace vqz::ide {
 
 inline constexpr int32_t clNone = 0x1FFFFFFF;
 inline constexpr int32_t clDefault = 0x20000000;
@@ -16,4 +16,4 @@ inline constexpr int32_t clWindowText = static_cast<int32_t>(0x80000008u);
 QColor ToolkitColorToQColor(int32_t value, const QPalette& palette);
 int32_t ToolkitColorFromQColor(const QColor& color);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -5,7 +5,7 @@
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 XmlElement ParseXmlText(const QString& text, const QString& origin) {
     XmlFault fault;
@@ -25,4 +25,4 @@ XmlElement ReadXmlFile(const QString& path) {
     return ParseXmlText(FromCp1251(*bytes), path);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

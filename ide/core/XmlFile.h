@@ -6,7 +6,7 @@
 
 #include "qtsupport/XmlTree.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 // A file that is not well-formed XML; the message names the file, the line and the fault.
 class EXmlError : public std::runtime_error {
@@ -19,4 +19,4 @@ XmlElement ParseXmlText(const QString& text, const QString& origin);
 // Reads the file first; a file that cannot be read throws the file error.
 XmlElement ReadXmlFile(const QString& path);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -8,7 +8,7 @@
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QString WriteFailure(const QString& path) {
@@ -81,4 +81,4 @@ void SaveXmlLines(const QString& path, const QStringList& lines) {
         throw std::runtime_error((WriteFailure(path) + QString::fromStdString(reason)).toStdString());
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace vqz {
+namespace vqz::ide {
 
 using XmlAttributes = std::vector<std::pair<QString, QString>>;
 
@@ -30,4 +30,4 @@ void AddElement(QStringList& lines, const QString& text, const QString& tag, con
 // previous file is then untouched.
 void SaveXmlLines(const QString& path, const QStringList& lines);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 const std::vector<DefaultVar> kPlayVars = {
@@ -44,4 +44,4 @@ const ActionKindInfo* FindActionKind(int32_t kind) {
     return &kKinds[static_cast<std::size_t>(kind - akBegin)];
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

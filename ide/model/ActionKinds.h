@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vqz {
+namespace vqz::ide {
 
 enum ActionKind : int32_t {
     akPointer = 0,  // the palette's pointer tool; no action has it
@@ -55,4 +55,4 @@ struct ActionKindInfo {
 // The kind's row, none for the pointer and for numbers outside 1 to 6.
 const ActionKindInfo* FindActionKind(int32_t kind);
 
-}  // namespace vqz
+}  // namespace vqz::ide

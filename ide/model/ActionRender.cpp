@@ -11,7 +11,7 @@
 #include "ide/model/CModelView.h"
 #include "ide/model/ComponentImages.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QColor WinColor(int32_t value) {
@@ -87,4 +87,4 @@ void CAction::DrawFrame(QPainter& painter, int32_t color) const {
     painter.restore();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -9,7 +9,7 @@
 #include "ide/model/CModelView.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CAction::CAction(int32_t left_, int32_t top_, CModel* owner, int32_t id, int32_t kind)
     : Owner(owner), left(left_), top(top_), labelWidth(kind == akIf ? 25 : 0) {
@@ -182,4 +182,4 @@ void CAction::RerouteLinks() {
         if (CLink* link = Predecessors[i]->Output(PredecessorPorts[i])) link->Normalize();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

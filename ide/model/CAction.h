@@ -14,7 +14,7 @@
 
 class QPainter;
 
-namespace vqz {
+namespace vqz::ide {
 
 class CLink;
 class CModel;
@@ -108,4 +108,4 @@ private:
     void UnregisterLinkEnds();
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

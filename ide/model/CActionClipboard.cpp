@@ -4,7 +4,7 @@
 
 #include "ide/model/CModel.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CActionClipboard::~CActionClipboard() {
     Clear();
@@ -57,4 +57,4 @@ void CActionClipboard::PasteInto(CModel& model, int x, int y) const {
     model.Redraw();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

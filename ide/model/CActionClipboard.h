@@ -7,7 +7,7 @@
 
 #include "ide/model/CAction.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModel;
 
@@ -33,4 +33,4 @@ public:
     QPoint PasteOrigin{99999, 99999};
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

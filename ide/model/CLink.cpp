@@ -7,7 +7,7 @@
 #include "ide/model/CAction.h"
 #include "ide/model/CModel.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 void RegisterPort(CLink& port) {
@@ -179,4 +179,4 @@ void CLink::DeselectBendPoints() {
     for (int i = 1; i + 1 < static_cast<int>(Points.size()); ++i) model->UnselectPoint(this, i);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -10,7 +10,7 @@
 
 class QPainter;
 
-namespace vqz {
+namespace vqz::ide {
 
 class CAction;
 class CModel;
@@ -85,4 +85,4 @@ private:
     void SetEndPoints();
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

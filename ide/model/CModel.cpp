@@ -7,7 +7,7 @@
 #include "ide/model/CModelPage.h"
 #include "ide/model/CModelView.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CModel::CModel(CModelPage* page) : page_(page) {}
 
@@ -195,4 +195,4 @@ void CModel::CopyModelTo(const CModel& source, CModel& target) {
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -11,7 +11,7 @@
 #include "ide/model/CAction.h"
 #include "ide/model/CLink.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModelPage;
 class CModelView;
@@ -91,4 +91,4 @@ private:
     CModelPage* page_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

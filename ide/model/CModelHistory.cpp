@@ -1,6 +1,6 @@
 #include "ide/model/CModelHistory.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 void CModelHistory::Append(const CModel& model) {
     auto copy = std::make_unique<CModel>();
@@ -35,4 +35,4 @@ void CModelHistory::ClearUndo() {
     Snapshots.clear();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

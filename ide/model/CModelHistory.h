@@ -7,7 +7,7 @@
 
 #include "ide/model/CModel.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModelHistory {
 public:
@@ -31,4 +31,4 @@ private:
     void Append(const CModel& model);
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

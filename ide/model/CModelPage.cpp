@@ -9,7 +9,7 @@
 #include "ide/model/CModelView.h"
 #include "ide/model/ModelFile.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CModelPage::CModelPage(CPage& owner) : CSubPage(owner, skModel) {
     FileName = ChangeFileExt(FileName, QStringLiteral(".mmd"));
@@ -131,4 +131,4 @@ void InstallModelTabs(CIdeState& ide) {
     ide.MakeModelTab = [](CPage& page) { return std::make_unique<CModelPage>(page); };
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -12,7 +12,7 @@
 #include "ide/model/CModelHistory.h"
 #include "ide/model/ScriptGenerator.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CActionClipboard;
 class CModelView;
@@ -79,4 +79,4 @@ private:
 // Lets new documents make model tabs of this class.
 void InstallModelTabs(CIdeState& ide);
 
-}  // namespace vqz
+}  // namespace vqz::ide

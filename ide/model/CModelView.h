@@ -5,7 +5,7 @@
 
 class QImage;
 
-namespace vqz {
+namespace vqz::ide {
 
 class CAction;
 
@@ -28,4 +28,4 @@ public:
     virtual void ShowProperties(CAction* action, bool activatePage) = 0;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace vqz {
+namespace vqz::ide {
 
 void CSegment::SetPoints(int x1, int y1, int x2, int y2) {
     x = x1;
@@ -63,4 +63,4 @@ CSegment CSegment::Perpendicular(const CSegment& segment, bool side) {
     return turned;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -2,7 +2,7 @@
 // A vector with an origin, for the arrow heads of links.
 #include <QPoint>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CSegment {
 public:
@@ -25,4 +25,4 @@ public:
     double dy = 0;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -1,6 +1,6 @@
 #include "ide/model/CTree.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 CTree::CTree(CAction* top) : top_(std::make_unique<CTreeNode>()) {
     top_->target = top;
@@ -16,4 +16,4 @@ CTreeNode& CTree::AddChild(CTreeNode& parent, int32_t port, CAction* source, CAc
     return *parent.children.back();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CAction;
 
@@ -31,4 +31,4 @@ private:
     std::unique_ptr<CTreeNode> top_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

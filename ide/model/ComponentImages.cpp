@@ -6,7 +6,7 @@
 
 #include "ide/model/ActionKinds.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 // Each picture is drawn on a 32 x 32 grid and scaled to the size asked for.
@@ -91,4 +91,4 @@ QImage ComponentImage(int kind, int size) {
     return image;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,9 +3,9 @@
 // is the pointer tool.
 #include <QImage>
 
-namespace vqz {
+namespace vqz::ide {
 
 // The picture of a kind (0 to 6) at a size of 16 or 32 pixels; a blank one for other kinds.
 QImage ComponentImage(int kind, int size);
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -8,7 +8,7 @@
 #include "ide/model/CLink.h"
 #include "ide/model/CSegment.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 void CLink::DrawPort(QPainter& painter) const {
     painter.save();
@@ -53,4 +53,4 @@ void CLink::Draw(QPainter& painter, Qt::PenStyle style, int32_t color, int penWi
     painter.restore();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

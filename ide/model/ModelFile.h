@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModel;
 
@@ -25,4 +25,4 @@ void LoadModelFile(CModel& model, const QString& path);
 // The same from the file's text.
 void LoadModelText(CModel& model, const QString& xml);
 
-}  // namespace vqz
+}  // namespace vqz::ide

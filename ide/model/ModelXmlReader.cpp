@@ -12,7 +12,7 @@
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 struct Element {
@@ -256,4 +256,4 @@ void LoadModelFile(CModel& model, const QString& path) {
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

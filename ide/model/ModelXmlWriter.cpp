@@ -5,7 +5,7 @@
 #include "ide/model/CModel.h"
 #include "ide/model/ModelFile.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QString Num(int32_t value) {
@@ -88,4 +88,4 @@ void SaveModelFile(const CModel& model, const QString& path) {
     SaveXmlLines(path, ModelFileLines(model));
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

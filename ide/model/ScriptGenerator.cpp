@@ -4,7 +4,7 @@
 #include "ide/model/CLink.h"
 #include "ide/model/CModel.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 const char* const kPlayCodes[4] = {"0", "1", "2", "3"};
@@ -182,4 +182,4 @@ void CScriptGenerator::EmitNode(const CTreeNode& node) {
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -10,7 +10,7 @@
 #include "ide/core/CPage.h"
 #include "ide/model/CTree.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModel;
 
@@ -42,4 +42,4 @@ private:
     int indent_ = 0;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -12,7 +12,7 @@
 #include "ide/ui/ModelTabView.h"
 #include "ide/ui/ScriptEditor.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 DocumentTabs::DocumentTabs(QTabWidget* pageControl) : QObject(pageControl), pageControl_(pageControl) {}
 
@@ -123,4 +123,4 @@ bool DocumentTabs::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -10,7 +10,7 @@
 class QTabWidget;
 class QWidget;
 
-namespace vqz {
+namespace vqz::ide {
 
 class CPage;
 class ModelTabView;
@@ -55,4 +55,4 @@ private:
     std::map<QObject*, CPage*> tabBars_;  // inner tab bar -> its document
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -4,7 +4,7 @@
 
 #include "qtsupport/QtCp1251.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 void ErrorListView::AppendRow(const ErrorRow& row) {
     const int at = list_->rowCount();
@@ -19,4 +19,4 @@ void ErrorListView::Reset() {
     list_->setRowCount(0);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -5,7 +5,7 @@
 
 class QTableWidget;
 
-namespace vqz {
+namespace vqz::ide {
 
 class ErrorListView : public IErrorSink {
 public:
@@ -18,4 +18,4 @@ private:
     QTableWidget* list_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

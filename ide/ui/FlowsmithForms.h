@@ -18,7 +18,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 struct FlowsmithForms {
     FlowsmithForms(Prompts& prompts, const QString& exePath)
@@ -53,4 +53,4 @@ struct FlowsmithForms {
     TFRec* FRec;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

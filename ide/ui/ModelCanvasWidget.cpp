@@ -7,7 +7,7 @@
 #include "ide/canvas/CModelCanvas.h"
 #include "ide/canvas/CModelEditor.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 MouseButton ButtonOf(Qt::MouseButton button) {
@@ -79,4 +79,4 @@ void ModelCanvasWidget::ShowMenu(const QPoint& at) {
     if (QMenu* menu = window()->findChild<QMenu*>(editor_.Menu)) menu->popup(at);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModelCanvas;
 class CModelEditor;
@@ -30,4 +30,4 @@ private:
     std::function<void(const std::function<void()>&)> guard_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

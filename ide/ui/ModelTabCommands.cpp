@@ -5,7 +5,7 @@
 #include "ide/model/CModelPage.h"
 #include "ide/ui/ModelTabView.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 bool ModelTabCommands::HasSelection() const {
     return page_.Model.HasSelection();
@@ -47,4 +47,4 @@ void ModelTabCommands::ClearEditedLink() {
     view_.Editor().EditedLink = nullptr;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,7 +3,7 @@
 // editor's bend point and link, and the property grid of the tab's widgets.
 #include "ide/core/IModelTab.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModelPage;
 class ModelTabView;
@@ -24,4 +24,4 @@ private:
     ModelTabView& view_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

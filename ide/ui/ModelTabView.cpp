@@ -18,7 +18,7 @@
 #include "ide/ui/PropertyGridWidget.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 struct PaletteItem {
@@ -197,4 +197,4 @@ bool ModelTabView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -15,7 +15,7 @@ class QScrollArea;
 class QTabWidget;
 class QTreeWidget;
 
-namespace vqz {
+namespace vqz::ide {
 
 class CModelPage;
 class ModelCanvasWidget;
@@ -69,4 +69,4 @@ private:
     std::unique_ptr<CModelEditor> editor_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 class PropertyDelegate : public QStyledItemDelegate {
@@ -146,4 +146,4 @@ void PropertyGridWidget::focusOutEvent(QFocusEvent* event) {
     if (!isAncestorOf(QWidget::focusWidget())) rows_.GridRow = rows_.GridCol = -1;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

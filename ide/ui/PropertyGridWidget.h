@@ -7,7 +7,7 @@
 
 #include "ide/canvas/CPropertyGrid.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class PropertyGridWidget : public QTableWidget {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     CPropertyGrid& rows_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -5,7 +5,7 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 
-namespace vqz {
+namespace vqz::ide {
 
 QtAudioCapture::QtAudioCapture() = default;
 
@@ -56,4 +56,4 @@ void QtAudioCapture::Stop() {
     sink_ = nullptr;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -9,7 +9,7 @@
 class QAudioSource;
 class QIODevice;
 
-namespace vqz {
+namespace vqz::ide {
 
 class QtAudioCapture : public QObject, public AudioCapture {
 public:
@@ -28,4 +28,4 @@ private:
     Sink sink_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,7 +6,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 class Gutter : public QWidget {
@@ -120,4 +120,4 @@ void ScriptEditor::insertFromMimeData(const QMimeData* source) {
     QPlainTextEdit::insertFromMimeData(source);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

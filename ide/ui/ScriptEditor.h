@@ -6,7 +6,7 @@
 
 #include "ide/core/CScriptPage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 class ScriptEditor : public QPlainTextEdit, public CScriptCaret {
     Q_OBJECT
@@ -37,4 +37,4 @@ private:
     QWidget* gutter_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QTextBlock>
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 class PreviewGutter : public QWidget {
@@ -66,4 +66,4 @@ void SettingsPreview::resizeEvent(QResizeEvent* event) {
     gutter_->setGeometry(QRect(area.left(), area.top(), GutterWidth(), area.height()));
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

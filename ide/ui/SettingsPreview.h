@@ -3,7 +3,7 @@
 // line numbers count from 0 in two digits.
 #include <QPlainTextEdit>
 
-namespace vqz {
+namespace vqz::ide {
 
 class SettingsPreview : public QPlainTextEdit {
 public:
@@ -20,4 +20,4 @@ private:
     QWidget* gutter_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -17,7 +17,7 @@
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 constexpr QRgb kGrey = 0x808080;
@@ -206,4 +206,4 @@ void TFEditorProperties::btCancelClick() {
     reject();
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -16,10 +16,13 @@ class QTableWidget;
 class QTableWidgetItem;
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::ide {
 
 class CHighlightScheme;
 class CScriptHighlighter;
-class Prompts;
 
 class TFEditorProperties : public QDialog {
     Q_OBJECT
@@ -67,4 +70,4 @@ private:
     bool filling_ = false;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

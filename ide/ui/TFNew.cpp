@@ -10,7 +10,7 @@
 #include "ide/core/CNewDialog.h"
 #include "qtsupport/Prompts.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 TFNew::TFNew(QWidget* parent, CNewDialog& state, Prompts& prompts)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
@@ -111,4 +111,4 @@ void TFNew::Browse() {
     if (!folder.isEmpty()) edDirectory_->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

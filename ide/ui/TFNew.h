@@ -8,9 +8,12 @@ class QLineEdit;
 class QPushButton;
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::ide {
 
 class CNewDialog;
-class Prompts;
 
 class TFNew : public QDialog {
     Q_OBJECT
@@ -36,4 +39,4 @@ private:
     QPushButton* btCancel_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -12,7 +12,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 enum class Glyph { Record, Stop, Cancel };
@@ -152,4 +152,4 @@ void TFRec::Timer1Timer() {
         SetGroupColor(SavedColor);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

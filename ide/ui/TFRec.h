@@ -10,9 +10,12 @@ class QTimer;
 class QToolButton;
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::ide {
 
 class CWaveIn;
-class Prompts;
 
 class TFRec : public QDialog {
     Q_OBJECT
@@ -51,4 +54,4 @@ private:
     QTimer* timer1_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

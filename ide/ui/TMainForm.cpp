@@ -35,7 +35,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::ide {
 
 TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), pages_(ide_) {
@@ -445,4 +445,4 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -19,6 +19,11 @@ class QTabWidget;
 class QTableWidget;
 
 namespace vqz {
+class Prompts;
+class TVQZAbout;
+}
+
+namespace vqz::ide {
 
 class CHighlightScheme;
 class CIdeCommands;
@@ -26,8 +31,6 @@ class DocumentTabs;
 class ErrorListView;
 class ModelTabCommands;
 class TFNew;
-class Prompts;
-class TVQZAbout;
 
 class TMainForm : public QMainWindow, public CIdeHost, public IProjectWindow {
     Q_OBJECT
@@ -123,4 +126,4 @@ private:
     bool overrideCursor_ = false;
 };
 
-}  // namespace vqz
+}  // namespace vqz::ide

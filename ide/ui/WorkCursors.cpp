@@ -7,7 +7,7 @@
 
 #include "ide/core/CIdeState.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QPainterPath Arrow() {
@@ -115,4 +115,4 @@ QCursor WorkCursorShape(int number) {
     return it->second;
 }
 
-}  // namespace vqz
+}  // namespace vqz::ide

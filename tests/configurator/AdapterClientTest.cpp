@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 
 namespace vqz::test {
+using namespace vqz::configurator;
 namespace {
 
 TEST(GetField, CountsBarClosedFieldsFromOne) {

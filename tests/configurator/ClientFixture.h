@@ -16,6 +16,7 @@
 #include "tests/qtsupport/FakeLineServer.h"
 
 namespace vqz::test {
+using namespace vqz::configurator;
 
 class RecordedProgramEnd : public ProgramEnd {
 public:

@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 
 namespace vqz::test {
+using namespace vqz::configurator;
 namespace {
 
 class ScriptedFolders : public FolderPicker {

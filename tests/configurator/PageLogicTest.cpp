@@ -15,6 +15,7 @@
 #include "qtsupport/QtCp1251.h"
 
 namespace vqz::test {
+using namespace vqz::configurator;
 namespace {
 
 using ConnectionDialogTest = ClientFixture;

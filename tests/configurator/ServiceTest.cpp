@@ -7,6 +7,7 @@
 #include "configurator/core/CorePageLogic.h"
 
 namespace vqz::test {
+using namespace vqz::configurator;
 namespace {
 
 class AgainstService : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "tests/ide/FakeWindow.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using test::ReadFile;
@@ -127,4 +127,4 @@ TEST(ErrorKey, ReadsLineAndFile) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

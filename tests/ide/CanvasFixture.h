@@ -9,6 +9,7 @@
 #include "tests/ide/IdeFixture.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 
 class FakeCanvasHost : public CanvasHost {
 public:

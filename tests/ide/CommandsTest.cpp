@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "tests/ide/FakeWindow.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using test::ReadFile;
@@ -200,4 +200,4 @@ TEST_F(Commands, SaveProjectAsWritesEveryDocumentIntoTheNewFolderUnderTheNewName
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

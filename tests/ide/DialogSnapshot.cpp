@@ -28,22 +28,22 @@ int main(int argc, char** argv) {
     vqz::InitLanguage("Flowsmith", (folder + "/language.ini").toStdString());
     QApplication app(argc, argv);
     vqz::ScriptedPrompts prompts;
-    vqz::CHighlightScheme scheme(vqz::SynLighterWords());
-    vqz::QtAudioCapture audio;
-    vqz::CWaveIn waveIn(audio);
+    vqz::ide::CHighlightScheme scheme(vqz::ide::SynLighterWords());
+    vqz::ide::QtAudioCapture audio;
+    vqz::ide::CWaveIn waveIn(audio);
     std::unique_ptr<QWidget> shown;
     if (which == QStringLiteral("settings")) {
-        auto dialog = std::make_unique<vqz::TFEditorProperties>(prompts, nullptr);
+        auto dialog = std::make_unique<vqz::ide::TFEditorProperties>(prompts, nullptr);
         dialog->Load(scheme, (folder + "/flowsmith.lght").toStdString());
         shown = std::move(dialog);
     } else if (which == QStringLiteral("rec")) {
-        shown = std::make_unique<vqz::TFRec>(prompts, waveIn, nullptr);
+        shown = std::make_unique<vqz::ide::TFRec>(prompts, waveIn, nullptr);
     } else if (which == QStringLiteral("model")) {
         // A model document in the main window, left to the user (or xdotool) for the given
         // seconds; Ctrl+Z stands in for the undo command. Grabbed at the end.
-        auto forms = std::make_unique<vqz::FlowsmithForms>(prompts, folder + QStringLiteral("/flowsmith"));
-        vqz::TMainForm* form = forms->MainForm.get();
-        vqz::CPage& page = form->NewDocument(folder + QStringLiteral("/Model 1"), vqz::dkModel);
+        auto forms = std::make_unique<vqz::ide::FlowsmithForms>(prompts, folder + QStringLiteral("/flowsmith"));
+        vqz::ide::TMainForm* form = forms->MainForm.get();
+        vqz::ide::CPage& page = form->NewDocument(folder + QStringLiteral("/Model 1"), vqz::ide::dkModel);
         auto* undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), form);
         QObject::connect(undo, &QShortcut::activated, [&page] { page.Model->Undo(); });
         form->show();

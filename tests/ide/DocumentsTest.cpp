@@ -5,7 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "tests/ide/IdeFixture.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using test::kChanged;
@@ -197,4 +197,4 @@ TEST_F(Documents, ClearFreesTheProjectTabAndEveryDocument) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -17,7 +17,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using A = HighlightAttr;
@@ -146,4 +146,4 @@ TEST_F(EditorSettings, AFileThatCannotBeWrittenIsShownAndTheDialogStaysOpen) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,6 +6,7 @@
 #include "ide/core/CIdeHost.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 
 class FakeHost : public CIdeHost {
 public:

@@ -12,6 +12,7 @@
 #include "tests/ide/IdeFixture.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 
 class FakeWindow : public IProjectWindow {
 public:

@@ -10,7 +10,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 TEST(FirstStart, WritesEveryTextKeyIntoItsSection) {
@@ -40,4 +40,4 @@ TEST(FirstStart, WritesEveryTextKeyIntoItsSection) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

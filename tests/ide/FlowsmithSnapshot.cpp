@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     vqz::InitLanguage("Flowsmith", argc > 2 ? argv[2] : (folder + "/language.ini").toStdString());
     QApplication app(argc, argv);
     vqz::ScriptedPrompts prompts;
-    vqz::TMainForm form(prompts, folder + QStringLiteral("/flowsmith"));
-    form.NewDocument(folder + QStringLiteral("/Project 1"), vqz::dkMain);
-    vqz::CPage& page = form.NewDocument(folder + QStringLiteral("/Приветствие"), vqz::dkScript);
+    vqz::ide::TMainForm form(prompts, folder + QStringLiteral("/flowsmith"));
+    form.NewDocument(folder + QStringLiteral("/Project 1"), vqz::ide::dkMain);
+    vqz::ide::CPage& page = form.NewDocument(folder + QStringLiteral("/Приветствие"), vqz::ide::dkScript);
     page.Script->SetText(QStringLiteral(
         "#include \"file.mv\"\n"
         "//Входящий звонок\n"

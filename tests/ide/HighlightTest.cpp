@@ -12,7 +12,7 @@
 #include "platform/IniFile.h"
 #include "tests/ide/IdeFixture.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using A = HighlightAttr;
@@ -134,4 +134,4 @@ TEST_F(ScriptHighlighting, EveryEditorDrawsWithTheSharedScheme) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

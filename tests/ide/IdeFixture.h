@@ -12,6 +12,7 @@
 #include "tests/platform/TempDir.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 
 class IdeFixture : public ::testing::Test {
 protected:

@@ -19,7 +19,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 class MainForm : public ::testing::Test {
@@ -166,4 +166,4 @@ TEST_F(MainForm, ClosesWhenNoProjectNeedsSaving) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -4,6 +4,7 @@
 #include "tests/ide/ModelFixture.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 namespace {
 
 class ModelActionsTest : public ModelFixture {};

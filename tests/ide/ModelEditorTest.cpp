@@ -4,7 +4,7 @@
 #include "ide/model/CLink.h"
 #include "tests/ide/CanvasFixture.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using Editor = test::CanvasFixture;
@@ -322,4 +322,4 @@ TEST_F(Editor, ThePictureKeepsOverlappingActionsAndMarksSelectedPoints) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

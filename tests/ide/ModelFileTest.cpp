@@ -7,6 +7,7 @@
 #include "tests/ide/ModelFixture.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 namespace {
 
 class ModelFileTest : public ModelFixture {

@@ -17,6 +17,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace vqz::test {
+using namespace vqz::ide;
 
 class FakeModelView : public CModelView {
 public:

@@ -9,6 +9,7 @@
 #include "tests/ide/ModelFixture.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 namespace {
 
 class ModelGeneratorTest : public ModelFixture {

@@ -6,6 +6,7 @@
 #include "tests/ide/ModelFixture.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 namespace {
 
 class ModelLinksTest : public ModelFixture {

@@ -17,7 +17,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 class ModelTab : public ::testing::Test {
@@ -189,4 +189,4 @@ TEST_F(ModelTab, AnUndoEmptiesTheGridThatShowedAnActionItTookAway) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

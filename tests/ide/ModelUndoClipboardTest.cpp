@@ -3,6 +3,7 @@
 #include "tests/ide/ModelFixture.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 namespace {
 
 class ModelUndoClipboardTest : public ModelFixture {
@@ -210,6 +211,7 @@ TEST_F(ModelUndoClipboardTest, DeletingTheSelectionRemovesSelectedBendPointsAndR
 }  // namespace vqz::test
 
 namespace vqz::test {
+using namespace vqz::ide;
 namespace {
 
 class ModelCommandsTest : public ModelFixture {};

@@ -6,7 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "tests/ide/FakeWindow.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using test::WriteFile;
@@ -118,4 +118,4 @@ TEST_F(NewDialog, AFolderThatCannotBeMadeIsReportedAsAnError) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -6,7 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "tests/ide/FakeWindow.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using test::ReadFile;
@@ -157,4 +157,4 @@ TEST_F(ProjectFile, RemovingAModelCopiesItsModelThroughTheModelTab) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

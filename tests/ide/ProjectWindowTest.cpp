@@ -18,7 +18,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 class ProjectWindow : public ::testing::Test {
@@ -170,4 +170,4 @@ TEST_F(ProjectWindow, EditKeysBelongToTheCommandsOnlyWhileTheyAreEnabled) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

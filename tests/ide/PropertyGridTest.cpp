@@ -4,7 +4,7 @@
 #include "ide/model/CLink.h"
 #include "tests/ide/CanvasFixture.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 class PropertyGrid : public test::CanvasFixture {
@@ -172,4 +172,4 @@ TEST_F(PropertyGrid, VoiceFileChoicesSetTheParameterUnlessCancelled) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 constexpr const char* kServer = "/usr/bin/pulseaudio";
@@ -75,14 +75,14 @@ TEST(QtAudioCapture, RecordsFromTheServersInputIntoAWaveFile) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     vqz::test::TempDir dir;
-    vqz::SoundServer server(dir.path());
-    vqz::folder = &dir;
-    vqz::server = &server;
+    vqz::ide::SoundServer server(dir.path());
+    vqz::ide::folder = &dir;
+    vqz::ide::server = &server;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -12,7 +12,7 @@
 #include "tests/ide/ToneCapture.h"
 #include "tests/platform/TempDir.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 class Recorder : public ::testing::Test {
@@ -116,4 +116,4 @@ TEST_F(Recorder, AFileThatCannotBeWrittenIsReportedAndTheSoundKept) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "tests/ide/IdeFixture.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 using test::kChanged;
@@ -153,4 +153,4 @@ TEST_F(ScriptPage, CaretShowsTheEditorsLineAndColumnFromOne) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

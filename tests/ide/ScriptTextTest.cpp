@@ -3,7 +3,7 @@
 #include "ide/core/ScriptText.h"
 #include "platform/Cp1251.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 QStringList EditorLines(const QString& text) {
@@ -46,4 +46,4 @@ TEST(ScriptText, RefusesToWriteACharacterTheCodePageCannotHold) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -10,6 +10,7 @@
 #include "ide/core/AudioCapture.h"
 
 namespace vqz::test {
+using namespace vqz::ide;
 
 class ToneCapture : public AudioCapture {
 public:

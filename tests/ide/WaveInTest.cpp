@@ -6,7 +6,7 @@
 #include "tests/ide/ToneCapture.h"
 #include "tests/platform/TempDir.h"
 
-namespace vqz {
+namespace vqz::ide {
 namespace {
 
 uint32_t Le(const std::string& bytes, size_t offset, int size) {
@@ -76,4 +76,4 @@ TEST_F(WaveIn, WithoutADeviceNothingStartsAndAFileThatCannotBeWrittenIsReported)
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::ide

@@ -8,7 +8,7 @@
 #include "tests/qtsupport/FakeLineServer.h"
 #include "viewer/core/CClient.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 using test::FakeAnswer;
@@ -195,4 +195,4 @@ TEST(CClient, DefaultsWithoutSettingsFile) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -7,7 +7,7 @@
 #include "viewer/core/JournalGrid.h"
 #include "viewer/core/ViewerSettings.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 TEST(HtmlExport, ProposedNameAndEscapedWindows1251Table) {
@@ -72,4 +72,4 @@ TEST(ViewerSettings, OptionsWriteIsReadBackAndKeepsOtherLines) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::viewer

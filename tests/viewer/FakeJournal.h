@@ -6,6 +6,7 @@
 #include "viewer/core/JournalSource.h"
 
 namespace vqz::test {
+using namespace vqz::viewer;
 
 class FakeJournal : public JournalSource {
 public:

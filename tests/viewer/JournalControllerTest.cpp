@@ -4,7 +4,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "viewer/core/JournalController.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 using test::FakeJournal;
@@ -244,4 +244,4 @@ TEST_F(Journal, CloseReleasesTheClientOnlyWhenTheServiceAgreed) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::viewer

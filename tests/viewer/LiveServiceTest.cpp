@@ -14,7 +14,7 @@
 #include "viewer/core/CClient.h"
 #include "viewer/core/JournalController.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 class LiveService {
@@ -139,4 +139,4 @@ TEST(LiveService, ClientWithoutServiceFailsQuietly) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::viewer

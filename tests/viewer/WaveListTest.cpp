@@ -10,7 +10,7 @@
 #include "viewer/core/AudioPlayer.h"
 #include "viewer/core/WaveList.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 // Records what the window asks of the player; a file named "bad.wav" cannot be opened.
@@ -182,4 +182,4 @@ TEST_F(Waves, PauseAndStopNeedAnOpenFile) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -24,7 +24,7 @@
 #include "viewer/ui/TQueryForm.h"
 #include "viewer/ui/TWaveForm.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 using test::FakeJournal;
@@ -272,4 +272,4 @@ TEST(ParlowenForms, MenuCommandsOpenTheirWindowsThroughPrompts) {
 }
 
 }  // namespace
-}  // namespace vqz
+}  // namespace vqz::viewer

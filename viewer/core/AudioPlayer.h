@@ -4,7 +4,7 @@
 // message when it fails, and pause, stop and play throw "No MCI device open" when no file is open.
 #include <QString>
 
-namespace vqz {
+namespace vqz::viewer {
 
 class AudioPlayer {
 public:
@@ -22,4 +22,4 @@ public:
 
 inline constexpr const char* kNoDeviceOpen = "No MCI device open";
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -6,7 +6,7 @@
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 std::unique_ptr<CClient> gInstance;
@@ -158,4 +158,4 @@ QString CClient::ExtractReplyData(const QString& reply, int n, QChar separator) 
     return {};
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

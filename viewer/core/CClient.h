@@ -11,8 +11,11 @@
 #include "viewer/core/ViewerSettings.h"
 
 namespace vqz {
-
 class Prompts;
+}
+
+namespace vqz::viewer {
+
 
 class CClient : public JournalSource {
 public:
@@ -63,4 +66,4 @@ private:
     Waits waits_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

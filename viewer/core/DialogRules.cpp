@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace vqz {
+namespace vqz::viewer {
 
 bool ConvertsToInteger(const QString& text, int* value) {
     qsizetype i = 0;
@@ -42,4 +42,4 @@ AddressBoxStep AddressBoxRule(const QString& text) {
     return text.size() == 3 ? AddressBoxStep::Advance : AddressBoxStep::Keep;
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

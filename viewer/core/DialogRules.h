@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-namespace vqz {
+namespace vqz::viewer {
 
 // True when text is a decimal 32-bit integer, an optional sign included.
 bool ConvertsToInteger(const QString& text, int* value = nullptr);
@@ -24,4 +24,4 @@ AddressBoxStep AddressBoxRule(const QString& text);
 
 inline constexpr int kMaxFolderLength = 255;
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -9,7 +9,7 @@
 #include "viewer/core/JournalGrid.h"
 #include "viewer/core/ViewerSettings.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 QString ProposedExportName(const QDateTime& now) {
     return QStringLiteral("J") + now.toString(QStringLiteral("ddMMyyyy_HHmmss")) + QStringLiteral(".html");
@@ -44,4 +44,4 @@ void ExportJournal(Prompts& prompts, const ViewerSettings& settings, const Journ
     if (!path.isEmpty()) ExportGridHtml(grid, path);
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

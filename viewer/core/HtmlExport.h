@@ -4,9 +4,12 @@
 #include <QString>
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::viewer {
 
 class JournalGrid;
-class Prompts;
 class ViewerSettings;
 
 // "J" + ddMMyyyy_hhmmss of the given local time + ".html".
@@ -21,4 +24,4 @@ void ExportGridHtml(const JournalGrid& grid, const QString& path);
 // grid is written when the user confirms.
 void ExportJournal(Prompts& prompts, const ViewerSettings& settings, const JournalGrid& grid, const QDateTime& now);
 
-}  // namespace vqz
+}  // namespace vqz::viewer

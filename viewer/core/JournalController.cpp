@@ -4,7 +4,7 @@
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/ReplyXml.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 QString Ready() { return Tr("mesReady", "Готов"); }
@@ -229,4 +229,4 @@ void JournalController::Close() {
     }
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

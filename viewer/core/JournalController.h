@@ -11,9 +11,12 @@
 #include "viewer/core/JournalSource.h"
 
 namespace vqz {
-
 class Prompts;
 struct XmlElement;
+}
+
+namespace vqz::viewer {
+
 
 inline constexpr const char* kViewSessions = "Sess";
 inline constexpr const char* kViewQuery = "Query";
@@ -82,4 +85,4 @@ private:
     bool backEnabled_ = false;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -1,6 +1,6 @@
 #include "viewer/core/JournalGrid.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 void JournalGrid::Reset(const QStringList& headers) {
     headers_ = headers;
@@ -35,4 +35,4 @@ void JournalGrid::SelectRow(int row) {
     if (row >= 1 && row < RowCount()) selected_ = row;
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

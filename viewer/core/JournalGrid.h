@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace vqz {
+namespace vqz::viewer {
 
 class JournalGrid {
 public:
@@ -36,4 +36,4 @@ private:
     int selected_ = 1;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -1,6 +1,6 @@
 #include "viewer/core/JournalSource.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 bool QueryFilters::AllEmpty() const {
     for (const QString* text : InOrder())
@@ -10,4 +10,4 @@ bool QueryFilters::AllEmpty() const {
 
 QString FailureReply(const char* command) { return QString::fromLatin1(command) + QStringLiteral("|0|"); }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-namespace vqz {
+namespace vqz::viewer {
 
 // The eight filter texts of a session query, in the order in which they are sent.
 struct QueryFilters {
@@ -35,4 +35,4 @@ inline constexpr const char* kGetAllSessions = "GET_ALL_SESSIONS";
 inline constexpr const char* kGetSessInfo = "GET_SESS_INFO";
 inline constexpr const char* kGetQuerySessions = "GET_QUERY_SESSIONS";
 
-}  // namespace vqz
+}  // namespace vqz::viewer

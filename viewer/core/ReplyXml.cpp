@@ -1,6 +1,6 @@
 #include "viewer/core/ReplyXml.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 QString LeafText(const XmlElement& element) {
     if (!element.children.empty()) throw XmlError("Element does not contain a single text node");
@@ -19,4 +19,4 @@ XmlElement ParseXml(const QString& text) {
     return std::move(*root);
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

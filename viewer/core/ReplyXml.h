@@ -6,7 +6,7 @@
 
 #include "qtsupport/XmlTree.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 class XmlError : public std::runtime_error {
 public:
@@ -19,4 +19,4 @@ QString LeafText(const XmlElement& element);
 // The document element of text; throws XmlError when text is not well-formed XML.
 XmlElement ParseXml(const QString& text);
 
-}  // namespace vqz
+}  // namespace vqz::viewer

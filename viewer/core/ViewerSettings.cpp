@@ -4,7 +4,7 @@
 
 #include "qtsupport/QtCp1251.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 std::string ViewerSettings::FileFor(const QString& programPath) {
     const QFileInfo info(programPath);
@@ -27,4 +27,4 @@ void ViewerSettings::Write(const QString& ip, const QString& port, const QString
     ini_.WriteStrings(kAdapterSection, {{"IP", ToCp1251(ip)}, {"Port", ToCp1251(port)}, {"Folder", ToCp1251(folder)}});
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

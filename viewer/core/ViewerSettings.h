@@ -7,7 +7,7 @@
 
 #include "platform/IniFile.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 inline constexpr const char* kAdapterSection = "Adapter";
 
@@ -33,4 +33,4 @@ private:
     IniFile ini_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

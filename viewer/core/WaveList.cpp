@@ -9,7 +9,7 @@
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/AudioPlayer.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 // The registry value that holds a file's played mark: its name in Windows-1251. A name that
@@ -144,4 +144,4 @@ void WaveList::DeleteAll() {
     Fill();
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

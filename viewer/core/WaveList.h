@@ -9,9 +9,12 @@
 #include "platform/Registry.h"
 
 namespace vqz {
+class Prompts;
+}
+
+namespace vqz::viewer {
 
 class AudioPlayer;
-class Prompts;
 
 inline constexpr const char* kWavFilesKey = "Software\\VQZ Calvarel\\WavFiles\\";
 
@@ -68,4 +71,4 @@ private:
     int selected_ = 1;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

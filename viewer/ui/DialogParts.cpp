@@ -8,7 +8,7 @@
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/DialogRules.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 OkCancelRow MakeOkCancelRow(QDialog* dialog) {
     auto* ok = new QPushButton(Tr("mesBtOK", "OK"), dialog);
@@ -30,4 +30,4 @@ void KeepIntegersOnly(QLineEdit* edit) {
     });
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -5,7 +5,7 @@ class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
-namespace vqz {
+namespace vqz::viewer {
 
 // The dialog's "btOK" (the default button) and "btCancel", which rejects the dialog, at the
 // right of a row for the caller's layout. What OK does is the caller's.
@@ -18,4 +18,4 @@ OkCancelRow MakeOkCancelRow(QDialog* dialog);
 // The edit takes whole numbers only: a text that is not one empties it.
 void KeepIntegersOnly(QLineEdit* edit);
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -3,7 +3,7 @@
 #include "qtsupport/Prompts.h"
 #include "viewer/core/CClient.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, std::unique_ptr<AudioPlayer> player)
     : Player(std::move(player)) {
@@ -31,4 +31,4 @@ ParlowenForms::~ParlowenForms() {
     MainForm.reset();
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -10,8 +10,11 @@
 #include "viewer/ui/TWaveForm.h"
 
 namespace vqz {
-
 class Prompts;
+}
+
+namespace vqz::viewer {
+
 
 struct ParlowenForms {
     // settingsFile: the viewer's settings file; player: the voice messages' playback.
@@ -25,4 +28,4 @@ struct ParlowenForms {
     std::unique_ptr<TWaveForm> WaveForm;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <stdexcept>
 
-namespace vqz {
+namespace vqz::viewer {
 
 QtAudioPlayer::QtAudioPlayer() : player_(std::make_unique<QMediaPlayer>()), output_(std::make_unique<QAudioOutput>()) {
     player_->setAudioOutput(output_.get());
@@ -53,4 +53,4 @@ void QtAudioPlayer::Close() {
     open_ = false;
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -8,7 +8,7 @@
 class QAudioOutput;
 class QMediaPlayer;
 
-namespace vqz {
+namespace vqz::viewer {
 
 class QtAudioPlayer : public AudioPlayer {
 public:
@@ -28,4 +28,4 @@ private:
     bool open_ = false;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -24,7 +24,7 @@
 #include "viewer/core/HtmlExport.h"
 #include "viewer/core/ViewerSettings.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::Hooks hooks, Windows windows)
     : prompts_(prompts), settingsFile_(std::move(settingsFile)), windows_(std::move(windows)),
@@ -247,4 +247,4 @@ void TMainForm::Exit() {
         close();
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

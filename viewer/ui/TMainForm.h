@@ -13,9 +13,12 @@ class QTableWidget;
 class QToolButton;
 
 namespace vqz {
-
 class Prompts;
 class TVQZAbout;
+}
+
+namespace vqz::viewer {
+
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -59,4 +62,4 @@ private:
     bool filling_ = false;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

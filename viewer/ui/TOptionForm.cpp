@@ -15,7 +15,7 @@
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/ui/DialogParts.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 // Limits what the user types, not what the dialog puts in: a stored host name lands whole in
@@ -135,4 +135,4 @@ void TOptionForm::showEvent(QShowEvent* event) {
     GuardedCall(prompts_, [this] { Load(); });
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

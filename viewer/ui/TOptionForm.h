@@ -7,8 +7,11 @@
 class QLineEdit;
 
 namespace vqz {
-
 class Prompts;
+}
+
+namespace vqz::viewer {
+
 
 class TOptionForm : public QDialog {
     Q_OBJECT
@@ -33,4 +36,4 @@ private:
     std::string settingsFile_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

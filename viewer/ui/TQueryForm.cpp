@@ -10,7 +10,7 @@
 #include "qtsupport/RequestFields.h"
 #include "viewer/ui/DialogParts.h"
 
-namespace vqz {
+namespace vqz::viewer {
 namespace {
 
 // Edit names and labels from top to bottom.
@@ -81,4 +81,4 @@ void TQueryForm::showEvent(QShowEvent* event) {
     Clear();
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -8,8 +8,11 @@
 class QLineEdit;
 
 namespace vqz {
-
 class Prompts;
+}
+
+namespace vqz::viewer {
+
 
 class TQueryForm : public QDialog {
     Q_OBJECT
@@ -34,4 +37,4 @@ private:
     Prompts& prompts_;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer

@@ -12,7 +12,7 @@
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/QtLanguage.h"
 
-namespace vqz {
+namespace vqz::viewer {
 
 QColor TWaveForm::PlayedColor() { return QColor(0xC0, 0xDC, 0xC0); }
 
@@ -132,4 +132,4 @@ bool TWaveForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace vqz
+}  // namespace vqz::viewer

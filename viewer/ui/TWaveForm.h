@@ -7,7 +7,7 @@
 
 class QTableWidget;
 
-namespace vqz {
+namespace vqz::viewer {
 
 class TWaveForm : public QDialog {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     bool filling_ = false;
 };
 
-}  // namespace vqz
+}  // namespace vqz::viewer
