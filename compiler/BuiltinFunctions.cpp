@@ -4,25 +4,29 @@ namespace vqz {
 
 namespace {
 
+constexpr ValueType I = ValueType::Int;
+constexpr ValueType S = ValueType::String;
+constexpr ValueType V = ValueType::Void;
+
 constexpr std::array<BuiltinFunction, 18> kBuiltins{{
-    {"StrPrint", {"string"}, 1, "void", 0},
-    {"IntToStr", {"int"}, 1, "string", 1},
-    {"StrToInt", {"string"}, 1, "int", 2},
-    {"StrCat", {"string", "string"}, 2, "string", 3},
-    {"StrPos", {"string", "string"}, 2, "int", 4},
-    {"SubStr", {"string", "int", "int"}, 3, "string", 5},
-    {"StrDel", {"string", "int", "int"}, 3, "string", 6},
-    {"Error", {"int"}, 1, "void", 7},
-    {"PlayParams", {"int", "int", "int"}, 3, "void", 0x10},
-    {"PlayMessage", {"string", "int"}, 2, "int", 0x11},
-    {"PlayMessageDTMF", {"string", "int", "int"}, 3, "int", 0x12},
-    {"DTMFParams", {"int", "int"}, 2, "void", 0x13},
-    {"RecordMessage", {"int"}, 1, "int", 0x14},
-    {"CallOutgoing", {"int"}, 1, "int", 0x20},
-    {"CallHangoff", {"int"}, 1, "void", 0x21},
-    {"AcdQueue", {"int"}, 1, "void", 0x30},
-    {"AcdGroup", {"int", "string"}, 2, "void", 0x31},
-    {"AcdOperator", {"int", "string"}, 2, "void", 0x32},
+    {"StrPrint", {S}, 1, V, 0},
+    {"IntToStr", {I}, 1, S, 1},
+    {"StrToInt", {S}, 1, I, 2},
+    {"StrCat", {S, S}, 2, S, 3},
+    {"StrPos", {S, S}, 2, I, 4},
+    {"SubStr", {S, I, I}, 3, S, 5},
+    {"StrDel", {S, I, I}, 3, S, 6},
+    {"Error", {I}, 1, V, 7},
+    {"PlayParams", {I, I, I}, 3, V, 0x10},
+    {"PlayMessage", {S, I}, 2, I, 0x11},
+    {"PlayMessageDTMF", {S, I, I}, 3, I, 0x12},
+    {"DTMFParams", {I, I}, 2, V, 0x13},
+    {"RecordMessage", {I}, 1, I, 0x14},
+    {"CallOutgoing", {I}, 1, I, 0x20},
+    {"CallHangoff", {I}, 1, V, 0x21},
+    {"AcdQueue", {I}, 1, V, 0x30},
+    {"AcdGroup", {I, S}, 2, V, 0x31},
+    {"AcdOperator", {I, S}, 2, V, 0x32},
 }};
 
 }  // namespace
@@ -37,11 +41,11 @@ FuncList MakeBuiltinFuncs()
     FuncList list;
     list.reserve(kBuiltins.size());
     for (const BuiltinFunction& builtin : kBuiltins) {
-        std::vector<std::string> lastFirst;
+        std::vector<ValueType> lastFirst;
         for (std::size_t i = builtin.parameterCount; i-- > 0;)
-            lastFirst.emplace_back(builtin.parameters[i]);
-        list.push_back(std::make_unique<CFunc>(std::string(builtin.name), std::move(lastFirst),
-                                               std::string(builtin.result), builtin.id));
+            lastFirst.push_back(builtin.parameters[i]);
+        list.push_back(std::make_unique<CFunc>(std::string(builtin.name), std::move(lastFirst), builtin.result,
+                                               builtin.id));
     }
     return list;
 }

@@ -12,9 +12,9 @@ namespace vqz {
 
 struct BuiltinFunction {
     std::string_view name;
-    std::array<std::string_view, 3> parameters;  // in source order; the first parameterCount count
+    std::array<ValueType, 3> parameters;  // in source order; the first parameterCount count
     std::size_t parameterCount;
-    std::string_view result;
+    ValueType result;
     std::int32_t id;
 };
 

@@ -66,7 +66,7 @@ std::int32_t CDataMemory::InternString(const std::string& text)
     return found >= 0 ? found : AddString(text);
 }
 
-const CVariableSymbol& CDataMemory::AddVariable(const std::string& decoratedName, const std::string& type)
+const CVariableSymbol& CDataMemory::AddVariable(const std::string& decoratedName, ValueType type)
 {
     const auto index = static_cast<std::int32_t>(cells_.size());
     auto cell = std::make_unique<CVariableSymbol>(index, decoratedName, type);
@@ -77,7 +77,7 @@ const CVariableSymbol& CDataMemory::AddVariable(const std::string& decoratedName
     return added;
 }
 
-std::int32_t CDataMemory::Declare(const std::string& variable, const std::string& type)
+std::int32_t CDataMemory::Declare(const std::string& variable, ValueType type)
 {
     const std::string name = DecorateVariable(VariableBaseName(variable), areas_.CurrentNumber());
     if (FindDeclaration(name) >= 0)
@@ -110,7 +110,7 @@ std::int32_t CDataMemory::FindVariable(std::string_view variable) const
     return -1;
 }
 
-const std::string& CDataMemory::TypeOf(std::int32_t index) const
+ValueType CDataMemory::TypeOf(std::int32_t index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= cells_.size() || !cells_[index]->IsVariable())
         throw std::invalid_argument("TypeOf asked for a cell that is no variable");

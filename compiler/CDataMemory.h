@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/CSymbol.h"
+#include "compiler/Token.h"
 
 namespace vqz {
 
@@ -39,9 +40,9 @@ public:
     // The cell of a string literal: the existing one with this exact text, else a new one.
     std::int32_t InternString(const std::string& text);
     // Appends a variable cell under its decorated name.
-    const CVariableSymbol& AddVariable(const std::string& decoratedName, const std::string& type);
+    const CVariableSymbol& AddVariable(const std::string& decoratedName, ValueType type);
     // Declares a variable in the current scope; -1 when that scope declares it already.
-    std::int32_t Declare(const std::string& variable, const std::string& type);
+    std::int32_t Declare(const std::string& variable, ValueType type);
 
     // The first string cell with exactly this text, or -1.
     std::int32_t FindString(const std::string& text) const;
@@ -51,7 +52,7 @@ public:
     // "@@" of the argument on is ignored.
     std::int32_t FindVariable(std::string_view variable) const;
     // The declared type of a variable cell; std::invalid_argument for any other index.
-    const std::string& TypeOf(std::int32_t index) const;
+    ValueType TypeOf(std::int32_t index) const;
 
     const std::vector<std::unique_ptr<CSymbol>>& Cells() const { return cells_; }
 

@@ -13,7 +13,7 @@ namespace vqz {
 
 namespace {
 
-std::optional<Opcode> OperatorOpcode(std::uint8_t kind)
+std::optional<Opcode> OperatorOpcode(TokenKind kind)
 {
     switch (kind) {
     case tkPlus: return Opcode::ADD;
@@ -47,13 +47,13 @@ std::int32_t NumberValue(const std::string& text)
 
 }  // namespace
 
-CEmitter::Result CEmitter::Emit(std::uint8_t kind, const std::string& text, const std::string& file)
+CEmitter::Result CEmitter::Emit(TokenKind kind, const std::string& text, const std::string& file)
 {
     switch (kind) {
     case tkNumber:
-        return {code_.AppendPush(OperandKind::Immediate, NumberValue(text)), "int"};
+        return {code_.AppendPush(OperandKind::Immediate, NumberValue(text)), ValueType::Int};
     case tkString:
-        return {code_.AppendPush(OperandKind::DataCell, data_.InternString(text)), "string"};
+        return {code_.AppendPush(OperandKind::DataCell, data_.InternString(text)), ValueType::String};
     case tkVariable: {
         const std::int32_t cell = data_.FindVariable(text);
         if (cell < 0)
@@ -71,13 +71,13 @@ CEmitter::Result CEmitter::Emit(std::uint8_t kind, const std::string& text, cons
     }
     if (const auto op = OperatorOpcode(kind))
         return {code_.Append(*op), {}};
-    ReportCompileError(errors_, file, 1, 1, "Compile error", "");
+    errors_.ReportText(file, 1, 1, "Compile error", false);
     return {Length(), {}};
 }
 
 CEmitter::Result CEmitter::Emit(const CToken& token)
 {
-    return Emit(token.kind, token.text, token.file);
+    return Emit(token.kind, token.text, token.File());
 }
 
 std::int32_t CEmitter::EmitJumpSequence(Opcode jump)

@@ -2,28 +2,29 @@
 // Code emission: what the parser appends to the code area for each token it hands over and for
 // each construct (prologue, jumps, calls), and the patching of jump operands.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "compiler/CodeArea.h"
+#include "compiler/Token.h"
 
 namespace vqz {
 
 class CDataMemory;
 class CFunc;
-class CToken;
-class IErrorSink;
+class ErrorReporter;
 
 class CEmitter {
 public:
     // What Emit appended and which type the operand leaves on the type stack.
     struct Result {
         std::int32_t length;  // the code length after the append
-        std::string type;     // "int", "string" or a variable's type; empty for no operand
+        std::optional<ValueType> type;  // int, string or a variable's type; none for no operand
     };
 
     // All three belong to the compilation and must outlive the emitter.
-    CEmitter(CodeArea& code, CDataMemory& data, IErrorSink& errors) : code_(code), data_(data), errors_(errors) {}
+    CEmitter(CodeArea& code, CDataMemory& data, ErrorReporter& errors) : code_(code), data_(data), errors_(errors) {}
 
     // The instruction a token stands for:
     //   number              PUSH immediate (a text that is no signed 32-bit value: ESyntaxErr)
@@ -36,7 +37,7 @@ public:
     //   identifier          SYSCALL
     // Any other kind appends nothing and is reported as "Compile error" at line 1, column 1 of
     // file, without setting the compile-error flag. Every append may raise ECodeOverflowErr.
-    Result Emit(std::uint8_t kind, const std::string& text, const std::string& file);
+    Result Emit(TokenKind kind, const std::string& text, const std::string& file);
     Result Emit(const CToken& token);
 
     // PUSH of each parameter's cell, PUSH of their count, ENTER. Returns the function's address.
@@ -62,7 +63,7 @@ private:
 
     CodeArea& code_;
     CDataMemory& data_;
-    IErrorSink& errors_;
+    ErrorReporter& errors_;
 };
 
 }  // namespace vqz

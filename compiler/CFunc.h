@@ -6,28 +6,30 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/Token.h"
+
 namespace vqz {
 
 class CFunc {
 public:
-    // parameterTypes hold the type names ("int", "string", "bool", "void") last parameter first,
+    // parameterTypes hold the parameters' types last parameter first,
     // the order in which the argument check takes them off the type stack. number is the code
     // address of a user function's prologue or the id of a built-in.
-    CFunc(std::string name, std::vector<std::string> parameterTypes, std::string resultType, std::int32_t number)
+    CFunc(std::string name, std::vector<ValueType> parameterTypes, ValueType resultType, std::int32_t number)
         : name_(std::move(name)), parameterTypes_(std::move(parameterTypes)),
-          resultType_(std::move(resultType)), number_(number) {}
+          resultType_(resultType), number_(number) {}
 
     const std::string& Name() const { return name_; }
-    const std::vector<std::string>& ParameterTypes() const { return parameterTypes_; }
+    const std::vector<ValueType>& ParameterTypes() const { return parameterTypes_; }
     std::int32_t ParameterCount() const { return static_cast<std::int32_t>(parameterTypes_.size()); }
-    const std::string& ResultType() const { return resultType_; }
-    bool IsVoid() const { return resultType_ == "void"; }
+    ValueType ResultType() const { return resultType_; }
+    bool IsVoid() const { return resultType_ == ValueType::Void; }
     std::int32_t Number() const { return number_; }
 
 private:
     std::string name_;
-    std::vector<std::string> parameterTypes_;
-    std::string resultType_;
+    std::vector<ValueType> parameterTypes_;
+    ValueType resultType_;
     std::int32_t number_;
 };
 

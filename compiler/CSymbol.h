@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "compiler/Token.h"
+
 namespace vqz {
 
 class CSymbol {
@@ -36,12 +38,12 @@ public:
 // A variable's cell, named by the decorated name ("$count@@3") and carrying the declared type.
 class CVariableSymbol : public CSymbol {
 public:
-    CVariableSymbol(std::int32_t index, std::string decoratedName, std::string type)
-        : CSymbol(index, std::move(decoratedName), false), type_(std::move(type)) {}
-    const std::string& Type() const { return type_; }
+    CVariableSymbol(std::int32_t index, std::string decoratedName, ValueType type)
+        : CSymbol(index, std::move(decoratedName), false), type_(type) {}
+    ValueType Type() const { return type_; }
 
 private:
-    std::string type_;
+    ValueType type_;
 };
 
 }  // namespace vqz

@@ -16,9 +16,6 @@ std::string CompileMessage(const char* key, const char* defaultUtf8) noexcept {
     }
 }
 
-ECompileError::ECompileError(const char* key, const char* defaultUtf8) noexcept
-    : message_(CompileMessage(key, defaultUtf8)) {}
-
 EUnablePPDir::EUnablePPDir(const std::string& fileName) noexcept
     : ECompileError("errUnableOpenIncludeFile", "Невозможно открыть подключаемый файл") {
     try {

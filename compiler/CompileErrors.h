@@ -1,8 +1,8 @@
 #pragma once
 // The compile errors. Every fault found in a scenario source is thrown as one of these classes
-// and caught again inside the compiler, where it becomes one error row. The message is taken
-// from the message table when the error is made (Windows-1251 bytes, as all compiler texts);
-// building an error never throws.
+// and caught again inside the compiler, where it becomes one error row. An error carries only
+// its message key and default text; the row's text is looked up in the message table where the
+// row is made (see ErrorReporter), once per compilation. Building an error never throws.
 #include <exception>
 #include <string>
 
@@ -10,15 +10,18 @@ namespace vqz {
 
 class ECompileError : public std::exception {
 public:
-    const char* what() const noexcept override { return message_.c_str(); }
-    const std::string& Message() const noexcept { return message_; }
+    // The message key; the text a row shows comes from the message table.
+    const char* what() const noexcept override { return key_; }
+    const char* Key() const noexcept { return key_; }
+    const char* DefaultText() const noexcept { return default_; }
 
 protected:
-    // key and default (UTF-8) name the message-table entry.
-    ECompileError(const char* key, const char* defaultUtf8) noexcept;
+    // key and default (UTF-8) name the message-table entry; both are literals.
+    ECompileError(const char* key, const char* defaultUtf8) noexcept : key_(key), default_(defaultUtf8) {}
 
 private:
-    std::string message_;
+    const char* key_;
+    const char* default_;
 };
 
 // The message-table text of a key, in Windows-1251. Never throws: on any failure the default

@@ -1,31 +1,49 @@
 #include "compiler/ErrorReporter.h"
 
+#include <cstring>
+
+#include "compiler/CompileErrors.h"
 #include "platform/Paths.h"
 
 namespace vqz {
 
-ErrorRow MakeErrorRow(const std::string& file, int32_t line, int32_t column,
-                      const std::string& message, const std::string& suffix) {
+ErrorRow MakeErrorRow(const std::string& file, int32_t line, int32_t column, std::string_view message,
+                      std::string_view suffix) {
     const std::string position = std::to_string(line) + ":" + std::to_string(column);
     ErrorRow row;
     row.key = position + ";" + file;
-    row.value = "[ERRORSTR] " + BaseName(file) + "(" + position + "): " + message + suffix;
+    row.value = "[ERRORSTR] " + BaseName(file) + "(" + position + "): ";
+    row.value += message;
+    row.value += suffix;
     return row;
 }
 
-void ReportCompileError(IErrorSink& sink, const std::string& file, int32_t line, int32_t column,
-                        const std::string& message, const std::string& suffix) noexcept {
+std::string_view ErrorReporter::Message(const std::exception& error) {
+    const auto* compileError = dynamic_cast<const ECompileError*>(&error);
+    if (!compileError) return error.what();
+    const char* key = compileError->Key();
+    for (const auto& [known, text] : messages_)
+        if (std::strcmp(known, key) == 0) return text;
+    return messages_.emplace_back(key, CompileMessage(key, compileError->DefaultText())).second;
+}
+
+void ErrorReporter::Report(const std::string& file, int32_t line, int32_t column, const std::exception& error,
+                           std::string_view suffix) noexcept {
+    failed_ = true;
     try {
-        sink.AppendRow(MakeErrorRow(file, line, column, message, suffix));
+        sink_.AppendRow(MakeErrorRow(file, line, column, Message(error), suffix));
     } catch (...) {
         // A row that cannot be built or stored is lost; the compilation goes on.
     }
 }
 
-void ReportCaught(IErrorSink& sink, const std::string& file, int32_t line, int32_t column,
-                  const std::exception& error, const std::string& suffix) noexcept {
-    ReportCompileError(sink, file, line, column, error.what(), suffix);
-    CompileErrorFlag = 1;
+void ErrorReporter::ReportText(const std::string& file, int32_t line, int32_t column, std::string_view text,
+                               bool failing) noexcept {
+    if (failing) failed_ = true;
+    try {
+        sink_.AppendRow(MakeErrorRow(file, line, column, text, {}));
+    } catch (...) {
+    }
 }
 
 }  // namespace vqz

@@ -2,11 +2,16 @@
 // Error rows: how the compiler hands each compile error to whoever shows the error list.
 // All texts are Windows-1251 bytes.
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vqz {
+
+class ECompileError;
 
 // One row of the error list. The key, "line:column;file", is read back by the IDE to jump to
 // the fault, so its layout must not change.
@@ -31,19 +36,37 @@ public:
     std::vector<ErrorRow> rows;
 };
 
-// Set to 1 by every compile-error report except the emitter's internal "Compile error";
-// cleared before a compilation and read after it by whoever starts the compilation.
-inline unsigned char CompileErrorFlag = 0;
+ErrorRow MakeErrorRow(const std::string& file, int32_t line, int32_t column, std::string_view message,
+                      std::string_view suffix);
 
-ErrorRow MakeErrorRow(const std::string& file, int32_t line, int32_t column,
-                      const std::string& message, const std::string& suffix);
+// The error reporting of one compilation: turns each fault and its place into a row for the
+// sink and keeps whether the compilation has failed. A compile error's text is looked up in the
+// message table at its first row of the compilation and reused for later rows of that key.
+// Each compilation has its own, so compilations on different threads do not meet here.
+class ErrorReporter {
+public:
+    explicit ErrorReporter(IErrorSink& sink) : sink_(sink) {}
+    ErrorReporter(const ErrorReporter&) = delete;
+    ErrorReporter& operator=(const ErrorReporter&) = delete;
 
-// Appends one row; does not touch the flag. Never throws.
-void ReportCompileError(IErrorSink& sink, const std::string& file, int32_t line, int32_t column,
-                        const std::string& message, const std::string& suffix) noexcept;
+    // A caught fault: one row with the error's message and suffix; the compilation has failed.
+    // Never throws.
+    void Report(const std::string& file, int32_t line, int32_t column, const std::exception& error,
+                std::string_view suffix = {}) noexcept;
+    // A row with a text of its own; the compilation fails only when failing is set. Never throws.
+    void ReportText(const std::string& file, int32_t line, int32_t column, std::string_view text,
+                    bool failing) noexcept;
 
-// What a catch site does: one row with the exception's message, then the flag is set.
-void ReportCaught(IErrorSink& sink, const std::string& file, int32_t line, int32_t column,
-                  const std::exception& error, const std::string& suffix = {}) noexcept;
+    // True once a fault has been reported (the compile-error flag of this compilation).
+    bool Failed() const { return failed_; }
+
+    // The text rows show for an error: a compile error's table text, else what() as it is.
+    std::string_view Message(const std::exception& error);
+
+private:
+    IErrorSink& sink_;
+    bool failed_ = false;
+    std::deque<std::pair<const char*, std::string>> messages_;  // key, table text
+};
 
 }  // namespace vqz

@@ -1,16 +1,31 @@
 #include "compiler/Lex.h"
 
+#include <array>
+
 #include "compiler/CompileErrors.h"
 
 namespace vqz {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+enum CharClass : uint8_t { kOther = 0, kLetter = 1, kDigit = 2, kUnderscore = 4 };
+
+constexpr std::array<uint8_t, 256> MakeCharClasses() {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter;
+    for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter;
+    for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit;
+    classes['_'] = kUnderscore;
+    return classes;
+}
+constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+
+uint8_t ClassOf(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
+bool IsLetter(char c) { return ClassOf(c) == kLetter; }
+bool IsDigit(char c) { return ClassOf(c) == kDigit; }
+bool IsNameChar(char c) { return ClassOf(c) != kOther; }
 
 // The single-character tokens of the start state.
-int SingleCharKind(char c) {
+std::optional<TokenKind> SingleCharKind(char c) {
     switch (c) {
     case '(': return tkLParen;
     case ')': return tkRParen;
@@ -23,131 +38,125 @@ int SingleCharKind(char c) {
     case ';': return tkSemicolon;
     case ':': return tkColon;
     case ',': return tkComma;
-    default: return -1;
+    default: return std::nullopt;
     }
 }
 
 }  // namespace
 
-CLex::CLex(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors)
+CLex::CLex(const std::string& fileName, const ISourceProvider& sources, ErrorReporter& errors)
     : errors_(errors), preProcessor_(fileName, sources, errors) {
     preProcessor_.Process();
+    data_ = preProcessor_.Output().data();
+    size_ = static_cast<int32_t>(preProcessor_.Output().size());
 }
 
-char CLex::GetChar() {
-    ++position_;
-    if (position_ >= static_cast<int32_t>(preProcessor_.Output().size())) {
-        position_ = static_cast<int32_t>(preProcessor_.Output().size());
-        more_ = false;
-        return ' ';
-    }
-    return preProcessor_.Output()[position_].character;
+CPrepare CLex::CurrentRecord() {
+    const PreprocessedText& records = preProcessor_.Output();
+    if (records.empty()) return {&NoFileName(), 0, 0, ' '};
+    const int32_t last = size_ - 1;
+    return records.At(static_cast<std::size_t>(position_ < 0 ? 0 : position_ > last ? last : position_), runHint_);
 }
 
-const CPrepare& CLex::CurrentRecord() const {
-    static const std::string noFile;
-    static const CPrepare none{&noFile, 0, 0, ' '};
-    const auto& records = preProcessor_.Output();
-    if (records.empty()) return none;
-    const auto last = static_cast<int32_t>(records.size()) - 1;
-    return records[position_ < 0 ? 0 : position_ > last ? last : position_];
+CToken CLex::MakeToken(TokenKind kind, std::string text) {
+    const CPrepare record = CurrentRecord();
+    return CToken(kind, std::move(text), record.file, record.line + 1, record.column);
 }
 
-CToken CLex::MakeToken(uint8_t kind, std::string text) const {
-    const CPrepare& record = CurrentRecord();
-    return CToken(kind, std::move(text), record.File(), record.line + 1, record.column);
+// An illegal character at the current position: one row that shows it.
+void CLex::ReportIllegal(char c) {
+    const CPrepare record = CurrentRecord();
+    errors_.Report(record.File(), record.line + 1, record.column, EIllegalErr(c), std::string(" '") + c + "'");
 }
 
-std::optional<CToken> CLex::GetToken() {
-    try {
-        return ReadToken();
-    } catch (const EIllegalErr& error) {
-        const CPrepare& record = CurrentRecord();
-        ReportCaught(errors_, record.File(), record.line + 1, record.column, error,
-                     std::string(" '") + error.Character() + "'");
-        return MakeToken(tkSkip, {});
-    }
-}
+std::optional<CToken> CLex::GetToken() { return ReadToken(); }
 
 std::optional<CToken> CLex::ReadToken() {
-    state_ = stStart;
-    std::string text;
+    State state = State::Start;
+    int32_t start = 0;      // the first character of a name, a number or a string's text
+    std::string cutString;  // a string's text so far once a NUL was left out of it
+    bool cut = false;
+    // An operator that becomes another with a following "=".
+    const auto withEqual = [this](char c, TokenKind single, TokenKind doubled) {
+        if (c == '=') return MakeToken(doubled);
+        UngetChar();
+        return MakeToken(single);
+    };
     while (more_) {
         const char c = GetChar();
-        switch (state_) {
-        case stStart:
+        switch (state) {
+        case State::Start:
             if (c == '$') {
-                state_ = stVariable;
-                text = c;
+                state = State::Variable;
+                start = position_;
             } else if (IsDigit(c)) {
-                state_ = stNumber;
-                text = c;
+                state = State::Number;
+                start = position_;
             } else if (IsLetter(c) || c == '_') {
-                state_ = stWord;
-                text = c;
+                state = State::Word;
+                start = position_;
             } else if (c == '"') {
-                state_ = stString;
+                state = State::String;
+                start = position_ + 1;
             } else if (c == '=') {
-                state_ = stAssign;
+                state = State::Assign;
             } else if (c == '!') {
-                state_ = stNot;
+                state = State::Not;
             } else if (c == '>') {
-                state_ = stGreater;
+                state = State::Greater;
             } else if (c == '<') {
-                state_ = stLess;
+                state = State::Less;
             } else if (c == '&') {
-                state_ = stAnd;
+                state = State::And;
             } else if (c == '|') {
-                state_ = stOr;
-            } else if (const int kind = SingleCharKind(c); kind >= 0) {
-                return MakeToken(static_cast<uint8_t>(kind), {});
+                state = State::Or;
+            } else if (const auto kind = SingleCharKind(c)) {
+                return MakeToken(*kind);
             } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-                throw EIllegalErr(c);
+                ReportIllegal(c);
+                return MakeToken(tkSkip);
             }
             break;
-        case stVariable:
-        case stNumber:
-        case stWord:
-            if (state_ == stNumber ? IsDigit(c) : IsNameChar(c)) {
-                text += c;
-                break;
-            }
+        case State::Variable:
+        case State::Number:
+        case State::Word: {
+            if (state == State::Number ? IsDigit(c) : IsNameChar(c)) break;
             UngetChar();
-            if (state_ == stVariable) return MakeToken(tkVariable, text);
-            if (state_ == stNumber) return MakeToken(tkNumber, text);
-            if (const Keyword* keyword = FindKeyword(text)) return MakeToken(keyword->kind, keyword->text);
-            return MakeToken(tkIdent, text);
-        case stString:
-            if (c == '"') return MakeToken(tkString, text);
+            const std::string_view word(data_ + start, static_cast<std::size_t>(position_ + 1 - start));
+            if (state == State::Variable) return MakeToken(tkVariable, word);
+            if (state == State::Number) return MakeToken(tkNumber, word);
+            if (const Keyword* keyword = FindKeyword(word)) {
+                CToken token = MakeToken(keyword->kind, std::string(keyword->text));
+                token.type = keyword->type;
+                return token;
+            }
+            return MakeToken(tkIdent, word);
+        }
+        case State::String:
+            if (c == '"') {
+                const std::string_view rest(data_ + start, static_cast<std::size_t>(position_ - start));
+                if (!cut) return MakeToken(tkString, rest);
+                cutString += rest;
+                return MakeToken(tkString, std::move(cutString));
+            }
             if (c == '\0') {
                 // A NUL would cut the constant short in the core: report it and read on, so the
                 // closing quote still ends this string.
-                const CPrepare& record = CurrentRecord();
-                ReportCaught(errors_, record.File(), record.line + 1, record.column, EIllegalErr(c),
-                             std::string(" '") + c + "'");
-                break;
+                ReportIllegal(c);
+                cutString.append(data_ + start, static_cast<std::size_t>(position_ - start));
+                start = position_ + 1;
+                cut = true;
             }
-            text += c;
             break;
-        case stAssign:
-        case stNot:
-        case stGreater:
-        case stLess: {
-            static constexpr uint8_t kSingle[] = {0, 0, 0, 0, 0, 0, tkNot, tkGreater, tkLess, tkAssign};
-            static constexpr uint8_t kDouble[] = {0, 0, 0, 0, 0, 0, tkNotEqual, tkGreaterEqual, tkLessEqual, tkEqual};
-            if (c == '=') return MakeToken(kDouble[state_], {});
-            UngetChar();
-            return MakeToken(kSingle[state_], {});
-        }
-        case stAnd:
-        case stOr:
-            if (c == (state_ == stAnd ? '&' : '|')) return MakeToken(state_ == stAnd ? tkAnd : tkOr, {});
-            throw EIllegalErr(c);
-        default:
-            ReportCompileError(errors_, CurrentRecord().File(), CurrentRecord().line + 1,
-                               CurrentRecord().column, "CLex :: GetToken() Unexpected state", "");
-            CompileErrorFlag = 1;
-            return MakeToken(tkSkip, {});
+        case State::Assign: return withEqual(c, tkAssign, tkEqual);
+        case State::Not: return withEqual(c, tkNot, tkNotEqual);
+        case State::Greater: return withEqual(c, tkGreater, tkGreaterEqual);
+        case State::Less: return withEqual(c, tkLess, tkLessEqual);
+        case State::And:
+        case State::Or:
+            if (c == (state == State::And ? '&' : '|')) return MakeToken(state == State::And ? tkAnd : tkOr);
+            ReportIllegal(c);
+            return MakeToken(tkSkip);
         }
     }
     return std::nullopt;

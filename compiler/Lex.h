@@ -1,9 +1,10 @@
 #pragma once
-// The lexer: reads the preprocessor's character records and hands out one token per call, so
-// that its own error rows interleave with the parser's in source order.
+// The lexer: reads the preprocessor's characters and hands out one token per call, so that its
+// own error rows interleave with the parser's in source order.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "compiler/ErrorReporter.h"
 #include "compiler/PreProcessor.h"
@@ -15,31 +16,42 @@ namespace vqz {
 class CLex {
 public:
     // Preprocesses the whole source at once; every preprocessor report is made here.
-    CLex(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors);
+    CLex(const std::string& fileName, const ISourceProvider& sources, ErrorReporter& errors);
 
-    // The next token, or none once the records are used up (and on every call after that).
+    // The next token, or none once the characters are used up (and on every call after that).
     std::optional<CToken> GetToken();
 
     const CPreProcessor& PreProcessor() const { return preProcessor_; }
 
 private:
-    enum State : uint8_t {
-        stStart = 0, stVariable = 1, stNumber = 2, stString = 4, stWord = 5,
-        stNot = 6, stGreater = 7, stLess = 8, stAssign = 9, stAnd = 10, stOr = 11,
-    };
+    // What the lexer is reading. The operator states that may take a following "=" carry their
+    // two token kinds in OperatorKinds below, so no table indexed by state number exists.
+    enum class State : uint8_t { Start, Variable, Number, String, Word, Not, Greater, Less, Assign, And, Or };
 
-    char GetChar();
+    char GetChar() {
+        ++position_;
+        if (position_ >= size_) {
+            position_ = size_;
+            more_ = false;
+            return ' ';
+        }
+        return data_[position_];
+    }
     void UngetChar() { --position_; }
     // The record at the current position; past the end, the last record.
-    const CPrepare& CurrentRecord() const;
-    CToken MakeToken(uint8_t kind, std::string text) const;
+    CPrepare CurrentRecord();
+    CToken MakeToken(TokenKind kind, std::string text = {});
+    CToken MakeToken(TokenKind kind, std::string_view text) { return MakeToken(kind, std::string(text)); }
+    void ReportIllegal(char c);
     std::optional<CToken> ReadToken();
 
-    IErrorSink& errors_;
-    uint8_t state_ = stStart;
+    ErrorReporter& errors_;
     CPreProcessor preProcessor_;
+    const char* data_ = nullptr;  // the preprocessor's characters
+    int32_t size_ = 0;
     bool more_ = true;
     int32_t position_ = -1;
+    std::size_t runHint_ = 0;  // where the last place was found in the preprocessor's output
 };
 
 }  // namespace vqz

@@ -1,9 +1,10 @@
 #include "compiler/PreProcessor.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 #include "compiler/CompileErrors.h"
+#include "compiler/LimitErrors.h"
 #include "platform/Paths.h"
 
 namespace vqz {
@@ -16,16 +17,25 @@ std::string WithoutExtension(const std::string& name) {
 
 }  // namespace
 
-bool IsPreprocessorDelimiter(char c) {
-    return c != '\0' && std::strchr(" )({}+-/*&|!=><;,", c) != nullptr;
+namespace {
+
+constexpr std::array<bool, 256> MakeDelimiterTable() {
+    std::array<bool, 256> table{};
+    for (const char* c = " )({}+-/*&|!=><;,"; *c; ++c) table[static_cast<unsigned char>(*c)] = true;
+    return table;
 }
+constexpr std::array<bool, 256> kDelimiters = MakeDelimiterTable();
+
+}  // namespace
+
+bool IsPreprocessorDelimiter(char c) { return kDelimiters[static_cast<unsigned char>(c)]; }
 
 bool CPreProcessor::DocumentMatches(const std::string& documentName, const std::string& name) {
     return BaseName(documentName) == WithoutExtension(BaseName(name));
 }
 
 CPreProcessor::CPreProcessor(const std::string& fileName, const ISourceProvider& sources,
-                             IErrorSink& errors)
+                             ErrorReporter& errors)
     : sources_(sources), errors_(errors) {
     currentFile_ = Intern({});
     includedNames_.push_back(fileName);
@@ -55,8 +65,9 @@ void CPreProcessor::LoadFile(const std::string& file, const std::string& reportF
         currentFile_ = Intern(file);
     } catch (const EUnablePPDir& error) {
         lines_.clear();
-        ReportCaught(errors_, reportFile, 1, 1, error);
+        errors_.Report(reportFile, 1, 1, error);
     }
+    SyncLine();
 }
 
 // Includes never read the disk: a name that matches no open document adds no lines. A name
@@ -65,7 +76,19 @@ void CPreProcessor::LoadInclude(const std::string& name) {
     if (name.find('"') == std::string::npos) AppendDocument(name);
 }
 
-int CPreProcessor::GetChar() {
+void CPreProcessor::SyncLine() {
+    if (readingLine_ >= 0 && readingLine_ < static_cast<int32_t>(lines_.size())) {
+        lineData_ = lines_[readingLine_].data();
+        lineSize_ = static_cast<int32_t>(lines_[readingLine_].size());
+    } else {
+        lineData_ = nullptr;
+        lineSize_ = 0;
+    }
+}
+
+// GetChar when the current line is used up: line ends are no characters, empty lines are
+// passed over.
+int CPreProcessor::GetCharAcrossLines() {
     if (lines_.empty()) return kEnd;
     const auto last = static_cast<int32_t>(lines_.size()) - 1;
     if (readingColumn_ >= static_cast<int32_t>(lines_[readingLine_].size())) {
@@ -74,44 +97,55 @@ int CPreProcessor::GetChar() {
         readingColumn_ = 0;
     }
     while (lines_[readingLine_].empty() && readingLine_ < last) ++readingLine_;
-    const std::string& line = lines_[readingLine_];
-    if (readingColumn_ >= static_cast<int32_t>(line.size())) return kEnd;
-    return static_cast<unsigned char>(line[readingColumn_++]);
+    SyncLine();
+    if (readingColumn_ >= lineSize_) return kEnd;
+    return static_cast<unsigned char>(lineData_[readingColumn_++]);
 }
 
-const CMacros* CPreProcessor::FindMacro(const std::string& name) const {
+const CMacros* CPreProcessor::FindMacro(std::string_view name) const {
     for (const CMacros& macro : macros_)
         if (macro.name == name) return &macro;
     return nullptr;
 }
 
-void CPreProcessor::SubstituteMacro(const std::string& word) {
-    if (word.empty()) return;
-    const CMacros* macro = FindMacro(word);
+// The word is the last wordLength characters of the output.
+void CPreProcessor::SubstituteMacro(std::size_t wordLength) {
+    if (wordLength == 0 || macros_.empty()) return;
+    wordLength = std::min(wordLength, output_.size());
+    const CMacros* macro = FindMacro(output_.Text().substr(output_.size() - wordLength));
     if (!macro) return;
-    output_.resize(output_.size() - std::min(word.size(), output_.size()));
-    for (char c : macro->value) output_.push_back({macro->file, macro->line, 0, c});
+    output_.Truncate(output_.size() - wordLength);
+    output_.AppendMacro(macro->value, macro->file, macro->line);
+}
+
+bool CPreProcessor::CheckOutputSize() {
+    if (output_.size() <= kMaxOutputSize) return false;
+    overflowed_ = true;
+    output_ = PreprocessedText();
+    errors_.Report(*currentFile_, readingLine_ + 1, readingColumn_, ECodeOverflowErr());
+    return true;
 }
 
 // A character of the text: part of the word, or a delimiter that ends it. Emitted while the
-// output is on.
-void CPreProcessor::HandleTextChar(char c, std::string& word) {
+// output is on; the word counts its characters, which are then the last of the output.
+void CPreProcessor::HandleTextChar(char c, std::size_t& wordLength) {
     if (IsPreprocessorDelimiter(c)) {
-        if (outputOn_) SubstituteMacro(word);
-        word.clear();
+        if (outputOn_) SubstituteMacro(wordLength);
+        wordLength = 0;
     } else {
-        word += c;
+        ++wordLength;
     }
-    if (outputOn_) output_.push_back({currentFile_, readingLine_, readingColumn_, c});
+    if (outputOn_) output_.Append(c, currentFile_, readingLine_, readingColumn_);
 }
 
 std::optional<CToken> CPreProcessor::GetToken() {
-    std::string word;
-    std::string text;  // directive name or argument
+    std::size_t word = 0;  // the length of the word being read
+    std::string text;      // directive name or argument
     for (;;) {
         switch (state_) {
         case stText: {
             const int c = GetChar();
+            if (output_.size() > kMaxOutputSize && CheckOutputSize()) return std::nullopt;
             if (c == kEnd) return std::nullopt;
             if (c == '#') {
                 state_ = stName;
@@ -126,8 +160,8 @@ std::optional<CToken> CPreProcessor::GetToken() {
                     break;
                 }
                 if (outputOn_) SubstituteMacro(word);
-                word.clear();
-                if (outputOn_) output_.push_back({currentFile_, line, column, '/'});
+                word = 0;
+                if (outputOn_) output_.Append('/', currentFile_, line, column);
                 if (next == kEnd) return std::nullopt;
                 HandleTextChar(static_cast<char>(next), word);
                 break;
@@ -192,8 +226,7 @@ std::optional<CToken> CPreProcessor::GetToken() {
             break;
         }
         default:
-            ReportCompileError(errors_, *currentFile_, 1, 1, "CPreProcessor::GetToken() Unexpected state", "");
-            CompileErrorFlag = 1;
+            errors_.ReportText(*currentFile_, 1, 1, "CPreProcessor::GetToken() Unexpected state", true);
             return std::nullopt;
         }
     }
@@ -224,6 +257,7 @@ void CPreProcessor::ExecuteDirective(const std::string& name) {
         readingLine_ = readingColumn_ = 0;
         state_ = stText;
         LoadInclude(included);
+        SyncLine();
     } else if (name == "define") {
         const auto blank = argument.find(' ');
         const std::string macroName = argument.substr(0, blank);
@@ -246,7 +280,7 @@ void CPreProcessor::ProcessDirectives() {
         try {
             ExecuteDirective(token->text);
         } catch (const std::exception& error) {
-            ReportCaught(errors_, *currentFile_, readingLine_ + 1, 1, error);
+            errors_.Report(*currentFile_, readingLine_ + 1, 1, error);
         }
     }
 }
@@ -254,6 +288,7 @@ void CPreProcessor::ProcessDirectives() {
 void CPreProcessor::Process() {
     for (;;) {
         ProcessDirectives();
+        if (overflowed_ || CheckOutputSize()) return;
         bool resumed = false;
         while (!resumed && !savedContexts_.empty()) {
             CState context = std::move(savedContexts_.back());
@@ -264,6 +299,7 @@ void CPreProcessor::Process() {
             readingColumn_ = 0;
             state_ = stText;
             resumed = readingLine_ < static_cast<int32_t>(lines_.size());
+            SyncLine();
         }
         if (!resumed) return;
     }

@@ -2,7 +2,8 @@
 // The preprocessor: turns the main source and the documents it includes into one flat list of
 // character records, each with the place it came from. It executes the directives "include",
 // "define", "ifdef", "ifndef", "endif" and "undef", replaces macro names by their values and
-// drops comments and line ends. Faults are reported as error rows and the work goes on.
+// drops comments and line ends. Faults are reported as error rows and the work goes on, except
+// for an output that passes kMaxOutputSize: that is one row and the end of the work.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -11,19 +12,11 @@
 #include <vector>
 
 #include "compiler/ErrorReporter.h"
+#include "compiler/PreprocessedText.h"
 #include "compiler/SourceProvider.h"
 #include "compiler/Token.h"
 
 namespace vqz {
-
-// One emitted character and its place.
-struct CPrepare {
-    const std::string* file;  // the file name the record carries (owned by the preprocessor)
-    int32_t line;             // index from 0 within the text it came from
-    int32_t column;           // from 1; 0 for a character that a macro put in
-    char character;
-    const std::string& File() const { return *file; }
-};
 
 struct CMacros {
     const std::string* file;  // the current file when defined
@@ -41,15 +34,22 @@ struct CState {
 
 class CPreProcessor {
 public:
+    // The most characters the output may hold: 256 for each byte of the code area. A macro used
+    // over and over can make far more out of a small source, and no program that long fits
+    // the area, so passing this is reported as the code-area overflow and the output is dropped.
+    static constexpr std::size_t kMaxOutputSize = 256 * 65536;
+
     // Loads the main text: the first open document that matches the name, else the file on disk.
-    CPreProcessor(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors);
+    CPreProcessor(const std::string& fileName, const ISourceProvider& sources, ErrorReporter& errors);
     CPreProcessor(const CPreProcessor&) = delete;
     CPreProcessor& operator=(const CPreProcessor&) = delete;
 
     // Executes the whole source; afterwards the output is complete.
     void Process();
 
-    const std::vector<CPrepare>& Output() const { return output_; }
+    const PreprocessedText& Output() const { return output_; }
+    // True when the output passed kMaxOutputSize (reported once; the output is then empty).
+    bool Overflowed() const { return overflowed_; }
     const std::vector<std::string>& IncludedNames() const { return includedNames_; }
     const std::vector<CMacros>& Macros() const { return macros_; }
 
@@ -64,19 +64,28 @@ private:
     void LoadFile(const std::string& file, const std::string& reportFile);
     void LoadInclude(const std::string& name);
     bool AppendDocument(const std::string& name);
-    int GetChar();
+    int GetChar() {
+        if (readingColumn_ >= 0 && readingColumn_ < lineSize_)
+            return static_cast<unsigned char>(lineData_[readingColumn_++]);
+        return GetCharAcrossLines();
+    }
+    int GetCharAcrossLines();
     void UngetChar() { --readingColumn_; }
+    // Points the reading cache at lines_[readingLine_] after lines_ or readingLine_ changed.
+    void SyncLine();
     std::optional<CToken> GetToken();
     void ProcessDirectives();
     void ExecuteDirective(const std::string& name);
     std::string ReadArgument();
-    void HandleTextChar(char c, std::string& word);
-    void SubstituteMacro(const std::string& word);
-    const CMacros* FindMacro(const std::string& name) const;
+    void HandleTextChar(char c, std::size_t& wordLength);
+    void SubstituteMacro(std::size_t wordLength);
+    // Reports and drops an output that has grown past kMaxOutputSize; true if it has.
+    bool CheckOutputSize();
+    const CMacros* FindMacro(std::string_view name) const;
     const std::string* Intern(const std::string& name);
 
     const ISourceProvider& sources_;
-    IErrorSink& errors_;
+    ErrorReporter& errors_;
     std::vector<std::string> lines_;
     std::vector<std::string> includedNames_;
     std::vector<CMacros> macros_;
@@ -87,7 +96,10 @@ private:
     int32_t readingLine_ = 0;
     int32_t readingColumn_ = 0;
     int32_t argumentLine_ = 0;  // the line where the last directive argument began
-    std::vector<CPrepare> output_;
+    const char* lineData_ = nullptr;  // lines_[readingLine_] while it is read
+    int32_t lineSize_ = 0;
+    bool overflowed_ = false;
+    PreprocessedText output_;
     std::deque<std::string> fileNames_;  // the names records and macros point to
 };
 

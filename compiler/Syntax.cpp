@@ -7,14 +7,33 @@ namespace vqz {
 
 CSyntax::CSyntax(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors)
     : fileName_(fileName), errors_(errors), code_(std::make_unique<CodeArea>()), data_(areas_),
-      emitter_(*code_, data_, errors), builtins_(MakeBuiltinFuncs()) {
+      emitter_(*code_, data_, errors_), builtins_(MakeBuiltinFuncs()) {
     areas_.Init();
-    lex_ = std::make_unique<CLex>(fileName, sources, errors);
+    lex_ = std::make_unique<CLex>(fileName, sources, errors_);
 }
 
 void CSyntax::Compile() {
+    // A source whose preprocessed text outgrew what the code area could hold was reported
+    // already; parsing what is left of it would only add rows.
+    if (lex_->PreProcessor().Overflowed()) return;
     NextToken();
     Program();
+}
+
+ValueType CSyntax::DeclarationType(const CToken& token) {
+    if (token.kind == tkType) return token.type;
+    if (const auto keyword = TypeOfKeyword(token.text)) return *keyword;
+    for (std::size_t i = 0; i < wordTypes_.size(); ++i)
+        if (wordTypes_[i] == token.text) return static_cast<ValueType>(kFirstWordType + i);
+    wordTypes_.push_back(token.text);
+    return static_cast<ValueType>(kFirstWordType + wordTypes_.size() - 1);
+}
+
+std::string CSyntax::TypeText(ValueType type) const {
+    const auto number = static_cast<std::size_t>(type);
+    if (number >= kFirstWordType && number - kFirstWordType < wordTypes_.size())
+        return wordTypes_[number - kFirstWordType];
+    return std::string(TypeName(type));
 }
 
 CSyntax::NestingGuard::NestingGuard(int& depth) : depth_(depth) {
@@ -32,7 +51,7 @@ void CSyntax::NextToken() {
     } while (At(tkSkip));
 }
 
-void CSyntax::Expect(uint8_t kind) {
+void CSyntax::Expect(TokenKind kind) {
     if (!At(kind)) throw ESyntaxErr();
 }
 
@@ -41,9 +60,9 @@ void CSyntax::Expect(uint8_t kind) {
 void CSyntax::ReportAtCurrent(const std::exception& error) {
     const CToken* at = current_ ? &*current_ : previous_ ? &*previous_ : nullptr;
     if (at)
-        ReportCaught(errors_, at->file, at->line, at->column, error);
+        errors_.Report(at->File(), at->line, at->column, error);
     else
-        ReportCaught(errors_, fileName_, 1, 1, error);
+        errors_.Report(fileName_, 1, 1, error);
 }
 
 void CSyntax::ReportAndSkip(const std::exception& error) {
@@ -58,7 +77,7 @@ void CSyntax::Program() {
             if (!pending.name.empty()) throw EUndefGotoErr();
         if (entryAddress_ == -1) throw EUndefMainErr();
     } catch (const std::exception& error) {
-        ReportCaught(errors_, previous_ ? previous_->file : fileName_, 1, 1, error);
+        errors_.Report(previous_ ? previous_->File() : fileName_, 1, 1, error);
     }
 }
 
@@ -66,7 +85,7 @@ void CSyntax::Program() {
 void CSyntax::TopLevel() {
     try {
         if (!At(tkType) && !At(tkSkip)) throw EDeclarationErr();
-        const std::string type = current_->text;
+        const ValueType type = DeclarationType(*current_);
         NextToken();
         if (At(tkIdent))
             FunctionDefinition(type);
@@ -79,7 +98,7 @@ void CSyntax::TopLevel() {
     }
 }
 
-void CSyntax::FunctionDefinition(const std::string& resultType) {
+void CSyntax::FunctionDefinition(ValueType resultType) {
     const std::string name = current_->text;
     if (FindFunc(userFuncs_, name) || FindFunc(builtins_, name)) throw EDeclarationErr();
     if (name == "main") entryAddress_ = code_->Length();
@@ -89,11 +108,11 @@ void CSyntax::FunctionDefinition(const std::string& resultType) {
 
     // A type alone as the last item ends the list and declares nothing ("void" by custom).
     std::vector<std::int32_t> cells;
-    std::vector<std::string> types;
+    std::vector<ValueType> types;
     while (!At(tkRParen)) {
         NextToken();
         if (!At(tkType)) throw EDeclarationErr();
-        const std::string type = current_->text;
+        const ValueType type = current_->type;
         NextToken();
         if (At(tkRParen)) break;
         if (!At(tkVariable)) throw EDeclarationErr();
@@ -112,13 +131,13 @@ void CSyntax::FunctionDefinition(const std::string& resultType) {
     Block();
 
     if (!areas_.Current().Returned()) {
-        if (resultType != "void") throw EReturnNotVoidErr();
+        if (resultType != ValueType::Void) throw EReturnNotVoidErr();
         emitter_.EmitReturn();
     }
     areas_.Leave();
 }
 
-void CSyntax::GlobalDeclaration(const std::string& type) {
+void CSyntax::GlobalDeclaration(ValueType type) {
     for (;;) {
         if (data_.Declare(current_->text, type) < 0) throw ESyntaxErr();
         NextToken();

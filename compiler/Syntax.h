@@ -1,7 +1,9 @@
 #pragma once
 // The scenario compiler proper: a one-pass recursive-descent parser that checks types as it
 // goes, appends bytecode to the code area and records variables and strings as data cells.
-// Every compile error becomes an error row; none leaves the compiler as an exception.
+// Every compile error becomes an error row; none leaves the compiler as an exception. Each
+// compilation keeps its own state, the compile-error flag included, so compilations may run on
+// several threads at once.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,8 +31,12 @@ public:
     CSyntax(const CSyntax&) = delete;
     CSyntax& operator=(const CSyntax&) = delete;
 
-    // Compiles the program. Success is the compile-error flag staying clear.
+    // Compiles the program. Success is Failed() staying false.
     void Compile();
+    // True once this compilation has reported a fault (its compile-error flag).
+    bool Failed() const { return errors_.Failed(); }
+    // The name of a value type as the declarations wrote it.
+    std::string TypeText(ValueType type) const;
 
     // The results the object file is made of.
     std::int32_t CodeLength() const { return code_->Length(); }
@@ -53,8 +59,11 @@ private:
     void NextToken();
     void Program();
     void TopLevel();
-    void FunctionDefinition(const std::string& resultType);
-    void GlobalDeclaration(const std::string& type);
+    void FunctionDefinition(ValueType resultType);
+    void GlobalDeclaration(ValueType type);
+    // The type a top-level declaration starts with: a type keyword's, or after a fault the
+    // numbered word type of the token's text.
+    ValueType DeclarationType(const CToken& token);
     void Block();
 
     // Statements.
@@ -75,13 +84,13 @@ private:
     void Arguments(const CFunc& callee);
     void Operation(void (CSyntax::*rightOperand)());
     void Reduce();
-    TypeEntry CheckTypes(const CToken& right, const CToken& op, const CToken& left);
+    TypeEntry CheckTypes(ValueType right, TokenKind op, ValueType left);
     void CheckArguments(const CFunc& callee, std::size_t base);
     const CFunc& FindCallee(const std::string& name) const;
 
     // Helpers.
-    bool At(uint8_t kind) const { return current_ && current_->kind == kind; }
-    void Expect(uint8_t kind);  // ESyntaxErr unless the current token is of that kind
+    bool At(TokenKind kind) const { return current_ && current_->kind == kind; }
+    void Expect(TokenKind kind);  // ESyntaxErr unless the current token is of that kind
     void ReportAtCurrent(const std::exception& error);
     // A fault inside a statement or expression: reported at the current token, which then
     // becomes a skip token.
@@ -100,7 +109,8 @@ private:
     };
 
     std::string fileName_;
-    IErrorSink& errors_;
+    ErrorReporter errors_;
+    std::unique_ptr<CLex> lex_;  // before the tokens: they point at its file names
     std::optional<CToken> current_;
     std::optional<CToken> previous_;
     std::int32_t entryAddress_ = -1;
@@ -115,7 +125,7 @@ private:
     std::vector<AddrLabel> labels_;
     std::vector<AddrLabel> pendingGotos_;
     int nesting_ = 0;
-    std::unique_ptr<CLex> lex_;
+    std::vector<std::string> wordTypes_;  // the texts of the numbered word types
 };
 
 }  // namespace vqz

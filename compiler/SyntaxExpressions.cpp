@@ -31,7 +31,7 @@ void CSyntax::Factor() {
         case tkVariable:
         case tkNumber:
         case tkString:
-            types_.PushType(emitter_.Emit(*current_).type);
+            types_.PushType(emitter_.Emit(*current_).type.value_or(ValueType::Void));
             NextToken();
             break;
         case tkLParen:
@@ -106,13 +106,13 @@ void CSyntax::CheckArguments(const CFunc& callee, std::size_t base) {
         return;
     }
     try {
-        for (const std::string& parameter : parameters) {
-            const CToken* argument = types_.TopType();
+        for (const ValueType parameter : parameters) {
+            const TypeEntry* argument = types_.TopType();
             if (!argument) {
                 types_.Truncate(base);
                 return;
             }
-            if (argument->text != parameter) throw EBadArgErr();
+            if (argument->type != parameter) throw EBadArgErr();
             TypeEntry popped;
             types_.PopOperand(popped);
         }
@@ -136,29 +136,27 @@ void CSyntax::Operation(void (CSyntax::*rightOperand)()) {
 // emits the operator. Entries that are not what the rule expects (left by an earlier fault)
 // skip the check silently.
 void CSyntax::Reduce() {
-    TypeEntry right, left;
+    TypeEntry right, left, op;
     const bool hasRight = types_.PopOperand(right);
-    CToken op(tkSkip, {});
     if (!types_.PopOperator(op)) {
-        types_.Push(std::nullopt);
+        types_.Push(TypeEntry::None());
         return;
     }
     const bool hasLeft = types_.PopOperand(left);
-    if (hasRight && hasLeft && right && left)
-        types_.Push(CheckTypes(*right, op, *left));
+    if (hasRight && hasLeft && right.IsType() && left.IsType())
+        types_.Push(CheckTypes(right.type, op.op, left.type));
     else
-        types_.Push(std::nullopt);
-    emitter_.Emit(op);
+        types_.Push(TypeEntry::None());
+    emitter_.Emit(op.op, {}, op.File());
 }
 
-TypeEntry CSyntax::CheckTypes(const CToken& right, const CToken& op, const CToken& left) {
+TypeEntry CSyntax::CheckTypes(ValueType right, TokenKind op, ValueType left) {
     try {
-        const auto result = ApplyTypeRule(right.text, op, left.text);
-        if (!result) return std::nullopt;
-        return CToken(tkType, *result);
+        const auto result = ApplyTypeRule(right, op, left);
+        return result ? TypeEntry::OfType(*result) : TypeEntry::None();
     } catch (const std::exception& error) {
         ReportAndSkip(error);
-        return std::nullopt;
+        return TypeEntry::None();
     }
 }
 

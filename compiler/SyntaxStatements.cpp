@@ -44,7 +44,7 @@ bool CSyntax::Statement() {
 }
 
 void CSyntax::Assignment() {
-    types_.PushType(emitter_.Emit(*current_).type);
+    types_.PushType(emitter_.Emit(*current_).type.value_or(ValueType::Void));
     NextToken();
     Expect(tkAssign);
     Operation(&CSyntax::Comparison);
@@ -118,11 +118,11 @@ void CSyntax::Goto() {
 }
 
 void CSyntax::Return() {
-    types_.PushType(currentFunction_ ? currentFunction_->ResultType() : "void");
+    types_.PushType(currentFunction_ ? currentFunction_->ResultType() : ValueType::Void);
     types_.PushOperator(*current_);
     NextToken();
     if (At(tkSemicolon))
-        types_.PushType("void");
+        types_.PushType(ValueType::Void);
     else
         Comparison();
     Expect(tkSemicolon);  // left for the block
@@ -133,7 +133,7 @@ void CSyntax::Return() {
 // A fault makes the current token a skip token and ends the declaration.
 void CSyntax::LocalDeclaration() {
     try {
-        const std::string type = current_->text;
+        const ValueType type = current_->type;
         for (;;) {
             NextToken();
             if (!At(tkVariable)) throw ESyntaxErr();

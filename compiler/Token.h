@@ -3,12 +3,14 @@
 // IDE's highlighter word list.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vqz {
 
-// The token kinds. The numbers are fixed: the parser, the emitter and the tables switch on them.
-enum TokenKind : uint8_t {
+// The token kinds. The numbers are fixed: the tests and the error rows of the past name them.
+enum class TokenKind : std::uint8_t {
     tkNumber = 0,       // digits; also "true" (text "0") and "false" (text "1")
     tkUnused = 1,       // made by no part of the compiler
     tkString = 2,       // text between the double quotes
@@ -41,48 +43,71 @@ enum TokenKind : uint8_t {
     tkLabel = 29,       // label
     tkGoto = 30,        // goto
     tkReturn = 31,      // return
-    tkType = 32,        // int, string, bool, void (text: the keyword)
+    tkType = 32,        // int, string, bool, void (text: the keyword, type: its value type)
     tkDirective = 33,   // preprocessor only: a directive name
     tkDirectiveArg = 34,  // preprocessor only: a directive argument
     tkSkip = 35,        // stands where a fault was reported; the parser passes over it
 };
+using enum TokenKind;
+
+// The value types of variables, parameters, results and expression operands. A declaration
+// that the parser reaches right after a fault takes the text of the token at the fault as its
+// type; each such text has a number of its own from kFirstWordType on, and matches only itself.
+enum class ValueType : std::uint16_t { Int, String, Bool, Void };
+inline constexpr std::uint16_t kFirstWordType = 4;
+
+// "int", "string", "bool", "void"; empty for the numbered word types.
+std::string_view TypeName(ValueType type);
+// The value type a type keyword names, or none.
+std::optional<ValueType> TypeOfKeyword(std::string_view word);
+
+// The file name of a token or record that has none.
+const std::string& NoFileName();
 
 class CToken {
 public:
     // A token without a place: the preprocessor's directive tokens, the parser's own tokens.
-    CToken(uint8_t kind, std::string text) : kind(kind), text(std::move(text)) {}
-    // A token of the source: file, line (from 1) and column of its last character.
-    CToken(uint8_t kind, std::string text, std::string file, int32_t line, int32_t column)
-        : kind(kind), text(std::move(text)), file(std::move(file)), line(line), column(column) {}
+    CToken(TokenKind kind, std::string text) : kind(kind), text(std::move(text)) {}
+    // A token of the source: file (owned by the compilation, which outlives its tokens), line
+    // (from 1) and column of its last character.
+    CToken(TokenKind kind, std::string text, const std::string* file, std::int32_t line, std::int32_t column)
+        : kind(kind), text(std::move(text)), line(line), column(column), file_(file) {}
 
-    uint8_t kind;
+    const std::string& File() const { return file_ ? *file_ : NoFileName(); }
+    const std::string* FilePointer() const { return file_; }
+
+    TokenKind kind;
+    ValueType type = ValueType::Void;  // the value type a tkType token names
     std::string text;
-    std::string file;
-    int32_t line = 0;
-    int32_t column = 0;
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+
+private:
+    const std::string* file_ = nullptr;  // shared by every token of that file
 };
 
 // The keywords, matched exactly (case included), with the token each one makes.
 struct Keyword {
     const char* word;
-    uint8_t kind;
+    TokenKind kind;
     const char* text;
+    ValueType type;  // for the type keywords
 };
 inline constexpr std::array<Keyword, 11> kKeywords{{
-    {"if", tkIf, ""},
-    {"else", tkElse, ""},
-    {"label", tkLabel, ""},
-    {"goto", tkGoto, ""},
-    {"return", tkReturn, ""},
-    {"true", tkNumber, "0"},
-    {"false", tkNumber, "1"},
-    {"int", tkType, "int"},
-    {"string", tkType, "string"},
-    {"bool", tkType, "bool"},
-    {"void", tkType, "void"},
+    {"if", tkIf, "", ValueType::Void},
+    {"else", tkElse, "", ValueType::Void},
+    {"label", tkLabel, "", ValueType::Void},
+    {"goto", tkGoto, "", ValueType::Void},
+    {"return", tkReturn, "", ValueType::Void},
+    {"true", tkNumber, "0", ValueType::Void},
+    {"false", tkNumber, "1", ValueType::Void},
+    {"int", tkType, "int", ValueType::Int},
+    {"string", tkType, "string", ValueType::String},
+    {"bool", tkType, "bool", ValueType::Bool},
+    {"void", tkType, "void", ValueType::Void},
 }};
 
 // The keyword of that spelling, or null for an identifier.
-const Keyword* FindKeyword(const std::string& word);
+const Keyword* FindKeyword(std::string_view word);
 
 }  // namespace vqz

@@ -4,25 +4,25 @@
 
 namespace vqz {
 
-bool IsComparisonOperator(uint8_t kind) {
+bool IsComparisonOperator(TokenKind kind) {
     return kind == tkLess || kind == tkGreater || kind == tkEqual || kind == tkNotEqual ||
            kind == tkLessEqual || kind == tkGreaterEqual;
 }
 
-bool IsAdditiveOperator(uint8_t kind) { return kind == tkPlus || kind == tkMinus || kind == tkOr; }
+bool IsAdditiveOperator(TokenKind kind) { return kind == tkPlus || kind == tkMinus || kind == tkOr; }
 
-bool IsMultiplicativeOperator(uint8_t kind) { return kind == tkStar || kind == tkSlash || kind == tkAnd; }
+bool IsMultiplicativeOperator(TokenKind kind) { return kind == tkStar || kind == tkSlash || kind == tkAnd; }
 
-std::optional<std::string> ApplyTypeRule(const std::string& right, const CToken& op, const std::string& left) {
-    const bool ints = left == "int" && right == "int";
-    const bool strings = left == "string" && right == "string";
-    if (IsAdditiveOperator(op.kind) || IsMultiplicativeOperator(op.kind)) {
-        if (ints) return "int";
-    } else if (IsComparisonOperator(op.kind)) {
-        if (ints || strings) return "int";
-    } else if (op.kind == tkAssign) {
+std::optional<ValueType> ApplyTypeRule(ValueType right, TokenKind op, ValueType left) {
+    const bool ints = left == ValueType::Int && right == ValueType::Int;
+    const bool strings = left == ValueType::String && right == ValueType::String;
+    if (IsAdditiveOperator(op) || IsMultiplicativeOperator(op)) {
+        if (ints) return ValueType::Int;
+    } else if (IsComparisonOperator(op)) {
+        if (ints || strings) return ValueType::Int;
+    } else if (op == tkAssign) {
         if (ints || strings) return left;
-    } else if (op.kind == tkReturn) {
+    } else if (op == tkReturn) {
         if (left == right) return std::nullopt;
     }
     throw EConvertErr();

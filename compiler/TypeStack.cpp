@@ -3,22 +3,22 @@
 namespace vqz {
 
 bool TypeStack::PopOperand(TypeEntry& out) {
-    if (entries_.empty() || IsOperator(entries_.back())) return false;
-    out = std::move(entries_.back());
+    if (entries_.empty() || entries_.back().IsOperator()) return false;
+    out = entries_.back();
     entries_.pop_back();
     return true;
 }
 
-bool TypeStack::PopOperator(CToken& out) {
-    if (entries_.empty() || !IsOperator(entries_.back())) return false;
-    out = std::move(*entries_.back());
+bool TypeStack::PopOperator(TypeEntry& out) {
+    if (entries_.empty() || !entries_.back().IsOperator()) return false;
+    out = entries_.back();
     entries_.pop_back();
     return true;
 }
 
-const CToken* TypeStack::TopType() const {
-    if (entries_.empty() || !entries_.back() || IsOperator(entries_.back())) return nullptr;
-    return &*entries_.back();
+const TypeEntry* TypeStack::TopType() const {
+    if (entries_.empty() || !entries_.back().IsType()) return nullptr;
+    return &entries_.back();
 }
 
 }  // namespace vqz

@@ -37,7 +37,6 @@ void Compile(benchmark::State& state, const std::vector<std::string>& lines) {
     std::int32_t length = 0;
     for (auto _ : state) {
         vqz::ErrorRowList errors;
-        vqz::CompileErrorFlag = 0;
         vqz::CSyntax syntax("main.mv", sources, errors);
         syntax.Compile();
         rows = errors.rows.size();

@@ -27,11 +27,10 @@ void BuildProject(CPage& page, IProjectWindow& window) {
 
     window.ResetErrorList();
     const QString compileFileName = page.Script->FileName;
-    CompileErrorFlag = 0;
     const CPagesSource sources(pages, page.Dir);
     CSyntax syntax(ToCp1251(compileFileName), sources, window.ErrorList());
     syntax.Compile();
-    if (CompileErrorFlag) return;
+    if (syntax.Failed()) return;
 
     const std::string path = ObjectFilePath((page.Dir + compileFileName).toStdString());
     std::string reason;

@@ -44,8 +44,9 @@ TEST(BuiltinFunctionsTest, TheFixedTableInItsOrder)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(table[i].name, row.name);
         ASSERT_EQ(table[i].parameterCount, row.parameters.size());
-        for (std::size_t p = 0; p < row.parameters.size(); ++p) EXPECT_EQ(table[i].parameters[p], row.parameters[p]);
-        EXPECT_EQ(table[i].result, row.result);
+        for (std::size_t p = 0; p < row.parameters.size(); ++p)
+            EXPECT_EQ(TypeName(table[i].parameters[p]), row.parameters[p]);
+        EXPECT_EQ(TypeName(table[i].result), row.result);
         EXPECT_EQ(table[i].id, row.id);
     }
 }
@@ -71,8 +72,10 @@ TEST(BuiltinFunctionsTest, FuncsKeepTheLastParameterFirst)
         SCOPED_TRACE(c.name);
         const CFunc* func = FindFunc(funcs, c.name);
         ASSERT_NE(func, nullptr);
-        EXPECT_EQ(func->ParameterTypes(), c.storedTypes);
-        EXPECT_EQ(func->ResultType(), c.result);
+        std::vector<std::string> stored;
+        for (const ValueType type : func->ParameterTypes()) stored.emplace_back(TypeName(type));
+        EXPECT_EQ(stored, c.storedTypes);
+        EXPECT_EQ(TypeName(func->ResultType()), c.result);
         EXPECT_EQ(func->Number(), c.id);
     }
     EXPECT_EQ(FindFunc(funcs, "strcat"), nullptr);  // names match with case

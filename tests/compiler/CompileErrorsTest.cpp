@@ -25,7 +25,7 @@ std::function<std::unique_ptr<ECompileError>()> Make(A... args) {
     return [=] { return std::unique_ptr<ECompileError>(new E(args...)); };
 }
 
-TEST(CompileErrors, EachClassTakesItsMessageFromTheTableAndFillsIt) {
+TEST(CompileErrors, EachClassReportsItsMessageFromTheTableAndFillsIt) {
     const std::string& file = test::UseTestLanguage();
     const ErrorCase cases[] = {
         {Make<EIllegalErr>('%'), "errIllegalCharacter", "Неверный символ"},
@@ -52,25 +52,40 @@ TEST(CompileErrors, EachClassTakesItsMessageFromTheTableAndFillsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         const auto error = c.make();
-        EXPECT_EQ(error->what(), Cp(c.text));
+        EXPECT_STREQ(error->Key(), c.key);
+        ErrorRowList rows;
+        ErrorReporter reporter(rows);
+        reporter.Report("m.mv", 3, 4, *error);
+        ASSERT_EQ(rows.rows.size(), 1u);
+        EXPECT_EQ(rows.rows[0].value, "[ERRORSTR] m.mv(3:4): " + Cp(c.text));
         // The lookup wrote the default into the program's section.
         EXPECT_EQ(IniFile(file).ReadString("Flowsmith", c.key, ""), Cp(c.text));
     }
 }
 
-TEST(CompileErrors, MessageFollowsTheTableAtTheMomentOfTheFault) {
+// The table is read at a key's first row of a compilation; later rows of that compilation reuse
+// the text, the next compilation reads the table again.
+TEST(CompileErrors, MessageIsLookedUpOncePerCompilation) {
     const std::string& file = test::UseTestLanguage();
     IniFile(file).WriteString("Flowsmith", "errExpressionSyntax", Cp("Плохое выражение"));
-    EXPECT_EQ(ESyntaxErr().Message(), Cp("Плохое выражение"));
+    ErrorRowList rows;
+    ErrorReporter first(rows);
+    EXPECT_EQ(first.Message(ESyntaxErr()), Cp("Плохое выражение"));
     IniFile(file).WriteString("Flowsmith", "errExpressionSyntax", "");
-    EXPECT_EQ(ESyntaxErr().Message(), Cp("Синтаксическая ошибка в выражении"));
+    first.Report("m.mv", 1, 2, ESyntaxErr());
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0].value, Cp("[ERRORSTR] m.mv(1:2): Плохое выражение"));
+    ErrorReporter second(rows);
+    EXPECT_EQ(second.Message(ESyntaxErr()), Cp("Синтаксическая ошибка в выражении"));
 }
 
 TEST(CompileErrors, BuildingAnErrorNeverThrowsWhenTheTableCannotBeWritten) {
     const std::string& file = test::UseTestLanguage();
     test::WriteFile(file, "");
     test::FileSizeLimit full(0);
-    EXPECT_EQ(EUndefIdent().Message(), Cp("Необъявленный идентификатор"));
+    ErrorRowList rows;
+    ErrorReporter reporter(rows);
+    EXPECT_EQ(reporter.Message(EUndefIdent()), Cp("Необъявленный идентификатор"));
     EXPECT_EQ(EIllegalErr('x').Character(), 'x');
 }
 
@@ -93,18 +108,19 @@ TEST(ErrorRows, KeyAndValueLayout) {
     }
 }
 
-TEST(ErrorRows, ReportAppendsInOrderAndOnlyCatchSitesSetTheFlag) {
+TEST(ErrorRows, ReportAppendsInOrderAndOnlyFaultsFailTheCompilation) {
     test::UseTestLanguage();
     ErrorRowList list;
-    CompileErrorFlag = 0;
-    ReportCompileError(list, "m.mv", 1, 1, "Compile error", "");
-    EXPECT_EQ(CompileErrorFlag, 0);
-    ReportCaught(list, "m.mv", 2, 7, EIllegalErr('%'), " '%'");
-    EXPECT_EQ(CompileErrorFlag, 1);
+    ErrorReporter reporter(list);
+    reporter.ReportText("m.mv", 1, 1, "Compile error", false);
+    EXPECT_FALSE(reporter.Failed());
+    reporter.Report("m.mv", 2, 7, EIllegalErr('%'), " '%'");
+    EXPECT_TRUE(reporter.Failed());
     ASSERT_EQ(list.rows.size(), 2u);
     EXPECT_EQ(list.rows[0].value, "[ERRORSTR] m.mv(1:1): Compile error");
     EXPECT_EQ(list.rows[1].value, Cp("[ERRORSTR] m.mv(2:7): Неверный символ '%'"));
-    CompileErrorFlag = 0;
+    ErrorRowList other;
+    EXPECT_FALSE(ErrorReporter(other).Failed()) << "each compilation starts without a fault";
 }
 
 }  // namespace

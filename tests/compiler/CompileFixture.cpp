@@ -45,7 +45,6 @@ Compiled CompileSource(const std::string& source,
         files.AddDocument(one.OpenDocuments().front());
     }
     ErrorRowList rows;
-    CompileErrorFlag = 0;
     CSyntax syntax("m.mv", files, rows);
     syntax.Compile();
 
@@ -61,12 +60,11 @@ Compiled CompileSource(const std::string& source,
         if (cell->IsString())
             result.cells.push_back('"' + Cp1251ToUtf8(cell->Name()) + '"');
         else
-            result.cells.push_back(cell->Name() + ":" + static_cast<const CVariableSymbol&>(*cell).Type());
+            result.cells.push_back(cell->Name() + ":" + syntax.TypeText(static_cast<const CVariableSymbol&>(*cell).Type()));
     }
     result.entry = syntax.EntryAddress();
     result.length = syntax.CodeLength();
-    result.failed = CompileErrorFlag != 0;
-    CompileErrorFlag = 0;
+    result.failed = syntax.Failed();
     return result;
 }
 

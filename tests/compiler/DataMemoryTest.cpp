@@ -50,12 +50,12 @@ TEST_F(DataMemoryTest, ScopeNumbersAcrossTwoFunctionsAreNeverReused)
 TEST_F(DataMemoryTest, NameThatIsAPrefixOfAnotherFindsItsOwnCell)
 {
     areas.Enter();
-    const std::int32_t ab = memory.Declare("$ab", "string");
-    const std::int32_t a = memory.Declare("$a", "int");
+    const std::int32_t ab = memory.Declare("$ab", ValueType::String);
+    const std::int32_t a = memory.Declare("$a", ValueType::Int);
     EXPECT_EQ(memory.FindVariable("$a"), a);
     EXPECT_EQ(memory.FindVariable("$ab"), ab);
     EXPECT_EQ(memory.FindVariable("$a@@7"), a);  // anything from "@@" on is ignored
-    EXPECT_EQ(memory.TypeOf(a), "int");
+    EXPECT_EQ(memory.TypeOf(a), ValueType::Int);
     EXPECT_EQ(memory.FindVariable("$"), -1);
 }
 
@@ -63,25 +63,25 @@ TEST_F(DataMemoryTest, DeclarationAfterAClosedBlockTakesTheEnclosingScope)
 {
     areas.Enter();  // function body, scope 1
     areas.Enter();  // inner block, scope 2
-    const std::int32_t t = memory.Declare("$t", "int");
+    const std::int32_t t = memory.Declare("$t", ValueType::Int);
     areas.Leave();
-    const std::int32_t u = memory.Declare("$u", "int");
+    const std::int32_t u = memory.Declare("$u", ValueType::Int);
     EXPECT_EQ(NameOf(t), "$t@@2");
     EXPECT_EQ(NameOf(u), "$u@@1");
     EXPECT_EQ(memory.FindVariable("$u"), u);
     EXPECT_EQ(memory.FindVariable("$t"), -1);  // its block has been left
-    EXPECT_EQ(memory.Declare("$u", "string"), -1);  // second declaration in the same scope
+    EXPECT_EQ(memory.Declare("$u", ValueType::String), -1);  // second declaration in the same scope
     areas.Enter();
-    EXPECT_GE(memory.Declare("$u", "string"), 0);  // an inner scope may shadow it
+    EXPECT_GE(memory.Declare("$u", ValueType::String), 0);  // an inner scope may shadow it
 }
 
 TEST_F(DataMemoryTest, InnermostDeclarationWinsAndSiblingsAreInvisible)
 {
-    const std::int32_t global = memory.Declare("$g", "int");
+    const std::int32_t global = memory.Declare("$g", ValueType::Int);
     areas.Enter();  // first function, scope 1
-    const std::int32_t local = memory.Declare("$g", "string");
+    const std::int32_t local = memory.Declare("$g", ValueType::String);
     areas.Enter();  // if block, scope 2
-    const std::int32_t inner = memory.Declare("$x", "int");
+    const std::int32_t inner = memory.Declare("$x", ValueType::Int);
     EXPECT_EQ(memory.FindVariable("$g"), local);
     EXPECT_EQ(memory.FindVariable("$x"), inner);
     areas.Leave();
@@ -97,7 +97,7 @@ TEST_F(DataMemoryTest, InnermostDeclarationWinsAndSiblingsAreInvisible)
 
 TEST_F(DataMemoryTest, StringCellsAndVariableCellsAreLookedUpApart)
 {
-    const std::int32_t global = memory.Declare("$g", "int");
+    const std::int32_t global = memory.Declare("$g", ValueType::Int);
     // A literal whose text is a decorated name gets its own string cell...
     const std::int32_t literal = memory.InternString("$g@@0");
     EXPECT_NE(literal, global);
@@ -106,7 +106,7 @@ TEST_F(DataMemoryTest, StringCellsAndVariableCellsAreLookedUpApart)
     // ...and a literal seen first never blocks a declaration of that name.
     areas.Enter();
     const std::int32_t earlier = memory.InternString("$h@@1");
-    const std::int32_t h = memory.Declare("$h", "int");
+    const std::int32_t h = memory.Declare("$h", ValueType::Int);
     ASSERT_GE(h, 0);
     EXPECT_NE(h, earlier);
     EXPECT_EQ(memory.FindDeclaration("$h@@1"), h);

@@ -36,24 +36,24 @@ protected:
     {
         test::UseTestLanguage();
         areas.Init();
-        CompileErrorFlag = 0;
     }
     std::string Code() const { return Hex(code.Code()); }
     std::string CodeFrom(std::int32_t start) const { return Hex(code.Code().subspan(start)); }
-    CEmitter::Result Emit(std::uint8_t kind, const std::string& text = {}) { return emitter.Emit(kind, text, "calls.mv"); }
+    CEmitter::Result Emit(TokenKind kind, const std::string& text = {}) { return emitter.Emit(kind, text, "calls.mv"); }
 
     CAreas areas;
     CDataMemory memory{areas};
     CodeArea code;
     ErrorRowList rows;
-    CEmitter emitter{code, memory, rows};
+    ErrorReporter reporter{rows};
+    CEmitter emitter{code, memory, reporter};
 };
 
 TEST_F(EmitterTest, OperandTokensPushTheirValueOrCell)
 {
-    memory.Declare("$name", "string");
+    memory.Declare("$name", ValueType::String);
     struct Case {
-        std::uint8_t kind;
+        TokenKind kind;
         const char* text;
         const char* bytes;
         const char* type;
@@ -74,7 +74,8 @@ TEST_F(EmitterTest, OperandTokensPushTheirValueOrCell)
         const auto result = Emit(c.kind, c.text);
         EXPECT_EQ(result.length, start + 6);
         EXPECT_EQ(CodeFrom(start), c.bytes);
-        EXPECT_EQ(result.type, c.type);
+        ASSERT_TRUE(result.type);
+        EXPECT_EQ(TypeName(*result.type), c.type);
     }
     EXPECT_EQ(memory.Cells().size(), 3u);
 }
@@ -91,7 +92,7 @@ TEST_F(EmitterTest, FaultyOperandAppendsNothing)
 TEST_F(EmitterTest, OperatorAndControlTokens)
 {
     struct Case {
-        std::uint8_t kind;
+        TokenKind kind;
         const char* bytes;
     };
     const Case cases[] = {
@@ -119,7 +120,7 @@ TEST_F(EmitterTest, OperatorAndControlTokens)
         const auto result = Emit(c.kind);
         EXPECT_EQ(CodeFrom(start), c.bytes);
         EXPECT_EQ(result.length, code.Length());
-        EXPECT_TRUE(result.type.empty());
+        EXPECT_FALSE(result.type);
     }
     EXPECT_TRUE(rows.rows.empty());
 }
@@ -127,18 +128,19 @@ TEST_F(EmitterTest, OperatorAndControlTokens)
 TEST_F(EmitterTest, TokenWithoutInstructionIsReportedWithoutFailingTheCompile)
 {
     Emit(tkNumber, "5");
-    const std::uint8_t kinds[] = {tkLParen, tkNot, tkSemicolon, tkType, tkSkip};
-    for (const std::uint8_t kind : kinds)
-        EXPECT_EQ(emitter.Emit(CToken(kind, "", "calls.mv", 4, 9)).length, 6);
+    const std::string file = "calls.mv";
+    const TokenKind kinds[] = {tkLParen, tkNot, tkSemicolon, tkType, tkSkip};
+    for (const TokenKind kind : kinds)
+        EXPECT_EQ(emitter.Emit(CToken(kind, "", &file, 4, 9)).length, 6);
     ASSERT_EQ(rows.rows.size(), 5u);
     EXPECT_EQ(rows.rows[0], (ErrorRow{"1:1;calls.mv", "[ERRORSTR] calls.mv(1:1): Compile error"}));
-    EXPECT_EQ(CompileErrorFlag, 0);
+    EXPECT_FALSE(reporter.Failed());
 }
 
 TEST_F(EmitterTest, IfThenElseOfTheWorkedExample)
 {
     // int $v; void main(void) { if ($v == 1) { $v = 2; } else { $v = 3; } }
-    memory.Declare("$v", "int");
+    memory.Declare("$v", ValueType::Int);
     areas.Enter();
     const std::int32_t entry = emitter.EmitPrologue({});
     Emit(tkVariable, "$v");
@@ -201,8 +203,8 @@ TEST_F(EmitterTest, ProloguePushesParameterCellsThenTheirCount)
 {
     emitter.EmitReturn();
     areas.Enter();
-    const std::int32_t a = memory.Declare("$a", "int");
-    const std::int32_t b = memory.Declare("$b", "string");
+    const std::int32_t a = memory.Declare("$a", ValueType::Int);
+    const std::int32_t b = memory.Declare("$b", ValueType::String);
     const std::int32_t cells[] = {a, b};
     EXPECT_EQ(emitter.EmitPrologue(cells), 1);
     EXPECT_EQ(CodeFrom(1), "00 01 00 00 00 00 00 01 00 00 00 01 00 00 00 00 00 02 14");
@@ -211,9 +213,9 @@ TEST_F(EmitterTest, ProloguePushesParameterCellsThenTheirCount)
 TEST_F(EmitterTest, CallsOfBuiltinsAndUserFunctions)
 {
     const FuncList builtins = MakeBuiltinFuncs();
-    const CFunc pair("Pair", {"string", "int"}, "int", 0x1234);
-    const CFunc none("Nothing", {}, "void", 0x40);
-    memory.Declare("$s", "string");
+    const CFunc pair("Pair", {ValueType::String, ValueType::Int}, ValueType::Int, 0x1234);
+    const CFunc none("Nothing", {}, ValueType::Void, 0x40);
+    memory.Declare("$s", ValueType::String);
     struct Case {
         const char* what;
         std::function<void()> emit;

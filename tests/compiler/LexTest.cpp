@@ -13,18 +13,21 @@ using test::Cp;
 struct Lexed {
     std::string tokens;  // "kind:text@line:column" separated by blanks; "@file" where not m.mv
     ErrorRowList rows;
+    bool failed = false;
 };
 
 Lexed LexAll(const SourceFiles& files, const std::string& main = "m.mv") {
     Lexed result;
-    CLex lex(main, files, result.rows);
+    ErrorReporter reporter(result.rows);
+    CLex lex(main, files, reporter);
     while (const auto token = lex.GetToken()) {
         if (!result.tokens.empty()) result.tokens += ' ';
-        result.tokens += std::to_string(token->kind) + ':' + token->text + '@' +
+        result.tokens += std::to_string(static_cast<int>(token->kind)) + ':' + token->text + '@' +
                          std::to_string(token->line) + ':' + std::to_string(token->column);
-        if (token->file != main) result.tokens += '@' + token->file;
+        if (token->File() != main) result.tokens += '@' + token->File();
     }
     EXPECT_FALSE(lex.GetToken()) << "no token after the end";
+    result.failed = reporter.Failed();
     return result;
 }
 
@@ -85,27 +88,23 @@ TEST(Lex, IllegalCharactersBecomeSkipTokensAndRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        CompileErrorFlag = 0;
         const Lexed lexed = LexText(c.text);
         EXPECT_EQ(lexed.tokens, c.tokens);
         EXPECT_EQ(test::RowTexts(lexed.rows), c.rows);
-        EXPECT_EQ(CompileErrorFlag, 1);
+        EXPECT_TRUE(lexed.failed);
     }
-    CompileErrorFlag = 0;
 }
 
 TEST(Lex, RowsNameTheMainFileWithoutFolderAndTheIncludedLine) {
     test::UseTestLanguage();
-    CompileErrorFlag = 0;
     const Lexed main = LexAll(test::Documents({{"calls", "int $x;\n$x = 5 % 2;"}}), "/p/calls.mv");
     ASSERT_EQ(main.rows.rows.size(), 1u);
     EXPECT_EQ(main.rows.rows[0].key, "2:8;/p/calls.mv");
     EXPECT_EQ(main.rows.rows[0].value, Cp("[ERRORSTR] calls.mv(2:8): Неверный символ '%'"));
-    EXPECT_EQ(CompileErrorFlag, 1);
+    EXPECT_TRUE(main.failed);
 
     const Lexed included = LexAll(test::Documents({{"m", "#include \"lib\"\nx"}, {"lib", "\n  %"}}));
     EXPECT_EQ(test::RowTexts(included.rows), Rows{"2:3;m.mv | [ERRORSTR] m.mv(2:3): Неверный символ '%'"});
-    CompileErrorFlag = 0;
 }
 
 TEST(Lex, PreprocessorRowsComeBeforeLexerRows) {
@@ -115,7 +114,6 @@ TEST(Lex, PreprocessorRowsComeBeforeLexerRows) {
               (Rows{"1:1;m.mv | [ERRORSTR] m.mv(1:1): Синтаксическая ошибка в объявлении",
                     "4:1;m.mv | [ERRORSTR] m.mv(4:1): Повторное объявление макроса",
                     "2:1;m.mv | [ERRORSTR] m.mv(2:1): Неверный символ '%'"}));
-    CompileErrorFlag = 0;
 }
 
 }  // namespace

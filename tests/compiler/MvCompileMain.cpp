@@ -1,6 +1,6 @@
 // mvcompile MAIN.mv [--open NAME=FILE]...
 // Compiles MAIN.mv from disk, each --open FILE standing in as the open document NAME, prints one
-// line "KEY<TAB>VALUE" in UTF-8 per error row and exits 1 when the compile-error flag is set.
+// line "KEY<TAB>VALUE" in UTF-8 per error row and exits 1 when the compilation failed.
 // Without that flag it writes MAIN.obj next to MAIN.mv (atomically; on an error nothing is
 // written and an older file stays as it was).
 #include <cstdio>
@@ -51,11 +51,10 @@ int main(int argc, char** argv) {
     }
 
     PrintingSink rows;
-    vqz::CompileErrorFlag = 0;
     vqz::CSyntax syntax(main.filename().string(), sources, rows);
     syntax.Compile();
     std::cout.flush();
-    if (vqz::CompileErrorFlag) return 1;
+    if (syntax.Failed()) return 1;
 
     const std::string object = vqz::ObjectFilePath(main.string());
     std::string error;

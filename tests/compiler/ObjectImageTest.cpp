@@ -47,7 +47,7 @@ TEST_F(ObjectImageTest, MinimalProgram)
 
 TEST_F(ObjectImageTest, CellsInIndexOrder)
 {
-    memory.Declare("$a", "int");
+    memory.Declare("$a", ValueType::Int);
     memory.InternString("Hi");
     memory.InternString(Utf8ToCp1251("Привет"));
     memory.InternString("$a@@0");  // looks like a decorated name, still a string

@@ -29,10 +29,11 @@ std::string Chars(const CPreProcessor& pp) {
 }
 
 struct Preprocessed {
-    explicit Preprocessed(const SourceFiles& files, const std::string& main = "m.mv") : pp(main, files, rows) {
+    explicit Preprocessed(const SourceFiles& files, const std::string& main = "m.mv") : pp(main, files, reporter) {
         pp.Process();
     }
     ErrorRowList rows;
+    ErrorReporter reporter{rows};
     CPreProcessor pp;
 };
 
@@ -144,13 +145,11 @@ TEST(PreProcessor, FaultsBecomeRowsAndTheReadingGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        CompileErrorFlag = 0;
         Preprocessed run(test::Documents({{"m", c.text}, {"lib", "x"}}));
         EXPECT_EQ(Chars(run.pp), c.chars);
         EXPECT_EQ(test::RowTexts(run.rows), c.rows);
-        EXPECT_EQ(CompileErrorFlag, c.rows.empty() ? 0 : 1);
+        EXPECT_EQ(run.reporter.Failed(), !c.rows.empty());
     }
-    CompileErrorFlag = 0;
 }
 
 TEST(PreProcessor, MainFileFromDiskInTheNamedFolderOrOneRow) {
@@ -167,13 +166,11 @@ TEST(PreProcessor, MainFileFromDiskInTheNamedFolderOrOneRow) {
     EXPECT_EQ(Render(fromDocument.pp), "");
     EXPECT_TRUE(fromDocument.rows.rows.empty());
 
-    CompileErrorFlag = 0;
     Preprocessed missing(SourceFiles(dir.path()), "gone/x.mv");
     EXPECT_EQ(test::RowTexts(missing.rows),
               Rows{"1:1;gone/x.mv | [ERRORSTR] x.mv(1:1): Невозможно открыть подключаемый файл"});
-    EXPECT_EQ(CompileErrorFlag, 1);
+    EXPECT_TRUE(missing.reporter.Failed());
     EXPECT_TRUE(missing.pp.Output().empty());
-    CompileErrorFlag = 0;
 }
 
 }  // namespace

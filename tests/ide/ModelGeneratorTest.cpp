@@ -28,10 +28,9 @@ protected:
         for (const QString& line : lines) document.lines->push_back(ToCp1251(line));
         const SourceFiles files("", {document});
         ErrorRowList rows;
-        CompileErrorFlag = 0;
         CSyntax syntax("gen.mv", files, rows);
         syntax.Compile();
-        EXPECT_EQ(CompileErrorFlag, 0);
+        EXPECT_FALSE(syntax.Failed());
         EXPECT_GT(syntax.CodeLength(), 0);
         return rows.rows;
     }
@@ -255,13 +254,12 @@ TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarke
     EXPECT_EQ(tab.GenTree()->Top().children.size(), 1u);
 
     // The build compiles the editor's text through the open documents.
-    CompileErrorFlag = 0;
     ErrorRowList rows;
     const CPagesSource sources(pages, Folder());
     CSyntax syntax("Project 1.mv", sources, rows);
     syntax.Compile();
     EXPECT_TRUE(rows.rows.empty());
-    EXPECT_EQ(CompileErrorFlag, 0);
+    EXPECT_FALSE(syntax.Failed());
 
     // Again: the same text, and the files hold the previous generation.
     tab.GenerateScript();

@@ -1,0 +1,92 @@
+#pragma once
+// The preprocessor's output: the emitted characters in one string and the place each came from,
+// kept per run of characters rather than per character. A run is a stretch of one source line
+// whose columns rise by one per character, or one macro value (all its characters carry the
+// place of the macro's definition and column 0).
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vqz {
+
+// One emitted character and its place.
+struct CPrepare {
+    const std::string* file;  // the file name the record carries (owned by the preprocessor)
+    int32_t line;             // index from 0 within the text it came from
+    int32_t column;           // from 1; 0 for a character that a macro put in
+    char character;
+    const std::string& File() const { return *file; }
+};
+
+class PreprocessedText {
+public:
+    // A character of the source at its place.
+    void Append(char c, const std::string* file, int32_t line, int32_t column) {
+        const auto index = static_cast<int32_t>(chars_.size());
+        chars_.push_back(c);
+        if (!runs_.empty()) {
+            const Run& last = runs_.back();
+            if (!last.macro && last.file == file && last.line == line && last.column + (index - last.start) == column)
+                return;
+        }
+        runs_.push_back({index, line, column, file, false});
+    }
+    // A macro value put in for its name; its characters carry the definition's place, column 0.
+    void AppendMacro(std::string_view value, const std::string* file, int32_t line);
+    // Drops the characters from size on.
+    void Truncate(std::size_t size);
+
+    std::size_t size() const { return chars_.size(); }
+    bool empty() const { return chars_.empty(); }
+    std::string_view Text() const { return chars_; }
+    const char* data() const { return chars_.data(); }
+
+    // The record of the character at index (< size()). hint is a run index the caller keeps
+    // between calls; lookups that move little from the last one cost next to nothing.
+    CPrepare At(std::size_t index, std::size_t& hint) const;
+    CPrepare operator[](std::size_t index) const {
+        std::size_t hint = 0;
+        return At(index, hint);
+    }
+    CPrepare back() const { return (*this)[size() - 1]; }
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = CPrepare;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = CPrepare;
+        Iterator(const PreprocessedText& text, std::size_t index) : text_(&text), index_(index) {}
+        CPrepare operator*() const { return text_->At(index_, hint_); }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const PreprocessedText* text_;
+        std::size_t index_;
+        mutable std::size_t hint_ = 0;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+
+private:
+    struct Run {
+        int32_t start;   // index of its first character
+        int32_t line;
+        int32_t column;  // of its first character; a macro run keeps 0 for all
+        const std::string* file;
+        bool macro;
+    };
+
+    std::string chars_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace vqz
