@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,56 +10,158 @@
 namespace vqz {
 namespace {
 
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+constexpr std::string_view kTempMark = ".tmp";
+constexpr std::size_t kTempSuffixLength = 6;  // the characters mkstemp puts in place of XXXXXX
+
+bool Fail(std::string* error, const std::string& what, int code) {
+    if (error) *error = what + ": " + std::strerror(code);
     return false;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path finally names: symbolic links are followed (also one that leads nowhere
+// yet, whose target the save then creates). A chain too long to follow gives ELOOP.
+bool ResolveLinks(const std::string& path, std::string& resolved, int& code) {
+    resolved = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(resolved.c_str(), target, sizeof target - 1);
+        if (n < 0) {
+            code = errno;
+            return false;
+        }
+        const std::string next(target, static_cast<std::size_t>(n));
+        resolved = next.front() == '/' ? next : FolderOf(resolved) + "/" + next;
+    }
+    code = ELOOP;
+    return false;
+}
+
+// Writes everything; the errno of the failure otherwise (EIO for a write that wrote nothing).
+int WriteAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Flushes the folder's entries, so a rename in it is on disk. File systems that cannot sync a
+// folder (EINVAL) keep their entries safe by other means.
+int SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int code = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return code;
+}
+
+// Reads the open file to its end, at most maxSize bytes (TooLarge when there is more).
+RegularFileRead ReadOpenFile(int fd, std::size_t maxSize) {
+    RegularFileRead result;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.error = errno;
+            result.bytes.clear();
+            return result;
+        }
+        if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxSize - result.bytes.size()) {
+            result.status = RegularFileRead::Status::TooLarge;
+            result.bytes.clear();
+            return result;
+        }
+        result.bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    result.status = RegularFileRead::Status::Read;
+    return result;
 }
 
 }  // namespace
 
 bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error) {
-    std::string tmp = path + ".tmpXXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return Fail(error, "cannot create a temporary file for " + path);
+    std::string target;
+    int code = 0;
+    if (!ResolveLinks(path, target, code)) return Fail(error, "cannot write " + path, code);
+
+    std::string tmp = target + std::string(kTempMark) + std::string(kTempSuffixLength, 'X');
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return Fail(error, "cannot create a temporary file for " + path, errno);
 
     mode_t mode = 0644;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
-    const char* p = data.data();
-    size_t left = data.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else { p += n; left -= static_cast<size_t>(n); }
+    code = WriteAll(fd, data);
+    if (code == 0 && ::fchmod(fd, mode) != 0) code = errno;
+    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) code = errno;
+    if (code != 0) {
+        ::unlink(tmp.c_str());
+        return Fail(error, "cannot write " + path, code);
     }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
-
-    errno = ok ? errno : savedErrno;
-    const bool reported = Fail(error, "cannot write " + path);
-    ::unlink(tmp.c_str());
-    return reported;
+    code = SyncFolder(FolderOf(target));
+    if (code != 0) return Fail(error, "cannot flush the folder of " + path, code);
+    return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> AtomicSaveTarget(std::string_view name) {
+    if (name.size() <= kTempMark.size() + kTempSuffixLength) return std::nullopt;
+    const std::size_t mark = name.size() - kTempSuffixLength - kTempMark.size();
+    if (name.substr(mark, kTempMark.size()) != kTempMark) return std::nullopt;
+    return std::string(name.substr(0, mark));
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, int* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string out;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) { ::close(fd); return std::nullopt; }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+    if (fd < 0) {
+        if (error) *error = errno;
+        return std::nullopt;
+    }
+    RegularFileRead read = ReadOpenFile(fd, std::numeric_limits<std::size_t>::max());
+    ::close(fd);
+    if (error) *error = read.error;
+    if (read.status != RegularFileRead::Status::Read) return std::nullopt;
+    return std::move(read.bytes);
+}
+
+RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
+    RegularFileRead result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = errno;
+        if (errno == ENOENT || errno == ENOTDIR) result.status = RegularFileRead::Status::Missing;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        result.status = RegularFileRead::Status::NotRegular;
+    } else if (static_cast<unsigned long long>(st.st_size) > maxSize) {
+        result.status = RegularFileRead::Status::TooLarge;
+    } else {
+        result = ReadOpenFile(fd, maxSize);
     }
     ::close(fd);
-    return out;
+    return result;
 }
 
 bool FileExists(const std::string& path) {

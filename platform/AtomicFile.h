@@ -1,19 +1,42 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes.
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vqz {
 
-// Writes data to a temporary file beside path (its name ends in ".tmp" plus a random
-// suffix, never in the target's extension), flushes it to disk and renames it over path.
-// On failure the previous file is untouched, no temporary is left, and the reason is put
-// into *error. An existing file's permission bits are kept.
+// Writes data to a temporary file beside the file (its name is the file's name followed by
+// ".tmp" and six random characters, never ending in the target's extension), flushes it to
+// disk, renames it over the file and flushes the folder, so a save that returned true survives
+// a power loss. A path that is a symbolic link is written through: the file it leads to is
+// replaced and the link stays. On failure the previous file is untouched, no temporary is
+// left, and the reason is put into *error; only when the last step, the flush of the folder,
+// fails is the new content already in place (reported as a failure, since a power loss could
+// still undo it). An existing file's permission bits are kept.
 bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The name of the file that a temporary of SaveFileAtomic named `name` was to replace, or
+// nothing when the name is not one of those temporaries. Names only, no folders.
+std::optional<std::string> AtomicSaveTarget(std::string_view name);
+
+// The whole file, or nothing when it cannot be read; then *error (when given) holds the errno
+// of the failed open or read.
+std::optional<std::string> ReadWholeFile(const std::string& path, int* error = nullptr);
+
+// A read that only takes regular files up to a size: the file is opened without blocking, so
+// a FIFO or a device under that name never stalls the caller, and nothing beyond maxSize
+// bytes is read.
+struct RegularFileRead {
+    enum class Status { Read, Missing, NotRegular, TooLarge, Failed };
+    Status status = Status::Failed;
+    std::string bytes;  // the content when Read
+    int error = 0;      // the errno when Failed
+};
+RegularFileRead ReadRegularFile(const std::string& path,
+                                std::size_t maxSize = std::numeric_limits<std::size_t>::max());
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

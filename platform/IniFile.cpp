@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <sys/stat.h>
 
 namespace vqz {
 
@@ -117,10 +116,12 @@ struct IniFile::Lines {
 
 IniFile::Lines IniFile::Load() const {
     Lines result;
-    const auto content = ReadWholeFile(path_);
+    int error = 0;
+    const auto content = ReadWholeFile(path_, &error);
     if (!content) {
-        struct stat st {};
-        result.unreadable = ::stat(path_.c_str(), &st) == 0;
+        // A file that is not there (yet) is empty. Asking again whether it exists would race
+        // with another writer's rename: only the reason of this very failure counts.
+        result.unreadable = error != ENOENT && error != ENOTDIR;
         return result;
     }
     if (content->find("\r\n") == std::string::npos && content->find('\n') != std::string::npos)

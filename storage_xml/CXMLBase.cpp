@@ -10,10 +10,15 @@ int CXMLBase::Init() {
         DataFolder = ResolveDataFolder();
         CreateLastLevel(DataFolder);
         LastSessionNumber = ScanLastSessionNumber(DataFolder);
-        return 1;
     } catch (...) {
         return 0;
     }
+    try {
+        RemoveStaleTemporaries();
+    } catch (...) {
+        // A folder that cannot be tidied is still usable.
+    }
+    return 1;
 }
 
 std::string CXMLBase::SessionFileName(std::int32_t session) const {

@@ -27,8 +27,8 @@ public:
     CXMLBase(const CXMLBase&) = delete;
     CXMLBase& operator=(const CXMLBase&) = delete;
 
-    // Finds (and when missing creates) the data folder and the last session number in it.
-    // 1 on success, 0 on failure.
+    // Finds (and when missing creates) the data folder and the last session number in it, and
+    // removes the temporaries that interrupted saves left there. 1 on success, 0 on failure.
     int Init();
 
     const std::string& GetDataFolder() const { return DataFolder; }
@@ -45,7 +45,8 @@ public:
     std::optional<std::string> GetSessionInfo(std::int32_t session);
     // 1 when the file was deleted, else 0.
     int DeleteSession(std::int32_t session);
-    // Deletes every ".xml" entry of the data folder, ignoring failures; 1.
+    // Deletes every ".xml" entry of the data folder and the temporaries that interrupted saves
+    // of them left, ignoring failures; 1.
     int DeleteAllSessions();
 
     // Listings: every session file's fields, events left out. GetAllSessions throws on a file
@@ -64,6 +65,7 @@ public:
     std::string OptionFileName() const;
 
 private:
+    void RemoveStaleTemporaries();
     std::string BuildListing(const SessionFilter* filter);
     void AppendSessionFile(const std::string& fileName);
     void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);

@@ -1,5 +1,6 @@
 #include "storage_xml/DataFolder.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "storage_xml/DecimalText.h"
@@ -44,7 +45,9 @@ void CreateLastLevel(const std::string& folder) {
     ::mkdir(folder.c_str(), 0755);
 }
 
-std::vector<std::string> ListXmlEntries(const std::string& folder) {
+// The names of the entries that `keep` accepts, in byte order.
+template <typename Keep>
+std::vector<std::string> ListEntries(const std::string& folder, Keep keep) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return names;
@@ -53,7 +56,7 @@ std::vector<std::string> ListXmlEntries(const std::string& folder) {
         const dirent* entry = ::readdir(dir);
         if (!entry) break;
         const std::string name = entry->d_name;
-        if (name != "." && name != ".." && EndsWithXml(name)) names.push_back(name);
+        if (name != "." && name != ".." && keep(name)) names.push_back(name);
     }
     const int error = errno;
     ::closedir(dir);
@@ -62,13 +65,24 @@ std::vector<std::string> ListXmlEntries(const std::string& folder) {
     return names;
 }
 
+std::vector<std::string> ListXmlEntries(const std::string& folder) {
+    return ListEntries(folder, EndsWithXml);
+}
+
+std::vector<std::string> ListXmlTemporaries(const std::string& folder) {
+    return ListEntries(folder, [](const std::string& name) {
+        const auto target = AtomicSaveTarget(name);
+        return target && EndsWithXml(*target);
+    });
+}
+
 std::int32_t ScanLastSessionNumber(const std::string& folder) {
     std::int32_t last = 0;
     for (const std::string& name : ListXmlEntries(folder)) {
         const std::string stem = name.substr(0, name.size() - 4);
         const auto underscore = stem.find('_');
         if (underscore == std::string::npos) continue;
-        last = std::max(last, LeadingInt(std::string_view(stem).substr(underscore + 1)));
+        last = std::max(last, LeadingIntThatFits(std::string_view(stem).substr(underscore + 1)).value_or(0));
     }
     return last;
 }

@@ -21,8 +21,13 @@ void CreateLastLevel(const std::string& folder);
 // gives none; an error while it is read throws StorageError.
 std::vector<std::string> ListXmlEntries(const std::string& folder);
 
+// The names of the folder's entries that a save of one of its ".xml" files left behind (see
+// AtomicSaveTarget), in byte order. A folder that cannot be read gives none.
+std::vector<std::string> ListXmlTemporaries(const std::string& folder);
+
 // The highest number that an entry's name carries after its first "_" (leading digits, as in
-// Session_12.xml or Backup_40.xml), 0 when none does.
+// Session_12.xml or Backup_40.xml), 0 when none does. Digits that do not fit 32 bits are no
+// session number.
 std::int32_t ScanLastSessionNumber(const std::string& folder);
 
 }  // namespace vqz::storage

@@ -41,6 +41,12 @@ std::int32_t LeadingInt(std::string_view text) {
     return static_cast<std::int32_t>(ParseDigits(text).value);
 }
 
+std::optional<std::int32_t> LeadingIntThatFits(std::string_view text) {
+    const Parsed p = ParseDigits(text);
+    if (p.digits == 0 || !p.fits) return std::nullopt;
+    return static_cast<std::int32_t>(p.value);
+}
+
 std::optional<std::int32_t> WholeInt(std::string_view text) {
     const Parsed p = ParseDigits(text);
     if (p.digits == 0 || p.end != text.size() || !p.fits) return std::nullopt;

@@ -11,6 +11,10 @@ namespace vqz::storage {
 // none. Values beyond 32 bits are held at the nearest 32-bit limit.
 std::int32_t LeadingInt(std::string_view text);
 
+// The value of the text's leading digits (after an optional sign) when they fit 32 bits; nothing
+// when there are none or they do not fit.
+std::optional<std::int32_t> LeadingIntThatFits(std::string_view text);
+
 // The value of a text that is exactly a whole decimal number that fits 32 bits, else nothing.
 std::optional<std::int32_t> WholeInt(std::string_view text);
 

@@ -72,9 +72,15 @@ void CXMLBase::AppendFilteredSessionFile(const std::string& fileName, const Sess
 }
 
 // Each ID starts the session's element; fields before it go to the element started last
-// (the listing's LogFile for the first session of a file).
+// (the listing's LogFile for the first session of a file). An entry that is no session file
+// (a FIFO, a device, a huge file) is left out.
 void CXMLBase::AppendSessions(const std::string& fileName, const SessionFilter* filter) {
-    const auto bytes = ReadSessionFile(fileName);
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadSessionFile(fileName);
+    } catch (const NotASessionFile&) {
+        return;
+    }
     if (!bytes) return;
     pugi::xml_document doc;
     ParseXml(doc, *bytes, fileName);

@@ -1,12 +1,28 @@
 #pragma once
 // Reading one session file of the data folder.
+#include "storage_xml/StorageError.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace vqz::storage {
 
+// The largest session file that is read: far above any call's journal, yet small enough that
+// a stray huge or endless file cannot exhaust the memory of the service.
+inline constexpr std::size_t kMaxSessionFileSize = 64u * 1024 * 1024;
+
+// A name that looks like a session file but is none: not a regular file (a FIFO, a device, a
+// folder) or larger than kMaxSessionFileSize. A command on that session fails; a listing
+// leaves the entry out.
+class NotASessionFile : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 // The file's bytes, or nothing when no such file exists (also when it vanished just now).
-// A file that exists but cannot be read throws StorageError.
+// Throws NotASessionFile as above, and StorageError for a file that cannot be read. Never
+// blocks on opening.
 std::optional<std::string> ReadSessionFile(const std::string& path);
 
 }  // namespace vqz::storage

@@ -1,6 +1,7 @@
 // The session files: one XML file per session, its events inside.
 #include "storage_xml/CXMLBase.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/DecimalText.h"
@@ -30,10 +31,13 @@ std::optional<std::int32_t> EventNumber(const char* name) {
 std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, const char* param2,
                                      const char* param3, const char* param4, const char* param5,
                                      const char* dateTime) {
-    if (LastSessionNumber == kMaxNumber) throw StorageError("no session number is left");
-    const SessionNumberClaim claim(LastSessionNumber + 1, [this](std::int32_t n) { return SessionFileName(n); });
+    // Past the largest number the search for a free one starts again at 1, so a stray file
+    // with a huge number cannot stop the journal.
+    const std::int32_t first = LastSessionNumber == kMaxNumber ? 1 : LastSessionNumber + 1;
+    const SessionNumberClaim claim(first, [this](std::int32_t n) { return SessionFileName(n); });
     const std::int32_t n = claim.Number();
     LastSessionNumber = n;
+    const FileLock lock(claim.FileName());
 
     pugi::xml_node session = NewLogFile(Document).append_child("Session");
     AppendTextElement(session, "ID", std::to_string(n));
@@ -103,7 +107,17 @@ int CXMLBase::DeleteAllSessions() {
         const FileLock lock(file);
         ::unlink(file.c_str());
     }
+    RemoveStaleTemporaries();
     return 1;
+}
+
+// Every save of a session file runs under the file's lock, so a temporary found while that
+// lock is held belongs to no save in progress: a process that was killed while saving left it.
+void CXMLBase::RemoveStaleTemporaries() {
+    for (const std::string& name : ListXmlTemporaries(DataFolder)) {
+        const FileLock lock(JoinPath(DataFolder, AtomicSaveTarget(name).value_or(name)));
+        ::unlink(JoinPath(DataFolder, name).c_str());
+    }
 }
 
 }  // namespace vqz::storage

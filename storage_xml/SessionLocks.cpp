@@ -59,9 +59,12 @@ FileLock::~FileLock() {
 
 SessionNumberClaim::SessionNumberClaim(std::int32_t first,
                                        const std::function<std::string(std::int32_t)>& fileOf) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     ClaimTable& t = Claims();
     std::lock_guard lock(t.mutex);
-    for (std::int32_t n = first;; ++n) {
+    // From first up to the largest number, then from 1 up to first.
+    std::int32_t n = first;
+    for (;;) {
         std::string file = fileOf(n);
         if (!t.claimed.count(file) && !EntryExists(file)) {
             number_ = n;
@@ -69,8 +72,8 @@ SessionNumberClaim::SessionNumberClaim(std::int32_t first,
             t.claimed.insert(file_);
             return;
         }
-        if (n == std::numeric_limits<std::int32_t>::max())
-            throw StorageError("no session number is left after " + std::to_string(first - 1));
+        n = n == kMax ? 1 : n + 1;
+        if (n == first) throw StorageError("no session number is free");
     }
 }
 

@@ -25,8 +25,9 @@ private:
 // holds it. The claim ends with the object, once its file has been written (or not).
 class SessionNumberClaim {
 public:
-    // The lowest number from `first` on whose file (fileOf(number)) does not exist and is not
-    // claimed. Throws StorageError when the numbers run past the largest 32-bit number.
+    // The first number from `first` on whose file (fileOf(number)) does not exist and is not
+    // claimed; after the largest 32-bit number the search goes on from 1. Throws StorageError
+    // when every positive number is taken.
     SessionNumberClaim(std::int32_t first, const std::function<std::string(std::int32_t)>& fileOf);
     ~SessionNumberClaim();
     SessionNumberClaim(const SessionNumberClaim&) = delete;

@@ -13,6 +13,10 @@ namespace {
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
 
+// The one byte that Windows-1251 leaves without a character: XML readers refuse a file that
+// holds it.
+constexpr unsigned char kUndefinedIn1251 = 0x98;
+
 class StringWriter : public pugi::xml_writer {
 public:
     explicit StringWriter(std::string& out) : out_(out) {}
@@ -22,10 +26,18 @@ private:
     std::string& out_;
 };
 
-void CollectText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) out += child.value();
-        else if (child.type() == pugi::node_element) CollectText(child, out);
+// Walks the element's subtree in document order without recursion, so that no nesting depth
+// in a file can exhaust the stack.
+void CollectText(pugi::xml_node root, std::string& out) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (!node.next_sibling() && node.parent() != root) node = node.parent();
+        node = node.next_sibling();
     }
 }
 
@@ -72,7 +84,7 @@ std::string StoredText(const char* text) {
     if (!text) return out;
     for (const char* p = text; *p; ++p) {
         const auto byte = static_cast<unsigned char>(*p);
-        if (byte >= 0x20 || byte == '\t') out += *p;
+        if ((byte >= 0x20 && byte != kUndefinedIn1251) || byte == '\t') out += *p;
     }
     return out;
 }

@@ -26,7 +26,8 @@ void SaveXmlFile(const pugi::xml_document& doc, const std::string& path);
 std::string WithoutLineBreaks(std::string_view text);
 
 // A caller's text as it is stored: control bytes other than TAB are dropped, since the writer
-// would turn them into character references that XML readers refuse. A null text is empty.
+// would turn them into character references that XML readers refuse, and so is 0x98, which
+// has no character in Windows-1251. A null text is empty.
 std::string StoredText(const char* text);
 
 // Appends an element with the given text (no text node for an empty text).

@@ -1,13 +1,28 @@
 #include "platform/AtomicFile.h"
 
+#include "SyscallFaults.h"
 #include "TempDir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vqz;
 using namespace vqz::test;
+
+namespace {
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+}  // namespace
 
 TEST(AtomicFile, ReplacesContentAndKeepsMode) {
     TempDir dir;
@@ -50,4 +65,102 @@ TEST(AtomicFile, ReadWholeFileOfMissingFileIsEmptyOptional) {
     EXPECT_TRUE(FileExists(dir.file("yes")));
     EXPECT_TRUE(DirectoryExists(dir.path()));
     EXPECT_FALSE(FileExists(dir.path()));
+}
+
+TEST(AtomicFile, ALinkIsWrittenThroughToItsTarget) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("real"));
+    WriteFile(dir.file("real/a.ini"), "old");
+    chmod(dir.file("real/a.ini").c_str(), 0600);
+    struct Case {
+        std::string link, target, file;  // the link's name, what it holds, the file it leads to
+    };
+    const Case cases[] = {
+        {"absolute.ini", dir.file("real/a.ini"), dir.file("real/a.ini")},
+        {"relative.ini", "real/a.ini", dir.file("real/a.ini")},
+        {"chained.ini", "relative.ini", dir.file("real/a.ini")},
+        {"dangling.ini", "real/new.ini", dir.file("real/new.ini")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(0, symlink(c.target.c_str(), dir.file(c.link).c_str())) << c.link;
+        std::string why;
+        ASSERT_TRUE(SaveFileAtomic(dir.file(c.link), "via " + c.link, &why)) << why;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(c.link))) << c.link;
+        EXPECT_EQ(ReadFile(c.file), "via " + c.link);
+    }
+    struct stat st {};
+    stat(dir.file("real/a.ini").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ((std::set<std::string>{"a.ini", "new.ini"}), Names(dir.file("real")));
+}
+
+TEST(AtomicFile, TheFolderIsFlushedAfterTheRename) {
+    TempDir dir;
+    SyscallPlan plan;
+    {
+        ScopedSyscallPlan faults(plan);
+        ASSERT_TRUE(SaveFileAtomic(dir.file("a.xml"), "data"));
+    }
+    ASSERT_EQ(2u, plan.flushed.size());
+    EXPECT_NE(std::string::npos, plan.flushed[0].find("a.xml.tmp"));  // the data, under its temporary name
+    EXPECT_EQ(std::filesystem::canonical(dir.path()).string(), plan.flushed[1]);
+}
+
+TEST(AtomicFile, FailuresReportTheirOwnReason) {
+    const std::string eio = std::strerror(EIO);
+    for (const bool closeFails : {true, false}) {
+        TempDir dir;
+        WriteFile(dir.file("a.ini"), "old");
+        SyscallPlan plan;
+        plan.mark = ".tmp";
+        plan.closeFailsWithEio = closeFails;
+        plan.writeWritesNothing = !closeFails;
+        std::string why;
+        {
+            ScopedSyscallPlan faults(plan);
+            errno = ENOENT;  // what an earlier call may have left behind
+            EXPECT_FALSE(SaveFileAtomic(dir.file("a.ini"), "new", &why));
+        }
+        EXPECT_NE(std::string::npos, why.find(eio)) << why;
+        EXPECT_EQ("old", ReadFile(dir.file("a.ini")));
+        EXPECT_EQ((std::set<std::string>{"a.ini"}), Names(dir.path()));
+    }
+}
+
+TEST(AtomicFile, TemporaryNamesLeadBackToTheirTarget) {
+    TempDir dir;
+    SyscallPlan plan;
+    {
+        ScopedSyscallPlan faults(plan);
+        ASSERT_TRUE(SaveFileAtomic(dir.file("Session_3.xml"), "x"));
+    }
+    const std::string temporary = plan.flushed.at(0).substr(plan.flushed.at(0).rfind('/') + 1);
+    EXPECT_EQ(std::optional<std::string>("Session_3.xml"), AtomicSaveTarget(temporary));
+    for (const char* name : {"Session_3.xml", "a.tmp12345", ".tmpABCDEF", "a.tmpABCDEFG", "notes.tmp"})
+        EXPECT_EQ(std::nullopt, AtomicSaveTarget(name)) << name;
+}
+
+TEST(AtomicFile, RegularFileReadsTellWhatTheyFound) {
+    using Status = RegularFileRead::Status;
+    TempDir dir;
+    WriteFile(dir.file("small"), "12345");
+    ASSERT_EQ(0, mkfifo(dir.file("fifo").c_str(), 0644));
+    ASSERT_EQ(0, symlink("/dev/zero", dir.file("zero").c_str()));
+    struct Case {
+        std::string name;
+        std::size_t limit;
+        Status status;
+    };
+    const Case cases[] = {
+        {"small", 5, Status::Read},     {"small", 4, Status::TooLarge}, {"missing", 5, Status::Missing},
+        {"fifo", 5, Status::NotRegular}, {"zero", 5, Status::NotRegular}, {".", 5, Status::NotRegular},
+    };
+    for (const Case& c : cases) {
+        const RegularFileRead read = ReadRegularFile(dir.file(c.name), c.limit);
+        EXPECT_EQ(c.status, read.status) << c.name << " " << c.limit;
+        EXPECT_EQ(c.status == Status::Read ? "12345" : "", read.bytes) << c.name;
+    }
+    int error = 0;
+    EXPECT_FALSE(ReadWholeFile(dir.file("missing"), &error));
+    EXPECT_EQ(ENOENT, error);
 }

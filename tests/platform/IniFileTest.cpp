@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "SyscallFaults.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +148,19 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Another writer's rename can land just after this writer found no file: the file that appears
+// then is no reason to refuse the write.
+TEST(IniFile, AFileThatAppearsAfterTheLookIsNoUnreadableFile) {
+    TempDir dir;
+    const std::string path = dir.file("NTUSER.ini");
+    SyscallPlan plan;
+    plan.mark = path;
+    plan.afterMissingOpen = [&] { WriteFile(path, "[Other]\r\n"); };
+    {
+        ScopedSyscallPlan faults(plan);
+        EXPECT_NO_THROW(IniFile(path).EnsureSection("Software\\VQZ Calvarel"));
+    }
+    EXPECT_TRUE(IniFile(path).SectionExists("Software\\VQZ Calvarel"));
 }

@@ -65,7 +65,8 @@ TEST_F(StorageTest, ScanFindsTheHighestNumberAfterAnUnderscore) {
         {{"Notes.xml", "Session_x.xml", "Session_8.txt", "Session_9.xml.tmp1"}, {}, 0},
         {{"Session_15abc.xml", "a_b_30.xml"}, {}, 15},
         {{"Session_6.XML"}, {"Session_21.xml"}, 21},
-        {{"Session_99999999999.xml"}, {}, INT_MAX},
+        {{"Session_2147483647.xml"}, {}, INT_MAX},
+        {{"Session_99999999999.xml", "Backup_2147483648.xml", "Session_5.xml"}, {}, 5},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder);
@@ -80,16 +81,27 @@ TEST(DecimalText, LeadingDigitsAndWholeNumbers) {
     struct Case {
         const char* text;
         std::int32_t leading;
+        std::optional<std::int32_t> fitting;
         std::optional<std::int32_t> whole;
     };
+    const auto none = std::nullopt;
     const Case cases[] = {
-        {"12", 12, 12},        {"-7", -7, -7},       {"+3", 3, 3},       {"12abc", 12, std::nullopt},
-        {"abc", 0, std::nullopt}, {"", 0, std::nullopt}, {" 5", 0, std::nullopt},
-        {"2147483647", INT_MAX, INT_MAX}, {"2147483648", INT_MAX, std::nullopt},
-        {"-2147483648", INT_MIN, INT_MIN}, {"-99999999999", INT_MIN, std::nullopt},
+        {"12", 12, 12, 12},
+        {"-7", -7, -7, -7},
+        {"+3", 3, 3, 3},
+        {"12abc", 12, 12, none},
+        {"abc", 0, none, none},
+        {"", 0, none, none},
+        {" 5", 0, none, none},
+        {"2147483647", INT_MAX, INT_MAX, INT_MAX},
+        {"2147483648", INT_MAX, none, none},
+        {"99999999999.bak", INT_MAX, none, none},
+        {"-2147483648", INT_MIN, INT_MIN, INT_MIN},
+        {"-99999999999", INT_MIN, none, none},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.leading, LeadingInt(c.text)) << c.text;
+        EXPECT_EQ(c.fitting, LeadingIntThatFits(c.text)) << c.text;
         EXPECT_EQ(c.whole, WholeInt(c.text)) << c.text;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include <climits>
+#include <filesystem>
 
 namespace vqz::storage::test {
 namespace {
@@ -95,8 +96,9 @@ TEST_F(StorageTest, SessionTextComesBackAsOneLine) {
 }
 
 TEST_F(StorageTest, Windows1251TextsAreStoredByteForByte) {
-    std::string high;
-    for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+    std::string high;  // every byte above 0x7F that Windows-1251 gives a character
+    for (int b = 0x80; b <= 0xFF; ++b)
+        if (b != 0x98) high += static_cast<char>(b);
     const std::string russian = "\xCF\xF0\xE8\xE2\xE5\xF2";  // a Russian word in Windows-1251
     const auto base = NewBase();
     const int n = base->InsertSession(1, high.c_str(), russian.c_str(), "", "", "", russian.c_str());
@@ -122,10 +124,12 @@ TEST_F(StorageTest, BlankTextsSurviveARewriteAndReachListingsAndQueries) {
 
 TEST_F(StorageTest, ControlBytesAreDroppedSoTheFileStaysWellFormed) {
     const auto base = NewBase();
-    const int n = base->InsertSession(1, "a\x01" "b\tc\x1f", "one\r\ntwo", "", "", "", "\x7f");
-    ASSERT_EQ(1, base->InsertEvent(n, 1, 2, "x\x02y\x0bz", "d"));
+    // 0x98 has no character in Windows-1251: a file that holds it is refused by XML readers.
+    const int n = base->InsertSession(1, "a\x01" "b\tc\x1f", "one\r\ntwo", "\x97\x98\x99", "", "", "\x7f");
+    ASSERT_EQ(1, base->InsertEvent(n, 1, 2, "x\x02y\x0bz\x98", "d"));
     const std::string file = ReadFile(SessionFile(n));
-    EXPECT_NE(std::string::npos, file.find("<Param1>ab\tc</Param1><Param2>onetwo</Param2>"));
+    EXPECT_NE(std::string::npos, file.find("<Param1>ab\tc</Param1><Param2>onetwo</Param2><Param3>\x97\x99</Param3>"));
+    EXPECT_EQ(std::string::npos, file.find('\x98'));
     EXPECT_NE(std::string::npos, file.find("<DateTime>\x7f</DateTime>"));
     EXPECT_NE(std::string::npos, file.find("<Info>xyz</Info>"));
     EXPECT_EQ(std::string::npos, file.find("&#"));
@@ -133,7 +137,7 @@ TEST_F(StorageTest, ControlBytesAreDroppedSoTheFileStaysWellFormed) {
     EXPECT_EQ(1, base->InsertEvent(n, 1, 2, "", ""));
 }
 
-TEST_F(StorageTest, NumbersSkipFilesThatAppearedAndNeverRunPastTheLargest) {
+TEST_F(StorageTest, NumbersSkipFilesThatAppearedAndGoOnFromOnePastTheLargest) {
     const auto base = NewBase();
     WriteFile(SessionFile(1), "mine");
     WriteFile(SessionFile(2), "mine too");
@@ -141,11 +145,20 @@ TEST_F(StorageTest, NumbersSkipFilesThatAppearedAndNeverRunPastTheLargest) {
     EXPECT_EQ("mine", ReadFile(SessionFile(1)));
     EXPECT_EQ("mine too", ReadFile(SessionFile(2)));
 
+    // A stray file with the largest number does not stop the journal: the next free number
+    // from 1 on is taken, and no file is replaced.
     WriteFile(SessionFile(INT_MAX), SessionXml(INT_MAX, kEmptyFields));
     const auto full = NewBase();
     EXPECT_EQ(INT_MAX, full->GetLastSessionNumber());
-    EXPECT_THROW(full->InsertSession(1, "", "", "", "", "", ""), StorageError);
-    EXPECT_EQ(4u, Entries().size());
+    EXPECT_EQ(4, full->InsertSession(1, "", "", "", "", "", ""));
+    EXPECT_EQ(5, full->InsertSession(1, "", "", "", "", "", ""));
+    EXPECT_EQ("mine", ReadFile(SessionFile(1)));
+    EXPECT_EQ(SessionXml(INT_MAX, kEmptyFields), ReadFile(SessionFile(INT_MAX)));
+
+    // Names whose number does not fit 32 bits are no session numbers.
+    WriteFile(File("Backup_99999999999.xml"), "x");
+    std::filesystem::remove(SessionFile(INT_MAX));
+    EXPECT_EQ(6, NewBase()->InsertSession(1, "", "", "", "", "", ""));
 }
 
 TEST_F(StorageTest, DeletingSessions) {
