@@ -1,8 +1,10 @@
 #include "adapter_service/ServiceLog.h"
 
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Paths.h"
@@ -10,30 +12,74 @@
 namespace vqz::adapter {
 namespace {
 
-std::mutex& LogMutex() {
-    static std::mutex m;
-    return m;
+// How often the log's name is looked up again to see whether the file was moved or removed.
+constexpr std::time_t kNameCheckSeconds = 1;
+
+// The log file, kept open in append mode. Each line is one write, so lines from several
+// threads never mix; the lock only keeps the descriptor from being swapped while in use.
+struct LogFile {
+    std::mutex mutex;
+    std::string home;
+    int fd = -1;
+    std::time_t checkedAt = 0;  // monotonic seconds of the last look at the name
+
+    std::string Path() const {
+        return JoinPath(JoinPath(home.empty() ? ProgramFolder() : home, "Logs"), "VorazAru.log");
+    }
+
+    void Close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+
+    void Open() {
+        Close();
+        const std::string path = Path();
+        MakeDirectories(path.substr(0, path.find_last_of('/')));
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    }
+
+    // Whether the open descriptor is still the file under the log's name.
+    bool StillNamed() const {
+        struct stat named {}, open {};
+        return ::stat(Path().c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+               named.st_ino == open.st_ino;
+    }
+
+    void EnsureOpen() {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        if (fd >= 0 && now.tv_sec - checkedAt < kNameCheckSeconds) return;
+        checkedAt = now.tv_sec;
+        if (fd < 0 || !StillNamed()) Open();
+    }
+};
+
+LogFile& TheLog() {
+    static LogFile log;
+    return log;
 }
 
-std::string& LogHome() {
-    static std::string home;
-    return home;
-}
-
+// "dd.mm.yyyy hh:mm:ss" of now; each thread formats a second once.
 std::string TimeStamp() {
+    thread_local std::time_t formatted = -1;
+    thread_local char text[32] = "";
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &local);
-    return buf;
+    if (now != formatted) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &local);
+        formatted = now;
+    }
+    return text;
 }
 
 bool WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -42,13 +88,16 @@ bool WriteAll(int fd, const std::string& data) {
 }  // namespace
 
 void SetLogHome(const std::string& home) {
-    std::lock_guard lock(LogMutex());
-    LogHome() = home;
+    LogFile& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    log.home = home;
+    log.Close();
 }
 
 std::string LogFilePath() {
-    const std::string home = LogHome().empty() ? ProgramFolder() : LogHome();
-    return JoinPath(JoinPath(home, "Logs"), "VorazAru.log");
+    LogFile& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    return log.Path();
 }
 
 std::string LogSafeText(std::string_view text) {
@@ -72,14 +121,14 @@ std::string LogSafeText(std::string_view text) {
 }
 
 void WriteLog(std::string_view text) {
-    const std::string line = TimeStamp() + ":  " + LogSafeText(text) + "\r\n";
-    std::lock_guard lock(LogMutex());
-    const std::string path = LogFilePath();
-    MakeDirectories(path.substr(0, path.find_last_of('/')));
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    WriteAll(fd, line);
-    ::close(fd);
+    std::string line = TimeStamp();
+    line += ":  ";
+    line += LogSafeText(text);
+    line += "\r\n";
+    LogFile& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    log.EnsureOpen();
+    if (log.fd >= 0) WriteAll(log.fd, line);
 }
 
 }  // namespace vqz::adapter

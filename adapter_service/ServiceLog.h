@@ -1,7 +1,8 @@
 #pragma once
 // The service's log "Logs/VorazAru.log" under the service's home folder. Every line is the
-// local date and time, ":  ", the text and CR LF; each line is opened, appended and closed
-// under one process-wide lock, so lines from several threads never mix.
+// local date and time, ":  ", the text and CR LF, made by the calling thread and appended with
+// one write to a descriptor kept open, so lines from several threads never mix. About once a
+// second the name is looked up again: a log that was moved or removed is made anew.
 #include <cstddef>
 #include <string>
 #include <string_view>

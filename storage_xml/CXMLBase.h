@@ -3,6 +3,8 @@
 // last session it knows of, and the XML document it builds new session files and listings in.
 // One thread uses an instance at a time; instances of one process share the data folder and
 // keep out of each other's way through the locks of SessionLocks.h.
+#include "storage_xml/AppendPoints.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -70,8 +72,14 @@ private:
     void AppendSessionFile(const std::string& fileName);
     void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);
     void AppendSessions(const std::string& fileName, const SessionFilter* filter);
+    bool AppendAtPoint(const std::string& file, const AppendPoint& point, std::int32_t eventType, std::int32_t code,
+                       const char* info, const char* dateTime);
+    int RewriteWithEvent(const std::string& file, std::int32_t eventType, std::int32_t code, const char* info,
+                         const char* dateTime);
 
     pugi::xml_document Document;
+    pugi::xml_document EventScratch;  // the one event an append writes
+    std::string FileBytes;            // a session file's bytes as they are written, reused
     std::string DataFolder;
     std::int32_t LastSessionNumber = 0;
 };

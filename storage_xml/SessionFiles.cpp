@@ -3,10 +3,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "storage_xml/AppendPoints.h"
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/DecimalText.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionLocks.h"
+#include "storage_xml/SessionSave.h"
 #include "storage_xml/StorageError.h"
 #include "storage_xml/XmlText.h"
 
@@ -20,10 +22,40 @@ namespace {
 
 constexpr std::int32_t kMaxNumber = std::numeric_limits<std::int32_t>::max();
 
+// A buffer that grew beyond this for one huge file is given back after the call.
+constexpr std::size_t kKeptBufferSize = 16u * 1024 * 1024;
+
 // The number an event element's name carries from its seventh character on, if any.
 std::optional<std::int32_t> EventNumber(const char* name) {
     if (std::strlen(name) < 7) return std::nullopt;
     return WholeInt(name + 6);
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+pugi::xml_node AppendEvent(pugi::xml_node parent, std::int32_t n, std::int32_t sessionId, std::int32_t eventType,
+                           std::int32_t code, const char* info, const char* dateTime) {
+    pugi::xml_node event = parent.append_child(("Event_" + std::to_string(n)).c_str());
+    AppendTextElement(event, "EvnID", std::to_string(n));
+    AppendTextElement(event, "SessID", std::to_string(sessionId));
+    AppendTextElement(event, "EvnType", std::to_string(eventType));
+    AppendTextElement(event, "Code", std::to_string(code));
+    AppendTextElement(event, "Info", StoredText(info));
+    AppendTextElement(event, "DateTime", StoredText(dateTime));
+    return event;
+}
+
+// After a save: the next event of the file can go right before its closing tags when the
+// Session that takes the events is the last thing in the file.
+void NoteAppendPoint(const std::string& file, const std::optional<FileIdentity>& saved, const std::string& bytes,
+                     pugi::xml_node session, std::int32_t lastEvent, std::int32_t sessionId) {
+    const pugi::xml_node root = session.parent();
+    const bool appendable = saved && session && session.first_child() && root == session.root().last_child() &&
+                            session == root.last_child() && EndsWith(bytes, kSessionFileTail);
+    if (appendable) KnownAppendPoints().Remember(file, {*saved, lastEvent, sessionId, SealOf(bytes)});
+    else KnownAppendPoints().Forget(file);
 }
 
 }  // namespace
@@ -48,7 +80,15 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     AppendTextElement(session, "Param4", StoredText(param4));
     AppendTextElement(session, "Param5", StoredText(param5));
     AppendTextElement(session, "DateTime", StoredText(dateTime));
-    SaveXmlFile(Document, claim.FileName());
+    // The file's lock keeps its append point from being read while it is noted.
+    const FileLock lock(claim.FileName());
+    SerializeXml(Document, FileBytes);
+    try {
+        NoteAppendPoint(claim.FileName(), SaveSessionFile(claim.FileName(), FileBytes), FileBytes, session, 0, n);
+    } catch (...) {
+        KnownAppendPoints().Forget(claim.FileName());
+        throw;
+    }
     return n;
 }
 
@@ -56,15 +96,57 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
                           const char* dateTime) {
     const std::string file = SessionFileName(session);
     const FileLock lock(file);
+    try {
+        const auto point = KnownAppendPoints().Find(file);
+        const int result = point && AppendAtPoint(file, *point, eventType, code, info, dateTime)
+                               ? 1
+                               : RewriteWithEvent(file, eventType, code, info, dateTime);
+        if (FileBytes.capacity() > kKeptBufferSize) std::string().swap(FileBytes);
+        return result;
+    } catch (...) {
+        KnownAppendPoints().Forget(file);
+        std::string().swap(FileBytes);
+        throw;
+    }
+}
+
+// The event goes between the bytes of the file and its closing tags, without parsing the file:
+// the file must still be the one this process wrote last, with the closing tags and the bytes
+// before them it had then. False when anything differs.
+bool CXMLBase::AppendAtPoint(const std::string& file, const AppendPoint& point, std::int32_t eventType,
+                             std::int32_t code, const char* info, const char* dateTime) {
+    if (point.lastEvent == kMaxNumber) return false;
+    if (!ReadIfUnchanged(file, point.identity, FileBytes)) return false;
+    if (!EndsWith(FileBytes, kSessionFileTail) || SealOf(FileBytes) != point.seal) return false;
+
+    const std::int32_t n = point.lastEvent + 1;
+    EventScratch.reset();
+    const pugi::xml_node event = AppendEvent(EventScratch, n, point.sessionId, eventType, code, info, dateTime);
+    FileBytes.resize(FileBytes.size() - kSessionFileTail.size());
+    AppendNodeXml(event, FileBytes);
+    FileBytes += kSessionFileTail;
+    const std::optional<FileIdentity> saved = SaveSessionFile(file, FileBytes);
+    if (saved) KnownAppendPoints().Remember(file, {*saved, n, point.sessionId, SealOf(FileBytes)});
+    else KnownAppendPoints().Forget(file);
+    return true;
+}
+
+// The full path: load the file, add the event to its document and write it all again.
+int CXMLBase::RewriteWithEvent(const std::string& file, std::int32_t eventType, std::int32_t code,
+                               const char* info, const char* dateTime) {
     const auto bytes = ReadSessionFile(file);
-    if (!bytes) return 0;
+    if (!bytes) {
+        KnownAppendPoints().Forget(file);
+        return 0;
+    }
     pugi::xml_document doc;
     ParseXml(doc, *bytes, file);
 
     pugi::xml_node sessionNode;
     if (IsElementNamed(doc.document_element(), "LogFile")) sessionNode = doc.document_element().child("Session");
+    std::int32_t sessionId = 1;
+    std::int32_t n = 0;
     if (sessionNode) {
-        std::int32_t sessionId = 1;
         std::int32_t last = 0;
         for (pugi::xml_node child : sessionNode.children()) {
             if (child.type() != pugi::node_element) continue;
@@ -73,16 +155,11 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
                 last = std::max(last, EventNumber(child.name()).value_or(last));
         }
         if (last == kMaxNumber) throw StorageError(file + " holds no room for another event");
-        const std::int32_t n = last + 1;
-        pugi::xml_node event = sessionNode.append_child(("Event_" + std::to_string(n)).c_str());
-        AppendTextElement(event, "EvnID", std::to_string(n));
-        AppendTextElement(event, "SessID", std::to_string(sessionId));
-        AppendTextElement(event, "EvnType", std::to_string(eventType));
-        AppendTextElement(event, "Code", std::to_string(code));
-        AppendTextElement(event, "Info", StoredText(info));
-        AppendTextElement(event, "DateTime", StoredText(dateTime));
+        n = last + 1;
+        AppendEvent(sessionNode, n, sessionId, eventType, code, info, dateTime);
     }
-    SaveXmlFile(doc, file);
+    SerializeXml(doc, FileBytes);
+    NoteAppendPoint(file, SaveSessionFile(file, FileBytes), FileBytes, sessionNode, n, sessionId);
     return 1;
 }
 
@@ -98,6 +175,7 @@ std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session) {
 int CXMLBase::DeleteSession(std::int32_t session) {
     const std::string file = SessionFileName(session);
     const FileLock lock(file);
+    KnownAppendPoints().Forget(file);
     return ::unlink(file.c_str()) == 0 ? 1 : 0;
 }
 
@@ -105,6 +183,7 @@ int CXMLBase::DeleteAllSessions() {
     for (const std::string& name : ListXmlEntries(DataFolder)) {
         const std::string file = JoinPath(DataFolder, name);
         const FileLock lock(file);
+        KnownAppendPoints().Forget(file);
         ::unlink(file.c_str());
     }
     RemoveStaleTemporaries();

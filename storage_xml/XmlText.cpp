@@ -1,6 +1,5 @@
 #include "storage_xml/XmlText.h"
 
-#include "platform/AtomicFile.h"
 #include "storage_xml/StorageError.h"
 
 #include <cstring>
@@ -61,14 +60,19 @@ void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::stri
 
 std::string SerializeXml(const pugi::xml_document& doc) {
     std::string out;
-    StringWriter writer(out);
-    doc.save(writer, "", kWriteOptions, pugi::encoding_utf8);
+    SerializeXml(doc, out);
     return out;
 }
 
-void SaveXmlFile(const pugi::xml_document& doc, const std::string& path) {
-    std::string why;
-    if (!SaveFileAtomic(path, SerializeXml(doc), &why)) throw StorageError(why);
+void SerializeXml(const pugi::xml_document& doc, std::string& out) {
+    out.clear();
+    StringWriter writer(out);
+    doc.save(writer, "", kWriteOptions, pugi::encoding_utf8);
+}
+
+void AppendNodeXml(pugi::xml_node node, std::string& out) {
+    StringWriter writer(out);
+    node.print(writer, "", kWriteOptions, pugi::encoding_utf8);
 }
 
 std::string WithoutLineBreaks(std::string_view text) {

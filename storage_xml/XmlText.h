@@ -18,9 +18,11 @@ void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::stri
 // The document as the writer gives it: its own declaration (if any) and the elements,
 // without indentation.
 std::string SerializeXml(const pugi::xml_document& doc);
+// The same into out, replacing what it held (its capacity is reused).
+void SerializeXml(const pugi::xml_document& doc, std::string& out);
 
-// Writes the document to the file through a temporary file and a rename; throws StorageError.
-void SaveXmlFile(const pugi::xml_document& doc, const std::string& path);
+// Appends the node as the writer writes it inside a document.
+void AppendNodeXml(pugi::xml_node node, std::string& out);
 
 // The text without CR and LF.
 std::string WithoutLineBreaks(std::string_view text);

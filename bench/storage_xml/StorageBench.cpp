@@ -1,6 +1,8 @@
 // Time of the journal operations: inserting a session, appending events to sessions of
-// 1, 10, 100 and 500 events, and listing and querying 1,000 and 10,000 sessions (the text
-// copied into the service's buffer included). Runs in a temporary folder of its own.
+// 1, 10, 100 and 500 events, one append to a session that already holds 10, 100, 1,000 and
+// 5,000 events, and listing and querying 1,000 and 10,000 sessions (the text copied into the
+// service's buffer included). Every figure is wall-clock time, so the time spent waiting for
+// the disk counts. Runs in a temporary folder of its own.
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "storage_xml/BoundedCopy.h"
@@ -11,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,7 +46,7 @@ void BM_InsertSession(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(InsertTypical(*base, ++i));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_InsertSession)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertSession)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Each iteration fills one new session with range(0) events; the figure per item is the time
 // of one event append.
@@ -59,7 +62,32 @@ void BM_AppendEvents(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * events);
 }
-BENCHMARK(BM_AppendEvents)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendEvents)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One append to a session that already holds range(0) events (written straight into its file
+// in the layout the plug-in writes). The session grows by one event per iteration.
+void BM_AppendAt(benchmark::State& state) {
+    auto base = Instance("grow" + std::to_string(state.range(0)), true);
+    const int session = InsertTypical(*base, 0);
+    {
+        std::string file = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" +
+                           std::to_string(session) +
+                           "</ID><Type>0</Type><Param1>79161234567</Param1><Param2>3</Param2><Param3>incoming"
+                           "</Param3><Param4>line 2</Param4><Param5 /><DateTime>13.12.2026 14:05:00</DateTime>";
+        for (int e = 1; e <= state.range(0); ++e) {
+            const std::string n = std::to_string(e);
+            file += "<Event_" + n + "><EvnID>" + n + "</EvnID><SessID>" + std::to_string(session) +
+                    "</SessID><EvnType>1</EvnType><Code>" + n +
+                    "</Code><Info>DTMF 1</Info><DateTime>13.12.2026 14:05:01</DateTime></Event_" + n + ">";
+        }
+        file += "</Session></LogFile>";
+        std::ofstream(base->SessionFileName(session), std::ios::binary | std::ios::trunc) << file;
+    }
+    base->InsertEvent(session, 1, 0, "DTMF 1", "13.12.2026 14:05:01");  // the first append loads the file
+    for (auto _ : state) base->InsertEvent(session, 1, 0, "DTMF 1", "13.12.2026 14:05:01");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendAt)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A data folder of the given number of sessions, made once.
 CXMLBase& Journal(int sessions) {
@@ -85,7 +113,7 @@ void BM_Listing(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Listing)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Listing)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Query(benchmark::State& state) {
     CXMLBase& base = Journal(static_cast<int>(state.range(0)));
@@ -96,7 +124,7 @@ void BM_Query(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Query)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Query)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -56,6 +59,36 @@ TEST(ServiceLog, ConcurrentWritersLeaveCompleteLinesInAFolderItCreates) {
         ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
         // Each writer's lines appear whole and in its own order.
         EXPECT_EQ(std::stoi(m[2]), next[std::stoi(m[1])]++);
+    }
+}
+
+// The log stays open between lines; a log moved away (as a rotation does) or removed is made
+// anew under its name, and no line is cut on the way.
+TEST(ServiceLog, AMovedOrRemovedLogIsMadeAgain) {
+    for (const bool remove : {false, true}) {
+        test::TempDir home;
+        SetLogHome(home.path());
+        const std::string log = home.file("Logs/VorazAru.log");
+        WriteLog("before");
+        if (remove) ASSERT_EQ(0, std::remove(log.c_str()));
+        else ASSERT_EQ(0, std::rename(log.c_str(), home.file("Logs/old.log").c_str()));
+        int written = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(log) && std::chrono::steady_clock::now() < giveUp) {
+            WriteLog("after " + std::to_string(written++));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        WriteLog("last");
+        const auto lines = LogLines(test::ReadFile(log));
+        ASSERT_FALSE(lines.empty()) << "the log was not made again";
+        EXPECT_EQ(lines.back().substr(lines.back().size() - 7), ":  last");
+        EXPECT_EQ(std::string::npos, test::ReadFile(log).find("before"));
+        if (!remove) {
+            const auto moved = LogLines(test::ReadFile(home.file("Logs/old.log")));
+            ASSERT_FALSE(moved.empty());
+            EXPECT_NE(std::string::npos, moved.front().find(":  before"));
+        }
+        SetLogHome({});
     }
 }
 

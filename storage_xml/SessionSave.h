@@ -1,0 +1,22 @@
+#pragma once
+// Writing a session file so that it is on disk before the caller answers, and reading back a
+// file only while it is still the one this process wrote.
+#include "storage_xml/AppendPoints.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vqz::storage {
+
+// Replaces the file with the bytes through a temporary file and a rename, and flushes the
+// folder, so that neither a kill nor a power loss can leave a torn file or undo the save.
+// Gives the identity of the file now at path (nothing when path is not a plain file, as when
+// a link was written through). Throws StorageError; then the previous file is untouched.
+std::optional<FileIdentity> SaveSessionFile(const std::string& path, std::string_view bytes);
+
+// Reads the file into `into` (its capacity reused) when it is a regular file whose identity is
+// still `expected`; false, with `into` unspecified, for any difference or failure.
+bool ReadIfUnchanged(const std::string& path, const FileIdentity& expected, std::string& into);
+
+}  // namespace vqz::storage
