@@ -69,6 +69,7 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     const SessionNumberClaim claim(first, [this](std::int32_t n) { return SessionFileName(n); });
     const std::int32_t n = claim.Number();
     LastSessionNumber = n;
+    // The file's lock keeps its append point from being read while it is noted.
     const FileLock lock(claim.FileName());
 
     pugi::xml_node session = NewLogFile(Document).append_child("Session");
@@ -80,8 +81,6 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     AppendTextElement(session, "Param4", StoredText(param4));
     AppendTextElement(session, "Param5", StoredText(param5));
     AppendTextElement(session, "DateTime", StoredText(dateTime));
-    // The file's lock keeps its append point from being read while it is noted.
-    const FileLock lock(claim.FileName());
     SerializeXml(Document, FileBytes);
     try {
         NoteAppendPoint(claim.FileName(), SaveSessionFile(claim.FileName(), FileBytes), FileBytes, session, 0, n);
