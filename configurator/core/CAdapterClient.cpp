@@ -36,7 +36,7 @@ void CAdapterClient::ShowBox(const QString& caption, const QString& text) {
 }
 
 bool CAdapterClient::ConnectionBroke() {
-    ShowBox(Tr("mesConnectError", "Невозможно установить соединение с адаптером."), link_.ErrorText());
+    ShowBox(ConnectErrorText(), link_.ErrorText());
     return false;
 }
 

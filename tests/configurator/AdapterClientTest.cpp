@@ -73,7 +73,7 @@ TEST_F(AdapterClient, AnUnreachableServiceIsShownWithTheReason) {
     client.AdapterPort = port;
     EXPECT_FALSE(client.ConnectToAdapter());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером."));
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
     EXPECT_FALSE(prompts.shown[0].text.isEmpty());
 }
 
@@ -83,7 +83,7 @@ TEST_F(AdapterClient, AConnectionDroppedDuringTheExchangeIsAFailedConnectionNotA
     ASSERT_FALSE(Connect());
     EXPECT_FALSE(client.IsConnected());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером."));
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
     EXPECT_FALSE(prompts.shown[0].text.isEmpty());
     EXPECT_NE(prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
 }

@@ -122,7 +122,7 @@ TEST_F(MainWindow, CloseDisconnectsAndAlwaysCloses) {
     form.Grid()->setFocus();
     QTest::keyClick(form.Grid(), Qt::Key_X, Qt::ControlModifier);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Вы хотите выйти?");
+    EXPECT_EQ(prompts.shown[0].text, "Вы уверены?");
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
     EXPECT_TRUE(form.isVisible());
     prompts.answers = {PromptAnswer::Yes};

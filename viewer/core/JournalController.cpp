@@ -47,9 +47,9 @@ void JournalController::FirstShow() {
         SetState(Ready());
     } else {
         prompts_.Message(TrCommon("Error", "Ошибка!"),
-                         Tr("mesCantConnect", "Ошибка при соединении с адаптером базы данных! Проверьте параметры соединения!"),
+                         Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры."),
                          PromptIcon::Error, PromptButtons::Ok);
-        SetState(Tr("mesError", "Ошибка!!!"));
+        SetState(Tr("mesError", "Ошибка!"));
     }
 }
 
@@ -99,7 +99,7 @@ void JournalController::ShowAllSessions() {
 
 void JournalController::ShowQuerySessions(const QueryFilters& filters) {
     viewMode_ = kViewQuery;
-    panels_[5] = Tr("mesQuery", "Запрос");
+    panels_[5] = Tr("mesQuery", "Выборка по сессиям");
     if (filters.AllEmpty()) return;
     eventsEnabled_ = true;
     SetState(LoadData());

@@ -49,7 +49,7 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
     miBack_ = popupItem("miBack", Tr("mesBack", "Вернуться"), [this] { controller_.Back(); });
     popup->addSeparator();
     QAction* miDeleteSession = popupItem("miDeleteSession", Tr("mesDeleteSelSess", "Удалить выбранную сессию"), [this] { controller_.DeleteSelected(); });
-    QAction* miDeleteAllSess = popupItem("miDeleteAllSess", Tr("mesDeleteAllSess", "Удалить все сессию"), [this] { controller_.DeleteAll(); });
+    QAction* miDeleteAllSess = popupItem("miDeleteAllSess", Tr("mesDeleteAllSess", "Удалить все сессии"), [this] { controller_.DeleteAll(); });
 
     QAction* save = AddAction("mi_Save", Tr("mesSave", "Сохранить журнал"), [this] { Run([this] { ExportHtml(); }); });
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
@@ -71,7 +71,7 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
     file->addAction(exit);
     QMenu* data = menuBar()->addMenu(Tr("mesData", "Данные"));
     data->setObjectName(QStringLiteral("N9"));
-    mirror(data, "mi_ShowSess", Tr("mesShowAllSess", "Показать сессии"), miSessions);
+    mirror(data, "mi_ShowSess", Tr("mesShowAllSess", "Показать все сессии"), miSessions);
     mirror(data, "mi_Query", Tr("mesQuery", "Выборка по сессиям"), miQuery);
     mirror(data, "mi_ShowEvn", Tr("mesShowSessEvn", "Показать события сессии"), miEvents);
     data->addSeparator();
@@ -242,7 +242,7 @@ void TMainForm::Help() {
 }
 
 void TMainForm::Exit() {
-    if (prompts_.Message(QStringLiteral("Parlowen"), Tr("mesYouAreSure", "Вы хотите выйти?"),
+    if (prompts_.Message(QStringLiteral("Parlowen"), Tr("mesYouAreSure", "Вы уверены?"),
                          PromptIcon::Information, PromptButtons::YesNo) == PromptAnswer::Yes)
         close();
 }
