@@ -53,9 +53,14 @@ void JournalController::FirstShow() {
     }
 }
 
+QString JournalController::WithReason(const QString& text) const {
+    const QString reason = hooks_.source().FailureReason();
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
 bool JournalController::Failed(const QString& reply, const char* command) {
     if (reply != FailureReply(command)) return false;
-    prompts_.Message(TrCommon("Error", "Ошибка!"), Tr("mesGetDataError", "Ошибка при получении данных!"),
+    prompts_.Message(TrCommon("Error", "Ошибка!"), WithReason(Tr("mesGetDataError", "Ошибка при получении данных!")),
                      PromptIcon::Error, PromptButtons::Ok);
     SetState(LoadComplete());
     return true;
@@ -193,7 +198,7 @@ void JournalController::ReportDeletion(bool deleted, const QString& doneText, co
         prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), doneText, PromptIcon::None, PromptButtons::Ok);
     } else {
         SetState(Tr("mesDeleteError", "Ошибка при удалении"));
-        prompts_.Message(Tr("mesError", "Ошибка!"), failedText, PromptIcon::None, PromptButtons::Ok);
+        prompts_.Message(Tr("mesError", "Ошибка!"), WithReason(failedText), PromptIcon::None, PromptButtons::Ok);
     }
 }
 
