@@ -27,8 +27,9 @@ CAdapterInterface::CAdapterInterface(const PageContext& context) : logic_(contex
     user_ = MakeEdit(baseParamGroup_, "User", 109, 65, 179, 21);
     MakeLabel(baseParamGroup_, "PassLabel", Tr("mesPass", "Пароль"), 9, 93, 69, 21);
     pass_ = MakeEdit(baseParamGroup_, "Pass", 109, 90, 179, 21);
-    pass_->setEchoMode(QLineEdit::Password);
+    UseStarEcho(pass_);
     applyButton_ = MakeApplyButton(panel, "ApplyButton2", context.applyGlyph);
+    applyButton_->setEnabled(values.loaded);
     FillBox(baseBox_, values.plugins, values.pluginIndex);
     ipAddr_->setText(values.dbHost);
     ipPort_->setText(values.dbPort);
