@@ -4,6 +4,7 @@
 // default, which is then written into the file so that it fills itself key by key.
 // Texts passed in and returned are UTF-8; the file holds Windows-1251.
 #include <string>
+#include <vector>
 
 namespace vqz {
 
@@ -37,5 +38,14 @@ void InitLanguage(const std::string& section, const std::string& file = {});
 // Lookups on the current table; empty text while no table is current. Never throw.
 std::string Translate(const std::string& key, const std::string& def);
 std::string TranslateCommon(const std::string& key, const std::string& def);
+
+// For tests: makes a fresh table over (section, file) the current one, in place of the single
+// instance, so that each test can start from a file of its own whatever ran before it.
+void ResetLanguageTable(const std::string& section, const std::string& file);
+
+// Every key that this process has looked up with two different defaults, one entry per key:
+// "section/key: first default | other default". A key has one default wherever it is looked
+// up, or the text stored in the file depends on which lookup happened to come first.
+std::vector<std::string> DefaultConflicts();
 
 }  // namespace vqz

@@ -6,18 +6,67 @@
 #include <climits>
 
 #include "platform/Cp1251.h"
+#include "qtsupport/LineWait.h"
 #include "qtsupport/QtCp1251.h"
 
 namespace vqz {
+namespace {
+
+// Begin and End of a LineWait around one wait of the client.
+class WaitScope {
+public:
+    WaitScope(LineWait* wait, const QString& what) : wait_(wait) {
+        if (wait_) wait_->Begin(what);
+    }
+    ~WaitScope() {
+        if (wait_) wait_->End();
+    }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    LineWait* wait_;
+};
+
+}  // namespace
 
 LineClient::LineClient() : socket_(std::make_unique<QTcpSocket>()) {}
 
 LineClient::~LineClient() { Disconnect(); }
 
+bool LineClient::WaitSlice() {
+    if (wait_->GoOn()) return true;
+    Fail(LineStatus::Ended, DescribeLineStatus(LineStatus::Ended));
+    waitEnded_ = true;
+    socket_->abort();
+    pending_.clear();
+    return false;
+}
+
 bool LineClient::Connect(const QString& host, quint16 port, int timeoutMs) {
     Disconnect();
     error_.clear();
+    waitEnded_ = false;
+    subject_ = QStringLiteral("%1:%2").arg(host).arg(port);
+    const WaitScope scope(wait_, subject_);
     socket_->connectToHost(host, port);
+    if (wait_) {
+        // The connection comes about in the event loop that the slices run.
+        const QDeadlineTimer deadline(timeoutMs);
+        while (socket_->state() != QAbstractSocket::ConnectedState) {
+            if (socket_->state() == QAbstractSocket::UnconnectedState) {
+                error_ = socket_->errorString();
+                return false;
+            }
+            if (deadline.hasExpired()) {
+                error_ = QStringLiteral("Connection to %1:%2 timed out").arg(host).arg(port);
+                socket_->abort();
+                return false;
+            }
+            if (!WaitSlice()) return false;
+        }
+        return true;
+    }
     if (socket_->waitForConnected(timeoutMs)) return true;
     error_ = socket_->error() == QAbstractSocket::SocketTimeoutError
                  ? QStringLiteral("Connection to %1:%2 timed out").arg(host).arg(port)
@@ -46,6 +95,7 @@ LineStatus LineClient::Fail(LineStatus status, const QString& why) {
 }
 
 LineStatus LineClient::SendLine(const QString& text) {
+    waitEnded_ = false;
     if (!IsConnected()) return Fail(LineStatus::NotConnected, DescribeLineStatus(LineStatus::NotConnected));
     std::string bytes;
     try {
@@ -53,6 +103,7 @@ LineStatus LineClient::SendLine(const QString& text) {
     } catch (const EncodingError& e) {
         return Fail(LineStatus::Unencodable, QString::fromUtf8(e.what()));
     }
+    subject_ = text.section(QLatin1Char('|'), 0, 0);
     bytes += "\r\n";
     const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (socket_->write(data) != data.size()) return Fail(LineStatus::Closed, socket_->errorString());
@@ -64,6 +115,7 @@ LineStatus LineClient::SendLine(const QString& text) {
 
 LineReply LineClient::ReadLine(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
+    const WaitScope scope(wait_, subject_);
     for (;;) {
         const qsizetype lf = pending_.indexOf('\n');
         if (lf >= 0) {
@@ -78,6 +130,11 @@ LineReply LineClient::ReadLine(int timeoutMs) {
         }
         if (!IsConnected()) return {Fail(LineStatus::Closed, DescribeLineStatus(LineStatus::Closed)), {}};
         if (deadline.hasExpired()) return {Fail(LineStatus::TimedOut, DescribeLineStatus(LineStatus::TimedOut)), {}};
+        if (wait_) {
+            // The socket takes in what arrives while the slice runs the event loop.
+            if (!WaitSlice()) return {LineStatus::Ended, {}};
+            continue;
+        }
         const auto wait = static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
         if (!socket_->waitForReadyRead(wait) && socket_->bytesAvailable() == 0 && IsConnected() &&
             socket_->error() != QAbstractSocket::SocketTimeoutError && socket_->error() != QAbstractSocket::UnknownSocketError) {
@@ -113,6 +170,7 @@ QString DescribeLineStatus(LineStatus status) {
         case LineStatus::Closed: return QStringLiteral("The connection was closed");
         case LineStatus::NotConnected: return QStringLiteral("Not connected");
         case LineStatus::Unencodable: return QStringLiteral("The text cannot be sent in Windows-1251");
+        case LineStatus::Ended: return QStringLiteral("The wait was ended");
     }
     return {};
 }

@@ -2,7 +2,8 @@
 // A blocking client of a line protocol over TCP: one request line out (CR LF added), one reply
 // line in (up to LF, a CR before it dropped), Windows-1251 on the wire and QString at this side.
 // Every wait is bounded by the caller's time-out; a failure is a result, never an exception.
-// It runs on the thread that owns it and needs no event loop.
+// It runs on the thread that owns it and needs no event loop; given a LineWait, it lets the
+// program run during its waits and stops waiting when the user ends the wait.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -12,12 +13,15 @@ class QTcpSocket;
 
 namespace vqz {
 
+class LineWait;
+
 enum class LineStatus {
     Ok,            // a whole line was read or written
     TimedOut,      // the wait expired; the connection stays open
     Closed,        // the peer closed the connection, or it broke; the client is now closed
     NotConnected,  // there was no open connection; nothing was sent or read
     Unencodable,   // the request holds a character that Windows-1251 cannot hold; nothing sent
+    Ended,         // the user ended the wait; the connection is closed, so no late reply stays
 };
 
 struct LineReply {
@@ -33,6 +37,9 @@ public:
     LineClient(const LineClient&) = delete;
     LineClient& operator=(const LineClient&) = delete;
 
+    // Null: waits block. The LineWait must outlive the client or be replaced first.
+    void SetWait(LineWait* wait) { wait_ = wait; }
+
     // Opens a connection, closing any open one first. False when it could not be opened within
     // timeoutMs; ErrorText then says why.
     bool Connect(const QString& host, quint16 port, int timeoutMs);
@@ -41,6 +48,8 @@ public:
     void Disconnect();
     // The reason of the last failure, for messages and logs.
     QString ErrorText() const { return error_; }
+    // Whether the last connect or request ended because the user ended its wait.
+    bool WaitEnded() const { return waitEnded_; }
 
     // Sends text followed by CR LF.
     LineStatus SendLine(const QString& text);
@@ -53,6 +62,12 @@ public:
 
 private:
     LineStatus Fail(LineStatus status, const QString& why);
+    // One slice of a wait with a LineWait: false when the user ended it.
+    bool WaitSlice();
+
+    LineWait* wait_ = nullptr;
+    bool waitEnded_ = false;
+    QString subject_;  // what a read waits for: the last command sent, or the service's address
 
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray pending_;  // received bytes not yet returned as a line

@@ -8,8 +8,10 @@ namespace vqz::configurator {
 AdapterPageValues AdapterPageLogic::Load() {
     client_.LoadPluginNames();
     client_.LoadAdapterSettings();
+    // What the service did not send now is not shown, and so cannot be sent back by Apply.
+    if (!client_.AdapterSettingsLoaded) return {client_.PluginNames, -1, {}, {}, false};
     return {client_.PluginNames, static_cast<int>(client_.PluginNames.indexOf(client_.StorageName)),
-            client_.DbHost, client_.DbPort};
+            client_.DbHost, client_.DbPort, true};
 }
 
 void AdapterPageLogic::Apply(const QString& plugin, const QString& dbHost, const QString& dbPort) {

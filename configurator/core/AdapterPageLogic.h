@@ -17,6 +17,7 @@ struct AdapterPageValues {
     int pluginIndex = -1;  // the service's current plug-in; -1: none of the list
     QString dbHost;
     QString dbPort;
+    bool loaded = false;  // the service sent its storage settings; else the page offers no Apply
 };
 
 class AdapterPageLogic {

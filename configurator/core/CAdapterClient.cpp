@@ -36,7 +36,7 @@ void CAdapterClient::ShowBox(const QString& caption, const QString& text) {
 }
 
 bool CAdapterClient::ConnectionBroke() {
-    ShowBox(Tr("mesConnectError", "Невозможно установить соединение с адаптером."), link_.ErrorText());
+    ShowBox(ConnectErrorText(), link_.ErrorText());
     return false;
 }
 
@@ -69,12 +69,19 @@ bool CAdapterClient::ConnectToAdapter() {
         link_.Disconnect();
         return false;
     }
+    connectedOnce_ = true;
     return true;
 }
 
-std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
+CAdapterClient::Link CAdapterClient::Ready() {
     // A reply that came after an earlier wait expired must not be taken for this one.
     link_.DiscardPending();
+    if (link_.IsConnected()) return Link::Open;
+    if (!connectedOnce_) return Link::NeverOpened;
+    return ConnectToAdapter() ? Link::Open : Link::Failed;
+}
+
+std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
     const LineReply reply = link_.Request(line, kRequestWaitMs);
     if (reply.Ok() && reply.line.toUpper() != QLatin1String(refusal.reply)) return reply.line;
     const QString caption = refusal.captionKey ? Tr(refusal.captionKey, "Ошибка.") : Fixed("Ошибка.");
@@ -83,18 +90,20 @@ std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refus
 }
 
 bool CAdapterClient::LoadAdapterSettings() {
-    if (!link_.IsConnected()) return true;
+    AdapterSettingsLoaded = false;
+    if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
     const auto reply = Exchange(QStringLiteral("GET_ADAPTER|"),
                                 {"GET_ADAPTER|0|", "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
     StorageName = GetField(*reply, 2, kBar);
     DbHost = GetField(*reply, 3, kBar);
     DbPort = GetField(*reply, 4, kBar);
+    AdapterSettingsLoaded = true;
     return true;
 }
 
 bool CAdapterClient::SaveAdapterSettings(const QString& line) {
-    if (!link_.IsConnected()) return true;
+    if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
     if (!Exchange(line, {"SET_ADAPTER|0|", "mesSaveOptError", kSaveOptError, "mesError"})) return false;
     if (!StorageChanged) return true;
     // The service drops every connection while it switches its storage plug-in.
@@ -106,7 +115,7 @@ bool CAdapterClient::SaveAdapterSettings(const QString& line) {
 }
 
 bool CAdapterClient::LoadCoreOptions() {
-    if (!link_.IsConnected()) return true;
+    if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
     const auto reply = Exchange(QStringLiteral("GET_OPTIONS|"),
                                 {"GET_OPTIONS|0|", "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
@@ -118,12 +127,12 @@ bool CAdapterClient::LoadCoreOptions() {
 }
 
 bool CAdapterClient::SaveCoreOptions(const QString& line) {
-    if (!link_.IsConnected()) return true;
+    if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
     return Exchange(line, {"SET_OPTIONS|0|", "mesSaveOptError", kSaveOptError, nullptr}).has_value();
 }
 
 void CAdapterClient::LoadPluginNames() {
-    if (!link_.IsConnected()) return;
+    if (Ready() != Link::Open) return;
     const auto reply = Exchange(QStringLiteral("GET_BASE_PLUGINS|"),
                                 {"GET_BASE_PLUGINS|0", "mesLoadDataError", kLoadDataError, "mesError"});
     if (!reply) return;

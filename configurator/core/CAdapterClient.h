@@ -1,9 +1,10 @@
 #pragma once
 // The configurator's one connection to the adapter service, the settings file that names the
 // service ("adapter_cfg.ini"), and the values that the pages show and send: the service's
-// storage settings, the core options and the storage plug-in names. Every refusal, expired
-// wait and failed connection is shown in a message box here and returned as false; without a
-// connection a request sends nothing and reports success.
+// storage settings, the core options and the storage plug-in names. Every refusal, expired or
+// ended wait and failed connection is shown in a message box here and returned as false. Before
+// the first connection a request sends nothing and reports success; once connected, a request
+// that finds the connection gone (the service restarted or switched its plug-in) connects afresh.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -45,6 +46,8 @@ public:
 
     bool ConnectToAdapter();
     bool IsConnected() const { return link_.IsConnected(); }
+    // How the waits let the program run; null: they block. Must outlive its use here.
+    void SetWait(LineWait* wait) { link_.SetWait(wait); }
 
     bool LoadAdapterSettings();
     // line: the complete SET_ADAPTER request.
@@ -60,6 +63,8 @@ public:
     QString Password;
     QString DbHost = QStringLiteral("192.168.0.10");
     QString DbPort = QStringLiteral("25748");
+    // Whether the last GET_ADAPTER was answered: until then DbHost and DbPort are only presets.
+    bool AdapterSettingsLoaded = false;
     QString StorageName;
     QString Modem;
     QString ComPort;
@@ -69,6 +74,12 @@ public:
     QStringList PluginNames;
 
 private:
+    enum class Link { Open, NeverOpened, Failed };
+    // Before a request: drops what arrived unasked (and so notices a connection the service has
+    // closed) and connects afresh when the connection that was open is gone. Failed: the fresh
+    // connect failed and its box was shown.
+    Link Ready();
+
     struct Refusal {
         const char* reply;           // the upper-cased reply that means refusal
         const char* textKey;         // message text lookup
@@ -87,6 +98,7 @@ private:
     ProgramEnd& programEnd_;
     std::string settingsPath_;
     LineClient link_;
+    bool connectedOnce_ = false;
 };
 
 }  // namespace vqz::configurator

@@ -23,12 +23,13 @@ CAdapterInterface::CAdapterInterface(const PageContext& context) : logic_(contex
     MakeLabel(baseParamGroup_, "PortLabel", Tr("mesPort", "Порт:"), 9, 43, 50, 21);
     ipPort_ = MakeEdit(baseParamGroup_, "IPPort", 109, 40, 50, 21);
     ipPort_->setReadOnly(true);
-    MakeLabel(baseParamGroup_, "UserLabel", Tr("mesUser", "Пользователь:"), 9, 68, 109, 21);
+    MakeLabel(baseParamGroup_, "UserLabel", Tr("mesUser", "Пользователь"), 9, 68, 109, 21);
     user_ = MakeEdit(baseParamGroup_, "User", 109, 65, 179, 21);
-    MakeLabel(baseParamGroup_, "PassLabel", Tr("mesPass", "Пароль:"), 9, 93, 69, 21);
+    MakeLabel(baseParamGroup_, "PassLabel", Tr("mesPass", "Пароль"), 9, 93, 69, 21);
     pass_ = MakeEdit(baseParamGroup_, "Pass", 109, 90, 179, 21);
-    pass_->setEchoMode(QLineEdit::Password);
+    UseStarEcho(pass_);
     applyButton_ = MakeApplyButton(panel, "ApplyButton2", context.applyGlyph);
+    applyButton_->setEnabled(values.loaded);
     FillBox(baseBox_, values.plugins, values.pluginIndex);
     ipAddr_->setText(values.dbHost);
     ipPort_->setText(values.dbPort);

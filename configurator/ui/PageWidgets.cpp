@@ -33,6 +33,9 @@ QComboBox* MakeBox(QWidget* parent, const char* name, int left, int top, int wid
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // A name is taken as typed: no completion from the list, which would replace a name typed
+    // in another case, or in part, by the item it resembles.
+    box->setCompleter(nullptr);
     box->resize(width, box->sizeHint().height());
     return Place(box, name, left, top);
 }
@@ -55,6 +58,11 @@ QPushButton* MakeApplyButton(QWidget* parent, const char* name, const QIcon& gly
     auto* button = new QPushButton(glyph, QStringLiteral("Apply"), parent);
     button->resize(75, 25);
     return Place(button, name, 230, 300);
+}
+
+void UseStarEcho(QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*"
 }
 
 void UseFormLook(QWidget* form) {

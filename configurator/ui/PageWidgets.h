@@ -23,6 +23,8 @@ QPushButton* MakeApplyButton(QWidget* parent, const char* name, const QIcon& gly
 // The look that the windows' fixed places are made for: an 11-pixel font, and group boxes whose
 // caption sits on the frame, so that the controls placed from a group's top edge lie inside it.
 void UseFormLook(QWidget* form);
+// A password edit that shows "*" for each character.
+void UseStarEcho(QLineEdit* edit);
 // Fills a box and selects one entry (-1: none, the box's text then empty).
 void FillBox(QComboBox* box, const QStringList& items, int selected);
 

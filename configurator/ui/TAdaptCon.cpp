@@ -1,6 +1,7 @@
 #include "configurator/ui/TAdaptCon.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +23,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
     return button;
 }
 
-QLineEdit* MakeReadOnlyEdit(QWidget* parent, const char* name, int top, const QString& text) {
-    QLineEdit* edit = MakeEdit(parent, name, 104, top, 89, 21);
+QLineEdit* MakeReadOnlyEdit(QWidget* parent, const char* name, int left, int top, const QString& text) {
+    QLineEdit* edit = MakeEdit(parent, name, left, top, 89, 21);
     edit->setReadOnly(true);
     edit->setText(text);
     return edit;
@@ -41,16 +42,27 @@ TAdaptCon::TAdaptCon(CAdapterClient& client, ProgramEnd& programEnd, QWidget* ma
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     const ConnectionFields shown = logic_.Create();
     auto* adapter = MakeGroup(this, "GroupBox1", Tr("mesAdapter", "Адаптер"), 2, 0, 207, 70);
-    MakeLabel(adapter, "Label1", Tr("mesIPAdapter", "IP адаптера"), 12, 19, 88, 17);
-    MakeLabel(adapter, "Label2", Tr("mesPortAdapter", "Порт адаптера"), 12, 42, 88, 17);
-    ip_ = MakeReadOnlyEdit(adapter, "IP", 16, shown.ip);
-    port_ = MakeReadOnlyEdit(adapter, "Port", 40, shown.port);
+    const QLabel* labels[] = {MakeLabel(adapter, "Label1", Tr("mesIPAdapter", "IP адаптера"), 12, 19, 88, 17),
+                              MakeLabel(adapter, "Label2", Tr("mesPortAdapter", "Порт адаптера"), 12, 42, 88, 17),
+                              nullptr, nullptr};
     auto* account = MakeGroup(this, "GroupBox2", Tr("mesAut", "Аутентификация"), 3, 70, 206, 70);
-    MakeLabel(account, "Label3", Tr("mesUser", "Пользователь"), 12, 19, 88, 17);
-    MakeLabel(account, "Label4", Tr("mesPass", "Пароль"), 12, 42, 88, 17);
-    user_ = MakeReadOnlyEdit(account, "User", 16, shown.user);
-    pass_ = MakeReadOnlyEdit(account, "Pass", 40, shown.password);
-    pass_->setEchoMode(QLineEdit::Password);
+    labels[2] = MakeLabel(account, "Label3", Tr("mesUser", "Пользователь"), 12, 19, 88, 17);
+    labels[3] = MakeLabel(account, "Label4", Tr("mesPass", "Пароль"), 12, 42, 88, 17);
+    // The edits stand right of the widest label (a label sizes itself to its text); where that
+    // is further right than designed, the groups and the dialog widen with them.
+    int editLeft = 104;
+    for (const QLabel* label : labels) editLeft = std::max(editLeft, label->geometry().right() + 6);
+    const int wider = editLeft - 104;
+    if (wider > 0) {
+        setFixedSize(width() + wider, height());
+        adapter->resize(adapter->width() + wider, adapter->height());
+        account->resize(account->width() + wider, account->height());
+    }
+    ip_ = MakeReadOnlyEdit(adapter, "IP", editLeft, 16, shown.ip);
+    port_ = MakeReadOnlyEdit(adapter, "Port", editLeft, 40, shown.port);
+    user_ = MakeReadOnlyEdit(account, "User", editLeft, 16, shown.user);
+    pass_ = MakeReadOnlyEdit(account, "Pass", editLeft, 40, shown.password);
+    UseStarEcho(pass_);
     QPushButton* cancel = MakeButton(this, "Cancel_Btn", "Cancel", 17);
     QPushButton* ok = MakeButton(this, "OK_Btn", "OK", 117);
     ok->setDefault(true);

@@ -58,6 +58,9 @@ TMainForm::TMainForm(CAdapterClient& client, Prompts& prompts, FolderPicker& fol
 }
 
 void TMainForm::ModulesChange(QTreeWidgetItem* node) {
+    // A node made current without a click (the tree's first focus makes the first node current)
+    // is selected too, so that it looks like the node whose page is shown.
+    if (node && !node->isSelected()) node->setSelected(true);
     if (!arranged_) {
         auto* treeLayout = new QVBoxLayout(moduleBox_);
         treeLayout->addWidget(modules_);

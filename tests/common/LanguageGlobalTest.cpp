@@ -32,3 +32,21 @@ TEST(LanguageGlobal, EmptyFileNameMeansProgramFolder) {
     CLanguage table("", "Flowsmith");
     EXPECT_EQ(table.FileName(), JoinPath(ProgramFolder(), "language.ini"));
 }
+
+// A reset table reads and fills its own file; keys looked up with another default than before
+// are reported once each, whatever table was current.
+TEST(LanguageGlobal, ResetTableAndDefaultConflicts) {
+    TempDir dir;
+    ResetLanguageTable("Parlowen", dir.file("first.ini"));
+    EXPECT_EQ(Translate("mesCheck", "Ошибка!"), "Ошибка!");
+    ResetLanguageTable("Parlowen", dir.file("second.ini"));
+    EXPECT_EQ(Translate("MESCHECK", "Ошибка!!!"), "Ошибка!!!");  // a fresh file: its own default
+    EXPECT_EQ(Translate("mesCheck", "Ошибка?"), "Ошибка!!!");
+    EXPECT_EQ(TranslateCommon("mesCheck", "Другая"), "Другая");  // another section, another key
+    EXPECT_NE(ReadFile(dir.file("first.ini")).find("mesCheck"), std::string::npos);
+    std::vector<std::string> conflicts;
+    for (const std::string& c : DefaultConflicts())
+        if (c.find("mesCheck") != std::string::npos || c.find("MESCHECK") != std::string::npos) conflicts.push_back(c);
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0], "Parlowen/MESCHECK: Ошибка! | Ошибка!!!");
+}

@@ -2,7 +2,12 @@
 // how their replies and refusals are judged, and the settings file.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+
 #include "ClientFixture.h"
+#include "qtsupport/LineWait.h"
 #include "configurator/core/GetField.h"
 #include "platform/IniFile.h"
 
@@ -73,7 +78,7 @@ TEST_F(AdapterClient, AnUnreachableServiceIsShownWithTheReason) {
     client.AdapterPort = port;
     EXPECT_FALSE(client.ConnectToAdapter());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером."));
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
     EXPECT_FALSE(prompts.shown[0].text.isEmpty());
 }
 
@@ -83,7 +88,7 @@ TEST_F(AdapterClient, AConnectionDroppedDuringTheExchangeIsAFailedConnectionNotA
     ASSERT_FALSE(Connect());
     EXPECT_FALSE(client.IsConnected());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером."));
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
     EXPECT_FALSE(prompts.shown[0].text.isEmpty());
     EXPECT_NE(prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
 }
@@ -159,7 +164,7 @@ TEST_F(AdapterClient, RefusalsAndExpiredWaitsKeepTheValuesAndShowTheirBox) {
     EXPECT_EQ(client.StorageName, QStringLiteral("kept"));
 }
 
-TEST_F(AdapterClient, AConnectionClosedByTheServiceIsAFailedRequest) {
+TEST_F(AdapterClient, AConnectionClosedByTheServiceIsAFailedRequestAndTheNextConnectsAfresh) {
     closing.insert("GET_OPTIONS");
     replies.erase("GET_OPTIONS");
     ASSERT_TRUE(Connect());
@@ -167,8 +172,65 @@ TEST_F(AdapterClient, AConnectionClosedByTheServiceIsAFailedRequest) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение."));
     EXPECT_FALSE(client.IsConnected());
-    EXPECT_TRUE(client.LoadCoreOptions());  // from now on nothing is sent
+    // The next request connects afresh: greeting, CONNECT_DB, then the request itself.
+    closing.clear();
+    replies["GET_OPTIONS"] = "GET_OPTIONS|M|COM1|/w|/t|";
+    EXPECT_TRUE(client.LoadCoreOptions());
+    EXPECT_EQ(client.Modem, QStringLiteral("M"));
+    EXPECT_EQ(server->Connections(), 2);
+    EXPECT_EQ(Received().filter(QStringLiteral("CONNECT_DB|")).size(), 2);
     EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+// The service closes every connection when another client switches its plug-in, or when it
+// restarts: the page loads and Apply that follow are never silent.
+TEST_F(AdapterClient, AfterTheServiceWentAwayEveryRequestSaysSo) {
+    replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|";
+    ASSERT_TRUE(Connect());
+    server.reset();  // the service stops
+    QElapsedTimer clock;
+    clock.start();
+    const std::function<bool()> requests[] = {
+        [&] { return client.LoadCoreOptions(); },
+        [&] { return client.LoadAdapterSettings(); },
+        [&] { return client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|x|h|1|0|")); },
+        [&] { return client.SaveCoreOptions(QStringLiteral("SET_OPTIONS|a|b|c|d|")); },
+        [&] { client.LoadPluginNames(); return false; },
+    };
+    for (const auto& request : requests) {
+        prompts.shown.clear();
+        EXPECT_FALSE(request());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(client.AdapterSettingsLoaded);
+}
+
+// A client whose waits run the event loop, as the program's do.
+TEST_F(AdapterClient, AnEndedWaitIsShownAndTheNextRequestConnectsAfresh) {
+    EventLoopWait wait;
+    client.SetWait(&wait);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    replies.erase("GET_OPTIONS");  // no reply: only the user ends the wait
+    ASSERT_TRUE(Connect());
+    QTimer::singleShot(300, [&] {
+        EXPECT_TRUE(wait.Waiting());
+        wait.EndWait();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(client.LoadCoreOptions());
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_FALSE(client.IsConnected());
+    replies["GET_OPTIONS"] = "GET_OPTIONS|M|COM1|/w|/t|";
+    EXPECT_TRUE(client.LoadCoreOptions());
+    EXPECT_EQ(server->Connections(), 2);
 }
 
 TEST_F(AdapterClient, PluginListFollowsTheAnnouncedCount) {

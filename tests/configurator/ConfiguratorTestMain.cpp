@@ -1,10 +1,11 @@
 // Test entry for the configurator: an application object on the offscreen platform and the
-// configurator's message table in a temporary folder.
+// configurator's message table in a temporary folder, fresh for each test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "common/Language.h"
+#include "tests/common/LanguagePerTest.h"
 #include "tests/platform/TempDir.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     vqz::test::TempDir folder;
     vqz::InitLanguage("Quintaro", folder.file("language.ini"));
+    vqz::test::UseFreshLanguagePerTest("Quintaro");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

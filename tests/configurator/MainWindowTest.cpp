@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QStyle>
+#include <QTest>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +148,62 @@ TEST_F(Windows, ApplyingAnotherPluginEndsTheProgramAfterTheNotice) {
     EXPECT_EQ(programEnd.delays, std::vector<int>{5000});
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Информация."));
+}
+
+// A name typed into the box is sent as typed: in another case it is another plug-in, and a part
+// of a name is not completed to the item it begins.
+TEST_F(Windows, APluginNameIsSentAsTyped) {
+    Connect();
+    SelectNode(1);
+    auto* plugins = Find<QComboBox>("BaseBox");
+    for (const char* typed : {"vav avevud 1.0", "VAV Av"}) {
+        SCOPED_TRACE(typed);
+        plugins->lineEdit()->clear();
+        QTest::keyClicks(plugins->lineEdit(), QString::fromUtf8(typed));
+        QTest::keyClick(plugins->lineEdit(), Qt::Key_Return);
+        Find<QPushButton>("ApplyButton2")->click();
+        EXPECT_EQ(Received().last(), QStringLiteral("SET_ADAPTER|%1|127.0.0.1|3306|1|").arg(QString::fromUtf8(typed)));
+    }
+    SelectNode(0);
+    auto* modem = Find<QComboBox>("DeviceBox");
+    modem->lineEdit()->clear();
+    QTest::keyClicks(modem->lineEdit(), QStringLiteral("b"));
+    QTest::keyClick(modem->lineEdit(), Qt::Key_Return);
+    Find<QPushButton>("ApplyButton")->click();
+    EXPECT_TRUE(Received().last().startsWith(QStringLiteral("SET_OPTIONS|b|"))) << Received().last().toStdString();
+}
+
+// A page whose GET_ADAPTER failed shows no database values and offers no Apply.
+TEST_F(Windows, AnAdapterPageWithoutTheServicesSettingsShowsNone) {
+    Connect();
+    replies.erase("GET_ADAPTER");
+    SelectNode(1);
+    ASSERT_EQ(prompts.shown.size(), 1u);  // the failed load is shown
+    EXPECT_TRUE(Find<QLineEdit>("IPAddr")->text().isEmpty());
+    EXPECT_TRUE(Find<QLineEdit>("IPPort")->text().isEmpty());
+    EXPECT_FALSE(Find<QPushButton>("ApplyButton2")->isEnabled());
+}
+
+TEST_F(Windows, FirstNodeLooksSelectedPasswordsEchoStarsAndLabelsAreWhole) {
+    Connect();
+    QTreeWidget* tree = forms->MainForm->Modules();
+    tree->setFocus();  // the tree's first focus makes the first node current
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    ASSERT_NE(forms->MainForm->Pages().Core(), nullptr);
+    EXPECT_TRUE(tree->topLevelItem(0)->isSelected());
+    auto* dialogPass = forms->AdaptCon->findChild<QLineEdit*>(QStringLiteral("Pass"));
+    EXPECT_EQ(dialogPass->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, dialogPass), '*');
+    SelectNode(1);
+    auto* pagePass = Find<QLineEdit>("Pass");
+    EXPECT_EQ(pagePass->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, pagePass), '*');
+    const std::pair<const char*, const char*> rows[] = {{"Label1", "IP"}, {"Label2", "Port"}, {"Label3", "User"}, {"Label4", "Pass"}};
+    for (const auto& [label, edit] : rows) {
+        auto* shown = forms->AdaptCon->findChild<QLabel*>(QString::fromLatin1(label));
+        auto* beside = forms->AdaptCon->findChild<QLineEdit*>(QString::fromLatin1(edit));
+        EXPECT_GE(shown->width(), shown->sizeHint().width()) << label;
+        EXPECT_LT(shown->geometry().right(), beside->geometry().left()) << label;
+        EXPECT_LE(beside->geometry().right(), beside->parentWidget()->width()) << edit;
+    }
 }
 
 }  // namespace

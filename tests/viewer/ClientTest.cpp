@@ -2,7 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 
+#include "qtsupport/LineWait.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/FakeLineServer.h"
@@ -81,7 +84,10 @@ TEST(CClient, ConnectWithoutServiceOrGreetingOrReply) {
     CClient nothing(dir.file("p.ini"), prompts);
     EXPECT_FALSE(nothing.ConnectDB());
     EXPECT_TRUE(prompts.shown.empty());
+    // Each request tries to connect afresh, and says why it could not.
     EXPECT_EQ(nothing.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
+    EXPECT_TRUE(nothing.FailureReason().startsWith(QStringLiteral("Невозможно установить соединение с адаптером.")))
+        << nothing.FailureReason().toStdString();
     EXPECT_FALSE(nothing.DeleteSession(QStringLiteral("1")));
     EXPECT_TRUE(nothing.DisconnectDB());
 
@@ -160,7 +166,8 @@ TEST(CClient, DeletesCountAnythingButTheFailureReplyAsDone) {
     const struct {
         QByteArray reply;
         bool done;
-    } cases[] = {{"DELETE_SESSION|1|\r\n", true}, {"DELETE_SESSION|0|\r\n", false}, {"DELETE_SESSION|\r\n", true}, {{}, false}};
+    } cases[] = {{"DELETE_SESSION|1|\r\n", true}, {"DELETE_SESSION|0|\r\n", false}, {"DELETE_SESSION|\r\n", true},
+                 {"\r\n", true}, {"ERROR|unknown|\r\n", false}, {{}, false}};
     for (const auto& c : cases) {
         deleteReply = c.reply;
         EXPECT_EQ(f.client.DeleteSession(QStringLiteral("3")), c.done) << c.reply.toStdString();
@@ -170,6 +177,100 @@ TEST(CClient, DeletesCountAnythingButTheFailureReplyAsDone) {
     EXPECT_FALSE(f.client.DisconnectDB());
     EXPECT_FALSE(f.client.IsConnected());
     EXPECT_TRUE(f.client.DisconnectDB());
+}
+
+// With the waits the program uses (up to 10,000 s for the listing), a reply that names another
+// command, or an empty one, ends the request at once instead of waiting the whole time out.
+TEST(CClient, FirstLineIsTheReplyAndAnotherCommandIsAFailureAtOnce) {
+    ClientOnFake f([](const QByteArray& line) {
+        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{"ERROR|unknown|\r\n"};
+        if (line == "GET_SESS_INFO|1|") return FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n"};
+        if (line == "GET_SESS_INFO|2|") return FakeAnswer{"GET_SESS_INFO|<LogFile/>|\r\n"};
+        if (line.startsWith("DELETE_SESSION|")) return FakeAnswer{"\r\n"};
+        return Accepting(line, {});
+    });
+    f.client.Timeouts() = CClient::Waits{};
+    ASSERT_TRUE(f.client.ConnectDB());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
+    EXPECT_TRUE(f.client.FailureReason().contains(QStringLiteral("ERROR|unknown|")));
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("1")), QStringLiteral("GET_SESS_INFO|0|"));
+    EXPECT_TRUE(f.client.DeleteSession(QStringLiteral("3")));  // an empty line is a delete done
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<LogFile/>"));
+    EXPECT_EQ(f.server.Connections(), 1);
+}
+
+// A client whose waits run the event loop, as the window's do.
+struct WaitingClient : ClientOnFake {
+    EventLoopWait wait;
+    int ticks = 0;
+    QTimer ticker;
+
+    explicit WaitingClient(FakeLineServer::Script script, QByteArray greeting = "Client connected...\r\n")
+        : ClientOnFake(std::move(script), std::move(greeting)) {
+        client.Timeouts() = CClient::Waits{};
+        client.SetWait(&wait);
+        QObject::connect(&ticker, &QTimer::timeout, [this] { ++ticks; });
+        ticker.start(10);
+    }
+    // Ends the wait in progress after the given time, as the user's Escape would.
+    void EndWaitAfter(int ms) {
+        QTimer::singleShot(ms, [this] {
+            EXPECT_TRUE(wait.Waiting());
+            wait.EndWait();
+        });
+    }
+};
+
+TEST(CClient, EndedWaitIsAFailureAndTheNextRequestConnectsAfresh) {
+    bool answer = false;
+    WaitingClient f([&](const QByteArray& line) {
+        if (line == "GET_ALL_SESSIONS|") return answer ? FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n"} : FakeAnswer{};
+        return Accepting(line, {});
+    });
+    ASSERT_TRUE(f.client.ConnectDB());
+    QElapsedTimer clock;
+    clock.start();
+    f.EndWaitAfter(300);
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_GE(f.ticks, 5);  // the program's timers ran while the client waited
+    EXPECT_EQ(f.client.FailureReason(), QStringLiteral("Ожидание прервано."));
+    EXPECT_FALSE(f.client.IsConnected());
+
+    answer = true;
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("<LogFile/>"));
+    EXPECT_EQ(f.server.Connections(), 2);
+    const auto received = f.server.Received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(), [](const QByteArray& l) { return l.startsWith("CONNECT_DB|"); }), 2);
+
+    // A connect whose wait is ended (here the greeting's) fails the same way.
+    WaitingClient silent([](const QByteArray& line) { return Accepting(line, {}); }, {});
+    silent.EndWaitAfter(300);
+    clock.restart();
+    EXPECT_FALSE(silent.client.ConnectDB());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(silent.client.FailureReason(), QStringLiteral("Ожидание прервано."));
+}
+
+TEST(CClient, ConnectionClosedByTheServiceIsOpenedAfreshByTheNextRequest) {
+    WaitingClient f([](const QByteArray& line) {
+        // The service restarts after its answer: the connection is closed.
+        if (line == "DELETE_SESSION|1|") return FakeAnswer{"DELETE_SESSION|1|\r\n", 0, true};
+        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n"};
+        return Accepting(line, {});
+    });
+    ASSERT_TRUE(f.client.ConnectDB());
+    EXPECT_TRUE(f.client.DeleteSession(QStringLiteral("1")));
+    QThread::msleep(200);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("<LogFile/>"));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(f.server.Connections(), 2);
+
 }
 
 TEST(CClient, UnansweredDisconnectKeepsTheConnection) {

@@ -57,10 +57,10 @@ TEST_F(Journal, FirstShowConnectsAndLaysOutTheSessionGrid) {
     ScriptedPrompts prompts2;
     JournalController failed(prompts2, {[&]() -> JournalSource& { return down; }, [] {}, {}});
     failed.FirstShow();
-    EXPECT_EQ(failed.Panels()[1], "Ошибка!!!");
+    EXPECT_EQ(failed.Panels()[1], "Ошибка!");
     ASSERT_EQ(prompts2.shown.size(), 1u);
     EXPECT_EQ(prompts2.shown[0].icon, PromptIcon::Error);
-    EXPECT_EQ(prompts2.shown[0].text, "Ошибка при соединении с адаптером базы данных! Проверьте параметры соединения!");
+    EXPECT_EQ(prompts2.shown[0].text, "Невозможно установить соединение с адаптером. Проверьте параметры.");
 }
 
 TEST_F(Journal, AllSessionsFillsRowsByPositionAndSizesColumnsByTheLastRow) {
@@ -153,7 +153,7 @@ TEST_F(Journal, QueryViewAndCancelledQuery) {
     queryAccepted = false;
     journal.Query();
     EXPECT_EQ(journal.ViewMode(), "Query");
-    EXPECT_EQ(journal.Panels()[5], "Запрос");
+    EXPECT_EQ(journal.Panels()[5], "Выборка по сессиям");
     EXPECT_EQ(journal.Grid().RowCount(), 3);  // kept
     EXPECT_EQ(service.calls.filter("query").size(), 0);
 

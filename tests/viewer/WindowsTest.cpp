@@ -122,7 +122,7 @@ TEST_F(MainWindow, CloseDisconnectsAndAlwaysCloses) {
     form.Grid()->setFocus();
     QTest::keyClick(form.Grid(), Qt::Key_X, Qt::ControlModifier);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Вы хотите выйти?");
+    EXPECT_EQ(prompts.shown[0].text, "Вы уверены?");
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
     EXPECT_TRUE(form.isVisible());
     prompts.answers = {PromptAnswer::Yes};
@@ -263,9 +263,14 @@ TEST(ParlowenForms, MenuCommandsOpenTheirWindowsThroughPrompts) {
         trigger("mi_About");
         QStringList shown;
         for (const auto& s : prompts.shown) shown << s.kind + " " + s.text;
-        // The query was taken and sent; with no service it fails as a failed request does.
-        EXPECT_EQ(shown, (QStringList{"dialog TQueryForm", "message Ошибка при получении данных!", "dialog TOptionForm",
-                                      "dialog TWaveForm", "dialog FVQZAbout"}));
+        // The query was taken; with no service the client tried to connect afresh, and the
+        // failure says that it could not.
+        ASSERT_EQ(shown.size(), 5);
+        EXPECT_TRUE(shown[1].startsWith("message Ошибка при получении данных!\nНевозможно установить соединение с адаптером."))
+            << shown[1].toStdString();
+        shown[1] = "message";
+        EXPECT_EQ(shown, (QStringList{"dialog TQueryForm", "message", "dialog TOptionForm", "dialog TWaveForm",
+                                      "dialog FVQZAbout"}));
         EXPECT_EQ(forms.MainForm->Controller().LastQuery().type, "2");
     }
     CClient::ReleaseInstance();

@@ -1,6 +1,5 @@
 #include "viewer/core/CClient.h"
 
-#include <QDeadlineTimer>
 #include <QStringList>
 
 #include "qtsupport/Prompts.h"
@@ -42,16 +41,39 @@ void CClient::ReleaseInstance() { gInstance.reset(); }
 
 bool CClient::HasInstance() { return gInstance != nullptr; }
 
-LineReply CClient::Exchange(const QString& command, const QString& line, int waitMs) {
-    const QDeadlineTimer deadline(waitMs);
-    line_.DiscardPending();  // what arrived unasked is a late answer to an earlier request
-    const LineStatus sent = line_.SendLine(line);
-    if (sent != LineStatus::Ok) return {sent, {}};
-    for (;;) {
-        LineReply reply = line_.ReadLine(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
-        if (!reply.Ok()) return reply;
-        if (reply.line.section(QLatin1Char('|'), 0, 0).compare(command, Qt::CaseInsensitive) == 0) return reply;
+void CClient::NoteFailure(LineStatus status) {
+    lastStatus_ = status;
+    switch (status) {
+        case LineStatus::Ended: reason_ = Tr("mesWaitEnded", "Ожидание прервано."); break;
+        case LineStatus::TimedOut: reason_ = Tr("mesNoReply", "Адаптер не ответил за отведенное время."); break;
+        case LineStatus::Closed: reason_ = Tr("mesConnectionLost", "Адаптер закрыл соединение."); break;
+        default: reason_ = line_.ErrorText(); break;
     }
+}
+
+std::optional<QString> CClient::Ask(const QString& command, const QString& line, int waitMs) {
+    reason_.clear();
+    lastStatus_ = LineStatus::Ok;
+    // What arrived unasked is a late answer to an earlier request; dropping it also notices a
+    // connection that the service has closed meanwhile.
+    line_.DiscardPending();
+    if (!line_.IsConnected() && !ConnectDB()) return std::nullopt;
+    const LineStatus sent = line_.SendLine(line);
+    if (sent != LineStatus::Ok) {
+        NoteFailure(sent);
+        return std::nullopt;
+    }
+    const LineReply reply = line_.ReadLine(waitMs);
+    if (!reply.Ok()) {
+        NoteFailure(reply.status);
+        return std::nullopt;
+    }
+    const QString named = reply.line.section(QLatin1Char('|'), 0, 0);
+    if (!named.isEmpty() && named.compare(command, Qt::CaseInsensitive) != 0) {
+        reason_ = Tr("mesWrongReply", "Ответ адаптера не относится к запросу: %1").arg(reply.line);
+        return std::nullopt;
+    }
+    return reply.line;
 }
 
 bool CClient::ConnectDB() {
@@ -59,9 +81,21 @@ bool CClient::ConnectDB() {
         bool numeric = false;
         int port = settings_.Port().trimmed().toInt(&numeric);
         if (!numeric) port = 3333;
+        const QString cannot = Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры.");
+        reason_ = cannot;
         if (port < 1 || port > 65535) return false;
-        if (!line_.Connect(settings_.Ip(), static_cast<quint16>(port), waits_.connect)) return false;
-        line_.ReadLine(waits_.connect);  // the greeting; an expired wait is no failure
+        if (!line_.Connect(settings_.Ip(), static_cast<quint16>(port), waits_.connect)) {
+            if (line_.WaitEnded())
+                NoteFailure(LineStatus::Ended);
+            else
+                reason_ = cannot + QLatin1Char(' ') + line_.ErrorText();
+            return false;
+        }
+        // The greeting; an expired wait is no failure, an ended one is.
+        if (line_.ReadLine(waits_.connect).status == LineStatus::Ended) {
+            NoteFailure(LineStatus::Ended);
+            return false;
+        }
         const QString user = settings_.DbUser(), password = settings_.DbPassword();
         if (BreaksTheLine(user) || BreaksTheLine(password)) {
             line_.Disconnect();
@@ -70,19 +104,24 @@ bool CClient::ConnectDB() {
         const QString request =
             RequestLine("CONNECT_DB", {QStringLiteral("127.0.0.1"), user, password, QStringLiteral("MyBase"),
                                        QStringLiteral("3306"), QString(), QStringLiteral("0")});
-        const LineReply reply = Exchange(QStringLiteral("CONNECT_DB"), request, waits_.connect);
-        if (reply.status == LineStatus::TimedOut) return false;
+        // Any line but a refusal accepts the connection.
+        const LineStatus sent = line_.SendLine(request);
+        const LineReply reply = sent == LineStatus::Ok ? line_.ReadLine(waits_.connect) : LineReply{sent, {}};
+        if (reply.status == LineStatus::TimedOut) {
+            NoteFailure(reply.status);
+            return false;
+        }
         if (!reply.Ok()) {
+            NoteFailure(reply.status);
             line_.Disconnect();
             return false;
         }
         if (reply.line.toUpper() == QStringLiteral("CONNECT_DB|0|")) {
-            prompts_.Message(Tr("mesAccessDen", "Доступ запрещен."),
-                             Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры."),
-                             PromptIcon::None, PromptButtons::Ok);
+            prompts_.Message(Tr("mesAccessDen", "Доступ запрещен."), cannot, PromptIcon::None, PromptButtons::Ok);
             line_.Disconnect();
             return false;
         }
+        reason_.clear();
         return true;
     } catch (...) {
         return false;
@@ -92,10 +131,10 @@ bool CClient::ConnectDB() {
 bool CClient::DisconnectDB() {
     if (!line_.IsConnected()) return true;
     try {
-        const LineReply reply = Exchange(QStringLiteral("DISCONNECT_DB"), QStringLiteral("DISCONNECT_DB|"), waits_.disconnect);
-        if (reply.status == LineStatus::TimedOut) return false;
+        const auto reply = Ask(QStringLiteral("DISCONNECT_DB"), QStringLiteral("DISCONNECT_DB|"), waits_.disconnect);
+        if (!reply && lastStatus_ == LineStatus::TimedOut) return false;
         line_.Disconnect();
-        return reply.Ok() && reply.line == QStringLiteral("DISCONNECT_DB|1|");
+        return reply == QStringLiteral("DISCONNECT_DB|1|");
     } catch (...) {
         line_.Disconnect();
         return false;
@@ -105,15 +144,14 @@ bool CClient::DisconnectDB() {
 QString CClient::DataRequest(const char* command, const QStringList& arguments, int waitMs) {
     const QString failure = FailureReply(command);
     try {
-        if (!line_.IsConnected()) return failure;
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return failure;
-        const LineReply reply = Exchange(QString::fromLatin1(command), RequestLine(command, arguments), waitMs);
-        if (!reply.Ok() || reply.line == failure) return failure;
-        // The storage wrote no text (no such session, or no storage behind the connection):
-        // there is nothing to show, which is a failure, not an XML text of "|".
-        if (reply.line == QString::fromLatin1(command) + QStringLiteral("||")) return failure;
-        return ExtractReplyData(reply.line, 2, QLatin1Char('|'));
+        const auto reply = Ask(QString::fromLatin1(command), RequestLine(command, arguments), waitMs);
+        // An empty line, or the command with an empty text (no such session, or no storage
+        // behind the connection): there is nothing to show, which is a failure too.
+        if (!reply || reply->isEmpty() || *reply == failure || *reply == QString::fromLatin1(command) + QStringLiteral("||"))
+            return failure;
+        return ExtractReplyData(*reply, 2, QLatin1Char('|'));
     } catch (...) {
         return failure;
     }
@@ -121,11 +159,11 @@ QString CClient::DataRequest(const char* command, const QStringList& arguments, 
 
 bool CClient::DeleteRequest(const char* command, const QStringList& arguments) {
     try {
-        if (!line_.IsConnected()) return false;
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return false;
-        const LineReply reply = Exchange(QString::fromLatin1(command), RequestLine(command, arguments), waits_.request);
-        return reply.Ok() && reply.line != FailureReply(command);
+        // Any reply but the failure reply, an empty line included, is a delete done.
+        const auto reply = Ask(QString::fromLatin1(command), RequestLine(command, arguments), waits_.request);
+        return reply && *reply != FailureReply(command);
     } catch (...) {
         return false;
     }

@@ -1,9 +1,13 @@
 #pragma once
 // The viewer's adapter client: the program's only connection to the adapter service. Every
-// request is one line and one reply line within a fixed wait; a network failure never reaches
-// the caller: it ends the request with the command's failure reply (data requests) or false.
+// request is one line and one reply line within a fixed wait: the first line read after the
+// request is its reply, and a line that names another command is its failure. A network failure
+// never reaches the caller: it ends the request with the command's failure reply (data requests)
+// or false, and FailureReason says why. A request that finds no open connection (the service
+// closed it, or the user ended a wait) connects afresh first.
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "qtsupport/LineClient.h"
@@ -43,6 +47,7 @@ public:
     QString GetQuerySessions(const QueryFilters& filters) override;
     bool DeleteAllSessions() override;
     bool DeleteSession(const QString& session) override;
+    QString FailureReason() const override { return reason_; }
 
     // The payload of a reply: the text from the separator at which the count (from 1) reaches n
     // up to the reply's last separator; everything after that separator when none follows it or
@@ -52,11 +57,16 @@ public:
     ViewerSettings& Settings() { return settings_; }
     Waits& Timeouts() { return waits_; }
     bool IsConnected() const { return line_.IsConnected(); }
+    // How the waits let the program run; null: they block. Must outlive its use here.
+    void SetWait(LineWait* wait) { line_.SetWait(wait); }
 
 private:
-    // Sends the line and reads the reply that names command, skipping lines left over from an
-    // earlier request whose wait expired. Not Ok: nothing usable arrived.
-    LineReply Exchange(const QString& command, const QString& line, int waitMs);
+    // Sends the line, connecting afresh first when no connection is open, and reads its reply:
+    // the first line that comes, lines left over from an earlier request having been dropped.
+    // Nothing when no reply came or the line names another command; reason_ then says why.
+    std::optional<QString> Ask(const QString& command, const QString& line, int waitMs);
+    // reason_ for a connect or a wait that failed with this status.
+    void NoteFailure(LineStatus status);
     QString DataRequest(const char* command, const QStringList& arguments, int waitMs);
     bool DeleteRequest(const char* command, const QStringList& arguments);
 
@@ -64,6 +74,8 @@ private:
     Prompts& prompts_;
     LineClient line_;
     Waits waits_;
+    LineStatus lastStatus_ = LineStatus::Ok;
+    QString reason_;
 };
 
 }  // namespace vqz::viewer

@@ -47,15 +47,20 @@ void JournalController::FirstShow() {
         SetState(Ready());
     } else {
         prompts_.Message(TrCommon("Error", "Ошибка!"),
-                         Tr("mesCantConnect", "Ошибка при соединении с адаптером базы данных! Проверьте параметры соединения!"),
+                         Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры."),
                          PromptIcon::Error, PromptButtons::Ok);
-        SetState(Tr("mesError", "Ошибка!!!"));
+        SetState(Tr("mesError", "Ошибка!"));
     }
+}
+
+QString JournalController::WithReason(const QString& text) const {
+    const QString reason = hooks_.source().FailureReason();
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
 bool JournalController::Failed(const QString& reply, const char* command) {
     if (reply != FailureReply(command)) return false;
-    prompts_.Message(TrCommon("Error", "Ошибка!"), Tr("mesGetDataError", "Ошибка при получении данных!"),
+    prompts_.Message(TrCommon("Error", "Ошибка!"), WithReason(Tr("mesGetDataError", "Ошибка при получении данных!")),
                      PromptIcon::Error, PromptButtons::Ok);
     SetState(LoadComplete());
     return true;
@@ -99,7 +104,7 @@ void JournalController::ShowAllSessions() {
 
 void JournalController::ShowQuerySessions(const QueryFilters& filters) {
     viewMode_ = kViewQuery;
-    panels_[5] = Tr("mesQuery", "Запрос");
+    panels_[5] = Tr("mesQuery", "Выборка по сессиям");
     if (filters.AllEmpty()) return;
     eventsEnabled_ = true;
     SetState(LoadData());
@@ -193,7 +198,7 @@ void JournalController::ReportDeletion(bool deleted, const QString& doneText, co
         prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), doneText, PromptIcon::None, PromptButtons::Ok);
     } else {
         SetState(Tr("mesDeleteError", "Ошибка при удалении"));
-        prompts_.Message(Tr("mesError", "Ошибка!"), failedText, PromptIcon::None, PromptButtons::Ok);
+        prompts_.Message(Tr("mesError", "Ошибка!"), WithReason(failedText), PromptIcon::None, PromptButtons::Ok);
     }
 }
 

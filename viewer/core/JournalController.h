@@ -69,6 +69,8 @@ private:
     bool Failed(const QString& reply, const char* command);
     void FillSessionRows(const XmlElement& listing);
     void SetWidthForText(int column, const QString& text, int pixelsPerChar);
+    // The text of a failure box, with the client's reason on a line of its own.
+    QString WithReason(const QString& text) const;
     void ReportDeletion(bool deleted, const QString& doneText, const QString& failedText);
     bool BackRowShown() const { return grid_.Cell(0, 1) == QStringLiteral("..."); }
     void SetState(const QString& text) { panels_[1] = text; }

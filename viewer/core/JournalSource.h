@@ -26,6 +26,8 @@ public:
     virtual QString GetQuerySessions(const QueryFilters& filters) = 0;
     virtual bool DeleteAllSessions() = 0;
     virtual bool DeleteSession(const QString& session) = 0;
+    // Why the last request failed, in words for the user; empty when it is not known.
+    virtual QString FailureReason() const { return {}; }
 };
 
 // The failure reply of a command: its name followed by "|0|".

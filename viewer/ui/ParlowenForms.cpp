@@ -9,7 +9,11 @@ ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, 
     : Player(std::move(player)) {
     CClient::Configure(settingsFile, &prompts);
     JournalController::Hooks hooks;
-    hooks.source = []() -> JournalSource& { return CClient::GetInstance(); };
+    hooks.source = [this]() -> JournalSource& {
+        CClient& client = CClient::GetInstance();
+        client.SetWait(&MainForm->Wait());  // the window lives as long as the client is used
+        return client;
+    };
     hooks.releaseSource = [] { CClient::ReleaseInstance(); };
     hooks.askQuery = [this](QueryFilters& filters) {
         filters = QueryForm->Ask();

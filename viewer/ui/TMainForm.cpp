@@ -26,74 +26,130 @@
 
 namespace vqz::viewer {
 
+namespace {
+
+// Marks the first letter of text that no other entry of the same bar or menu uses yet as the
+// entry's mnemonic (Alt and that letter), unless the text marks one itself.
+QString WithMnemonic(const QString& text, QString& used) {
+    if (text.contains(QLatin1Char('&'))) return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar letter = text[i].toLower();
+        if (!letter.isLetter() || used.contains(letter)) continue;
+        used += letter;
+        return text.left(i) + QLatin1Char('&') + text.mid(i);
+    }
+    return text;
+}
+
+}  // namespace
+
 TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::Hooks hooks, Windows windows)
-    : prompts_(prompts), settingsFile_(std::move(settingsFile)), windows_(std::move(windows)),
-      controller_(prompts, std::move(hooks)) {
+    : prompts_(prompts),
+      settingsFile_(std::move(settingsFile)),
+      windows_(std::move(windows)),
+      wait_([this](const QString& text) {
+          if (text.isEmpty())
+              statusBar()->clearMessage();
+          else
+              statusBar()->showMessage(text);
+      }),
+      commandPrompts_(prompts, [this] { ShowState(); }, [this] { return wait_.CloseAsked(); }) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Parlowen"));
     resize(693, 480);
 
-    auto* style = this->style();
-    // The view and delete commands live in the grid's popup menu; buttons and menu items trigger them.
-    auto* popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("PMenu"));
-    auto popupItem = [&](const char* name, const QString& text, std::function<void()> command, bool focus = false) {
-        QAction* action = AddAction(name, text, [this, command, focus] { Run(command, focus); });
-        popup->addAction(action);
-        return action;
-    };
-    QAction* miSessions = popupItem("miSessions", Tr("mesShowAllSess", "Показать все сессии"), [this] { controller_.ShowAllSessions(); });
-    QAction* miQuery = popupItem("miQuery", Tr("mesQuery", "Выборка по сессиям"), [this] { controller_.Query(); });
-    QAction* miEvents = popupItem("miEvents", Tr("mesShowSessEvn", "Показать события сессии"), [this] { controller_.ShowEvents(); });
-    popup->addSeparator();
-    miBack_ = popupItem("miBack", Tr("mesBack", "Вернуться"), [this] { controller_.Back(); });
-    popup->addSeparator();
-    QAction* miDeleteSession = popupItem("miDeleteSession", Tr("mesDeleteSelSess", "Удалить выбранную сессию"), [this] { controller_.DeleteSelected(); });
-    QAction* miDeleteAllSess = popupItem("miDeleteAllSess", Tr("mesDeleteAllSess", "Удалить все сессию"), [this] { controller_.DeleteAll(); });
+    // The texts in the order in which a fresh message table is to take them: the hints, then
+    // the menu captions, then the status bar's labels (by the controller).
+    const QString hintEvents = Tr("mesShowEvents", "Показать события сессии");
+    const QString hintAllSess = Tr("mesShowAllSes", "Показать все сессии");
+    const QString hintBack = Tr("mesBack", "Вернуться");
+    const QString hintQuery = Tr("mesQuerySess", "Выборка по сессиям");
+    const QString hintDeleteAll = Tr("mesDeleteAllSess", "Удалить все сессии");
+    const QString hintDeleteSess = Tr("mesDeleteSelectSess", "Удалить выделенную сессию");
+    const QString hintSave = Tr("mesSaveJournal", "Сохранить журнал");
+    const QString hintHelp = Tr("mesHelp", "Помощь");
 
+    auto* style = this->style();
+    // Main menu: its items trigger the popup's items or run their own commands.
+    QString menuLetters;
+    auto addMenu = [&](const char* name, const QString& title) {
+        QMenu* menu = menuBar()->addMenu(WithMnemonic(title, menuLetters));
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    QMenu* file = addMenu("N1", Tr("mesFile", "Файл"));
     QAction* save = AddAction("mi_Save", Tr("mesSave", "Сохранить журнал"), [this] { Run([this] { ExportHtml(); }); });
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     QAction* exit = AddAction("mi_Exit", Tr("mesExit", "Выйти из программы"), [this] { Run([this] { Exit(); }); });
     exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    QAction* help = AddAction("N6", Tr("mesHelp", "Помощь"), [this] { Run([this] { Help(); }); });
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-
-    // Main menu: its items trigger the popup's items or run their own commands.
-    auto mirror = [this](QMenu* menu, const char* name, const QString& text, QAction* target) {
-        QAction* item = menu->addAction(text, target, &QAction::trigger);
-        item->setObjectName(QString::fromLatin1(name));
-        return item;
-    };
-    QMenu* file = menuBar()->addMenu(Tr("mesFile", "Файл"));
-    file->setObjectName(QStringLiteral("N1"));
     file->addAction(save);
     file->addSeparator();
     file->addAction(exit);
-    QMenu* data = menuBar()->addMenu(Tr("mesData", "Данные"));
-    data->setObjectName(QStringLiteral("N9"));
-    mirror(data, "mi_ShowSess", Tr("mesShowAllSess", "Показать сессии"), miSessions);
-    mirror(data, "mi_Query", Tr("mesQuery", "Выборка по сессиям"), miQuery);
-    mirror(data, "mi_ShowEvn", Tr("mesShowSessEvn", "Показать события сессии"), miEvents);
+    QMenu* data = addMenu("N9", Tr("mesData", "Данные"));
+    struct Mirror {
+        QAction* item;
+        const char* target;
+    };
+    std::vector<Mirror> mirrors;
+    auto mirror = [&](const char* name, const QString& text, const char* target) {
+        QAction* item = data->addAction(text);
+        item->setObjectName(QString::fromLatin1(name));
+        mirrors.push_back({item, target});
+    };
+    mirror("mi_ShowSess", Tr("mesShowAllSess", "Показать все сессии"), "miSessions");
+    mirror("mi_Query", Tr("mesQuery", "Выборка по сессиям"), "miQuery");
+    mirror("mi_ShowEvn", Tr("mesShowSessEvn", "Показать события сессии"), "miEvents");
     data->addSeparator();
-    mirror(data, "mi_Back", Tr("mesBack", "Вернуться"), miBack_);
+    mirror("mi_Back", Tr("mesBack", "Вернуться"), "miBack");
     data->addSeparator();
-    mirror(data, "mi_DeleteSess", Tr("mesDeleteSelSess", "Удалить выбранную сессию"), miDeleteSession);
-    mirror(data, "mi_DeleteAllSess", Tr("mesDeleteAllSess", "Удалить все сессии"), miDeleteAllSess);
-    QMenu* voice = menuBar()->addMenu(Tr("mesVoice", "Звук"));
-    voice->setObjectName(QStringLiteral("N7"));
+    mirror("mi_DeleteSess", Tr("mesDeleteSelSess", "Удалить выбранную сессию"), "miDeleteSession");
+    mirror("mi_DeleteAllSess", Tr("mesDeleteAllSess", "Удалить все сессии"), "miDeleteAllSess");
+    QMenu* voice = addMenu("N7", Tr("mesVoice", "Звук"));
     voice->addAction(AddAction("miVoiceMess", Tr("mesVoiceMess", "Голосовые сообщения"),
                                [this] { Run([this] { windows_.voiceMessages(); }); }));
-    QMenu* options = menuBar()->addMenu(Tr("mesOptions", "Настройки"));
-    options->setObjectName(QStringLiteral("miOptions_1"));
+    QMenu* options = addMenu("miOptions_1", Tr("mesOptions", "Настройки"));
     options->addAction(AddAction("miOptions", Tr("mesOptions", "Настройки"), [this] { Run([this] { windows_.options(); }); }));
-    QMenu* helpMenu = menuBar()->addMenu(Tr("mesHelp", "Помощь"));
-    helpMenu->setObjectName(QStringLiteral("N3"));
+    QMenu* helpMenu = addMenu("N3", Tr("mesHelp", "Помощь"));
+    QAction* help = AddAction("N6", Tr("mesHelp", "Помощь"), [this] { Run([this] { Help(); }); });
+    help->setShortcut(QKeySequence(Qt::Key_F1));
     helpMenu->addAction(help);
     helpMenu->addSeparator();
     about_ = CreateProgramAbout(this, prompts_, QStringLiteral("VQZAbout"), QStringLiteral("Parlowen"));
     helpMenu->addAction(AddAction("mi_About", Tr("mesAbout", "О нас..."), [this] { Run([this] { about_->Execute(); }); }));
 
-    // Tool bar: each button shows its hint and gives the focus back to the grid.
+    // The view and delete commands live in the grid's popup menu; buttons and menu items trigger them.
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PMenu"));
+    auto popupItem = [&](const char* name, const QString& text, std::function<void()> command) {
+        QAction* action = AddAction(name, text, [this, command] { Run(command); });
+        popup->addAction(action);
+        return action;
+    };
+    QAction* miSessions = popupItem("miSessions", Tr("mesShowAllSess", "Показать все сессии"), [this] { controller_->ShowAllSessions(); });
+    QAction* miQuery = popupItem("miQuery", Tr("mesQuery", "Выборка по сессиям"), [this] { controller_->Query(); });
+    QAction* miEvents = popupItem("miEvents", Tr("mesShowSessEvn", "Показать события сессии"), [this] { controller_->ShowEvents(); });
+    popup->addSeparator();
+    miBack_ = popupItem("miBack", Tr("mesBack", "Вернуться"), [this] { controller_->Back(); });
+    popup->addSeparator();
+    QAction* miDeleteSession = popupItem("miDeleteSession", Tr("mesDeleteSelSess", "Удалить выбранную сессию"), [this] { controller_->DeleteSelected(); });
+    QAction* miDeleteAllSess = popupItem("miDeleteAllSess", Tr("mesDeleteAllSess", "Удалить все сессии"), [this] { controller_->DeleteAll(); });
+    for (const Mirror& m : mirrors) {
+        QAction* target = findChild<QAction*>(QString::fromLatin1(m.target));
+        connect(m.item, &QAction::triggered, target, &QAction::trigger);
+    }
+    for (QMenu* menu : {file, data, voice, options, helpMenu}) {
+        QString letters;
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator()) item->setText(WithMnemonic(item->text(), letters));
+    }
+    // F10 opens the first menu, as Alt alone does where the style has no Alt navigation.
+    auto* f10 = new QAction(this);
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(f10, &QAction::triggered, this, [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
+    addAction(f10);
+
+    // Tool bar: each button shows its hint and gives the focus back to the grid. It cannot be
+    // hidden: the window offers no menu of its bars (createPopupMenu).
     auto* tb = addToolBar(QStringLiteral("TB"));
     tb->setObjectName(QStringLiteral("TB"));
     tb->setMovable(false);
@@ -115,18 +171,18 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
         tb->addWidget(b);
         return b;
     };
-    tbEvents_ = button("tbEvents", QStyle::SP_FileDialogContentsView, Tr("mesShowEvents", "Показать события сессии"), miEvents);
-    button("tbAllSess", QStyle::SP_FileDialogDetailedView, Tr("mesShowAllSes", "Показать все сессии"), miSessions);
-    tbBack_ = button("tbBack", QStyle::SP_ArrowBack, Tr("mesBack", "Вернуться"), nullptr);
-    connect(tbBack_, &QToolButton::clicked, this, [this] { Run([this] { controller_.BackButton(); }, true); });
+    tbEvents_ = button("tbEvents", QStyle::SP_FileDialogContentsView, hintEvents, miEvents);
+    button("tbAllSess", QStyle::SP_FileDialogDetailedView, hintAllSess, miSessions);
+    tbBack_ = button("tbBack", QStyle::SP_ArrowBack, hintBack, nullptr);
+    connect(tbBack_, &QToolButton::clicked, this, [this] { Run([this] { controller_->BackButton(); }, true); });
     tb->addSeparator();
-    button("tbQuerySess", QStyle::SP_FileDialogListView, Tr("mesQuerySess", "Выборка по сессиям"), miQuery);
+    button("tbQuerySess", QStyle::SP_FileDialogListView, hintQuery, miQuery);
     tb->addSeparator();
-    button("tbDeleteAll", QStyle::SP_DialogDiscardButton, Tr("mesDeleteAllSess", "Удалить все сессии"), miDeleteAllSess);
-    button("tbDeleteSess", QStyle::SP_TrashIcon, Tr("mesDeleteSelectSess", "Удалить выделенную сессию"), miDeleteSession);
+    button("tbDeleteAll", QStyle::SP_DialogDiscardButton, hintDeleteAll, miDeleteAllSess);
+    button("tbDeleteSess", QStyle::SP_TrashIcon, hintDeleteSess, miDeleteSession);
     tb->addSeparator();
-    button("tbSave", QStyle::SP_DialogSaveButton, Tr("mesSaveJournal", "Сохранить журнал"), save);
-    button("tbHelp", QStyle::SP_DialogHelpButton, Tr("mesHelp", "Помощь"), help);
+    button("tbSave", QStyle::SP_DialogSaveButton, hintSave, save);
+    button("tbHelp", QStyle::SP_DialogHelpButton, hintHelp, help);
 
     grid_ = new QTableWidget(this);
     grid_->setObjectName(QStringLiteral("Grid"));
@@ -143,14 +199,15 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->exec(grid_->viewport()->mapToGlobal(at)); });
     // A double click anywhere in the grid, its header included, acts on the selected row.
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Run([this] { controller_.OpenSelected(); }); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Run([this] { controller_->OpenSelected(); }); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            [this] { Run([this] { controller_.OpenSelected(); }); });
+            [this] { Run([this] { controller_->OpenSelected(); }); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!filling_) controller_.Grid().SelectRow(row + 1);
+        if (!filling_) controller_->Grid().SelectRow(row + 1);
     });
     grid_->installEventFilter(this);
     setCentralWidget(grid_);
+    setFocusProxy(grid_);
 
     static const int widths[6] = {75, 150, 150, 75, 75, 100};
     for (int i = 0; i < 6; ++i) {
@@ -162,9 +219,12 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
         statusBar()->addWidget(panels_[i]);
     }
     statusBar()->setObjectName(QStringLiteral("SB"));
-    controller_.Grid().Reset(JournalController::SessionHeaders());
+    controller_ = std::make_unique<JournalController>(commandPrompts_, std::move(hooks));
+    controller_->Grid().Reset(JournalController::SessionHeaders());
     ShowState();
 }
+
+QMenu* TMainForm::createPopupMenu() { return nullptr; }
 
 QAction* TMainForm::AddAction(const char* name, const QString& text, const std::function<void()>& command) {
     auto* action = new QAction(text, this);
@@ -175,13 +235,13 @@ QAction* TMainForm::AddAction(const char* name, const QString& text, const std::
 }
 
 void TMainForm::Run(const std::function<void()>& command, bool focusGrid) {
-    GuardedCall(prompts_, command);
+    GuardedCall(commandPrompts_, command);
     ShowState();  // also after a failure: the rows loaded so far stay
     if (focusGrid) grid_->setFocus();
 }
 
 void TMainForm::ShowState() {
-    const JournalGrid& grid = controller_.Grid();
+    const JournalGrid& grid = controller_->Grid();
     filling_ = true;
     grid_->setUpdatesEnabled(false);
     grid_->clear();
@@ -202,22 +262,26 @@ void TMainForm::ShowState() {
     for (int column = 0; column < grid.ColumnCount(); ++column)
         grid_->setColumnWidth(column, static_cast<int>(grid.ColumnWidth(column) * scale));
     grid_->selectRow(grid.SelectedRow() - 1);
+    // The selected row in sight, also when the selection was restored far down the list.
+    if (grid.SelectedRow() >= 1 && grid.SelectedRow() < grid.RowCount())
+        grid_->scrollTo(grid_->model()->index(grid.SelectedRow() - 1, 0), QAbstractItemView::PositionAtCenter);
     grid_->setUpdatesEnabled(true);
     filling_ = false;
-    for (int i = 0; i < 6; ++i) panels_[i]->setText(controller_.Panels()[i]);
-    tbEvents_->setEnabled(controller_.EventsEnabled());
-    tbBack_->setEnabled(controller_.BackEnabled());
+    for (int i = 0; i < 6; ++i) panels_[i]->setText(controller_->Panels()[i]);
+    tbEvents_->setEnabled(controller_->EventsEnabled());
+    tbBack_->setEnabled(controller_->BackEnabled());
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    Run([this] { controller_.FirstShow(); });
+    Run([this] { controller_->FirstShow(); });
+    grid_->setFocus();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    GuardedCall(prompts_, [this] { controller_.Close(); });
+    GuardedCall(commandPrompts_, [this] { controller_->Close(); });
     event->accept();
 }
 
@@ -225,7 +289,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Run([this] { controller_.OpenSelected(); });
+            Run([this] { controller_->OpenSelected(); });
             return true;
         }
     }
@@ -233,7 +297,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::ExportHtml() {
-    ExportJournal(prompts_, ViewerSettings(settingsFile_.toStdString()), controller_.Grid(),
+    ExportJournal(commandPrompts_, ViewerSettings(settingsFile_.toStdString()), controller_->Grid(),
                   QDateTime::currentDateTime());
 }
 
@@ -242,7 +306,7 @@ void TMainForm::Help() {
 }
 
 void TMainForm::Exit() {
-    if (prompts_.Message(QStringLiteral("Parlowen"), Tr("mesYouAreSure", "Вы хотите выйти?"),
+    if (commandPrompts_.Message(QStringLiteral("Parlowen"), Tr("mesYouAreSure", "Вы уверены?"),
                          PromptIcon::Information, PromptButtons::YesNo) == PromptAnswer::Yes)
         close();
 }

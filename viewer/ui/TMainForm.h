@@ -3,8 +3,11 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 
+#include "qtsupport/WindowWait.h"
 #include "viewer/core/JournalController.h"
+#include "viewer/ui/ViewFirstPrompts.h"
 
 class QAction;
 class QLabel;
@@ -30,7 +33,9 @@ public:
 
     TMainForm(Prompts& prompts, QString settingsFile, JournalController::Hooks hooks, Windows windows);
 
-    JournalController& Controller() { return controller_; }
+    JournalController& Controller() { return *controller_; }
+    // The waits of the window's commands for the service.
+    WindowWait& Wait() { return wait_; }
     QTableWidget* Grid() const { return grid_; }
     TVQZAbout* VQZAbout() const { return about_; }
     // Shows what the controller holds: the grid, the panels and the buttons.
@@ -40,6 +45,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -51,7 +57,9 @@ private:
     Prompts& prompts_;
     QString settingsFile_;
     Windows windows_;
-    JournalController controller_;
+    WindowWait wait_;
+    ViewFirstPrompts commandPrompts_;  // the boxes of the commands: the view first
+    std::unique_ptr<JournalController> controller_;
     QTableWidget* grid_ = nullptr;
     std::array<QLabel*, 6> panels_{};
     QToolButton* tbEvents_ = nullptr;
