@@ -77,7 +77,7 @@ const CVariableSymbol& CDataMemory::AddVariable(const std::string& decoratedName
     return added;
 }
 
-std::int32_t CDataMemory::Declare(const std::string& variable, ValueType type)
+std::int32_t CDataMemory::Declare(std::string_view variable, ValueType type)
 {
     const std::string name = DecorateVariable(VariableBaseName(variable), areas_.CurrentNumber());
     if (FindDeclaration(name) >= 0)

@@ -42,7 +42,7 @@ public:
     // Appends a variable cell under its decorated name.
     const CVariableSymbol& AddVariable(const std::string& decoratedName, ValueType type);
     // Declares a variable in the current scope; -1 when that scope declares it already.
-    std::int32_t Declare(const std::string& variable, ValueType type);
+    std::int32_t Declare(std::string_view variable, ValueType type);
 
     // The first string cell with exactly this text, or -1.
     std::int32_t FindString(const std::string& text) const;

@@ -35,7 +35,7 @@ std::optional<Opcode> OperatorOpcode(TokenKind kind)
     }
 }
 
-std::int32_t NumberValue(const std::string& text)
+std::int32_t NumberValue(std::string_view text)
 {
     std::int32_t value = 0;
     const char* end = text.data() + text.size();
@@ -47,13 +47,13 @@ std::int32_t NumberValue(const std::string& text)
 
 }  // namespace
 
-CEmitter::Result CEmitter::Emit(TokenKind kind, const std::string& text, const std::string& file)
+CEmitter::Result CEmitter::Emit(TokenKind kind, std::string_view text, const std::string& file)
 {
     switch (kind) {
     case tkNumber:
         return {code_.AppendPush(OperandKind::Immediate, NumberValue(text)), ValueType::Int};
     case tkString:
-        return {code_.AppendPush(OperandKind::DataCell, data_.InternString(text)), ValueType::String};
+        return {code_.AppendPush(OperandKind::DataCell, data_.InternString(std::string(text))), ValueType::String};
     case tkVariable: {
         const std::int32_t cell = data_.FindVariable(text);
         if (cell < 0)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "compiler/CodeArea.h"
 #include "compiler/Token.h"
@@ -37,7 +38,7 @@ public:
     //   identifier          SYSCALL
     // Any other kind appends nothing and is reported as "Compile error" at line 1, column 1 of
     // file, without setting the compile-error flag. Every append may raise ECodeOverflowErr.
-    Result Emit(TokenKind kind, const std::string& text, const std::string& file);
+    Result Emit(TokenKind kind, std::string_view text, const std::string& file);
     Result Emit(const CToken& token);
 
     // PUSH of each parameter's cell, PUSH of their count, ENTER. Returns the function's address.

@@ -58,9 +58,9 @@ CPrepare CLex::CurrentRecord() {
     return records.At(static_cast<std::size_t>(position_ < 0 ? 0 : position_ > last ? last : position_), runHint_);
 }
 
-CToken CLex::MakeToken(TokenKind kind, std::string text) {
+CToken CLex::MakeToken(TokenKind kind, std::string_view text) {
     const CPrepare record = CurrentRecord();
-    return CToken(kind, std::move(text), record.file, record.line + 1, record.column);
+    return CToken(kind, text, record.file, record.line + 1, record.column);
 }
 
 // An illegal character at the current position: one row that shows it.
@@ -126,7 +126,7 @@ std::optional<CToken> CLex::ReadToken() {
             if (state == State::Variable) return MakeToken(tkVariable, word);
             if (state == State::Number) return MakeToken(tkNumber, word);
             if (const Keyword* keyword = FindKeyword(word)) {
-                CToken token = MakeToken(keyword->kind, std::string(keyword->text));
+                CToken token = MakeToken(keyword->kind, keyword->text);
                 token.type = keyword->type;
                 return token;
             }
@@ -137,7 +137,7 @@ std::optional<CToken> CLex::ReadToken() {
                 const std::string_view rest(data_ + start, static_cast<std::size_t>(position_ - start));
                 if (!cut) return MakeToken(tkString, rest);
                 cutString += rest;
-                return MakeToken(tkString, std::move(cutString));
+                return MakeToken(tkString, cutStrings_.emplace_back(std::move(cutString)));
             }
             if (c == '\0') {
                 // A NUL would cut the constant short in the core: report it and read on, so the

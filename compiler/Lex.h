@@ -2,6 +2,7 @@
 // The lexer: reads the preprocessor's characters and hands out one token per call, so that its
 // own error rows interleave with the parser's in source order.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,7 @@ private:
     void UngetChar() { --position_; }
     // The record at the current position; past the end, the last record.
     CPrepare CurrentRecord();
-    CToken MakeToken(TokenKind kind, std::string text = {});
-    CToken MakeToken(TokenKind kind, std::string_view text) { return MakeToken(kind, std::string(text)); }
+    CToken MakeToken(TokenKind kind, std::string_view text = {});
     void ReportIllegal(char c);
     std::optional<CToken> ReadToken();
 
@@ -52,6 +52,7 @@ private:
     bool more_ = true;
     int32_t position_ = -1;
     std::size_t runHint_ = 0;  // where the last place was found in the preprocessor's output
+    std::deque<std::string> cutStrings_;  // texts of string constants a NUL was left out of
 };
 
 }  // namespace vqz

@@ -68,6 +68,7 @@ void CPreProcessor::LoadFile(const std::string& file, const std::string& reportF
         errors_.Report(reportFile, 1, 1, error);
     }
     SyncLine();
+    ReserveOutput();
 }
 
 // Includes never read the disk: a name that matches no open document adds no lines. A name
@@ -126,6 +127,42 @@ bool CPreProcessor::CheckOutputSize() {
     return true;
 }
 
+// Does for each character what the text state does with HandleTextChar, without the output
+// passing kMaxOutputSize.
+void CPreProcessor::ReadPlainText(std::size_t& wordLength) {
+    const int32_t begin = readingColumn_;
+    const auto room = static_cast<int32_t>(std::min<std::size_t>(kMaxOutputSize - output_.size(), INT32_MAX));
+    const int32_t end = lineSize_ - begin > room ? begin + room : lineSize_;
+    int32_t column = begin;
+    while (column < end) {
+        const char c = lineData_[column];
+        if (c == '#' || c == '/') break;
+        if (!IsPreprocessorDelimiter(c)) {
+            ++wordLength;
+            ++column;
+            continue;
+        }
+        if (wordLength > 0 && !macros_.empty()) {
+            output_.AppendLine({lineData_ + begin, static_cast<std::size_t>(column - begin)}, currentFile_,
+                               readingLine_, begin + 1);
+            readingColumn_ = column + 1;
+            HandleTextChar(c, wordLength);
+            return;
+        }
+        wordLength = 0;
+        ++column;
+    }
+    output_.AppendLine({lineData_ + begin, static_cast<std::size_t>(column - begin)}, currentFile_, readingLine_,
+                       begin + 1);
+    readingColumn_ = column;
+}
+
+void CPreProcessor::ReserveOutput() {
+    std::size_t total = output_.size();
+    for (const std::string& line : lines_) total += line.size();
+    output_.Reserve(std::min(total, kMaxOutputSize + 1));
+}
+
 // A character of the text: part of the word, or a delimiter that ends it. Emitted while the
 // output is on; the word counts its characters, which are then the last of the output.
 void CPreProcessor::HandleTextChar(char c, std::size_t& wordLength) {
@@ -138,12 +175,14 @@ void CPreProcessor::HandleTextChar(char c, std::size_t& wordLength) {
     if (outputOn_) output_.Append(c, currentFile_, readingLine_, readingColumn_);
 }
 
-std::optional<CToken> CPreProcessor::GetToken() {
+std::optional<CPreProcessor::Directive> CPreProcessor::GetToken() {
     std::size_t word = 0;  // the length of the word being read
     std::string text;      // directive name or argument
     for (;;) {
         switch (state_) {
         case stText: {
+            if (outputOn_ && readingColumn_ >= 0 && readingColumn_ < lineSize_ && output_.size() < kMaxOutputSize)
+                ReadPlainText(word);
             const int c = GetChar();
             if (output_.size() > kMaxOutputSize && CheckOutputSize()) return std::nullopt;
             if (c == kEnd) return std::nullopt;
@@ -174,13 +213,13 @@ std::optional<CToken> CPreProcessor::GetToken() {
             if (c == kEnd) return std::nullopt;
             if (c == ' ') {
                 state_ = text == "endif" ? stText : stArgument;
-                return CToken(tkDirective, text);
+                return Directive{tkDirective, text};
             }
             if (c == '/') {
                 const int next = GetChar();
                 if (next == '/') {
                     state_ = stComment;
-                    return CToken(tkDirective, text);
+                    return Directive{tkDirective, text};
                 }
                 if (next != kEnd) UngetChar();
             }
@@ -200,14 +239,14 @@ std::optional<CToken> CPreProcessor::GetToken() {
                     const int next = GetChar();
                     if (next == '/' && readingLine_ == argumentLine_) {
                         state_ = stComment;
-                        return CToken(tkDirectiveArg, text);
+                        return Directive{tkDirectiveArg, text};
                     }
                     if (next != kEnd) UngetChar();
                 }
                 text += static_cast<char>(c);
             }
             state_ = stText;
-            return CToken(tkDirectiveArg, text);
+            return Directive{tkDirectiveArg, text};
         }
         case stComment: {
             const int32_t commentLine = readingLine_;
@@ -258,6 +297,7 @@ void CPreProcessor::ExecuteDirective(const std::string& name) {
         state_ = stText;
         LoadInclude(included);
         SyncLine();
+        ReserveOutput();
     } else if (name == "define") {
         const auto blank = argument.find(' ');
         const std::string macroName = argument.substr(0, blank);

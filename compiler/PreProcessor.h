@@ -73,7 +73,17 @@ private:
     void UngetChar() { --readingColumn_; }
     // Points the reading cache at lines_[readingLine_] after lines_ or readingLine_ changed.
     void SyncLine();
-    std::optional<CToken> GetToken();
+    // A directive name (tkDirective) or argument (tkDirectiveArg).
+    struct Directive {
+        TokenKind kind;
+        std::string text;
+    };
+    std::optional<Directive> GetToken();
+    // In the text state with the output on: the rest of the current line up to a "#" or "/",
+    // taken in one go; stops after a macro was put in.
+    void ReadPlainText(std::size_t& wordLength);
+    // Makes room in the output for what the loaded lines may give.
+    void ReserveOutput();
     void ProcessDirectives();
     void ExecuteDirective(const std::string& name);
     std::string ReadArgument();

@@ -34,6 +34,19 @@ public:
         }
         runs_.push_back({index, line, column, file, false});
     }
+    // Characters of one source line at columns column, column + 1, ...
+    void AppendLine(std::string_view text, const std::string* file, int32_t line, int32_t column) {
+        if (text.empty()) return;
+        const auto index = static_cast<int32_t>(chars_.size());
+        chars_.append(text);
+        if (!runs_.empty()) {
+            const Run& last = runs_.back();
+            if (!last.macro && last.file == file && last.line == line && last.column + (index - last.start) == column)
+                return;
+        }
+        runs_.push_back({index, line, column, file, false});
+    }
+    void Reserve(std::size_t size) { chars_.reserve(size); }
     // A macro value put in for its name; its characters carry the definition's place, column 0.
     void AppendMacro(std::string_view value, const std::string* file, int32_t line);
     // Drops the characters from size on.

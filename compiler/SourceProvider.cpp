@@ -1,8 +1,8 @@
 #include "compiler/SourceProvider.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/Paths.h"
 
@@ -16,6 +16,7 @@ bool SourceFiles::ReadDiskFile(const std::string& name, std::vector<std::string>
 
 std::vector<std::string> SplitSourceLines(const std::string& text) {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -32,12 +33,17 @@ std::vector<std::string> SplitSourceLines(const std::string& text) {
 bool ReadSourceLines(const std::string& path, std::vector<std::string>& lines) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    // The whole file in one read; a file that shrank meanwhile is read as far as it goes.
+    in.read(text.data(), size);
     if (in.bad()) return false;
-    lines = SplitSourceLines(text.str());
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    lines = SplitSourceLines(text);
     return true;
 }
 

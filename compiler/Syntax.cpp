@@ -25,7 +25,7 @@ ValueType CSyntax::DeclarationType(const CToken& token) {
     if (const auto keyword = TypeOfKeyword(token.text)) return *keyword;
     for (std::size_t i = 0; i < wordTypes_.size(); ++i)
         if (wordTypes_[i] == token.text) return static_cast<ValueType>(kFirstWordType + i);
-    wordTypes_.push_back(token.text);
+    wordTypes_.emplace_back(token.text);
     return static_cast<ValueType>(kFirstWordType + wordTypes_.size() - 1);
 }
 
@@ -99,7 +99,7 @@ void CSyntax::TopLevel() {
 }
 
 void CSyntax::FunctionDefinition(ValueType resultType) {
-    const std::string name = current_->text;
+    const std::string name(current_->text);
     if (FindFunc(userFuncs_, name) || FindFunc(builtins_, name)) throw EDeclarationErr();
     if (name == "main") entryAddress_ = code_->Length();
     areas_.Enter();

@@ -86,7 +86,7 @@ private:
     void Reduce();
     TypeEntry CheckTypes(ValueType right, TokenKind op, ValueType left);
     void CheckArguments(const CFunc& callee, std::size_t base);
-    const CFunc& FindCallee(const std::string& name) const;
+    const CFunc& FindCallee(std::string_view name) const;
 
     // Helpers.
     bool At(TokenKind kind) const { return current_ && current_->kind == kind; }

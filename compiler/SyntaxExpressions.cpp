@@ -54,7 +54,7 @@ void CSyntax::Factor() {
     }
 }
 
-const CFunc& CSyntax::FindCallee(const std::string& name) const {
+const CFunc& CSyntax::FindCallee(std::string_view name) const {
     const CFunc* callee = FindFunc(builtins_, name);
     if (!callee) callee = FindFunc(userFuncs_, name);
     if (!callee) throw EUndefFuncErr();

@@ -86,7 +86,7 @@ void CSyntax::If() {
 void CSyntax::Label() {
     NextToken();
     if (!At(tkIdent)) throw ELabelErr();
-    const std::string name = current_->text;
+    const std::string name(current_->text);
     for (const AddrLabel& label : labels_)
         if (label.name == name) throw ERedefineLabel();
     const std::int32_t position = emitter_.Length();
@@ -104,7 +104,7 @@ void CSyntax::Label() {
 void CSyntax::Goto() {
     NextToken();
     if (!At(tkIdent)) throw EGotoErr();
-    const std::string name = current_->text;
+    const std::string name(current_->text);
     const std::int32_t operand = emitter_.EmitJump();
     const AddrLabel* target = nullptr;
     for (const AddrLabel& label : labels_)

@@ -64,21 +64,23 @@ std::optional<ValueType> TypeOfKeyword(std::string_view word);
 // The file name of a token or record that has none.
 const std::string& NoFileName();
 
+// A token of the source. Its text and file name are views into what the compilation's lexer
+// keeps (the preprocessed text, the file names), so a token is cheap to copy and must not
+// outlive the lexer that made it.
 class CToken {
 public:
-    // A token without a place: the preprocessor's directive tokens, the parser's own tokens.
-    CToken(TokenKind kind, std::string text) : kind(kind), text(std::move(text)) {}
-    // A token of the source: file (owned by the compilation, which outlives its tokens), line
-    // (from 1) and column of its last character.
-    CToken(TokenKind kind, std::string text, const std::string* file, std::int32_t line, std::int32_t column)
-        : kind(kind), text(std::move(text)), line(line), column(column), file_(file) {}
+    // A token without a place.
+    CToken(TokenKind kind, std::string_view text) : kind(kind), text(text) {}
+    // file, line (from 1) and column of its last character.
+    CToken(TokenKind kind, std::string_view text, const std::string* file, std::int32_t line, std::int32_t column)
+        : kind(kind), text(text), line(line), column(column), file_(file) {}
 
     const std::string& File() const { return file_ ? *file_ : NoFileName(); }
     const std::string* FilePointer() const { return file_; }
 
     TokenKind kind;
     ValueType type = ValueType::Void;  // the value type a tkType token names
-    std::string text;
+    std::string_view text;
     std::int32_t line = 0;
     std::int32_t column = 0;
 

@@ -22,7 +22,7 @@ Lexed LexAll(const SourceFiles& files, const std::string& main = "m.mv") {
     CLex lex(main, files, reporter);
     while (const auto token = lex.GetToken()) {
         if (!result.tokens.empty()) result.tokens += ' ';
-        result.tokens += std::to_string(static_cast<int>(token->kind)) + ':' + token->text + '@' +
+        result.tokens += std::to_string(static_cast<int>(token->kind)) + ':' + std::string(token->text) + '@' +
                          std::to_string(token->line) + ':' + std::to_string(token->column);
         if (token->File() != main) result.tokens += '@' + token->File();
     }
