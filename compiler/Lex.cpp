@@ -23,6 +23,7 @@ uint8_t ClassOf(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
 bool IsLetter(char c) { return ClassOf(c) == kLetter; }
 bool IsDigit(char c) { return ClassOf(c) == kDigit; }
 bool IsNameChar(char c) { return ClassOf(c) != kOther; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The single-character tokens of the start state.
 std::optional<TokenKind> SingleCharKind(char c) {
@@ -83,9 +84,11 @@ std::optional<CToken> CLex::ReadToken() {
         return MakeToken(single);
     };
     while (more_) {
-        const char c = GetChar();
+        char c = GetChar();
         switch (state) {
         case State::Start:
+            while (IsBlank(c) && more_) c = GetChar();
+            if (!more_) break;
             if (c == '$') {
                 state = State::Variable;
                 start = position_;
@@ -120,7 +123,9 @@ std::optional<CToken> CLex::ReadToken() {
         case State::Variable:
         case State::Number:
         case State::Word: {
-            if (state == State::Number ? IsDigit(c) : IsNameChar(c)) break;
+            // The rest of the name or number at once; the end of the text ends it as a blank would.
+            const bool number = state == State::Number;
+            while (number ? IsDigit(c) : IsNameChar(c)) c = GetChar();
             UngetChar();
             const std::string_view word(data_ + start, static_cast<std::size_t>(position_ + 1 - start));
             if (state == State::Variable) return MakeToken(tkVariable, word);

@@ -61,7 +61,11 @@ bool CPreProcessor::AppendDocument(const std::string& name) {
 
 void CPreProcessor::LoadFile(const std::string& file, const std::string& reportFile) {
     try {
-        if (!AppendDocument(file) && !sources_.ReadDiskFile(file, lines_)) throw EUnablePPDir(file);
+        if (!AppendDocument(file)) {
+            std::string& text = diskTexts_.emplace_back();
+            if (!sources_.ReadDiskFile(file, text)) throw EUnablePPDir(file);
+            lines_ = SplitSourceLineViews(text);
+        }
         currentFile_ = Intern(file);
     } catch (const EUnablePPDir& error) {
         lines_.clear();
@@ -159,7 +163,7 @@ void CPreProcessor::ReadPlainText(std::size_t& wordLength) {
 
 void CPreProcessor::ReserveOutput() {
     std::size_t total = output_.size();
-    for (const std::string& line : lines_) total += line.size();
+    for (const std::string_view line : lines_) total += line.size();
     output_.Reserve(std::min(total, kMaxOutputSize + 1));
 }
 

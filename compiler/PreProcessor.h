@@ -29,7 +29,7 @@ struct CMacros {
 struct CState {
     const std::string* file;
     int32_t resumeLine;
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
 };
 
 class CPreProcessor {
@@ -96,7 +96,8 @@ private:
 
     const ISourceProvider& sources_;
     ErrorReporter& errors_;
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_;  // into the open documents or diskTexts_
+    std::deque<std::string> diskTexts_;  // the files read from disk
     std::vector<std::string> includedNames_;
     std::vector<CMacros> macros_;
     std::vector<CState> savedContexts_;

@@ -16,7 +16,7 @@ void PreprocessedText::Truncate(std::size_t size) {
     while (!runs_.empty() && static_cast<std::size_t>(runs_.back().start) >= size) runs_.pop_back();
 }
 
-CPrepare PreprocessedText::At(std::size_t index, std::size_t& hint) const {
+CPrepare PreprocessedText::AtOtherRun(std::size_t index, std::size_t& hint) const {
     const auto at = static_cast<int32_t>(index);
     const auto holds = [&](std::size_t run) {
         return run < runs_.size() && runs_[run].start <= at &&

@@ -59,7 +59,14 @@ public:
 
     // The record of the character at index (< size()). hint is a run index the caller keeps
     // between calls; lookups that move little from the last one cost next to nothing.
-    CPrepare At(std::size_t index, std::size_t& hint) const;
+    CPrepare At(std::size_t index, std::size_t& hint) const {
+        const auto at = static_cast<int32_t>(index);
+        if (hint < runs_.size() && runs_[hint].start <= at && (hint + 1 == runs_.size() || at < runs_[hint + 1].start)) {
+            const Run& run = runs_[hint];
+            return {run.file, run.line, run.macro ? 0 : run.column + (at - run.start), chars_[index]};
+        }
+        return AtOtherRun(index, hint);
+    }
     CPrepare operator[](std::size_t index) const {
         std::size_t hint = 0;
         return At(index, hint);
@@ -90,6 +97,8 @@ public:
     Iterator end() const { return {*this, size()}; }
 
 private:
+    CPrepare AtOtherRun(std::size_t index, std::size_t& hint) const;
+
     struct Run {
         int32_t start;   // index of its first character
         int32_t line;

@@ -3,6 +3,7 @@
 // edits included), and only for the main file, when no open document matches it, the disk.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vqz {
@@ -17,10 +18,10 @@ public:
     virtual ~ISourceProvider() = default;
     // The open documents in tab order.
     virtual const std::vector<OpenDocument>& OpenDocuments() const = 0;
-    // Reads a file from disk into lines (without line ends). A name without folder is taken in
-    // the provider's own folder, never in the process's current folder (no folder: not found).
-    // False when the file cannot be read.
-    virtual bool ReadDiskFile(const std::string& name, std::vector<std::string>& lines) const = 0;
+    // Reads a whole file from disk (split into lines by SplitSourceLineViews). A name without
+    // folder is taken in the provider's own folder, never in the process's current folder (no
+    // folder: not found). False when the file cannot be read.
+    virtual bool ReadDiskFile(const std::string& name, std::string& text) const = 0;
 };
 
 // The provider for callers without an editor: a list of documents and a folder on disk.
@@ -30,7 +31,7 @@ public:
         : folder_(std::move(folder)), documents_(std::move(documents)) {}
 
     const std::vector<OpenDocument>& OpenDocuments() const override { return documents_; }
-    bool ReadDiskFile(const std::string& name, std::vector<std::string>& lines) const override;
+    bool ReadDiskFile(const std::string& name, std::string& text) const override;
 
     void AddDocument(OpenDocument document) { documents_.push_back(std::move(document)); }
     const std::string& Folder() const { return folder_; }
@@ -41,9 +42,12 @@ private:
 };
 
 // Splits a text into lines at LF or CR LF. Every byte is kept (NUL included), lines of any
-// length; a final line end does not start another line.
-std::vector<std::string> SplitSourceLines(const std::string& text);
+// length; a final line end does not start another line. The views point into text.
+std::vector<std::string_view> SplitSourceLineViews(std::string_view text);
+std::vector<std::string> SplitSourceLines(std::string_view text);
 
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadSourceText(const std::string& path, std::string& text);
 // Reads a whole file as source lines; false when it cannot be opened or read.
 bool ReadSourceLines(const std::string& path, std::vector<std::string>& lines);
 

@@ -16,8 +16,8 @@ public:
     CPagesSource(const CPageList& pages, const QString& folder);
 
     const std::vector<OpenDocument>& OpenDocuments() const override { return files_.OpenDocuments(); }
-    bool ReadDiskFile(const std::string& name, std::vector<std::string>& lines) const override {
-        return files_.ReadDiskFile(name, lines);
+    bool ReadDiskFile(const std::string& name, std::string& text) const override {
+        return files_.ReadDiskFile(name, text);
     }
 
 private:

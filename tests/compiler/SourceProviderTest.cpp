@@ -25,9 +25,9 @@ TEST(SourceLines, SplitKeepsEveryByteAndLongLines) {
 TEST(SourceFiles, DiskNamesResolveInTheProvidersFolderOnly) {
     test::TempDir dir;
     test::WriteFile(dir.file("main.mv"), "int $x;\r\n");
-    std::vector<std::string> lines;
+    std::string lines;
     EXPECT_TRUE(SourceFiles(dir.path()).ReadDiskFile("main.mv", lines));
-    EXPECT_EQ(lines, std::vector<std::string>{"int $x;"});
+    EXPECT_EQ(SplitSourceLines(lines), std::vector<std::string>{"int $x;"});
     EXPECT_TRUE(SourceFiles("/nonexistent").ReadDiskFile(dir.file("main.mv"), lines));
     EXPECT_FALSE(SourceFiles("").ReadDiskFile("main.mv", lines));
     EXPECT_FALSE(SourceFiles(dir.path()).ReadDiskFile("missing.mv", lines));

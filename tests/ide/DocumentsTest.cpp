@@ -164,9 +164,9 @@ TEST_F(Documents, ScriptLinesAndTheCompilerSeeTheUnsavedText) {
     EXPECT_EQ(documents[0].name, "lib");
     EXPECT_EQ(documents[0].lines, (std::vector<std::string>{"string $s = \"\xCF\xF0\xE8\xE2\xE5\xF2\";", "old"}));
     EXPECT_EQ(documents[1].lines, std::vector<std::string>());
-    std::vector<std::string> disk;
+    std::string disk;
     EXPECT_TRUE(source.ReadDiskFile("lib.mv", disk));
-    EXPECT_EQ(disk, std::vector<std::string>{"old"});
+    EXPECT_EQ(SplitSourceLines(disk), std::vector<std::string>{"old"});
 }
 
 TEST_F(Documents, SwitchingInnerTabsActivatesAndDeactivates) {
