@@ -56,7 +56,9 @@ CPrepare CLex::CurrentRecord() {
     const PreprocessedText& records = preProcessor_.Output();
     if (records.empty()) return {&NoFileName(), 0, 0, ' '};
     const int32_t last = size_ - 1;
-    return records.At(static_cast<std::size_t>(position_ < 0 ? 0 : position_ > last ? last : position_), runHint_);
+    const int32_t index = position_ < 0 ? 0 : position_ > last ? last : position_;
+    if (!span_.Holds(index)) span_ = records.SpanAt(static_cast<std::size_t>(index), runHint_);
+    return span_.At(index, data_[index]);
 }
 
 CToken CLex::MakeToken(TokenKind kind, std::string_view text) {

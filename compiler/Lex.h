@@ -52,6 +52,7 @@ private:
     bool more_ = true;
     int32_t position_ = -1;
     std::size_t runHint_ = 0;  // where the last place was found in the preprocessor's output
+    PreprocessedText::Span span_;  // the run of the last place
     std::deque<std::string> cutStrings_;  // texts of string constants a NUL was left out of
 };
 

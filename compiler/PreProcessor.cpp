@@ -26,6 +26,16 @@ constexpr std::array<bool, 256> MakeDelimiterTable() {
 }
 constexpr std::array<bool, 256> kDelimiters = MakeDelimiterTable();
 
+// What ReadPlainText does with a character: counts it into the word, ends the word, or stops.
+enum PlainClass : uint8_t { kWordChar, kDelimiter, kStop };
+constexpr std::array<uint8_t, 256> MakePlainClasses() {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) classes[c] = kDelimiters[c] ? kDelimiter : kWordChar;
+    classes['#'] = classes['/'] = kStop;
+    return classes;
+}
+constexpr std::array<uint8_t, 256> kPlainClasses = MakePlainClasses();
+
 }  // namespace
 
 bool IsPreprocessorDelimiter(char c) { return kDelimiters[static_cast<unsigned char>(c)]; }
@@ -140,8 +150,9 @@ void CPreProcessor::ReadPlainText(std::size_t& wordLength) {
     int32_t column = begin;
     while (column < end) {
         const char c = lineData_[column];
-        if (c == '#' || c == '/') break;
-        if (!IsPreprocessorDelimiter(c)) {
+        const uint8_t plain = kPlainClasses[static_cast<unsigned char>(c)];
+        if (plain == kStop) break;
+        if (plain == kWordChar) {
             ++wordLength;
             ++column;
             continue;

@@ -99,6 +99,28 @@ public:
 private:
     CPrepare AtOtherRun(std::size_t index, std::size_t& hint) const;
 
+public:
+    // The stretch of characters around index that one run covers: [start, end), the place of
+    // start, and whether the columns rise (a source run) or stay 0 (a macro run).
+    struct Span {
+        int32_t start = 0;
+        int32_t end = 0;
+        const std::string* file = nullptr;
+        int32_t line = 0;
+        int32_t column = 0;
+        bool macro = false;
+        bool Holds(int32_t index) const { return index >= start && index < end; }
+        CPrepare At(int32_t index, char c) const { return {file, line, macro ? 0 : column + (index - start), c}; }
+    };
+    Span SpanAt(std::size_t index, std::size_t& hint) const {
+        At(index, hint);  // moves the hint to the run
+        const Run& run = runs_[hint];
+        const int32_t end = hint + 1 < runs_.size() ? runs_[hint + 1].start : static_cast<int32_t>(chars_.size());
+        return {run.start, end, run.file, run.line, run.column, run.macro};
+    }
+
+private:
+
     struct Run {
         int32_t start;   // index of its first character
         int32_t line;
