@@ -1,10 +1,19 @@
 // Compile throughput: a script that nearly fills the 65,536-byte code area, and a script of
 // 100,000 lines, which overflows the area (one error row expected). Both come from an open
 // document, so the figures are preprocessing, lexing and parsing without the disk.
+// Counters: lines_per_s (cpu time), lines_per_s_wall (wall clock), peak_heap_kib (the most heap
+// one compile held at once, counted by the allocation functions below) and max_rss_kib (the
+// process's peak resident memory so far).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +21,36 @@
 #include "compiler/ErrorReporter.h"
 #include "compiler/SourceProvider.h"
 #include "compiler/Syntax.h"
+
+namespace {
+
+std::atomic<std::size_t> g_liveHeap{0};
+std::atomic<std::size_t> g_peakHeap{0};
+
+void* Allocate(std::size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    const std::size_t live = g_liveHeap += malloc_usable_size(block);
+    std::size_t peak = g_peakHeap.load();
+    while (live > peak && !g_peakHeap.compare_exchange_weak(peak, live)) {
+    }
+    return block;
+}
+
+void Release(void* block) {
+    if (!block) return;
+    g_liveHeap -= malloc_usable_size(block);
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
 
 namespace {
 
@@ -35,16 +74,32 @@ void Compile(benchmark::State& state, const std::vector<std::string>& lines) {
     vqz::SourceFiles sources({}, {{"main", lines}});
     std::size_t rows = 0;
     std::int32_t length = 0;
+    std::size_t peakHeap = 0;
+    std::chrono::steady_clock::duration wall{};
     for (auto _ : state) {
-        vqz::ErrorRowList errors;
-        vqz::CSyntax syntax("main.mv", sources, errors);
-        syntax.Compile();
-        rows = errors.rows.size();
-        length = syntax.CodeLength();
-        benchmark::DoNotOptimize(length);
+        const std::size_t before = g_liveHeap.load();
+        g_peakHeap = before;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            vqz::ErrorRowList errors;
+            vqz::CSyntax syntax("main.mv", sources, errors);
+            syntax.Compile();
+            rows = errors.rows.size();
+            length = syntax.CodeLength();
+            benchmark::DoNotOptimize(length);
+        }
+        wall += std::chrono::steady_clock::now() - start;
+        peakHeap = std::max(peakHeap, g_peakHeap.load() - before);
     }
     state.counters["lines_per_s"] =
         benchmark::Counter(static_cast<double>(lines.size()), benchmark::Counter::kIsIterationInvariantRate);
+    const double seconds = std::chrono::duration<double>(wall).count();
+    state.counters["lines_per_s_wall"] =
+        seconds > 0 ? static_cast<double>(lines.size()) * static_cast<double>(state.iterations()) / seconds : 0;
+    state.counters["peak_heap_kib"] = static_cast<double>(peakHeap) / 1024;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["max_rss_kib"] = static_cast<double>(usage.ru_maxrss);
     state.counters["lines"] = static_cast<double>(lines.size());
     state.counters["code_bytes"] = length;
     state.counters["error_rows"] = static_cast<double>(rows);

@@ -152,6 +152,32 @@ TEST(PreProcessor, FaultsBecomeRowsAndTheReadingGoesOn) {
     }
 }
 
+// A macro used over and over can make far more text than any program that fits the code area:
+// once the output passes the bound, one row (the code-area overflow) and nothing more.
+TEST(PreProcessor, OutputPastTheBoundIsOneOverflowRowAndNoText) {
+    test::UseTestLanguage();
+    const std::size_t value = 10000;  // each use below adds the value and a blank
+    const std::string define = "#define M " + std::string(value, 'x') + "\n";
+    std::string uses;
+    for (int i = 0; i < 2000; ++i) uses += "M ";
+
+    Preprocessed within(test::Documents({{"m", define + uses.substr(0, 2 * 100)}}));
+    EXPECT_TRUE(within.rows.rows.empty());
+    EXPECT_FALSE(within.pp.Overflowed());
+    EXPECT_EQ(within.pp.Output().size(), 100 * (value + 1));
+
+    Preprocessed beyond(test::Documents({{"m", define + uses}}));
+    // The use that passes the bound is the first with this many; the row stands at the
+    // character read after it.
+    const std::size_t passing = CPreProcessor::kMaxOutputSize / (value + 1) + 1;
+    const std::string column = std::to_string(2 * passing + 1);
+    EXPECT_EQ(test::RowTexts(beyond.rows),
+              Rows{"2:" + column + ";m.mv | [ERRORSTR] m.mv(2:" + column + "): Код программы длиннее 65536 байт"});
+    EXPECT_TRUE(beyond.reporter.Failed());
+    EXPECT_TRUE(beyond.pp.Overflowed());
+    EXPECT_TRUE(beyond.pp.Output().empty());
+}
+
 TEST(PreProcessor, MainFileFromDiskInTheNamedFolderOrOneRow) {
     test::UseTestLanguage();
     test::TempDir dir;

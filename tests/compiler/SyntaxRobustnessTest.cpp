@@ -41,6 +41,18 @@ TEST(SyntaxRobustness, NestingBeyondTheLimitIsOneSyntaxRow) {
     EXPECT_TRUE(fits.rows.empty());
 }
 
+// A 10 KB macro used 8,000 times: the preprocessor stops at its bound with the overflow row, and
+// the compile adds no row of its own and no code.
+TEST(SyntaxRobustness, MacroAmplificationEndsInOneOverflowRow) {
+    std::string source = "#define M " + std::string(10000, 'x') + "\nvoid main(void) {\n";
+    source += Repeat("M ", 8000) + "\n}";
+    const Compiled compiled = CompileSource(source);
+    ASSERT_EQ(compiled.rows.size(), 1u);
+    EXPECT_NE(compiled.rows[0].find("Код программы длиннее 65536 байт"), std::string::npos) << compiled.rows[0];
+    EXPECT_TRUE(compiled.failed);
+    EXPECT_EQ(compiled.length, 0);
+}
+
 // Sources made of random tokens, directives and faults: each compile ends in rows or success.
 TEST(SyntaxRobustness, TokenSoupEndsInRowsOrSuccess) {
     static const char* const vocabulary[] = {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "CompileFixture.h"
 
 namespace vqz {
@@ -140,6 +143,31 @@ TEST(Syntax, EveryPrefixOfTheGoldenSourcesEndsInRowsOrSuccess) {
             }
         }
     }
+}
+
+// Each compilation keeps its own fault flag and message texts: the golden sources compiled on two
+// threads at once, in opposite orders, give the rows and bytes they give one after another.
+TEST(Syntax, CompilationsOnTwoThreadsMatchOneAfterAnother) {
+    std::vector<Compiled> alone;
+    for (const Golden& golden : kGolden) alone.push_back(CompileSource(golden.source));
+    const auto same = [](const Compiled& a, const Compiled& b) {
+        return a.rows == b.rows && a.bytes == b.bytes && a.cells == b.cells && a.failed == b.failed &&
+               a.entry == b.entry;
+    };
+    std::atomic<int> mismatches{0};
+    const auto compileAll = [&](bool backwards) {
+        for (int round = 0; round < 30; ++round) {
+            for (std::size_t n = 0; n < std::size(kGolden); ++n) {
+                const std::size_t i = backwards ? std::size(kGolden) - 1 - n : n;
+                if (!same(CompileSource(kGolden[i].source), alone[i])) ++mismatches;
+            }
+        }
+    };
+    std::thread forwards(compileAll, false);
+    std::thread backwards(compileAll, true);
+    forwards.join();
+    backwards.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST(Syntax, WorkedExampleBytes) {
