@@ -9,8 +9,9 @@
 
 namespace vqz::storage {
 
-// Replaces the file with the bytes through a temporary file and a rename, and flushes the
-// folder, so that neither a kill nor a power loss can leave a torn file or undo the save.
+// Replaces the file with the bytes as SaveFileAtomic does (a temporary file flushed to disk,
+// a rename, the folder flushed), so that neither a kill nor a power loss can leave a torn file
+// or undo the save.
 // Gives the identity of the file now at path (nothing when path is not a plain file, as when
 // a link was written through). Throws StorageError; then the previous file is untouched.
 std::optional<FileIdentity> SaveSessionFile(const std::string& path, std::string_view bytes);
