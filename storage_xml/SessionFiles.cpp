@@ -6,6 +6,7 @@
 #include "storage_xml/AppendPoints.h"
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/DecimalText.h"
+#include "storage_xml/DeferredClose.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
@@ -118,7 +119,8 @@ bool CXMLBase::AppendAtPoint(const std::string& file, const AppendPoint& point, 
     // The full path gives the errors of a session at its last number or over the size limit.
     if (point.lastEvent == kMaxNumber || static_cast<std::size_t>(point.identity.size) > kMaxSessionFileSize)
         return false;
-    if (!ReadIfUnchanged(file, point.identity, FileBytes)) return false;
+    OpenFile previous = ReadIfUnchanged(file, point.identity, FileBytes);
+    if (!previous) return false;
     if (!EndsWith(FileBytes, kSessionFileTail) || SealOf(FileBytes) != point.seal) return false;
 
     const std::int32_t n = point.lastEvent + 1;
@@ -128,6 +130,7 @@ bool CXMLBase::AppendAtPoint(const std::string& file, const AppendPoint& point, 
     AppendNodeXml(event, FileBytes);
     FileBytes += kSessionFileTail;
     const std::optional<FileIdentity> saved = SaveSessionFile(file, FileBytes);
+    CloseLater(previous.Release());
     if (saved) KnownAppendPoints().Remember(file, {*saved, n, point.sessionId, SealOf(FileBytes)});
     else KnownAppendPoints().Forget(file);
     return true;
