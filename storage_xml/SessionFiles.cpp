@@ -6,6 +6,7 @@
 #include "storage_xml/AppendPoints.h"
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/DecimalText.h"
+#include "storage_xml/DeferredClose.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
@@ -69,7 +70,8 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     const SessionNumberClaim claim(first, [this](std::int32_t n) { return SessionFileName(n); });
     const std::int32_t n = claim.Number();
     LastSessionNumber = n;
-    // The file's lock keeps its append point from being read while it is noted.
+    // The file's lock keeps its temporary from being taken for a stale one and its append point
+    // from being read while it is noted.
     const FileLock lock(claim.FileName());
 
     pugi::xml_node session = NewLogFile(Document).append_child("Session");
@@ -114,8 +116,11 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
 // before them it had then. False when anything differs.
 bool CXMLBase::AppendAtPoint(const std::string& file, const AppendPoint& point, std::int32_t eventType,
                              std::int32_t code, const char* info, const char* dateTime) {
-    if (point.lastEvent == kMaxNumber) return false;
-    if (!ReadIfUnchanged(file, point.identity, FileBytes)) return false;
+    // The full path gives the errors of a session at its last number or over the size limit.
+    if (point.lastEvent == kMaxNumber || static_cast<std::size_t>(point.identity.size) > kMaxSessionFileSize)
+        return false;
+    OpenFile previous = ReadIfUnchanged(file, point.identity, FileBytes);
+    if (!previous) return false;
     if (!EndsWith(FileBytes, kSessionFileTail) || SealOf(FileBytes) != point.seal) return false;
 
     const std::int32_t n = point.lastEvent + 1;
@@ -125,6 +130,7 @@ bool CXMLBase::AppendAtPoint(const std::string& file, const AppendPoint& point, 
     AppendNodeXml(event, FileBytes);
     FileBytes += kSessionFileTail;
     const std::optional<FileIdentity> saved = SaveSessionFile(file, FileBytes);
+    CloseLater(previous.Release());
     if (saved) KnownAppendPoints().Remember(file, {*saved, n, point.sessionId, SealOf(FileBytes)});
     else KnownAppendPoints().Forget(file);
     return true;

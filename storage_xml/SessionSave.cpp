@@ -4,65 +4,40 @@
 #include "storage_xml/StorageError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace vqz::storage {
-namespace {
 
-// A rename is only durable once the folder that holds the name is flushed.
-void FlushFolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw StorageError("cannot open " + folder + ": " + std::strerror(errno));
-    const bool flushed = ::fsync(fd) == 0;
-    const int why = errno;
-    ::close(fd);
-    if (!flushed) throw StorageError("cannot flush " + folder + ": " + std::strerror(why));
+OpenFile::~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
 
 std::optional<FileIdentity> SaveSessionFile(const std::string& path, std::string_view bytes) {
     std::string why;
     if (!SaveFileAtomic(path, bytes, &why)) throw StorageError(why);
-    FlushFolderOf(path);
     return IdentityOf(path);
 }
 
-bool ReadIfUnchanged(const std::string& path, const FileIdentity& expected, std::string& into) {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return false;
-    const std::optional<FileIdentity> found = IdentityOf(fd.get());
-    if (!found || !(*found == expected)) return false;
+OpenFile ReadIfUnchanged(const std::string& path, const FileIdentity& expected, std::string& into) {
+    OpenFile file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) return file;
+    const int fd = file.Get();
+    const std::optional<FileIdentity> found = IdentityOf(fd);
+    if (!found || !(*found == expected)) return OpenFile();
     const auto size = static_cast<std::size_t>(expected.size);
     into.resize(size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd.get(), into.data() + done, size - done);
+        const ssize_t n = ::read(fd, into.data() + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) return OpenFile();
         done += static_cast<std::size_t>(n);
     }
     // A file that grew while it was read has changed after all.
     char more;
-    return ::read(fd.get(), &more, 1) == 0;
+    if (::read(fd, &more, 1) != 0) return OpenFile();
+    return file;
 }
 
 }  // namespace vqz::storage

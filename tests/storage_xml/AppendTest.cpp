@@ -5,9 +5,11 @@
 
 #include "platform/AtomicFile.h"
 #include "storage_xml/AppendPoints.h"
+#include "storage_xml/DeferredClose.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace vqz::storage::test {
@@ -100,6 +102,33 @@ TEST_F(StorageTest, AFileChangedBehindThePlugInIsLoadedAgain) {
         if (c.edited.empty()) EXPECT_FALSE(FileExists(SessionFile(n))) << c.name;
         else EXPECT_EQ(ReadFile(SessionFile(reference)), ReadFile(SessionFile(n))) << c.name;
     }
+}
+
+std::size_t OpenDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// The replaced versions of a file are closed behind the appends' backs: every one of them, also
+// when appends come faster than they are closed, and from several instances at once.
+TEST_F(StorageTest, ReplacedVersionsAreAllClosed) {
+    std::vector<std::unique_ptr<CXMLBase>> bases;
+    for (int i = 0; i < 4; ++i) bases.push_back(NewBase());
+    std::vector<int> sessions;
+    for (auto& base : bases) sessions.push_back(base->InsertSession(1, "", "", "", "", "", ""));
+    WaitForDeferredCloses();
+    const std::size_t before = OpenDescriptors();
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < bases.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int e = 0; e < 60; ++e) EXPECT_EQ(1, bases[i]->InsertEvent(sessions[i], 1, e, "x", ""));
+        });
+    for (auto& t : threads) t.join();
+    WaitForDeferredCloses();
+    EXPECT_EQ(before, OpenDescriptors());
+    for (int session : sessions)
+        EXPECT_NE(std::string::npos, ReadFile(SessionFile(session)).find("<Event_60><EvnID>60</EvnID>"));
 }
 
 }  // namespace
