@@ -4,24 +4,11 @@
 #include "storage_xml/StorageError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace vqz::storage {
 namespace {
-
-// A rename is only durable once the folder that holds the name is flushed.
-void FlushFolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw StorageError("cannot open " + folder + ": " + std::strerror(errno));
-    const bool flushed = ::fsync(fd) == 0;
-    const int why = errno;
-    ::close(fd);
-    if (!flushed) throw StorageError("cannot flush " + folder + ": " + std::strerror(why));
-}
 
 class Descriptor {
 public:
@@ -41,8 +28,8 @@ private:
 
 std::optional<FileIdentity> SaveSessionFile(const std::string& path, std::string_view bytes) {
     std::string why;
+    // The save flushes the folder after its rename, so the new file survives a power loss.
     if (!SaveFileAtomic(path, bytes, &why)) throw StorageError(why);
-    FlushFolderOf(path);
     return IdentityOf(path);
 }
 
