@@ -181,7 +181,9 @@ class FaultTest(ServiceTest):
             c.send_raw(b"GET_ALL_SESSIONS|\r\nCHECK_SRV|\r\n" + ending.encode() + b"\r\n" +
                        b"GET_OPTIONS|\r\n" * 20000)
             if ending == "stop":
+                # The stop comes while the listing is being sent.
                 wait_until(lambda: svc.log_texts().count(received) > asked)
+                c.sock.recv(1, socket.MSG_PEEK)
                 svc.signal(signal.SIGTERM)
             time.sleep(0.5)  # the replies wait in the buffers while the service closes
             listing = c.read_line()
