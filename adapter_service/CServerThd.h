@@ -51,6 +51,8 @@ private:
 
     bool Reply(Connection& connection, const std::string& text);
     bool Failure(Connection& connection, const Request& request);
+    // Logs why a command failed and answers with the command's failure reply.
+    bool Failed(Connection& connection, const Request& request, const std::string& why);
     bool CmdSrvConnect(Connection&, const Request&);
     bool CmdSrvDisconnect(Connection&, const Request&);
     bool CmdCheckSrv(Connection&, const Request&);

@@ -2,14 +2,35 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace vqz::adapter {
+namespace {
 
-Connection::Connection(int fd, std::uint64_t id) : fd_(fd), id_(id) {}
+using Clock = std::chrono::steady_clock;
 
-Connection::~Connection() { Close(); }
+// What is left of the time until deadline, for poll: at least 0 ms.
+int MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
+}
+
+}  // namespace
+
+std::chrono::milliseconds ReplyTimeLimit(std::size_t bytes) {
+    // 30 s, and one more second for every 64 KiB.
+    return std::chrono::milliseconds(30'000 + static_cast<long long>(bytes / 64));
+}
+
+Connection::Connection(int fd, std::uint64_t id, int wakeFd) : fd_(fd), id_(id), wakeFd_(wakeFd) {}
+
+Connection::~Connection() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 Connection::ReadResult Connection::ReadLine(std::string& line) {
     char chunk[64 * 1024];
@@ -30,6 +51,10 @@ Connection::ReadResult Connection::ReadLine(std::string& line) {
         start_ = 0;
         scanned_ = buffer_.size();
         if (buffer_.size() > kMaxLineLength + 1) return ReadResult::TooLong;
+        pollfd waits[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = ::poll(waits, wakeFd_ >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || (waits[1].revents & POLLIN)) return ReadResult::Closed;
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return ReadResult::Closed;
@@ -42,12 +67,22 @@ bool Connection::WriteLine(std::string_view text) {
     data.reserve(text.size() + 2);
     data.append(text);
     data.append("\r\n");
+    // One time limit for the whole line: a peer that takes a byte now and then cannot hold the
+    // connection's thread for longer.
+    const auto deadline = Clock::now() + ReplyTimeLimit(data.size());
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        pollfd wait{fd_, POLLOUT, 0};
+        const int ready = ::poll(&wait, 1, MillisecondsUntil(deadline));
+        if (ready == 0) return false;
+        if (ready < 0 && errno != EINTR) return false;
     }
     return true;
 }
@@ -62,25 +97,61 @@ bool Connection::BeginRequest() {
 void Connection::EndRequest() {
     std::lock_guard lock(mutex_);
     busy_ = false;
-    if (closing_) ShutdownLocked();
+    if (closing_ && fd_ >= 0) ::shutdown(fd_, SHUT_WR);
 }
 
 void Connection::RequestClose() {
     std::lock_guard lock(mutex_);
     closing_ = true;
-    if (!busy_) ShutdownLocked();
+    if (!busy_ && fd_ >= 0) ::shutdown(fd_, SHUT_WR);
 }
 
-void Connection::ShutdownLocked() {
+void Connection::Abort() {
+    std::lock_guard lock(mutex_);
     if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
 }
 
 void Connection::Close() {
+    {
+        std::lock_guard lock(mutex_);
+        if (fd_ < 0) return;
+        ::shutdown(fd_, SHUT_WR);
+    }
+    Drain();
     std::lock_guard lock(mutex_);
-    if (fd_ < 0) return;
-    ::shutdown(fd_, SHUT_RDWR);
     ::close(fd_);
     fd_ = -1;
+}
+
+void Connection::Drain() {
+    // The bytes sent that the peer has not acknowledged yet.
+    const auto unacknowledged = [this] {
+        int bytes = 0;
+        return ::ioctl(fd_, SIOCOUTQ, &bytes) == 0 ? bytes : 0;
+    };
+    int waiting = unacknowledged();
+    const auto start = Clock::now();
+    const auto limit = start + ReplyTimeLimit(static_cast<std::size_t>(waiting));
+    auto lastProgress = start;
+    char scrap[64 * 1024];
+    for (;;) {
+        const int now = unacknowledged();
+        if (now < waiting) {
+            waiting = now;
+            lastProgress = Clock::now();
+        }
+        const auto deadline = std::min(limit, lastProgress + kDrainTime);
+        if (Clock::now() >= deadline) return;
+        // A short wait, so that the peer's progress is seen while it reads.
+        pollfd wait{fd_, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, std::min(MillisecondsUntil(deadline), 100));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return;
+        if (ready == 0) continue;
+        const ssize_t n = ::recv(fd_, scrap, sizeof scrap, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return;  // the peer closed its side (or reset)
+    }
 }
 
 }  // namespace vqz::adapter

@@ -33,9 +33,18 @@ bool StatusTooLong(const char* status) {
     return status && std::strcmp(status, plugin::kStatusTooLong) == 0;
 }
 
+// Whether the plug-in exports the function a command calls.
+using BoundTest = bool (*)(const PluginEntries&);
+
+template <auto Entry>
+bool Exports(const PluginEntries& entries) {
+    return entries.*Entry != nullptr;
+}
+
 struct Command {
     std::string_view name;
     bool (CServerThd::*serve)(Connection&, const CServerThd::Request&);
+    BoundTest bound = nullptr;  // null for the commands that call no plug-in function
 };
 
 }  // namespace
@@ -56,18 +65,18 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
         {"SRV_CONNECT", &CServerThd::CmdSrvConnect},
         {"SRV_DISCONNECT", &CServerThd::CmdSrvDisconnect},
         {"CHECK_SRV", &CServerThd::CmdCheckSrv},
-        {"CONNECT_DB", &CServerThd::CmdConnectDb},
-        {"INS_SESSION", &CServerThd::CmdInsSession},
-        {"INS_EVENT", &CServerThd::CmdInsEvent},
-        {"GET_SESS_INFO", &CServerThd::CmdGetSessInfo},
-        {"DELETE_ALL_SESSION", &CServerThd::CmdDeleteAllSession},
-        {"DELETE_SESSION", &CServerThd::CmdDeleteSession},
-        {"GET_ALL_SESSIONS", &CServerThd::CmdGetAllSessions},
-        {"GET_QUERY_SESSIONS", &CServerThd::CmdGetQuerySessions},
-        {"GET_OPTIONS", &CServerThd::CmdGetOptions},
-        {"SET_OPTIONS", &CServerThd::CmdSetOptions},
-        {"DISCONNECT_DB", &CServerThd::CmdDisconnectDb},
-        {"GET_DLL_INFO", &CServerThd::CmdGetDllInfo},
+        {"CONNECT_DB", &CServerThd::CmdConnectDb, Exports<&PluginEntries::Init>},
+        {"INS_SESSION", &CServerThd::CmdInsSession, Exports<&PluginEntries::InsertSession>},
+        {"INS_EVENT", &CServerThd::CmdInsEvent, Exports<&PluginEntries::InsertEvent>},
+        {"GET_SESS_INFO", &CServerThd::CmdGetSessInfo, Exports<&PluginEntries::GetSessionsInfo>},
+        {"DELETE_ALL_SESSION", &CServerThd::CmdDeleteAllSession, Exports<&PluginEntries::DeleteAllSessions>},
+        {"DELETE_SESSION", &CServerThd::CmdDeleteSession, Exports<&PluginEntries::DeleteSession>},
+        {"GET_ALL_SESSIONS", &CServerThd::CmdGetAllSessions, Exports<&PluginEntries::GetAllSessions>},
+        {"GET_QUERY_SESSIONS", &CServerThd::CmdGetQuerySessions, Exports<&PluginEntries::GetQuerySessions>},
+        {"GET_OPTIONS", &CServerThd::CmdGetOptions, Exports<&PluginEntries::GetOptions>},
+        {"SET_OPTIONS", &CServerThd::CmdSetOptions, Exports<&PluginEntries::SetOptions>},
+        {"DISCONNECT_DB", &CServerThd::CmdDisconnectDb, Exports<&PluginEntries::Disconnect>},
+        {"GET_DLL_INFO", &CServerThd::CmdGetDllInfo, Exports<&PluginEntries::GetDllInfo>},
         {"GET_BASE_PLUGINS", &CServerThd::CmdGetBasePlugins},
         {"SET_ADAPTER", &CServerThd::CmdSetAdapter},
         {"GET_ADAPTER", &CServerThd::CmdGetAdapter},
@@ -75,14 +84,25 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
     const Request request{line, GetField(line, 1)};
     for (const Command& command : kCommands) {
         if (command.name != request.name) continue;
+        // A command whose function the plug-in lacks calls nothing; one that fails is logged
+        // and answered with its failure reply, and the connection goes on.
+        if (command.bound && !command.bound(entries_)) return Failure(connection, request);
         try {
             return (this->*command.serve)(connection, request);
+        } catch (const std::exception& e) {
+            return Failed(connection, request, e.what());
         } catch (...) {
-            // A failure that escapes a command ends the connection.
-            return false;
+            return Failed(connection, request, "unknown failure");
         }
     }
     return true;
+}
+
+// GET_OPTIONS answers with the failure's message; every other command with its failure reply.
+bool CServerThd::Failed(Connection& connection, const Request& request, const std::string& why) {
+    ServerLog("Command proceeded with error: " + why);
+    if (request.name == "GET_OPTIONS") return Reply(connection, "GET_OPTIONS|" + WithoutLineBreaks(why));
+    return Failure(connection, request);
 }
 
 bool CServerThd::CmdSrvConnect(Connection& c, const Request&) { return Reply(c, "SRV_CONNECT|1|"); }
@@ -95,169 +115,102 @@ bool CServerThd::CmdSrvDisconnect(Connection& c, const Request&) {
 bool CServerThd::CmdCheckSrv(Connection& c, const Request&) { return Reply(c, "CHECK_SRV|1|"); }
 
 bool CServerThd::CmdConnectDb(Connection& c, const Request& q) {
-    if (!entries_.Init) return Failure(c, q);
-    try {
-        // A handle held before is released first, so reconnecting never leaks an instance.
-        const PluginHandle old = handles_.Exchange(c.Id(), plugin::kNoHandle);
-        if (old != plugin::kNoHandle && entries_.Disconnect) entries_.Disconnect(old);
-        const PluginHandle r = entries_.Init(dbHost_.c_str(), q.F(3).c_str(), q.F(4).c_str(), kDatabaseName, dbPort_);
-        handles_.Exchange(c.Id(), r);
-        return Reply(c, "CONNECT_DB|" + std::to_string(r) + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+    // A handle held before is released first, so reconnecting never leaks an instance.
+    const PluginHandle old = handles_.Exchange(c.Id(), plugin::kNoHandle);
+    if (old != plugin::kNoHandle && entries_.Disconnect) entries_.Disconnect(old);
+    const PluginHandle r = entries_.Init(dbHost_.c_str(), q.F(3).c_str(), q.F(4).c_str(), kDatabaseName, dbPort_);
+    handles_.Exchange(c.Id(), r);
+    return Reply(c, "CONNECT_DB|" + std::to_string(r) + "|");
 }
 
 bool CServerThd::CmdInsSession(Connection& c, const Request& q) {
-    if (!entries_.InsertSession) return Failure(c, q);
     const auto type = ToInt32(q.F(2));
     if (!type) return false;  // ends the connection without a reply
-    try {
-        const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.F(3).c_str(), q.F(4).c_str(),
-                                              q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str());
-        return Reply(c, "INS_SESSION|" + std::to_string(r) + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+    const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.F(3).c_str(), q.F(4).c_str(),
+                                          q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str());
+    return Reply(c, "INS_SESSION|" + std::to_string(r) + "|");
 }
 
 bool CServerThd::CmdInsEvent(Connection& c, const Request& q) {
-    if (!entries_.InsertEvent) return Failure(c, q);
     const auto session = ToInt32(q.F(2));
     const auto eventType = ToInt32(q.F(3));
     const auto code = ToInt32(q.F(4));
     if (!session || !eventType || !code) return false;  // ends the connection without a reply
-    try {
-        const auto r = entries_.InsertEvent(handles_.Get(c.Id()), *session, *eventType, *code, q.F(5).c_str(),
-                                            q.F(6).c_str());
-        return Reply(c, "INS_EVENT|" + std::to_string(r) + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+    const auto r = entries_.InsertEvent(handles_.Get(c.Id()), *session, *eventType, *code, q.F(5).c_str(),
+                                        q.F(6).c_str());
+    return Reply(c, "INS_EVENT|" + std::to_string(r) + "|");
 }
 
 bool CServerThd::CmdGetSessInfo(Connection& c, const Request& q) {
-    if (!entries_.GetSessionsInfo) return Failure(c, q);
-    try {
-        const auto session = ToInt32(q.F(2));
-        if (!session) return Failure(c, q);
-        OutputBuffer buf(plugin::kSessionBufferSize);
-        if (StatusFailed(entries_.GetSessionsInfo(handles_.Get(c.Id()), buf.Data(), *session)))
-            return Failure(c, q);
-        return Reply(c, "GET_SESS_INFO|" + buf.Text() + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+    const auto session = ToInt32(q.F(2));
+    if (!session) return Failure(c, q);
+    OutputBuffer buf(plugin::kSessionBufferSize);
+    if (StatusFailed(entries_.GetSessionsInfo(handles_.Get(c.Id()), buf.Data(), *session))) return Failure(c, q);
+    return Reply(c, "GET_SESS_INFO|" + buf.Text() + "|");
 }
 
-bool CServerThd::CmdDeleteAllSession(Connection& c, const Request& q) {
-    if (!entries_.DeleteAllSessions) return Failure(c, q);
-    try {
-        const auto r = entries_.DeleteAllSessions(handles_.Get(c.Id()));
-        return Reply(c, "DELETE_ALL_SESSION|" + std::to_string(r) + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+bool CServerThd::CmdDeleteAllSession(Connection& c, const Request&) {
+    const auto r = entries_.DeleteAllSessions(handles_.Get(c.Id()));
+    return Reply(c, "DELETE_ALL_SESSION|" + std::to_string(r) + "|");
 }
 
 bool CServerThd::CmdDeleteSession(Connection& c, const Request& q) {
-    if (!entries_.DeleteSession) return Failure(c, q);
-    try {
-        const auto session = ToInt32(q.F(2));
-        if (!session) return Failure(c, q);
-        const auto r = entries_.DeleteSession(handles_.Get(c.Id()), *session);
-        return Reply(c, "DELETE_SESSION|" + std::to_string(r) + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+    const auto session = ToInt32(q.F(2));
+    if (!session) return Failure(c, q);
+    const auto r = entries_.DeleteSession(handles_.Get(c.Id()), *session);
+    return Reply(c, "DELETE_SESSION|" + std::to_string(r) + "|");
 }
 
 bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
-    if (!entries_.GetAllSessions) return Failure(c, q);
-    try {
-        OutputBuffer buf(plugin::kListingBufferSize);
-        if (StatusFailed(entries_.GetAllSessions(handles_.Get(c.Id()), buf.Data()))) return Failure(c, q);
-        return Reply(c, "GET_ALL_SESSIONS|" + buf.Text() + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+    OutputBuffer buf(plugin::kListingBufferSize);
+    if (StatusFailed(entries_.GetAllSessions(handles_.Get(c.Id()), buf.Data()))) return Failure(c, q);
+    return Reply(c, "GET_ALL_SESSIONS|" + buf.Text() + "|");
 }
 
 bool CServerThd::CmdGetQuerySessions(Connection& c, const Request& q) {
-    if (!entries_.GetQuerySessions) return Failure(c, q);
     const PluginHandle h = handles_.Get(c.Id());
-    try {
-        ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + " DLLentry: " + BoolToText(true));
-        std::string id = q.F(9);
-        if (id.empty()) id = "-1";
-        OutputBuffer buf(plugin::kListingBufferSize);
-        const char* status = entries_.GetQuerySessions(h, buf.Data(), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
-                                                       q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(),
-                                                       q.F(8).c_str(), id.c_str());
-        if (StatusTooLong(status)) {
-            ServerLog("Command proceeded with error: the result does not fit its buffer");
-            return Failure(c, q);
-        }
-        const std::string text = buf.Text();
-        ServerLog("Command proceeded with result: " + text);
-        return Reply(c, "GET_QUERY_SESSIONS|" + text + "|");
-    } catch (const std::exception& e) {
-        ServerLog(std::string("Command proceeded with error: ") + e.what());
-        return Failure(c, q);
-    } catch (...) {
+    ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + " DLLentry: " + BoolToText(true));
+    std::string id = q.F(9);
+    if (id.empty()) id = "-1";
+    OutputBuffer buf(plugin::kListingBufferSize);
+    const char* status = entries_.GetQuerySessions(h, buf.Data(), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
+                                                   q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str(),
+                                                   id.c_str());
+    if (StatusTooLong(status)) {
+        ServerLog("Command proceeded with error: the result does not fit its buffer");
         return Failure(c, q);
     }
+    const std::string text = buf.Text();
+    ServerLog("Command proceeded with result: " + text);
+    return Reply(c, "GET_QUERY_SESSIONS|" + text + "|");
 }
 
 bool CServerThd::CmdGetOptions(Connection& c, const Request& q) {
-    if (!entries_.GetOptions) return Failure(c, q);
     const PluginHandle h = handles_.Get(c.Id());
-    try {
-        ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + BoolToText(true));
-        OutputBuffer buf(plugin::kOptionsBufferSize);
-        if (StatusTooLong(entries_.GetOptions(h, buf.Data()))) return Failure(c, q);
-        const std::string text = buf.Text();
-        ServerLog("Command proceeded with DLL result = " + text);
-        return Reply(c, "GET_OPTIONS|" + text);
-    } catch (const std::exception& e) {
-        ServerLog(std::string("Command proceeded with error: ") + e.what());
-        return Reply(c, "GET_OPTIONS|" + WithoutLineBreaks(e.what()));
-    } catch (...) {
-        return Failure(c, q);
-    }
+    ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + BoolToText(true));
+    OutputBuffer buf(plugin::kOptionsBufferSize);
+    if (StatusTooLong(entries_.GetOptions(h, buf.Data()))) return Failure(c, q);
+    const std::string text = buf.Text();
+    ServerLog("Command proceeded with DLL result = " + text);
+    return Reply(c, "GET_OPTIONS|" + text);
 }
 
 bool CServerThd::CmdSetOptions(Connection& c, const Request& q) {
-    if (!entries_.SetOptions) return Failure(c, q);
-    try {
-        const auto r = entries_.SetOptions(handles_.Get(c.Id()), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
-                                           q.F(5).c_str());
-        return Reply(c, "SET_OPTIONS|" + BoolToText(r != 0) + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+    const auto r = entries_.SetOptions(handles_.Get(c.Id()), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
+                                       q.F(5).c_str());
+    return Reply(c, "SET_OPTIONS|" + BoolToText(r != 0) + "|");
 }
 
-bool CServerThd::CmdDisconnectDb(Connection& c, const Request& q) {
-    if (!entries_.Disconnect) return Failure(c, q);
-    try {
-        // The entry is 0 from here on, so neither a later command nor the close reuses it.
-        const auto r = entries_.Disconnect(handles_.Exchange(c.Id(), plugin::kNoHandle));
-        return Reply(c, "DISCONNECT_DB|" + BoolToText(r != 0) + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+bool CServerThd::CmdDisconnectDb(Connection& c, const Request&) {
+    // The entry is 0 from here on, so neither a later command nor the close reuses it.
+    const auto r = entries_.Disconnect(handles_.Exchange(c.Id(), plugin::kNoHandle));
+    return Reply(c, "DISCONNECT_DB|" + BoolToText(r != 0) + "|");
 }
 
-bool CServerThd::CmdGetDllInfo(Connection& c, const Request& q) {
-    if (!entries_.GetDllInfo) return Failure(c, q);
-    try {
-        OutputBuffer buf(plugin::kOptionsBufferSize);
-        entries_.GetDllInfo(buf.Data());
-        return Reply(c, "GET_DLL_INFO|" + buf.Text() + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+bool CServerThd::CmdGetDllInfo(Connection& c, const Request&) {
+    OutputBuffer buf(plugin::kOptionsBufferSize);
+    entries_.GetDllInfo(buf.Data());
+    return Reply(c, "GET_DLL_INFO|" + buf.Text() + "|");
 }
 
 bool CServerThd::CmdGetBasePlugins(Connection& c, const Request&) {
@@ -266,7 +219,6 @@ bool CServerThd::CmdGetBasePlugins(Connection& c, const Request&) {
 }
 
 bool CServerThd::CmdSetAdapter(Connection& c, const Request& q) {
-    // A settings file that cannot be written ends the connection without a reply.
     settings_->SetDatabase(q.F(3), q.F(4));
     ServerLog("Changing Adapter options. New Applying by command: " + q.line);
     if (!Reply(c, "SET_ADAPTER|1|")) return false;
@@ -283,13 +235,9 @@ bool CServerThd::CmdSetAdapter(Connection& c, const Request& q) {
     return false;
 }
 
-bool CServerThd::CmdGetAdapter(Connection& c, const Request& q) {
-    try {
-        return Reply(c, "GET_ADAPTER|" + settings_->PluginName() + "|" + settings_->Host() + "|" +
-                            settings_->PortText() + "|");
-    } catch (...) {
-        return Failure(c, q);
-    }
+bool CServerThd::CmdGetAdapter(Connection& c, const Request&) {
+    return Reply(c, "GET_ADAPTER|" + settings_->PluginName() + "|" + settings_->Host() + "|" +
+                        settings_->PortText() + "|");
 }
 
 }  // namespace vqz::adapter

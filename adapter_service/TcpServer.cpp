@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <stdexcept>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,9 +26,6 @@ void TuneClientSocket(int fd) {
     SetIntOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, 10);
     SetIntOption(fd, IPPROTO_TCP, TCP_KEEPCNT, 6);
     SetIntOption(fd, IPPROTO_TCP, TCP_NODELAY, 1);
-    // A peer that stops reading a reply for this long is treated as gone.
-    timeval sendTimeout{30, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
 }
 
 }  // namespace
@@ -61,6 +59,12 @@ void TcpServer::Activate(std::uint16_t port) {
         throw std::runtime_error("Could not bind socket on port " + std::to_string(port) + ": " +
                                  std::strerror(err));
     }
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd_ < 0) {
+        const int err = errno;
+        ::close(fd);
+        throw std::runtime_error(std::string("Socket error: ") + std::strerror(err));
+    }
     listenFd_ = fd;
     stopping_ = false;
     acceptThread_ = std::thread([this] { AcceptLoop(); });
@@ -80,7 +84,7 @@ void TcpServer::AcceptLoop() {
         std::lock_guard lock(mutex_);
         try {
             auto worker = std::make_unique<Worker>();
-            worker->connection = std::make_shared<Connection>(fd, nextId_++);
+            worker->connection = std::make_shared<Connection>(fd, nextId_++, stopFd_);
             Worker& w = *worker;
             workers_.push_back(std::move(worker));
             try {
@@ -110,7 +114,11 @@ void TcpServer::Serve(Worker& worker) {
     }
     handler_.OnDisconnect(connection);
     connection.Close();
-    worker.done = true;
+    {
+        std::lock_guard lock(mutex_);
+        worker.done = true;
+    }
+    workerDone_.notify_all();
 }
 
 void TcpServer::ReapFinished() {
@@ -137,13 +145,34 @@ void TcpServer::Deactivate() {
         ::close(listenFd_);
         listenFd_ = -1;
     }
+    {
+        std::unique_lock lock(mutex_);
+        for (auto& w : workers_) w->connection->RequestClose();
+        if (stopFd_ >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(stopFd_, &one, sizeof one);
+        }
+        // Connections waiting for a request end now; requests under way and the orderly ends
+        // get a short grace.
+        const auto allDone = [&] {
+            for (auto& w : workers_)
+                if (!w->done) return false;
+            return true;
+        };
+        if (!workerDone_.wait_for(lock, kStopGrace, allDone))
+            for (auto& w : workers_)
+                if (!w->done) w->connection->Abort();
+    }
     std::list<std::unique_ptr<Worker>> all;
     {
         std::lock_guard lock(mutex_);
-        for (auto& w : workers_) w->connection->RequestClose();
         all.swap(workers_);
     }
     for (auto& w : all) w->thread.join();
+    if (stopFd_ >= 0) {
+        ::close(stopFd_);
+        stopFd_ = -1;
+    }
 }
 
 }  // namespace vqz::adapter

@@ -1,8 +1,12 @@
 #pragma once
 // A TCP listener on all local addresses that serves every connection on a thread of its own.
 // Deactivation stops listening, closes every connection between requests and joins every
-// connection thread before it returns.
+// connection thread before it returns. A request under way, and the orderly end of each
+// connection, get kStopGrace to finish; after that the sockets are shut down, so no client can
+// hold a stop up.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -24,6 +28,8 @@ public:
     virtual void OnDisconnect(Connection& connection) = 0;
 };
 
+inline constexpr std::chrono::milliseconds kStopGrace{2000};
+
 class TcpServer {
 public:
     explicit TcpServer(ConnectionHandler& handler) : handler_(handler) {}
@@ -40,7 +46,7 @@ private:
     struct Worker {
         std::shared_ptr<Connection> connection;
         std::thread thread;
-        std::atomic<bool> done{false};
+        bool done = false;  // under mutex_
     };
 
     void AcceptLoop();
@@ -52,7 +58,9 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
     std::mutex mutex_;
+    std::condition_variable workerDone_;
     std::list<std::unique_ptr<Worker>> workers_;
+    int stopFd_ = -1;  // becomes readable when deactivation starts; ends every wait for a request
     std::uint64_t nextId_ = 1;
 };
 

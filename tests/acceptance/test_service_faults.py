@@ -1,11 +1,14 @@
-"""sennavar with the XML storage plug-in under faults: clients that vanish, oversized and random
-input, a malformed session file, and a data folder that cannot be written."""
+"""sennavar with the XML storage plug-in under faults: clients that vanish, stall or send more
+than they read, oversized and random input, hostile session files, a settings file and a data
+folder that cannot be written."""
 import os
 import random
 import resource
 import signal
 import socket
 import struct
+import time
+import xml.etree.ElementTree as ElementTree
 
 from sennavar_harness import OMBRITH, ServiceTest, wait_until
 
@@ -128,3 +131,109 @@ class FaultTest(ServiceTest):
         self.assertEqual(c.ask("GET_OPTIONS|"), b"GET_OPTIONS|m|c|w|t|")
         self.assertEqual(c.ask("INS_EVENT|1|1|1|i|t|"), b"INS_EVENT|1|")
         self.assertEqual(svc.stop(), 0)
+
+    def write_big_sessions(self, svc, count=8, size=600 * 1024):
+        """Session files whose listing is far larger than any socket buffer."""
+        os.makedirs(svc.data_dir, exist_ok=True)
+        for n in range(1, count + 1):
+            with open(os.path.join(svc.data_dir, "Session_%d.xml" % n), "wb") as f:
+                f.write(b'<?xml version="1.0"?><LogFile><Session><ID>%d</ID><Type>1</Type><Param1>' % n +
+                        b"p" * size + b"</Param1></Session></LogFile>")
+
+    def stalled_client(self, svc):
+        """A client that asks for the big listing and never reads it."""
+        c = self.connected(svc)
+        c.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        c.send("GET_ALL_SESSIONS|")
+        wait_until(lambda: b"TCP_IP_Server: Server received command: GET_ALL_SESSIONS|" in svc.log_texts())
+        time.sleep(0.5)  # the reply fills the buffers and the send waits
+        return c
+
+    def test_a_client_that_stops_reading_holds_up_neither_stop_nor_reload(self):
+        svc = self.service(plugins={"Ombrith.so": OMBRITH})
+        self.write_big_sessions(svc)
+        svc.start()
+        self.stalled_client(svc)
+        # The reload closes every connection and listens again within a few seconds.
+        started = time.monotonic()
+        reload = self.connected(svc)
+        self.assertEqual(reload.ask("SET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|1|"), b"SET_ADAPTER|1|")
+        wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts(), timeout=60)
+        self.assertLess(time.monotonic() - started, 10)
+        self.assertEqual(svc.connect().ask("CHECK_SRV|"), b"CHECK_SRV|1|")
+        # And so does the stop.
+        self.stalled_client(svc)
+        started = time.monotonic()
+        self.assertEqual(svc.stop(), 0)
+        self.assertLess(time.monotonic() - started, 10)
+
+    def test_replies_written_before_a_close_reach_a_client_that_sent_more(self):
+        svc = self.service(plugins={"Ombrith.so": OMBRITH})
+        self.write_big_sessions(svc)
+        svc.start()
+        received = b"TCP_IP_Server: Server received command: GET_ALL_SESSIONS|"
+        for ending in ("SRV_DISCONNECT|", "INS_SESSION|x|", "X" * (2 << 20), "stop"):
+            c = self.connected(svc)
+            # A small window: most of the listing still waits on the service's side when it closes.
+            c.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 256 * 1024)
+            asked = svc.log_texts().count(received)
+            # The listing, then what ends the connection, then more that is never read.
+            c.send_raw(b"GET_ALL_SESSIONS|\r\nCHECK_SRV|\r\n" + ending.encode() + b"\r\n" +
+                       b"GET_OPTIONS|\r\n" * 20000)
+            if ending == "stop":
+                # The stop comes while the listing is being sent.
+                wait_until(lambda: svc.log_texts().count(received) > asked)
+                c.sock.recv(1, socket.MSG_PEEK)
+                svc.signal(signal.SIGTERM)
+            time.sleep(0.5)  # the replies wait in the buffers while the service closes
+            listing = c.read_line()
+            self.assertTrue(listing.startswith(b"GET_ALL_SESSIONS|<?xml"), ending[:20])
+            self.assertTrue(listing.endswith(b"</Session_8></LogFile>|"), ending[:20])
+            if ending != "stop":  # a stop serves no further request
+                self.assertEqual(c.read_line(), b"CHECK_SRV|1|", ending[:20])
+            if ending == "SRV_DISCONNECT|":
+                self.assertEqual(c.read_line(), b"SRV_DISCONNECT|1|")
+            self.assertIsNone(c.read_line())
+        self.assertEqual(svc.proc.wait(timeout=30), 0)
+
+    def test_hostile_session_files_are_answered_and_the_service_stays_up(self):
+        svc = self.ombrith_service()
+        c = self.connected(svc)
+        self.assertEqual(c.ask("INS_SESSION|1|a\x98b|b|c|d|e|t|".encode("latin-1")), b"INS_SESSION|1|")
+        depth = 1000000
+        with open(os.path.join(svc.data_dir, "Session_7.xml"), "wb") as f:
+            f.write(b'<?xml version="1.0"?><LogFile><Session><ID>' + b"<a>" * depth + b"7" + b"</a>" * depth +
+                    b"</ID><Type>1</Type></Session></LogFile>")
+        os.mkfifo(os.path.join(svc.data_dir, "Session_77.xml"))
+        os.symlink("/dev/zero", os.path.join(svc.data_dir, "Session_78.xml"))
+        with open(os.path.join(svc.data_dir, "Session_79.xml"), "wb") as f:
+            f.truncate(1 << 30)  # sparse: a whole read would need a gigabyte
+        listing = c.ask("GET_ALL_SESSIONS|")
+        self.assertIn(b"<Session_1>", listing)
+        self.assertIn(b"<Session_7><ID>7</ID><Type>1</Type></Session_7>", listing)
+        self.assertEqual(c.ask("GET_QUERY_SESSIONS||||||||"), listing.replace(b"GET_ALL_SESSIONS", b"GET_QUERY_SESSIONS"))
+        self.assertEqual(c.ask("INS_EVENT|7|1|1|i|t|"), b"INS_EVENT|1|")
+        for n in (77, 78, 79):
+            self.assertEqual(c.ask("GET_SESS_INFO|%d|" % n), b"GET_SESS_INFO|0|", n)
+            self.assertEqual(c.ask("INS_EVENT|%d|1|1|i|t|" % n), b"INS_EVENT|0|", n)
+        # A stray number past the 32-bit range or the largest one taken stop no new session.
+        for name in ("Backup_99999999999.xml", "Session_2147483647.xml"):
+            open(os.path.join(svc.data_dir, name), "wb").close()
+        other = self.connected(svc)
+        self.assertEqual(other.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|2|")
+        # 0x98, which Windows-1251 leaves undefined, was dropped: common readers take the file.
+        root = ElementTree.parse(os.path.join(svc.data_dir, "Session_1.xml")).getroot()
+        self.assertEqual(root.find("Session/Param1").text, "ab")
+        self.assertTrue(svc.alive())
+        started = time.monotonic()
+        self.assertEqual(svc.stop(), 0)
+        self.assertLess(time.monotonic() - started, 10)
+
+    def test_a_failing_command_is_logged_and_answered_and_the_connection_goes_on(self):
+        svc = self.ombrith_service()
+        os.mkdir(os.path.join(svc.home, "Adapter.ini"))  # no settings file can be written there
+        c = self.connected(svc)
+        self.assertEqual(c.ask("SET_ADAPTER|VAV Avevud 1.0|10.0.0.1|1|0|"), b"SET_ADAPTER|0|")
+        self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")
+        self.assertTrue(any(t.startswith(b"TCP_IP_Server: Command proceeded with error: Unable to write to ")
+                            and t.endswith(b"Adapter.ini") for t in svc.log_texts()))
