@@ -96,8 +96,10 @@ void TMainForm::CreateComponents() {
             [this](int row, int) { ValueListErrorDblClick(row); });
     layout->addWidget(valueListError_);
     setCentralWidget(client);
+    client->installEventFilter(this);
 
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->installEventFilter(this);
     const int widths[3] = {100, 100, 50};
     for (int i = 0; i < 3; ++i) {
         panels_[i] = new QLabel(this);
@@ -464,8 +466,12 @@ bool TMainForm::event(QEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    // The hint of a tool button goes when the pointer leaves its tool bar.
-    if (event->type() == QEvent::Leave && qobject_cast<QToolBar*>(watched)) hint_->clear();
+    // The hint of a tool button goes when the pointer leaves its tool bar, and at the latest
+    // when it comes into the documents or the status bar (a modal dialog in between can keep
+    // the tool bar from hearing that the pointer left).
+    const bool leftBar = event->type() == QEvent::Leave && qobject_cast<QToolBar*>(watched);
+    const bool cameElsewhere = event->type() == QEvent::Enter && (watched == centralWidget() || watched == statusBar());
+    if (hint_ && (leftBar || cameElsewhere)) hint_->clear();
     if (watched == pageControlScript_->tabBar() && event->type() == QEvent::MouseButtonPress) {
         if (const CPage* page = ActivePage())
             if (CSubPage* tab = page->CurrentSubPage()) tab->Activate();

@@ -288,6 +288,12 @@ TEST_F(ProjectWindow, AToolButtonsHintLeavesThePanelsAndGoesWithThePointer) {
     EXPECT_EQ(form.StatusHint(), "Сохранить текущий файл");
     form.Pages()[0].SetModified(false);
     EXPECT_EQ(form.StatusHint(), "");
+
+    // Coming into the documents ends a hint whose leave was never heard.
+    QApplication::sendEvent(bar->widgetForAction(form.Action("actSaveAll")), &enter);
+    EXPECT_FALSE(form.StatusHint().isEmpty());
+    QApplication::sendEvent(form.centralWidget(), &enter);
+    EXPECT_EQ(form.StatusHint(), "");
 }
 
 }  // namespace
