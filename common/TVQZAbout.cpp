@@ -96,10 +96,17 @@ void TVQZAbout::GenerateForm() {
     for (QLabel* label : {product_, webSite_, eMail_, copyright_})
         label->move((form_->width() - label->width()) / 2, label->y());
     version_->move(form_->width() / 2, version_->y());
-    if (QWidget* owner = form_->parentWidget()) {
-        const QRect frame = owner->window()->frameGeometry();
-        form_->move(frame.center() - QPoint(kSize / 2, kSize / 2));
-    }
+    CentreOnOwner();
+}
+
+void TVQZAbout::CentreOnOwner() {
+    const QWidget* owner = form_->parentWidget();
+    if (!owner) return;
+    // Both windows by their outer bounds: left = owner's left + (owner's width - width) / 2,
+    // and the same for the top.
+    const QRect outer = owner->window()->frameGeometry();
+    const QSize size = form_->frameGeometry().size();
+    form_->move(outer.left() + (outer.width() - size.width()) / 2, outer.top() + (outer.height() - size.height()) / 2);
 }
 
 void TVQZAbout::OnFormClick() {
@@ -134,6 +141,10 @@ bool TVQZAbout::eventFilter(QObject* watched, QEvent* event) {
     const bool link = watched == webSite_ || watched == eMail_;
     auto* label = qobject_cast<QLabel*>(watched);
     switch (event->type()) {
+    case QEvent::Show:
+        // Once shown, a frame that the desktop may have put round the window is known.
+        if (watched == form_) CentreOnOwner();
+        break;
     case QEvent::MouseButtonPress:
         if (watched == form_ || watched == picture_) {
             OnFormClick();

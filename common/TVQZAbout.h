@@ -52,6 +52,8 @@ protected:
 
 private:
     void GenerateForm();
+    // Puts the window in the middle of its owner's window.
+    void CentreOnOwner();
     void OnFormClick();
     void OnLabelClick(QLabel* label);
     void OnLabelEnter(QLabel* label);

@@ -8,11 +8,13 @@
 #include "qtsupport/GuardedApplication.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/LivePrompts.h"
+#include "qtsupport/QtTranslations.h"
 
 int main(int argc, char** argv) {
     vqz::InitLanguage("Flowsmith");  // before the application object
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
+    vqz::LoadQtTranslations();  // the standard buttons and dialogs in Russian
     QCoreApplication::setApplicationName(QString::fromLatin1(vqz::ide::kAppTitle));
     std::unique_ptr<vqz::ide::FlowsmithForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {

@@ -8,6 +8,7 @@
 #include "platform/Cp1251.h"
 #include "qtsupport/LineWait.h"
 #include "qtsupport/QtCp1251.h"
+#include "qtsupport/QtLanguage.h"
 
 namespace vqz {
 namespace {
@@ -27,6 +28,10 @@ public:
 private:
     LineWait* wait_;
 };
+
+QString ConnectTimedOut(const QString& host, quint16 port) {
+    return Tr("mesConnectTimedOut", "Соединение с %1:%2 не установлено за отведённое время").arg(host).arg(port);
+}
 
 }  // namespace
 
@@ -59,7 +64,7 @@ bool LineClient::Connect(const QString& host, quint16 port, int timeoutMs) {
                 return false;
             }
             if (deadline.hasExpired()) {
-                error_ = QStringLiteral("Connection to %1:%2 timed out").arg(host).arg(port);
+                error_ = ConnectTimedOut(host, port);
                 socket_->abort();
                 return false;
             }
@@ -69,7 +74,7 @@ bool LineClient::Connect(const QString& host, quint16 port, int timeoutMs) {
     }
     if (socket_->waitForConnected(timeoutMs)) return true;
     error_ = socket_->error() == QAbstractSocket::SocketTimeoutError
-                 ? QStringLiteral("Connection to %1:%2 timed out").arg(host).arg(port)
+                 ? ConnectTimedOut(host, port)
                  : socket_->errorString();
     socket_->abort();
     return false;
@@ -101,7 +106,8 @@ LineStatus LineClient::SendLine(const QString& text) {
     try {
         bytes = ToCp1251(text);
     } catch (const EncodingError& e) {
-        return Fail(LineStatus::Unencodable, QString::fromUtf8(e.what()));
+        return Fail(LineStatus::Unencodable,
+                    DescribeLineStatus(LineStatus::Unencodable) + QStringLiteral(": ") + DescribeCharacter(e.codePoint));
     }
     subject_ = text.section(QLatin1Char('|'), 0, 0);
     bytes += "\r\n";
@@ -166,11 +172,11 @@ std::optional<char32_t> FirstUnsendable(const QString& field) {
 QString DescribeLineStatus(LineStatus status) {
     switch (status) {
         case LineStatus::Ok: return QStringLiteral("OK");
-        case LineStatus::TimedOut: return QStringLiteral("No reply within the time allowed");
-        case LineStatus::Closed: return QStringLiteral("The connection was closed");
-        case LineStatus::NotConnected: return QStringLiteral("Not connected");
-        case LineStatus::Unencodable: return QStringLiteral("The text cannot be sent in Windows-1251");
-        case LineStatus::Ended: return QStringLiteral("The wait was ended");
+        case LineStatus::TimedOut: return Tr("mesNoReplyInTime", "Нет ответа за отведённое время");
+        case LineStatus::Closed: return Tr("mesConnectionClosed", "Соединение закрыто");
+        case LineStatus::NotConnected: return Tr("mesNotConnected", "Нет соединения");
+        case LineStatus::Unencodable: return Tr("mesCantSendCp1251", "Текст нельзя передать в кодировке Windows-1251");
+        case LineStatus::Ended: return Tr("mesWaitEnded", "Ожидание прервано.");
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include "qtsupport/GuardedApplication.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/LivePrompts.h"
+#include "qtsupport/QtTranslations.h"
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/ui/ParlowenForms.h"
 #include "viewer/ui/QtAudioPlayer.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     vqz::InitLanguage("Parlowen");  // before the application object
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
+    vqz::LoadQtTranslations();  // the standard buttons and dialogs in Russian
     QCoreApplication::setApplicationName(QStringLiteral("Parlowen"));
     std::unique_ptr<vqz::viewer::ParlowenForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {

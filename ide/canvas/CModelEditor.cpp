@@ -32,8 +32,8 @@ void CModelEditor::Cursor(int number) const {
     if (CIdeHost* host = page_.Owner->Host()) host->SetWorkCursor(number);
 }
 
-void CModelEditor::PopupMenu(const char* name) {
-    Menu = QString::fromLatin1(name);
+void CModelEditor::PopupMenu(ContextMenu menu) {
+    Menu = menu;
     if (CIdeHost* host = page_.Owner->Host()) host->SetContextMenu(Menu);
 }
 
@@ -57,10 +57,10 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
     EditedPointIndex = -1;
     EditedLink = nullptr;
     model.CurrentAction = nullptr;
-    PopupMenu("pmModel");
+    PopupMenu(pmModel);
 
     if (ide.PasteArmed) {
-        if (button == mbLeft) PopupMenu("");
+        if (button == mbLeft) PopupMenu(pmNone);
         MarkModified();
         page_.PasteAt(x, y);
         ide.PasteArmed = false;
@@ -82,7 +82,7 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
                 if (model.HasSelection()) MarkModified();
                 model.ClearSelection();
             }
-            PopupMenu("pmLink");
+            PopupMenu(pmLink);
             if (button == mbRight) EditedLink = port;
         } else if (DownOnLink(button, shift, x, y)) {
             return;
@@ -104,7 +104,7 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
         if (button == mbRight) {
             ClearPalette();
             Cursor(crDef);
-            PopupMenu("");
+            PopupMenu(pmNone);
         }
     }
 
@@ -133,7 +133,7 @@ bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y
         if (point >= 0) {
             EditedPointIndex = point;
             Cursor(crMove);
-            PopupMenu("pmPoint");
+            PopupMenu(pmPoint);
             if (shift.shift) {
                 model.TogglePoint(link, point);
             } else if (model.HasSelection()) {
@@ -192,7 +192,7 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
         if (button == mbRight) {
             action->Select();
             Redraw();
-            PopupMenu("pmObject");
+            PopupMenu(pmObject);
         }
         SnapshotPending = true;
         if (!model.Selection.empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;

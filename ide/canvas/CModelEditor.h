@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "ide/core/CIdeHost.h"
+
 namespace vqz::ide {
 
 class CAction;
@@ -60,8 +62,8 @@ public:
     QColor LinkColor;
     // Empties the palette's selection (placing an action or cancelling a tool).
     std::function<void()> ClearPaletteSelection;
-    // The popup menu that the last press chose ("pmModel", "pmObject"...), empty for none.
-    QString Menu;
+    // The popup menu that the last press chose, pmNone for none.
+    ContextMenu Menu = pmNone;
     // The hint of the canvas: the comment of the action under the pointer.
     QString Hint;
 
@@ -69,7 +71,7 @@ private:
     CModel& Model() const;
     CIdeState& Ide() const;
     void Cursor(int number) const;
-    void PopupMenu(const char* name);
+    void PopupMenu(ContextMenu menu);
     void MarkModified() const;
     void Redraw() const;
     bool DownOnLink(MouseButton button, MouseShift shift, int x, int y);

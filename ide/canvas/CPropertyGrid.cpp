@@ -1,6 +1,8 @@
 #include "ide/canvas/CPropertyGrid.h"
 
+#include "ide/core/ScriptText.h"
 #include "ide/model/CLink.h"
+#include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz::ide {
@@ -87,6 +89,12 @@ CellEditorSetup CPropertyGrid::EditorFor(int column, int row) {
 std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QString& text) {
     if (!action_ || column != 1 || row < 1 || row >= RowCount()) return std::nullopt;
     PropertyRow& r = rows_[row];
+    // A character that the model file cannot hold is refused where it is typed; the cell keeps
+    // the text it had.
+    if (const auto bad = FirstUnencodable(text)) {
+        if (ShowError) ShowError(UnencodableCharMessage(*bad));
+        return r.value;
+    }
     r.value = text;
     if (r.param) {
         r.param->value = text;

@@ -58,6 +58,9 @@ public:
     void ComboSelect(int row, int item, const std::function<QString()>& open,
                      const std::function<std::optional<QString>()>& record);
 
+    // A refusal the user must see (a typed character that the model file cannot hold).
+    std::function<void(const QString&)> ShowError;
+
     // The current cell as the grid reports it; -1 when the grid lost the focus.
     int GridRow = -1;
     int GridCol = -1;

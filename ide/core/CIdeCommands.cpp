@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <functional>
-#include <map>
 
 #include "ide/core/CIdeHost.h"
 #include "ide/core/CIdeState.h"
@@ -53,106 +51,116 @@ bool CIdeCommands::CurrentIs(int tabKind) const {
 }
 
 IModelEditing* CIdeCommands::CurrentModelEditing() const {
-    CPage* page = Active();
+    const CPage* page = Active();
     return page && CurrentIs(skModel) && ModelEditing ? ModelEditing(*page) : nullptr;
 }
 
-bool CIdeCommands::Enabled(const QString& action) const {
-    const bool open = !pages_.Empty();
-    const CSubPage* tab = Current();
-    const CPage* page = Active();
-    IModelEditing* model = CurrentModelEditing();
-    static const std::map<QString, std::function<bool(bool, const CPage*, const CSubPage*)>> rules = {
-        {"actSave", [](bool o, const CPage* p, const CSubPage*) { return o && p && p->IsModified(); }},
-        {"actUndo", [](bool, const CPage*, const CSubPage* t) { return t && t->CanUndo(); }},
-        {"actRedo", [](bool, const CPage*, const CSubPage* t) { return t && t->CanRedo(); }},
-        {"actCut", [](bool, const CPage*, const CSubPage* t) { return t && t->CanCopy(); }},
-        {"actCopy", [](bool, const CPage*, const CSubPage* t) { return t && t->CanCopy(); }},
-        {"actPaste", [](bool, const CPage*, const CSubPage* t) { return t && t->CanPaste(); }},
-        {"actSelectAll", [](bool, const CPage*, const CSubPage* t) { return t && t->CanSelectAll(); }},
-        {"actCompile", [](bool o, const CPage*, const CSubPage* t) { return o && t && t->Kind == skScript; }},
-        {"actGenerate",
-         [](bool, const CPage*, const CSubPage* t) { return t && ModelSide(const_cast<CSubPage*>(t)); }},
-        {"actRenameModel", [](bool, const CPage*, const CSubPage* t) { return t && t->Kind == skModel; }},
-        {"actRenameScript", [](bool, const CPage*, const CSubPage* t) { return t && t->Kind == skScript; }},
-        {"actDeleteModel",
-         [](bool, const CPage* p, const CSubPage* t) { return p && !p->IsProjectDocument() && t && t->Kind == skModel; }},
-        {"actDeleteScript",
-         [](bool, const CPage* p, const CSubPage* t) { return p && !p->IsProjectDocument() && t && t->Kind == skScript; }},
-        {"actDeletePoint", [](bool, const CPage*, const CSubPage* t) { return t && t->Kind == skModel; }},
-    };
-    if (const auto it = rules.find(action); it != rules.end()) return it->second(open, page, tab);
-    if (action == QLatin1String("actDelAction"))
-        return model && model->HasSelection() && window_.InnerControlHasFocus(*page);
-    if (action == QLatin1String("actClearLink")) return model && model->CanClearEditedLink();
-    if (action == QLatin1String("actHelp") || action == QLatin1String("actOpen")) return false;
-    static const QStringList always = {"actNewProject", "actOpenProject",     "actExit",
-                                       "actSettings",   "actSettingsEditor", "actAbout"};
-    return always.contains(action) || open;
-}
-
-void CIdeCommands::Execute(const QString& action) {
-    if (!Enabled(action)) return;
-    static const std::map<QString, std::function<void(CIdeCommands&)>> commands = {
-        {"actNewProject", [](CIdeCommands& c) { c.NewProject(); }},
-        {"actOpenProject", [](CIdeCommands& c) { c.OpenProject(); }},
-        {"actSave",
-         [](CIdeCommands& c) {
+std::span<const CommandRow> CIdeCommands::Table() {
+    using C = CIdeCommands;
+    static const auto always = [](const C&) { return true; };
+    static const auto never = [](const C&) { return false; };
+    static const auto open = [](const C& c) { return !c.pages_.Empty(); };
+    static const CommandRow rows[] = {
+        {"actNewProject", always, [](C& c) { c.NewProject(); }, "Ctrl+N", false},
+        {"actOpenProject", always, [](C& c) { c.OpenProject(); }, "Ctrl+O", false},
+        {"actSave", [](const C& c) { return open(c) && c.Active() && c.Active()->IsModified(); },
+         [](C& c) {
              c.Active()->SaveAll();
              c.window_.UpdateStatusBar();
-         }},
-        {"actSaveAll",
-         [](CIdeCommands& c) {
+         },
+         "Ctrl+S", false},
+        {"actSaveAll", open,
+         [](C& c) {
              c.pages_.ProjectPage()->SaveAll();
              c.window_.UpdateStatusBar();
-         }},
-        {"actCloseProject",
-         [](CIdeCommands& c) {
+         },
+         "", false},
+        {"actCloseProject", open,
+         [](C& c) {
              c.CloseProject();
              c.window_.UpdateStatusBar();
-         }},
-        {"actExit",
-         [](CIdeCommands& c) {
+         },
+         "", false},
+        {"actExit", always,
+         [](C& c) {
              if (!c.pages_.Empty() && !c.CloseProject()) return;
              c.window_.CloseWindow();
-         }},
-        {"actNewModel", [](CIdeCommands& c) { c.NewDocument(dkModel); }},
-        {"actNewScript", [](CIdeCommands& c) { c.NewDocument(dkScript); }},
-        {"actRenameProject", [](CIdeCommands& c) { c.SaveProjectAs(); }},
-        {"actMakeProject", [](CIdeCommands& c) { c.pages_.ProjectPage()->Make(); }},
-        {"actAddFile", [](CIdeCommands& c) { c.AddFile(); }},
-        {"actCompile",
-         [](CIdeCommands& c) {
+         },
+         "Alt+F4", false},
+        {"actNewModel", open, [](C& c) { c.NewDocument(dkModel); }, "", false},
+        {"actNewScript", open, [](C& c) { c.NewDocument(dkScript); }, "", false},
+        {"actRenameProject", open, [](C& c) { c.SaveProjectAs(); }, "", false},
+        {"actMakeProject", open, [](C& c) { c.pages_.ProjectPage()->Make(); }, "F5", false},
+        {"actAddFile", open, [](C& c) { c.AddFile(); }, "Ctrl+Shift+O", false},
+        {"actSettingsProject", open, nullptr, "", false},  // its menu item is hidden
+        {"actOpen", never, nullptr, "", false},            // in no menu and no tool bar
+        {"actCompile", [](const C& c) { return open(c) && c.CurrentIs(skScript); },
+         [](C& c) {
              BuildProject(*c.Active(), c.window_);
              c.window_.UpdateStatusBar();
-         }},
-        {"actGenerate", [](CIdeCommands& c) { ModelSide(c.Current())->GenerateScript(); }},
-        {"actRenameModel", [](CIdeCommands& c) { c.RenameDocument(ndModel); }},
-        {"actRenameScript", [](CIdeCommands& c) { c.RenameDocument(ndScript); }},
-        {"actDeleteModel", [](CIdeCommands& c) { c.RemoveDocument(); }},
-        {"actDeleteScript", [](CIdeCommands& c) { c.RemoveDocument(); }},
-        {"actUndo", [](CIdeCommands& c) { c.Current()->Undo(); }},
-        {"actRedo", [](CIdeCommands& c) { c.Current()->Redo(); }},
-        {"actCut", [](CIdeCommands& c) { c.Current()->Cut(); }},
-        {"actCopy", [](CIdeCommands& c) { c.Current()->Copy(); }},
-        {"actPaste", [](CIdeCommands& c) { c.Current()->Paste(); }},
-        {"actSelectAll", [](CIdeCommands& c) { c.Current()->SelectAll(); }},
-        {"actDelAction", [](CIdeCommands& c) { c.CurrentModelEditing()->DeleteSelection(); }},
-        {"actSettings",
-         [](CIdeCommands& c) {
-             CPage* page = c.Active();
+         },
+         "F7", false},
+        {"actGenerate", [](const C& c) { return ModelSide(c.Current()) != nullptr; },
+         [](C& c) { ModelSide(c.Current())->GenerateScript(); }, "Shift+F7", false},
+        {"actRenameModel", [](const C& c) { return c.CurrentIs(skModel); }, [](C& c) { c.RenameDocument(ndModel); },
+         "", false},
+        {"actDeleteModel", [](const C& c) { return c.CurrentIs(skModel) && !c.Active()->IsProjectDocument(); },
+         [](C& c) { c.RemoveDocument(); }, "", false},
+        {"actRenameScript", [](const C& c) { return c.CurrentIs(skScript); }, [](C& c) { c.RenameDocument(ndScript); },
+         "", false},
+        {"actDeleteScript", [](const C& c) { return c.CurrentIs(skScript) && !c.Active()->IsProjectDocument(); },
+         [](C& c) { c.RemoveDocument(); }, "", false},
+        {"actUndo", [](const C& c) { return c.Current() && c.Current()->CanUndo(); }, [](C& c) { c.Current()->Undo(); },
+         "Ctrl+Z", true},
+        {"actRedo", [](const C& c) { return c.Current() && c.Current()->CanRedo(); }, [](C& c) { c.Current()->Redo(); },
+         "Ctrl+Shift+Z", true},
+        {"actCut", [](const C& c) { return c.Current() && c.Current()->CanCopy(); }, [](C& c) { c.Current()->Cut(); },
+         "Ctrl+X", true},
+        {"actCopy", [](const C& c) { return c.Current() && c.Current()->CanCopy(); }, [](C& c) { c.Current()->Copy(); },
+         "Ctrl+C Ctrl+Ins", true},
+        {"actPaste", [](const C& c) { return c.Current() && c.Current()->CanPaste(); },
+         [](C& c) { c.Current()->Paste(); }, "Ctrl+V Shift+Ins", true},
+        {"actSelectAll", [](const C& c) { return c.Current() && c.Current()->CanSelectAll(); },
+         [](C& c) { c.Current()->SelectAll(); }, "Ctrl+A", false},
+        {"actDelAction",
+         [](const C& c) {
+             const IModelEditing* model = c.CurrentModelEditing();
+             return model && model->HasSelection() && c.window_.InnerControlHasFocus(*c.Active());
+         },
+         [](C& c) { c.CurrentModelEditing()->DeleteSelection(); }, "Del", true},
+        {"actSettings", always,
+         [](C& c) {
+             const CPage* page = c.Active();
              if (page && page->Model && c.ModelEditing)
                  if (IModelEditing* model = c.ModelEditing(*page)) model->ShowCurrentActionProperties();
-         }},
-        {"actDeletePoint",
-         [](CIdeCommands& c) {
+         },
+         "", false},
+        {"actDeletePoint", [](const C& c) { return c.CurrentIs(skModel); },
+         [](C& c) {
              if (IModelEditing* model = c.CurrentModelEditing()) model->DeleteEditedPoint();
-         }},
-        {"actClearLink", [](CIdeCommands& c) { c.CurrentModelEditing()->ClearEditedLink(); }},
-        {"actSettingsEditor", [](CIdeCommands& c) { c.window_.ShowEditorSettings(); }},
-        {"actAbout", [](CIdeCommands& c) { c.window_.ShowAbout(); }},
+         },
+         "", false},
+        {"actClearLink",
+         [](const C& c) {
+             const IModelEditing* model = c.CurrentModelEditing();
+             return model && model->CanClearEditedLink();
+         },
+         [](C& c) { c.CurrentModelEditing()->ClearEditedLink(); }, "", false},
+        {"actSettingsEditor", always, [](C& c) { c.window_.ShowEditorSettings(); }, "", false},
+        {"actHelp", never, nullptr, "F1", false},  // no help file is opened
+        {"actAbout", always, [](C& c) { c.window_.ShowAbout(); }, "", false},
     };
-    if (const auto it = commands.find(action); it != commands.end()) it->second(*this);
+    return rows;
+}
+
+const CommandRow& CIdeCommands::Row(const QString& action) {
+    for (const CommandRow& row : Table())
+        if (action == QLatin1String(row.name)) return row;
+    throw EUnknownCommand("no command row for " + action.toStdString());
+}
+
+void CIdeCommands::Execute(const CommandRow& row) {
+    if (row.run && Enabled(row)) row.run(*this);
 }
 
 bool CIdeCommands::Ask(const QString& text, bool withCancel, bool* cancelled) const {
@@ -211,8 +219,9 @@ void CIdeCommands::NewDocument(int kind) {
     newDialog_.RenameMode = false;
     newDialog_.Name = (kind == dkModel ? QStringLiteral("Model %1") : QStringLiteral("Script %1")).arg(pages_.Count() + 1);
     if (window_.RunNewDialog()) {
-        window_.NewDocument(pages_[0].Dir + newDialog_.Name, static_cast<uint8_t>(kind));
+        CPage& page = window_.NewDocument(pages_[0].Dir + newDialog_.Name, static_cast<uint8_t>(kind));
         ProjectChanged();
+        if (kind == dkScript) window_.FocusScriptEditor(page);  // typing goes into the new text at once
     }
     window_.UpdateStatusBar();
 }

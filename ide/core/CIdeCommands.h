@@ -1,9 +1,12 @@
 #pragma once
-// The IDE's commands without their widgets: for each action (by its object name) whether it is
-// enabled now, and what it does. The main window asks Enabled when idle and calls Execute when
-// an action is triggered; the project flows (new, open, add, rename, save as, close) live here.
+// The IDE's commands without their widgets: one table with a row per action of the main
+// window (its object name, when it is enabled, what it does, its keys). The main window makes
+// one action per row, connects it once, and asks the rows again whenever something they look
+// at changes; the project flows (new, open, add, rename, save as, close) live here.
 #include <QString>
 #include <functional>
+#include <span>
+#include <stdexcept>
 
 #include "ide/core/CNewDialog.h"
 
@@ -19,13 +22,39 @@ class CSubPage;
 class IModelEditing;
 class IProjectWindow;
 
+class CIdeCommands;
+
+// One command: the object name of its action, when it is enabled, what it does (none: the
+// action does nothing), and its keys ("Ctrl+C Ctrl+Ins"), which the action holds only while
+// enabled when keysWhileEnabled is set, so that otherwise the keys reach the focused control.
+struct CommandRow {
+    const char* name;
+    bool (*enabled)(const CIdeCommands&);
+    void (*run)(CIdeCommands&);
+    const char* keys;
+    bool keysWhileEnabled;
+};
+
+// A name that is not in the table: a programming error.
+class EUnknownCommand : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 class CIdeCommands {
 public:
     CIdeCommands(CPageList& pages, IProjectWindow& window, Prompts& prompts);
 
-    bool Enabled(const QString& action) const;
-    // Runs the action's command; one that is disabled now does nothing.
-    void Execute(const QString& action);
+    // Every command of the main window, in a fixed order.
+    static std::span<const CommandRow> Table();
+    // The row of an action's name; throws EUnknownCommand for a name without one.
+    static const CommandRow& Row(const QString& action);
+
+    bool Enabled(const CommandRow& row) const { return row.enabled(*this); }
+    bool Enabled(const QString& action) const { return Enabled(Row(action)); }
+    // Runs the row's command; one that is disabled now does nothing.
+    void Execute(const CommandRow& row);
+    void Execute(const QString& action) { Execute(Row(action)); }
 
     // Whether the project may be closed; closes it then (asking to save what is unsaved).
     bool CloseProject();
@@ -42,7 +71,7 @@ public:
 
     CNewDialog& NewDialog() { return newDialog_; }
     // The editing side of a document's model tab, as the window that shows it provides.
-    std::function<IModelEditing*(CPage&)> ModelEditing;
+    std::function<IModelEditing*(const CPage&)> ModelEditing;
 
 private:
     CPage* Active() const;

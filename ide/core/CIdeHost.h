@@ -1,11 +1,16 @@
 #pragma once
 // What the documents and their tabs ask of the main window. The window implements it; tests
 // record the calls.
+#include <QPoint>
 #include <QString>
+#include <cstdint>
 
 namespace vqz::ide {
 
 class CPage;
+
+// The main window's context menus that a tab or a press on the model chooses.
+enum ContextMenu : uint8_t { pmNone, pmObject, pmPoint, pmLink, pmModel, pmScript };
 
 class CIdeHost {
 public:
@@ -14,8 +19,8 @@ public:
     virtual void ShowStatus(int panel, const QString& text) = 0;
     // One of the work cursors 5 to 11.
     virtual void SetWorkCursor(int number) = 0;
-    // The context menu of the current inner tab by name ("pmScript"...), empty for none.
-    virtual void SetContextMenu(const QString& menuName) = 0;
+    // The context menu of the current inner tab, pmNone for none.
+    virtual void SetContextMenu(ContextMenu menu) = 0;
     virtual void HideErrorList() = 0;
     // Brings an inner tab of a document to the front of its inner page control.
     virtual void SelectInnerTab(CPage& page, int tabIndex) = 0;
@@ -24,6 +29,11 @@ public:
     virtual void SetWindowCaption(const QString& caption) = 0;
     // A refusal the user must see (an error box).
     virtual void ShowError(const QString& text) = 0;
+    // Something that decides whether a command is enabled has changed: a tab's mark, its undo
+    // history, the current tab.
+    virtual void CommandStateChanged() {}
+    // Opens a context menu at a point of the screen.
+    virtual void PopupContextMenu(ContextMenu, const QPoint&) {}
 };
 
 }  // namespace vqz::ide

@@ -129,7 +129,10 @@ QString CPage::SetModified(bool flag) {
     bool modified = flag;
     for (const CSubPage* tab : SubPages) modified = modified || tab->IsModified();
     State = modified ? ModifiedMark() : QString();
-    if (CIdeHost* host = Host()) host->ShowStatus(1, State);
+    if (CIdeHost* host = Host()) {
+        host->ShowStatus(1, State);
+        host->CommandStateChanged();
+    }
     return State;
 }
 

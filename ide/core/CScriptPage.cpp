@@ -45,6 +45,8 @@ CScriptPage::CScriptPage(CPage& owner)
                      [this](bool changed) {
                          if (!quiet_) SetModified(changed);
                      });
+    QObject::connect(document_.get(), &QTextDocument::undoAvailable, document_.get(), [this] { CommandStateChanged(); });
+    QObject::connect(document_.get(), &QTextDocument::redoAvailable, document_.get(), [this] { CommandStateChanged(); });
     SetModified(false);
 }
 
@@ -98,14 +100,14 @@ void CScriptPage::LoadBytes(const QString& path) {
 void CScriptPage::Activate() {
     if (CIdeHost* host = Owner->Host()) {
         host->SetWorkCursor(crEdit);
-        host->SetContextMenu(QStringLiteral("pmScript"));
+        host->SetContextMenu(pmScript);
     }
 }
 
 void CScriptPage::Deactivate() {
     if (CIdeHost* host = Owner->Host()) {
         host->HideErrorList();
-        host->SetContextMenu(QString());
+        host->SetContextMenu(pmNone);
     }
 }
 

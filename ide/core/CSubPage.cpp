@@ -28,6 +28,11 @@ void CSubPage::Select() {
     Owner->Current = TabIndex;
     if (CIdeHost* host = Owner->Host()) host->SelectInnerTab(*Owner, TabIndex);
     Activate();
+    CommandStateChanged();
+}
+
+void CSubPage::CommandStateChanged() const {
+    if (CIdeHost* host = Owner ? Owner->Host() : nullptr) host->CommandStateChanged();
 }
 
 QString CSubPage::SetModified(bool flag) {
@@ -35,6 +40,7 @@ QString CSubPage::SetModified(bool flag) {
     ModifiedSet(flag);
     if (Owner) Owner->SetModified(flag);
     if (flag) Changed();
+    CommandStateChanged();
     return State;
 }
 

@@ -63,6 +63,8 @@ public:
     QString SheetName;  // object name of the tab's sheet
 
 protected:
+    // Tells the main window that what its commands look at has changed.
+    void CommandStateChanged() const;
     // Called by SetModified before the document is told, for tabs that keep a mark of their own.
     virtual void ModifiedSet(bool) {}
 };

@@ -9,7 +9,7 @@
 #include "ide/core/CPagesSource.h"
 #include "ide/core/IModelTab.h"
 #include "ide/core/IProjectWindow.h"
-#include "qtsupport/QtCp1251.h"
+#include "ide/core/ScriptText.h"
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz::ide {
@@ -28,7 +28,7 @@ void BuildProject(CPage& page, IProjectWindow& window) {
     window.ResetErrorList();
     const QString compileFileName = page.Script->FileName;
     const CPagesSource sources(pages, page.Dir);
-    CSyntax syntax(ToCp1251(compileFileName), sources, window.ErrorList());
+    CSyntax syntax(EncodeOrRefuse(compileFileName, QString()), sources, window.ErrorList());
     syntax.Compile();
     if (syntax.Failed()) return;
 

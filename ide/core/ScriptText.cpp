@@ -29,15 +29,22 @@ ScriptFileText DecodeScript(std::string_view bytes) {
 std::string EncodeScript(const QStringList& lines, bool finalLineEnd) {
     std::string bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto bad = FirstUnencodable(lines[i])) {
-            const QString message = UnencodableCharMessage(*bad) + QStringLiteral(", ") +
-                                    Tr("mesLine", "строка") + QStringLiteral(" %1").arg(i + 1);
-            throw EncodingError(*bad, message.toStdString());
-        }
-        bytes += ToCp1251(lines[i]);
+        bytes += EncodeOrRefuse(lines[i], LinePlace(i + 1));
         if (i + 1 < lines.size() || finalLineEnd) bytes += "\r\n";
     }
     return bytes;
+}
+
+std::string EncodeOrRefuse(const QString& text, const QString& place) {
+    if (const auto bad = FirstUnencodable(text)) {
+        const QString message = UnencodableCharMessage(*bad) + (place.isEmpty() ? QString() : QStringLiteral(", ") + place);
+        throw EncodingError(*bad, message.toStdString());
+    }
+    return ToCp1251(text);
+}
+
+QString LinePlace(qsizetype line) {
+    return Tr("mesLine", "строка") + QStringLiteral(" %1").arg(line);
 }
 
 QString UnencodableCharMessage(char32_t cp) {

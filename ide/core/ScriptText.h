@@ -25,4 +25,11 @@ std::string EncodeScript(const QStringList& lines, bool finalLineEnd);
 // The message that names a character the script file cannot hold.
 QString UnencodableCharMessage(char32_t cp);
 
+// The text in Windows-1251. Throws EncodingError with UnencodableCharMessage followed by ", "
+// and the place (a document, a line) when the code page cannot hold a character of it.
+std::string EncodeOrRefuse(const QString& text, const QString& place);
+
+// ", строка N" with the message table's word, for the place of a refused character.
+QString LinePlace(qsizetype line);
+
 }  // namespace vqz::ide

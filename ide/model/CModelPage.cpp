@@ -56,27 +56,31 @@ void CModelPage::Activate() {
 }
 
 void CModelPage::Deactivate() {
-    if (CIdeHost* host = Owner->Host()) host->SetContextMenu(QString());
+    if (CIdeHost* host = Owner->Host()) host->SetContextMenu(pmNone);
 }
 
 void CModelPage::Changed() {
     History.Changed(Model);
+    CommandStateChanged();
 }
 
 void CModelPage::Undo() {
     if (!History.Undo(Model)) return;
     Model.RenderAll();
     Model.Redraw();
+    CommandStateChanged();
 }
 
 void CModelPage::Redo() {
     if (!History.Redo(Model)) return;
     Model.RenderAll();
     Model.Redraw();
+    CommandStateChanged();
 }
 
 void CModelPage::ClearUndo() {
     History.ClearUndo();
+    CommandStateChanged();
 }
 
 void CModelPage::Copy() {

@@ -51,8 +51,10 @@ Element ParseDocument(const QString& xml) {
         }
     }
     if (reader.hasError())
-        Fail(QStringLiteral("%1 (%2:%3)").arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber()));
-    if (!root) Fail(QStringLiteral("no document element"));
+        Fail(Tr("mesModelBadXml", "Нарушена разметка XML, строка %1, позиция %2")
+                 .arg(reader.lineNumber())
+                 .arg(reader.columnNumber()));
+    if (!root) Fail(Tr("mesModelNoRoot", "В файле нет корневого элемента"));
     return std::move(*root);
 }
 
@@ -74,7 +76,8 @@ int32_t Int(const Element& e, const char* name) {
     bool ok = false;
     const int32_t value = raw.trimmed().toInt(&ok);
     if (!ok)
-        Fail(QStringLiteral("\"%1\" of <%2> is not a number: \"%3\"").arg(QLatin1String(name), e.name, raw.toString()));
+        Fail(Tr("mesModelNotNumber", "Атрибут \"%1\" элемента <%2> не число: \"%3\"")
+                 .arg(QLatin1String(name), e.name, raw.toString()));
     return value;
 }
 
@@ -114,7 +117,7 @@ StoredAction ReadAction(const Element& e) {
     a.left = Int(e, "left");
     a.top = Int(e, "top");
     a.kind = Int(e, "type");
-    if (!FindActionKind(a.kind)) Fail(QStringLiteral("unknown action type %1").arg(a.kind));
+    if (!FindActionKind(a.kind)) Fail(Tr("mesModelUnknownAction", "Неизвестный тип действия %1").arg(a.kind));
     a.width = Int(e, "width");
     a.height = Int(e, "height");
     a.labelWidth = Int(e, "labelWidth");
@@ -156,11 +159,11 @@ std::vector<StoredAction> ReadActions(const Element& root) {
     const Element* actions = nullptr;
     for (const Element& child : root.children)
         if (child.name == QLatin1String("Actions")) actions = &child;
-    if (!actions) Fail(QStringLiteral("no <Actions>"));
+    if (!actions) Fail(Tr("mesModelNoActions", "Нет элемента <Actions>"));
     std::vector<StoredAction> stored;
     for (const Element& child : actions->children)
         if (child.name == QLatin1String("Action")) stored.push_back(ReadAction(child));
-    if (stored.empty() || stored.front().kind != akBegin) Fail(QStringLiteral("the first action is not the begin action"));
+    if (stored.empty() || stored.front().kind != akBegin) Fail(Tr("mesModelNoBegin", "Первое действие модели не является началом"));
     return stored;
 }
 

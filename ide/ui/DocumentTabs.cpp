@@ -36,16 +36,20 @@ void DocumentTabs::AddPage(CPage& page) {
                 sheetLayout->setContentsMargins(0, 0, 0, 0);
                 w.editor = new ScriptEditor(*page.Script, sheet);
                 sheetLayout->addWidget(w.editor);
+                connect(w.editor, &QPlainTextEdit::selectionChanged, this, &DocumentTabs::CommandStateChanged);
             } else if (auto* model = dynamic_cast<CModelPage*>(tab)) {
-                auto* view = new ModelTabView(*model, sheet);
-                if (ModelViewCreated) ModelViewCreated(*view);
+                w.model = new ModelTabView(*model, sheet);
+                if (ModelViewCreated) ModelViewCreated(*w.model);
             }
             w.inner->addTab(sheet, tab->FileName);
             w.tabSheets.push_back(sheet);
         }
         w.inner->setCurrentIndex(page.Current);
     }
-    connect(w.inner, &QTabWidget::currentChanged, this, [&page](int index) { page.TabChange(index); });
+    connect(w.inner, &QTabWidget::currentChanged, this, [this, &page](int index) {
+        page.TabChange(index);
+        emit CommandStateChanged();
+    });
     w.inner->tabBar()->installEventFilter(this);
     tabBars_[w.inner->tabBar()] = &page;
     pageControl_->insertTab(page.Number, w.sheet, page.Caption);
@@ -110,6 +114,11 @@ QWidget* DocumentTabs::TabSheet(const CPage& page, int tabIndex) const {
 ScriptEditor* DocumentTabs::Editor(const CPage& page) const {
     const Widgets* w = Find(page);
     return w ? w->editor : nullptr;
+}
+
+IModelEditing* DocumentTabs::ModelEditing(const CPage& page) const {
+    const Widgets* w = Find(page);
+    return w && w->model ? &w->model->Editing() : nullptr;
 }
 
 bool DocumentTabs::eventFilter(QObject* watched, QEvent* event) {

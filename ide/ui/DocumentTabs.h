@@ -13,6 +13,7 @@ class QWidget;
 namespace vqz::ide {
 
 class CPage;
+class IModelEditing;
 class ModelTabView;
 class ScriptEditor;
 
@@ -37,6 +38,12 @@ public:
     QTabWidget* InnerControl(const CPage& page) const;
     QWidget* TabSheet(const CPage& page, int tabIndex) const;
     ScriptEditor* Editor(const CPage& page) const;
+    // The editing side of the document's model tab, none without one.
+    IModelEditing* ModelEditing(const CPage& page) const;
+
+signals:
+    // The current inner tab of a document or the selection of a script editor has changed.
+    void CommandStateChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +54,7 @@ private:
         QTabWidget* inner = nullptr;
         std::vector<QWidget*> tabSheets;
         ScriptEditor* editor = nullptr;
+        ModelTabView* model = nullptr;
     };
     const Widgets* Find(const CPage& page) const;
 

@@ -1,6 +1,5 @@
 #include "ide/ui/ModelCanvasWidget.h"
 
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -48,6 +47,7 @@ void ModelCanvasWidget::Down(QMouseEvent* event, bool dbl) {
     const MouseButton button = ButtonOf(event->button());
     const MouseShift shift = ShiftOf(event, dbl);
     guard_([&] { editor_.MouseDown(button, shift, at.x(), at.y()); });
+    if (MouseHandled) MouseHandled();
 }
 
 void ModelCanvasWidget::mousePressEvent(QMouseEvent* event) {
@@ -70,13 +70,8 @@ void ModelCanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
     const MouseButton button = ButtonOf(event->button());
     const MouseShift shift = ShiftOf(event, false);
     guard_([&] { editor_.MouseUp(button, shift, at.x(), at.y()); });
-    if (event->button() == Qt::RightButton) ShowMenu(event->globalPosition().toPoint());
-}
-
-void ModelCanvasWidget::ShowMenu(const QPoint& at) {
-    // The menu that the press chose, from the main window's menus.
-    if (editor_.Menu.isEmpty()) return;
-    if (QMenu* menu = window()->findChild<QMenu*>(editor_.Menu)) menu->popup(at);
+    if (MouseHandled) MouseHandled();
+    if (event->button() == Qt::RightButton && MenuRequested) MenuRequested(event->globalPosition().toPoint());
 }
 
 }  // namespace vqz::ide

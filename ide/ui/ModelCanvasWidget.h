@@ -14,6 +14,11 @@ public:
     ModelCanvasWidget(CModelCanvas& canvas, CModelEditor& editor,
                       std::function<void(const std::function<void()>&)> guard, QWidget* parent);
 
+    // After a press or a release has been handled (the selection or the edited link may have
+    // changed), and the right button's release with the point of the screen for the menu.
+    std::function<void()> MouseHandled;
+    std::function<void(const QPoint&)> MenuRequested;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -23,7 +28,6 @@ protected:
 
 private:
     void Down(QMouseEvent* event, bool dbl);
-    void ShowMenu(const QPoint& at);
 
     CModelCanvas& canvas_;
     CModelEditor& editor_;

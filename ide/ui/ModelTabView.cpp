@@ -71,6 +71,9 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
     FillPalette();
     connect(palette_, &QTreeWidget::itemClicked, this, &ModelTabView::PaletteClick);
 
+    properties_.ShowError = [this](const QString& text) {
+        if (CIdeHost* host = page_.Owner->Host()) host->ShowError(text);
+    };
     grid_ = new PropertyGridWidget(properties_, parameters);
     named(grid_, "SETTINTS");
     auto* parametersLayout = new QHBoxLayout(parameters);
@@ -104,6 +107,12 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
     paintBox_ = new ModelCanvasWidget(*canvas_, *editor_, [this](const std::function<void()>& handler) { Guarded(handler); },
                                       canvasPanel_);
     named(paintBox_, "IMA");
+    paintBox_->MouseHandled = [this] {
+        if (CIdeHost* host = page_.Owner->Host()) host->CommandStateChanged();
+    };
+    paintBox_->MenuRequested = [this](const QPoint& at) {
+        if (CIdeHost* host = page_.Owner->Host()) host->PopupContextMenu(editor_->Menu, at);
+    };
     paintBox_->resize(canvas_->Size());
     canvasPanel_->resize(canvas_->Size());
     page.Model.RenderAll();
@@ -191,7 +200,7 @@ bool ModelTabView::eventFilter(QObject* watched, QEvent* event) {
         // The pointer entered the left pane: the plain cursor, and no canvas menu.
         if (CIdeHost* host = page_.Owner->Host()) {
             host->SetWorkCursor(crDef);
-            host->SetContextMenu(QString());
+            host->SetContextMenu(pmNone);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 #include "ide/canvas/CModelCanvas.h"
 #include "ide/canvas/CModelEditor.h"
 #include "ide/canvas/CPropertyGrid.h"
+#include "ide/ui/ModelTabCommands.h"
 
 class QScrollArea;
 class QTabWidget;
@@ -42,6 +43,8 @@ public:
     bool InnerControlActive() const override;
     void ShowProperties(CAction* action, bool activatePage) override;
 
+    // The model commands' way into this tab's editing.
+    IModelEditing& Editing() { return editing_; }
     CModelCanvas& Canvas() { return *canvas_; }
     CModelEditor& Editor() { return *editor_; }
     CPropertyGrid& Properties() { return properties_; }
@@ -67,6 +70,7 @@ private:
     ModelCanvasWidget* paintBox_ = nullptr;
     std::unique_ptr<CModelCanvas> canvas_;
     std::unique_ptr<CModelEditor> editor_;
+    ModelTabCommands editing_{page_, *this};
 };
 
 }  // namespace vqz::ide

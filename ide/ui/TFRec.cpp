@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "ide/core/CWaveIn.h"
+#include "ide/ui/EditIcons.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
@@ -17,11 +18,7 @@ namespace {
 
 enum class Glyph { Record, Stop, Cancel };
 
-QIcon GlyphIcon(Glyph glyph) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+void DrawGlyph(QPainter& p, Glyph glyph) {
     switch (glyph) {
     case Glyph::Record:
         p.setBrush(QColor(0xD0, 0x10, 0x10));
@@ -37,14 +34,13 @@ QIcon GlyphIcon(Glyph glyph) {
         p.drawLine(QPointF(23, 9), QPointF(9, 23));
         break;
     }
-    return QIcon(pixmap);
 }
 
 QToolButton* GlyphButton(QWidget* parent, const char* name, Glyph glyph, int x) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);  // flat
-    button->setIcon(GlyphIcon(glyph));
+    button->setIcon(PaintedIcon(32, [glyph](QPainter& p) { DrawGlyph(p, glyph); }));
     button->setIconSize(QSize(32, 32));
     button->setGeometry(x, 16, 49, 49);
     return button;
@@ -134,7 +130,7 @@ void TFRec::btStopClick() {
     if (!waveIn_.SaveToWav(name.toStdString(), &error)) {
         // Nothing was written: say so and keep the recorder open with the sound.
         FileName.clear();
-        prompts_.ShowError(QStringLiteral("Unable to write to %1").arg(name));
+        prompts_.ShowError(Tr("mesCantWriteFile", "Не удалось записать файл") + QStringLiteral(" \"%1\"").arg(name));
         return;
     }
     accept();

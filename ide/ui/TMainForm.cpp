@@ -1,6 +1,7 @@
 #include "ide/ui/TMainForm.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QApplication>
@@ -9,11 +10,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -24,9 +25,9 @@
 #include "ide/core/SynLighterWords.h"
 #include "ide/model/CModelPage.h"
 #include "ide/ui/DocumentTabs.h"
+#include "ide/ui/EditIcons.h"
 #include "ide/model/CModelPage.h"
 #include "ide/ui/ErrorListView.h"
-#include "ide/ui/ModelTabCommands.h"
 #include "ide/ui/ModelTabView.h"
 #include "ide/ui/TFNew.h"
 #include "ide/ui/ScriptEditor.h"
@@ -49,18 +50,14 @@ TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
     CreateToolBars();
     CreateAbout();
     commands_ = std::make_unique<CIdeCommands>(pages_, *this, prompts_);
-    commands_->ModelEditing = [this](CPage& page) -> IModelEditing* {
-        auto* model = dynamic_cast<CModelPage*>(page.Model.get());
-        QWidget* sheet = model ? documents_->TabSheet(page, model->TabIndex) : nullptr;
-        auto* view = sheet ? sheet->findChild<ModelTabView*>() : nullptr;
-        modelEditing_ = view ? std::make_unique<ModelTabCommands>(*model, *view) : nullptr;
-        return modelEditing_.get();
-    };
+    commands_->ModelEditing = [this](const CPage& page) { return documents_->ModelEditing(page); };
     ConnectCommands();
     FormCreate();
+    UpdateActions();
 }
 
 TMainForm::~TMainForm() {
+    closing_ = true;  // the documents going change nothing that a command shows
     documents_->RemoveAll();
     pages_.Clear();
     if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
@@ -99,8 +96,10 @@ void TMainForm::CreateComponents() {
             [this](int row, int) { ValueListErrorDblClick(row); });
     layout->addWidget(valueListError_);
     setCentralWidget(client);
+    client->installEventFilter(this);
 
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->installEventFilter(this);
     const int widths[3] = {100, 100, 50};
     for (int i = 0; i < 3; ++i) {
         panels_[i] = new QLabel(this);
@@ -108,6 +107,10 @@ void TMainForm::CreateComponents() {
         panels_[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(panels_[i]);
     }
+    // The hints of the commands have a place of their own beside the panels, which stay.
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("StatusHint"));
+    statusBar()->addWidget(hint_, 1);
     documents_ = new DocumentTabs(pageControlScript_);
 }
 
@@ -117,23 +120,25 @@ QMenu* TMainForm::AddMenu(QMenu* menu, const char* items) {
         if (item == QLatin1String("|"))
             menu->addSeparator();
         else
-            menu->addAction(actions_.at(item));
+            menu->addAction(ActionAt(item.toLatin1().constData()));
     }
     menus_[menu->objectName()] = menu;
     return menu;
 }
 
 void TMainForm::CreateMenus() {
-    for (const CommandText& command : kCommandTexts) {
+    // One action per row of the command table, each connected once to its row.
+    for (const CommandRow& row : CIdeCommands::Table()) {
         auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(command.name));
-        actions_[action->objectName()] = action;
+        action->setObjectName(QString::fromLatin1(row.name));
+        if (row.run) {
+            connect(action, &QAction::triggered, this, [this, &row] {
+                GuardedCall(prompts_, [&] { commands_->Execute(row); });
+                UpdateActions();
+            });
+        }
+        bound_.push_back({&row, action});
     }
-    auto* actOpen = new QAction(this);  // in no menu and never enabled
-    actOpen->setObjectName(QStringLiteral("actOpen"));
-    actOpen->setEnabled(false);
-    actions_[actOpen->objectName()] = actOpen;
-    actions_.at(QStringLiteral("actHelp"))->setEnabled(false);  // no help file is opened
 
     struct MenuItems {
         const char* name;
@@ -160,14 +165,24 @@ void TMainForm::CreateMenus() {
         auto* menu = new QMenu(this);
         menu->setObjectName(QString::fromLatin1(m.name));
         AddMenu(menu, m.items);
+        connect(menu, &QMenu::aboutToHide, this, [this] { hint_->clear(); });
         if (m.mainMenu) menuBar()->addMenu(menu);
     }
+    const std::pair<ContextMenu, const char*> popups[] = {
+        {pmObject, "pmObject"}, {pmPoint, "pmPoint"}, {pmLink, "pmLink"}, {pmModel, "pmModel"}, {pmScript, "pmScript"}};
+    for (const auto& [id, name] : popups) popups_[id] = menus_.at(QString::fromLatin1(name));
     QMenu* project = menus_.at(QStringLiteral("mmProject"));
     project->addSeparator()->setVisible(false);
-    QAction* settingsProject = actions_.at(QStringLiteral("actSettingsProject"));
+    QAction* settingsProject = ActionAt("actSettingsProject");
     project->addAction(settingsProject);
     settingsProject->setVisible(false);
-    for (const auto& [name, action] : actions_) addAction(action);  // shortcuts work wherever the focus is
+    for (const BoundCommand& command : bound_) addAction(command.action);  // keys work wherever the focus is
+}
+
+QAction* TMainForm::ActionAt(const char* name) const {
+    for (const BoundCommand& command : bound_)
+        if (qstrcmp(command.row->name, name) == 0) return command.action;
+    throw EUnknownCommand(std::string("no command row for ") + name);
 }
 
 void TMainForm::CreateToolBars() {
@@ -183,11 +198,12 @@ void TMainForm::CreateToolBars() {
         bar->setObjectName(QString::fromLatin1(b.name));
         bar->setIconSize(QSize(16, 16));
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->installEventFilter(this);
         for (const QString& item : QString::fromLatin1(b.items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (item == QLatin1String("|"))
                 bar->addSeparator();
             else
-                bar->addAction(actions_.at(item));
+                bar->addAction(ActionAt(item.toLatin1().constData()));
         }
     }
     // Images of the commands from the style's own set, where it has a fitting one.
@@ -197,55 +213,48 @@ void TMainForm::CreateToolBars() {
         {"actSave", QStyle::SP_DialogSaveButton},          {"actSaveAll", QStyle::SP_DriveFDIcon},
         {"actAddFile", QStyle::SP_FileLinkIcon},           {"actGenerate", QStyle::SP_BrowserReload},
         {"actCompile", QStyle::SP_MediaPlay},              {"actUndo", QStyle::SP_ArrowBack},
-        {"actRedo", QStyle::SP_ArrowForward},              {"actCut", QStyle::SP_DialogDiscardButton},
-        {"actCopy", QStyle::SP_FileDialogContentsView},    {"actPaste", QStyle::SP_DialogApplyButton},
-        {"actSelectAll", QStyle::SP_DialogYesButton},      {"actAbout", QStyle::SP_MessageBoxInformation},
+        {"actRedo", QStyle::SP_ArrowForward},              {"actAbout", QStyle::SP_MessageBoxInformation},
         {"actExit", QStyle::SP_DialogCloseButton},
     };
-    for (const auto& [name, pixmap] : images) actions_.at(QString::fromLatin1(name))->setIcon(style()->standardIcon(pixmap));
+    for (const auto& [name, pixmap] : images) ActionAt(name)->setIcon(style()->standardIcon(pixmap));
+    const std::pair<const char*, EditIcon> editImages[] = {
+        {"actCut", EditIcon::Cut}, {"actCopy", EditIcon::Copy}, {"actPaste", EditIcon::Paste},
+        {"actSelectAll", EditIcon::SelectAll}};
+    for (const auto& [name, icon] : editImages) ActionAt(name)->setIcon(EditCommandIcon(icon));
     for (QToolBar* bar : findChildren<QToolBar*>()) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 void TMainForm::ConnectCommands() {
-    for (const auto& [name, action] : actions_) {
-        if (name == QLatin1String("actOpen") || name == QLatin1String("actSettingsProject")) continue;
-        connect(action, &QAction::triggered, this, [this, name = name] {
-            GuardedCall(prompts_, [&] { commands_->Execute(name); });
-            UpdateActions();
-        });
+    for (const BoundCommand& command : bound_) {
+        if (command.row->keysWhileEnabled) continue;  // set while enabled
+        QList<QKeySequence> keys;
+        for (const QString& key : QString::fromLatin1(command.row->keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            keys << QKeySequence(key);
+        command.action->setShortcuts(keys);
     }
-    const std::pair<const char*, const char*> fixed[] = {
-        {"actNewProject", "Ctrl+N"}, {"actOpenProject", "Ctrl+O"},     {"actSave", "Ctrl+S"},
-        {"actExit", "Alt+F4"},       {"actMakeProject", "F5"},         {"actAddFile", "Ctrl+Shift+O"},
-        {"actCompile", "F7"},        {"actGenerate", "Shift+F7"},      {"actSelectAll", "Ctrl+A"},
-        {"actHelp", "F1"}};
-    for (const auto& [name, key] : fixed) actions_.at(QString::fromLatin1(name))->setShortcut(QKeySequence(QString::fromLatin1(key)));
-    // The update handlers run while the program is idle.
-    auto* idle = new QTimer(this);
-    idle->setInterval(100);
-    connect(idle, &QTimer::timeout, this, &TMainForm::UpdateActions);
-    idle->start();
+    // The events that change what the enable rules look at; the documents' marks and undo
+    // histories come through CommandStateChanged.
+    connect(pageControlScript_, &QTabWidget::currentChanged, this, &TMainForm::UpdateActions);
+    connect(documents_, &DocumentTabs::CommandStateChanged, this, &TMainForm::UpdateActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::UpdateActions);
+    connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateActions);
 }
 
 void TMainForm::UpdateActions() {
-    // The edit commands hold their keys only while enabled, so that otherwise the keys reach
-    // the focused control.
-    static const std::map<QString, QList<QKeySequence>> editKeys = {
-        {QStringLiteral("actUndo"), {QKeySequence(QStringLiteral("Ctrl+Z"))}},
-        {QStringLiteral("actRedo"), {QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}},
-        {QStringLiteral("actCut"), {QKeySequence(QStringLiteral("Ctrl+X"))}},
-        {QStringLiteral("actCopy"), {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))}},
-        {QStringLiteral("actPaste"), {QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))}},
-        {QStringLiteral("actDelAction"), {QKeySequence(QKeySequence::Delete)}},
-    };
-    for (const auto& [name, action] : actions_) {
-        if (name == QLatin1String("actOpen")) continue;
-        const bool enabled = commands_->Enabled(name);
-        if (action->isEnabled() != enabled) action->setEnabled(enabled);
-        if (const auto keys = editKeys.find(name); keys != editKeys.end()) {
-            const QList<QKeySequence> wanted = enabled ? keys->second : QList<QKeySequence>();
-            if (action->shortcuts() != wanted) action->setShortcuts(wanted);
+    if (!commands_ || closing_) return;  // still being built, or going
+    for (const BoundCommand& command : bound_) {
+        const bool enabled = commands_->Enabled(*command.row);
+        if (command.action->isEnabled() != enabled) {
+            command.action->setEnabled(enabled);
+            // A disabled button gets no leave event: its hint goes now.
+            if (!enabled && hint_->text() == command.action->statusTip()) hint_->clear();
         }
+        if (!command.row->keysWhileEnabled) continue;
+        QList<QKeySequence> keys;
+        if (enabled)
+            for (const QString& key : QString::fromLatin1(command.row->keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                keys << QKeySequence(key);
+        if (command.action->shortcuts() != keys) command.action->setShortcuts(keys);
     }
 }
 
@@ -272,7 +281,7 @@ void TMainForm::LocalizeCaptions() {
     for (const MenuText& text : kMenuTexts)
         menus_.at(QString::fromLatin1(text.name))->setTitle(TrCommon(text.key, text.def));
     for (const CommandText& text : kCommandTexts) {
-        QAction* action = actions_.at(QString::fromLatin1(text.name));
+        QAction* action = ActionAt(text.name);
         action->setText(Tr(text.captionKey, text.caption));
         const QString hint = Tr(text.hintKey, text.hint);
         action->setToolTip(hint);
@@ -281,8 +290,13 @@ void TMainForm::LocalizeCaptions() {
 }
 
 QAction* TMainForm::Action(const QString& name) const {
-    const auto it = actions_.find(name);
-    return it == actions_.end() ? nullptr : it->second;
+    for (const BoundCommand& command : bound_)
+        if (name == QLatin1String(command.row->name)) return command.action;
+    return nullptr;
+}
+
+QString TMainForm::StatusHint() const {
+    return hint_->text();
 }
 
 QString TMainForm::StatusPanel(int panel) const {
@@ -299,6 +313,8 @@ CPage* TMainForm::ActivePage() const {
 }
 
 bool TMainForm::UpdateStatusBar() {
+    // The commands call it after they create, save, close or build documents.
+    UpdateActions();
     const CPage* page = ActivePage();
     ShowStatus(1, page ? page->State : QString());
     return page != nullptr;
@@ -393,19 +409,22 @@ void TMainForm::SetWorkCursor(int number) {
     }
 }
 
-void TMainForm::SetContextMenu(const QString& menuName) {
-    contextMenu_ = menuName;
+void TMainForm::SetContextMenu(ContextMenu menu) {
+    contextMenu_ = menu;
     if (const CPage* page = ActivePage()) {
         if (ScriptEditor* editor = documents_->Editor(*page)) {
-            const auto it = menus_.find(menuName);
-            editor->setContextMenuPolicy(it == menus_.end() ? Qt::NoContextMenu : Qt::CustomContextMenu);
+            editor->setContextMenuPolicy(popups_[menu] ? Qt::CustomContextMenu : Qt::NoContextMenu);
             disconnect(editor, &QWidget::customContextMenuRequested, this, nullptr);
-            if (it != menus_.end()) {
+            if (QMenu* popup = popups_[menu]) {
                 connect(editor, &QWidget::customContextMenuRequested, this,
-                        [menu = it->second, editor](const QPoint& at) { menu->popup(editor->mapToGlobal(at)); });
+                        [popup, editor](const QPoint& at) { popup->popup(editor->mapToGlobal(at)); });
             }
         }
     }
+}
+
+void TMainForm::PopupContextMenu(ContextMenu menu, const QPoint& at) {
+    if (QMenu* popup = popups_[menu]) popup->popup(at);
 }
 
 void TMainForm::HideErrorList() {
@@ -437,7 +456,22 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+bool TMainForm::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        hint_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    if (event->type() == QEvent::Leave) hint_->clear();
+    return QMainWindow::event(event);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The hint of a tool button goes when the pointer leaves its tool bar, and at the latest
+    // when it comes into the documents or the status bar (a modal dialog in between can keep
+    // the tool bar from hearing that the pointer left).
+    const bool leftBar = event->type() == QEvent::Leave && qobject_cast<QToolBar*>(watched);
+    const bool cameElsewhere = event->type() == QEvent::Enter && (watched == centralWidget() || watched == statusBar());
+    if (hint_ && (leftBar || cameElsewhere)) hint_->clear();
     if (watched == pageControlScript_->tabBar() && event->type() == QEvent::MouseButtonPress) {
         if (const CPage* page = ActivePage())
             if (CSubPage* tab = page->CurrentSubPage()) tab->Activate();

@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "ide/core/CIdeCommands.h"
 #include "ide/core/CIdeHost.h"
 #include "ide/core/CIdeState.h"
 #include "ide/core/CPageList.h"
@@ -26,10 +28,8 @@ class TVQZAbout;
 namespace vqz::ide {
 
 class CHighlightScheme;
-class CIdeCommands;
 class DocumentTabs;
 class ErrorListView;
-class ModelTabCommands;
 class TFNew;
 
 class TMainForm : public QMainWindow, public CIdeHost, public IProjectWindow {
@@ -43,7 +43,8 @@ public:
     // Without documents: empties panel 1 and returns false; else shows the active document's state.
     // Whether the project may close; closes it then (asks to save what is unsaved).
     bool CloseProject();
-    // Enables and disables the commands as the state allows; runs when the program is idle.
+    // Enables and disables the commands as the state allows; runs whenever something that the
+    // enable rules look at changes.
     void UpdateActions();
 
     // IProjectWindow
@@ -74,8 +75,17 @@ public:
     CHighlightScheme& SynLighter() { return *synLighter_; }
     DocumentTabs& Documents() { return *documents_; }
     QAction* Action(const QString& name) const;
+    // The command table's rows with the actions made from them, one each, in table order.
+    struct BoundCommand {
+        const CommandRow* row;
+        QAction* action;
+    };
+    const std::vector<BoundCommand>& BoundCommands() const { return bound_; }
+    QMenu* PopupMenu(ContextMenu menu) const { return popups_[menu]; }
     TVQZAbout& About() { return *about_; }
     QString StatusPanel(int panel) const;
+    // The hint of the command under the pointer, beside the panels.
+    QString StatusHint() const;
     int WorkCursor() const { return workCursor_; }
 
     // The file dialogs' settings.
@@ -85,7 +95,9 @@ public:
     // CIdeHost
     void ShowStatus(int panel, const QString& text) override;
     void SetWorkCursor(int number) override;
-    void SetContextMenu(const QString& menuName) override;
+    void SetContextMenu(ContextMenu menu) override;
+    void CommandStateChanged() override { UpdateActions(); }
+    void PopupContextMenu(ContextMenu menu, const QPoint& at) override;
     void HideErrorList() override;
     void SelectInnerTab(CPage& page, int tabIndex) override;
     void CaptionsChanged(CPage& page) override;
@@ -94,6 +106,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,6 +116,7 @@ private:
     void CreateAbout();
     void CreateToolBars();
     void ConnectCommands();
+    QAction* ActionAt(const char* name) const;
     void ValueListErrorDblClick(int row);
     QMenu* AddMenu(QMenu* menu, const char* items);
 
@@ -113,17 +127,19 @@ private:
     QTabWidget* pageControlScript_ = nullptr;
     QTableWidget* valueListError_ = nullptr;
     QLabel* panels_[3] = {};
+    QLabel* hint_ = nullptr;
     DocumentTabs* documents_ = nullptr;
     TVQZAbout* about_ = nullptr;
     TFNew* fnew_ = nullptr;
     std::unique_ptr<ErrorListView> errorList_;
     std::unique_ptr<CIdeCommands> commands_;
-    std::unique_ptr<ModelTabCommands> modelEditing_;
-    std::map<QString, QAction*> actions_;
+    std::vector<BoundCommand> bound_;
     std::map<QString, QMenu*> menus_;
-    QString contextMenu_;
+    QMenu* popups_[pmScript + 1] = {};
+    ContextMenu contextMenu_ = pmNone;
     int workCursor_ = 0;
     bool overrideCursor_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace vqz::ide

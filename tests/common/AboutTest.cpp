@@ -98,6 +98,15 @@ TEST_F(About, ExecuteFillsCentresAndClosesOnAClickOnThePicture) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(About, TheWindowStandsInTheMiddleOfItsOwner) {
+    owner.setGeometry(100, 50, 640, 481);
+    owner.show();
+    QPoint at;
+    OnShow([&](QDialog& dialog) { at = dialog.frameGeometry().topLeft(); });
+    about.Execute();
+    EXPECT_EQ(at, QPoint(100 + (640 - 300) / 2, 50 + (481 - 300) / 2));
+}
+
 TEST_F(About, NewTextsAppearReCentredAtTheNextExecute) {
     OnShow([](QDialog&) {});
     about.Execute();

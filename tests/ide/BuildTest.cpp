@@ -90,6 +90,21 @@ TEST_F(Build, WithTheModelTabCurrentTheScriptIsRegeneratedFirst) {
     EXPECT_TRUE(FileExists(ObjectPath()));
 }
 
+TEST_F(Build, ACharacterTheCodePageCannotHoldIsToldInTheTablesWordsWithItsPlace) {
+    // A generated script may hold what no editor would take.
+    CPage& lib = window.NewDocument(Folder() + "lib", dkScript);
+    lib.Script->SetText(QStringLiteral("int $a;\n// \u2713\n"));
+    main->Script->SetText("#include \"lib\"\nvoid main(void) {}\n");
+    try {
+        BuildProject(*main, window);
+        ADD_FAILURE() << "built";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Символ нельзя записать в кодировке Windows-1251: '\u2713' (U+2713), lib, строка 2"));
+    }
+    EXPECT_FALSE(FileExists(ObjectPath()));
+}
+
 TEST_F(Build, AnObjectFileThatCannotBeWrittenIsReported) {
     main->Script->SetText("void main(void) {}\n");
     MakeDirectories(ObjectPath() + "/x");  // a folder where the file should go

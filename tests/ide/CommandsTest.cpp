@@ -1,6 +1,9 @@
 // The commands: when each is enabled, and the project flows (new, close, add, rename, save as).
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "ide/core/MainFormTexts.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
@@ -28,6 +31,15 @@ protected:
         window.NewDocument(Folder() + "flow", dkModel);
     }
 };
+
+TEST_F(Commands, EveryCommandHasOneRowAndANameWithoutOneIsAnError) {
+    std::set<std::string> names;
+    for (const CommandRow& row : CIdeCommands::Table()) EXPECT_TRUE(names.insert(row.name).second) << row.name;
+    for (const CommandText& text : kCommandTexts) EXPECT_EQ(names.count(text.name), 1u) << text.name;
+    EXPECT_EQ(names.size(), kCommandTexts.size() + 1);  // and actOpen, which has no text
+    EXPECT_THROW(commands.Enabled("actNoSuch"), EUnknownCommand);
+    EXPECT_THROW(commands.Execute("actNoSuch"), EUnknownCommand);
+}
 
 TEST_F(Commands, WithoutAProjectOnlyTheProjectAndProgramCommandsAreEnabled) {
     EXPECT_EQ(EnabledCommands(), (QStringList{"actAbout", "actExit", "actNewProject", "actOpenProject", "actSettings",
@@ -117,10 +129,16 @@ TEST_F(Commands, NewProjectMakesTheMainDocumentInTheChosenFolderAndWritesNothing
     EXPECT_EQ(pages[1].Dir, Folder() + "Alpha/");
     EXPECT_EQ(pages[1].Kind, dkModel);
     EXPECT_TRUE(pages[0].IsModified());  // the project file no longer lists every document
+    EXPECT_EQ(window.focused, -1);
+
+    window.newDialog = [] { return true; };
+    commands.Execute("actNewScript");
+    ASSERT_EQ(pages.Count(), 3);
+    EXPECT_EQ(window.focused, 2);  // typing goes into the new script at once
 
     window.newDialog = [] { return false; };
     commands.Execute("actNewScript");
-    EXPECT_EQ(pages.Count(), 2);
+    EXPECT_EQ(pages.Count(), 3);
 }
 
 TEST_F(Commands, AddFileRefusesTheProjectsNameAndNeedsTheScriptBesideAModel) {

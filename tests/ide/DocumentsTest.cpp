@@ -176,12 +176,12 @@ TEST_F(Documents, SwitchingInnerTabsActivatesAndDeactivates) {
     EXPECT_TRUE(page.Script->IsCurrent);
     EXPECT_FALSE(page.Model->IsCurrent);
     EXPECT_EQ(host.cursor, crEdit);
-    EXPECT_EQ(host.contextMenu, "pmScript");
+    EXPECT_EQ(host.contextMenu, pmScript);
     EXPECT_EQ(host.selectedTab, 1);
 
     page.TabChange(0);  // leaving the script tab hides the error list
     EXPECT_EQ(host.errorListHidden, 1);
-    EXPECT_EQ(host.contextMenu, "");
+    EXPECT_EQ(host.contextMenu, pmNone);
     EXPECT_EQ(page.Current, 0);
     EXPECT_TRUE(page.IsModelDocument());
 }

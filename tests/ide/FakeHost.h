@@ -12,7 +12,7 @@ class FakeHost : public CIdeHost {
 public:
     void ShowStatus(int panel, const QString& text) override { panels[panel] = text; }
     void SetWorkCursor(int number) override { cursor = number; }
-    void SetContextMenu(const QString& name) override { contextMenu = name; }
+    void SetContextMenu(ContextMenu menu) override { contextMenu = menu; }
     void HideErrorList() override { ++errorListHidden; }
     void SelectInnerTab(CPage&, int index) override { selectedTab = index; }
     void CaptionsChanged(CPage&) override { ++captionsChanged; }
@@ -21,7 +21,7 @@ public:
 
     QString panels[3];
     int cursor = 0;
-    QString contextMenu;
+    ContextMenu contextMenu = pmNone;
     int errorListHidden = 0;
     int selectedTab = -1;
     int captionsChanged = 0;

@@ -120,7 +120,7 @@ protected:
     }
 
     CommandFixture() {
-        commands.ModelEditing = [](CPage& page) { return dynamic_cast<IModelEditing*>(page.Model.get()); };
+        commands.ModelEditing = [](const CPage& page) { return dynamic_cast<IModelEditing*>(page.Model.get()); };
     }
 
     ScriptedPrompts prompts;

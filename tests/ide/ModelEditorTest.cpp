@@ -45,7 +45,7 @@ TEST_F(Editor, AToolPlacesItsActionAtThePressAndReturnsToThePointer) {
     EXPECT_EQ(ide.CurrentTool, 0);
     EXPECT_EQ(Model().Actions.size(), 2u);
     EXPECT_EQ(ide.RubberStart, QPoint(300, 200));
-    EXPECT_EQ(host.contextMenu, "");
+    EXPECT_EQ(host.contextMenu, pmNone);
     Release({300, 200}, mbRight);
 }
 
@@ -120,7 +120,7 @@ TEST_F(Editor, ARightPressOnAnIconAddsItToTheSelection) {
     EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&b, &a}));
     EXPECT_TRUE(b.Selected);
     EXPECT_EQ(Model().CurrentAction, &a);
-    EXPECT_EQ(host.contextMenu, "pmObject");
+    EXPECT_EQ(host.contextMenu, pmObject);
     Release(IconCentre(a), mbRight);
 }
 
@@ -215,16 +215,16 @@ TEST_F(Editor, DeletingASelectionKeepsTheBeginActionAndRenumbers) {
 TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
     CAction& a = Place(akPlayMessage, {200, 100});
     Press({400, 300}, mbRight);
-    EXPECT_EQ(host.contextMenu, "pmModel");
+    EXPECT_EQ(host.contextMenu, pmModel);
     Release({400, 300}, mbRight);
     // A right press on an icon adds the action to the selection and chooses the object menu.
     Press(IconCentre(a), mbRight);
-    EXPECT_EQ(host.contextMenu, "pmObject");
+    EXPECT_EQ(host.contextMenu, pmObject);
     EXPECT_EQ(Model().CurrentAction, &a);
     EXPECT_TRUE(a.Selected);
     Release(IconCentre(a), mbRight);
     Press(OutputPort(a), mbRight);
-    EXPECT_EQ(host.contextMenu, "pmLink");
+    EXPECT_EQ(host.contextMenu, pmLink);
     EXPECT_EQ(editor->EditedLink, a.Outputs[0].get());
     Release(OutputPort(a), mbRight);
 
@@ -238,7 +238,7 @@ TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
     EXPECT_FALSE(ide.PasteArmed);
     ASSERT_EQ(Model().Actions.size(), 3u);
     EXPECT_EQ(QPoint(Model().Actions[2]->left, Model().Actions[2]->top), QPoint(300, 250));
-    EXPECT_EQ(host.contextMenu, "");
+    EXPECT_EQ(host.contextMenu, pmNone);
     Release({300, 250});
     tab->Undo();
     EXPECT_EQ(Model().Actions.size(), 2u);

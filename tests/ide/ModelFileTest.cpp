@@ -229,24 +229,40 @@ TEST_F(ModelFileTest, LinksThatNameNoActionOrNoInputBecomeUnconnectedPorts) {
 TEST_F(ModelFileTest, ABadFileLeavesTheModelAndItsNameAlone) {
     const QString action = QStringLiteral(
         R"(<Action name="B" left="%1" top="10" width="1" height="1" type="%2" labelWidth="0" labelHeight="8" space="4" typeName="void"></Action>)");
-    const std::vector<std::pair<const char*, QString>> cases = {
-        {"not well-formed", QStringLiteral("<Model><Actions></Model>")},
-        {"no actions element", QStringLiteral("<Model></Model>")},
-        {"no actions", QStringLiteral("<Model><Actions></Actions></Model>")},
-        {"not a number", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1x", "1"))},
-        {"missing number", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1").remove(QStringLiteral(" type=\"1\"")))},
-        {"unknown kind", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1", "9"))},
-        {"pointer kind", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1", "0"))},
-        {"begin not first", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1", "4"))},
+    // Each refusal is told in the message table's words.
+    const struct {
+        const char* what;
+        QString xml;
+        QString message;
+    } cases[] = {
+        {"not well-formed", QStringLiteral("<Model><Actions></Model>"), "Нарушена разметка XML, строка 1, позиция 24"},
+        {"no actions element", QStringLiteral("<Model></Model>"), "Нет элемента <Actions>"},
+        {"no actions", QStringLiteral("<Model><Actions></Actions></Model>"), "Первое действие модели не является началом"},
+        {"not a number", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1x", "1")),
+         "Атрибут \"left\" элемента <Action> не число: \"1x\""},
+        {"missing number",
+         QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1").remove(QStringLiteral(" type=\"1\""))),
+         "Атрибут \"type\" элемента <Action> не число: \"%2\""},
+        {"unknown kind", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1", "9")),
+         "Неизвестный тип действия 9"},
+        {"pointer kind", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1", "0")),
+         "Неизвестный тип действия 0"},
+        {"begin not first", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1", "4")),
+         "Первое действие модели не является началом"},
     };
     CModelPage& tab = Sample();
     tab.Save();
     CModelPage& target = Document("target");
     CAction& placed = target.Model.AddAction(200, 200, akHangOff);
-    for (const auto& [what, xml] : cases) {
-        SCOPED_TRACE(what);
-        WriteFile(tmp.file("bad.mmd"), ToCp1251(xml));
-        EXPECT_THROW(target.Load(Path("bad.mmd")), EModelFileError);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(tmp.file("bad.mmd"), ToCp1251(c.xml));
+        try {
+            target.Load(Path("bad.mmd"));
+            ADD_FAILURE() << "loaded";
+        } catch (const EModelFileError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), "\"" + Path("bad.mmd") + "\": Ошибка в файле модели: " + c.message);
+        }
         ASSERT_EQ(target.Model.Actions.size(), 2u);
         EXPECT_EQ(target.Model.Actions[1].get(), &placed);
         EXPECT_EQ(target.FileName, QStringLiteral("target.mmd"));

@@ -87,7 +87,7 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
 
     // A right press on the empty canvas chooses the model's menu; the undo command goes back.
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
-    EXPECT_EQ(view->Editor().Menu, "pmModel");
+    EXPECT_EQ(view->Editor().Menu, pmModel);
     QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
     QApplication::processEvents();
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();

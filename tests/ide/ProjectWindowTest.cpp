@@ -5,10 +5,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <algorithm>
+#include <set>
 
 #include "ide/core/CIdeCommands.h"
 #include "ide/model/CModelPage.h"
@@ -167,6 +176,124 @@ TEST_F(ProjectWindow, EditKeysBelongToTheCommandsOnlyWhileTheyAreEnabled) {
     EXPECT_EQ(form.Action("actCopy")->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
     EXPECT_EQ(form.Action("actCompile")->shortcut(), QKeySequence("F7"));
+}
+
+TEST_F(ProjectWindow, EveryActionOfTheWindowIsTheActionOfExactlyOneRow) {
+    // What the user can reach: the menus, the context menus, the tool bars and the keys.
+    std::set<QAction*> reachable;
+    for (QAction* action : form.actions()) reachable.insert(action);
+    for (const QMenu* menu : form.findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->menu()) reachable.insert(action);
+    for (const QToolBar* bar : form.findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (!action->isSeparator()) reachable.insert(action);
+
+    const auto& bound = form.BoundCommands();
+    ASSERT_EQ(bound.size(), CIdeCommands::Table().size());
+    for (QAction* action : reachable) {
+        const auto rows = std::count_if(bound.begin(), bound.end(), [action](const auto& b) { return b.action == action; });
+        EXPECT_EQ(rows, 1) << action->objectName().toStdString();
+    }
+    for (const auto& b : bound) {
+        EXPECT_EQ(b.action->objectName(), QString::fromLatin1(b.row->name));
+        EXPECT_EQ(reachable.count(b.action), 1u) << b.row->name;
+    }
+}
+
+TEST_F(ProjectWindow, EnablingFollowsEachEventAtOnceWithoutATimer) {
+    // Nothing here lets the event loop run: each state is looked at right after its event.
+    const auto on = [this](const char* name) { return form.Action(name)->isEnabled(); };
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_FALSE(on("actSaveAll"));
+
+    form.NewDocument(QString::fromStdString(tmp.file("Demo")), dkMain);  // a project is open
+    EXPECT_TRUE(on("actSaveAll"));
+    EXPECT_TRUE(on("actNewScript"));
+    EXPECT_TRUE(on("actGenerate"));  // its model tab is current
+    EXPECT_FALSE(on("actCompile"));
+
+    Find<QTabWidget>("PCM0")->setCurrentIndex(2);  // the current tab
+    EXPECT_TRUE(on("actCompile"));
+    EXPECT_FALSE(on("actGenerate"));
+
+    ScriptEditor* editor = Find<ScriptEditor>("OTH0_2");
+    editor->setFocus();
+    EXPECT_FALSE(on("actSave"));
+    QTest::keyClicks(editor, "int $x;");  // the modified mark and the undo history
+    EXPECT_TRUE(on("actSave"));
+    EXPECT_TRUE(on("actUndo"));
+    EXPECT_FALSE(on("actRedo"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);  // taken at once
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo.mv")), "int $x;\r\n");
+    EXPECT_FALSE(on("actSave"));
+    EXPECT_FALSE(on("actUndo"));
+
+    EXPECT_FALSE(on("actCopy"));
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);  // the selection
+    EXPECT_TRUE(on("actCopy"));
+    EXPECT_TRUE(on("actCut"));
+    EXPECT_EQ(form.Action("actCopy")->shortcuts().size(), 2);
+
+    QGuiApplication::clipboard()->clear();  // the clipboard
+    EXPECT_FALSE(on("actPaste"));
+    QGuiApplication::clipboard()->setText("x");
+    EXPECT_TRUE(on("actPaste"));
+
+    QTest::keyClicks(editor, "y");
+    editor->undo();  // the redo history
+    EXPECT_TRUE(on("actRedo"));
+
+    prompts.answers = {PromptAnswer::No};
+    form.CloseProject();  // no project any more
+    EXPECT_FALSE(on("actSaveAll"));
+    EXPECT_FALSE(on("actRedo"));
+    EXPECT_FALSE(on("actPaste"));
+}
+
+TEST_F(ProjectWindow, ANewScriptDocumentTakesTheTypingAtOnce) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.NewDocument(QString::fromStdString(tmp.file("Demo")), dkMain);
+    FillNewDialog("Greeting");
+    Trigger("actNewScript");
+    ScriptEditor* editor = Find<ScriptEditor>("OTH1_0");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(QApplication::focusWidget(), "int");
+    EXPECT_EQ(form.Pages()[1].ScriptLines(), QStringList{"int"});
+}
+
+TEST_F(ProjectWindow, AToolButtonsHintLeavesThePanelsAndGoesWithThePointer) {
+    form.show();
+    form.NewDocument(QString::fromStdString(tmp.file("Demo")), dkMain);
+    form.Pages()[0].SetModified(true);
+    auto* modified = form.findChild<QLabel*>("StatusPanel1");
+    ASSERT_EQ(modified->text(), "Изменен");
+    auto* bar = Find<QToolBar>("ToolBarFile");
+    QWidget* button = bar->widgetForAction(form.Action("actSaveAll"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);  // the pointer comes over the button
+    EXPECT_EQ(form.StatusHint(), "Сохранить все файлы");
+    EXPECT_TRUE(modified->isVisible());
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);  // and leaves the tool bar
+    EXPECT_EQ(form.StatusHint(), "");
+    EXPECT_TRUE(modified->isVisible());
+
+    // A button that its command disables keeps no hint.
+    QApplication::sendEvent(bar->widgetForAction(form.Action("actSave")), &enter);
+    EXPECT_EQ(form.StatusHint(), "Сохранить текущий файл");
+    form.Pages()[0].SetModified(false);
+    EXPECT_EQ(form.StatusHint(), "");
+
+    // Coming into the documents ends a hint whose leave was never heard.
+    QApplication::sendEvent(bar->widgetForAction(form.Action("actSaveAll")), &enter);
+    EXPECT_FALSE(form.StatusHint().isEmpty());
+    QApplication::sendEvent(form.centralWidget(), &enter);
+    EXPECT_EQ(form.StatusHint(), "");
 }
 
 }  // namespace

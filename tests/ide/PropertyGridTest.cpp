@@ -82,6 +82,30 @@ TEST_F(PropertyGrid, EditsOfTheFixedRowsChangeTheActionAtOnce) {
     EXPECT_FALSE(tab->CanUndo());
 }
 
+TEST_F(PropertyGrid, ACharacterTheModelFileCannotHoldIsRefusedAsItIsTyped) {
+    CAction& play = Place(akPlayMessage, {200, 100});
+    QStringList errors;
+    grid.ShowError = [&errors](const QString& text) { errors << text; };
+    grid.Show(&play);
+    grid.CellEdited(1, 2, "Greet");
+    grid.CellEdited(1, 6, "a.wav");
+    const QString refused = QStringLiteral("Символ нельзя записать в кодировке Windows-1251: '\u2713' (U+2713)");
+    // Name, comment and parameter cells alike: the cell goes back to what it held, nothing changes.
+    const std::pair<int, QString> typed[] = {{2, QStringLiteral("Greet\u2713")}, {3, QStringLiteral("ok \u2713")},
+                                             {6, QStringLiteral("a\u2713.wav")}};
+    for (const auto& [row, text] : typed) {
+        const QString before = grid.Row(row).value;
+        EXPECT_EQ(grid.CellEdited(1, row, text), before) << row;
+        EXPECT_EQ(grid.Row(row).value, before) << row;
+    }
+    EXPECT_EQ(play.name, "Greet");
+    EXPECT_EQ(play.Parameters[0].value, "a.wav");
+    EXPECT_NE(play.Comments, QStringList{QStringLiteral("ok \u2713")});
+    EXPECT_EQ(errors, QStringList(3, refused));
+    grid.CellEdited(1, 2, QStringLiteral("Приветствие"));  // Cyrillic is the code page's own
+    EXPECT_EQ(play.name, QStringLiteral("Приветствие"));
+}
+
 TEST_F(PropertyGrid, AnEditedCommentComesBackLineByLine) {
     CAction& play = Place(akPlayMessage, {200, 100});
     const QString first = play.Comments.front();

@@ -107,7 +107,8 @@ TEST_F(Recorder, AFileThatCannotBeWrittenIsReportedAndTheSoundKept) {
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(form.FileName.isEmpty());
         ASSERT_EQ(prompts.shown.back().kind, "message");
-        EXPECT_TRUE(prompts.shown.back().text.contains("gone/x.wav"));
+        EXPECT_EQ(prompts.shown.back().text,
+                  "Не удалось записать файл \"" + QString::fromStdString(tmp.file("gone/x.wav")) + "\"");
         Press("btRec");
         Press("btStop");
     });

@@ -5,7 +5,9 @@
 #include <QThread>
 
 #include "FakeLineServer.h"
+#include "common/Language.h"
 #include "qtsupport/LineClient.h"
+#include "tests/platform/TempDir.h"
 
 namespace vqz {
 namespace {
@@ -76,6 +78,8 @@ TEST(LineClient, ClosedConnectionIsReportedAndStaysClosed) {
 }
 
 TEST(LineClient, RefusedConnectAndUnencodableTextSendNothing) {
+    test::TempDir folder;
+    InitLanguage("Test", folder.file("language.ini"));  // the reasons in the table's words
     quint16 unused;
     {
         QTcpServer probe;
@@ -86,11 +90,15 @@ TEST(LineClient, RefusedConnectAndUnencodableTextSendNothing) {
     EXPECT_FALSE(client.Connect("127.0.0.1", unused, kWait));
     EXPECT_FALSE(client.ErrorText().isEmpty());
     EXPECT_EQ(client.SendLine(QStringLiteral("X|")), LineStatus::NotConnected);
+    EXPECT_EQ(client.ErrorText(), QStringLiteral("Нет соединения"));
     EXPECT_EQ(client.ReadLine(100).status, LineStatus::Closed);
+    EXPECT_EQ(client.ErrorText(), QStringLiteral("Соединение закрыто"));
+    EXPECT_EQ(DescribeLineStatus(LineStatus::TimedOut), QStringLiteral("Нет ответа за отведённое время"));
 
     FakeLineServer server({}, [](const QByteArray&) { return FakeAnswer{"OK|\r\n"}; });
     ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
     EXPECT_EQ(client.SendLine(QStringLiteral("abc中")), LineStatus::Unencodable);
+    EXPECT_EQ(client.ErrorText(), QStringLiteral("Текст нельзя передать в кодировке Windows-1251: '中' (U+4E2D)"));
     EXPECT_TRUE(client.IsConnected());
     EXPECT_EQ(client.Request(QStringLiteral("NEXT|"), kWait).line, QStringLiteral("OK|"));
     EXPECT_EQ(server.Received(), std::vector<QByteArray>{"NEXT|"});

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTimer>
 #include <stdexcept>
 
@@ -8,6 +12,7 @@
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtCp1251.h"
+#include "qtsupport/QtTranslations.h"
 #include "qtsupport/ScriptedPrompts.h"
 
 namespace vqz {
@@ -64,6 +69,22 @@ TEST(GuardedApplication, ShowsAnExceptionFromAnEventHandlerAndGoesOn) {
     EXPECT_TRUE(after);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "boom");
+}
+
+TEST(QtTranslations, QtsOwnButtonsAndDialogsSpeakRussian) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ASSERT_TRUE(LoadQtTranslations());
+    QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel |
+                             QDialogButtonBox::Open);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Да"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text(), QStringLiteral("&Нет"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Открыть"));
+    QColorDialog colours;
+    EXPECT_EQ(colours.windowTitle(), QStringLiteral("Выбор цвета"));
 }
 
 }  // namespace
