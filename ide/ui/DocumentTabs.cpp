@@ -59,19 +59,22 @@ void DocumentTabs::AddPage(CPage& page) {
 void DocumentTabs::RemovePage(const CPage& page) {
     const auto it = widgets_.find(&page);
     if (it == widgets_.end()) return;
-    tabBars_.erase(it->second.inner->tabBar());
-    pageControl_->removeTab(pageControl_->indexOf(it->second.sheet));
-    delete it->second.sheet;
+    // Forgotten first: the focus moving away while the widgets go may ask for them.
+    const Widgets w = it->second;
+    tabBars_.erase(w.inner->tabBar());
     widgets_.erase(it);
+    pageControl_->removeTab(pageControl_->indexOf(w.sheet));
+    delete w.sheet;
 }
 
 void DocumentTabs::RemoveAll() {
-    for (auto& [page, w] : widgets_) {
+    const std::map<const CPage*, Widgets> going = std::move(widgets_);
+    widgets_.clear();
+    tabBars_.clear();
+    for (const auto& [page, w] : going) {
         pageControl_->removeTab(pageControl_->indexOf(w.sheet));
         delete w.sheet;  // the editor goes with it, before its text
     }
-    widgets_.clear();
-    tabBars_.clear();
 }
 
 const DocumentTabs::Widgets* DocumentTabs::Find(const CPage& page) const {

@@ -26,7 +26,6 @@
 #include "ide/model/CModelPage.h"
 #include "ide/ui/DocumentTabs.h"
 #include "ide/ui/EditIcons.h"
-#include "ide/model/CModelPage.h"
 #include "ide/ui/ErrorListView.h"
 #include "ide/ui/ModelTabView.h"
 #include "ide/ui/TFNew.h"
@@ -137,7 +136,10 @@ void TMainForm::CreateMenus() {
                 UpdateActions();
             });
         }
-        bound_.push_back({&row, action});
+        QList<QKeySequence> keys;
+        for (const QString& key : QString::fromLatin1(row.keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            keys << QKeySequence(key);
+        bound_.push_back({&row, action, keys});
     }
 
     struct MenuItems {
@@ -226,11 +228,7 @@ void TMainForm::CreateToolBars() {
 
 void TMainForm::ConnectCommands() {
     for (const BoundCommand& command : bound_) {
-        if (command.row->keysWhileEnabled) continue;  // set while enabled
-        QList<QKeySequence> keys;
-        for (const QString& key : QString::fromLatin1(command.row->keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            keys << QKeySequence(key);
-        command.action->setShortcuts(keys);
+        if (!command.row->keysWhileEnabled) command.action->setShortcuts(command.keys);  // else set while enabled
     }
     // The events that change what the enable rules look at; the documents' marks and undo
     // histories come through CommandStateChanged.
@@ -250,10 +248,7 @@ void TMainForm::UpdateActions() {
             if (!enabled && hint_->text() == command.action->statusTip()) hint_->clear();
         }
         if (!command.row->keysWhileEnabled) continue;
-        QList<QKeySequence> keys;
-        if (enabled)
-            for (const QString& key : QString::fromLatin1(command.row->keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                keys << QKeySequence(key);
+        const QList<QKeySequence> keys = enabled ? command.keys : QList<QKeySequence>();
         if (command.action->shortcuts() != keys) command.action->setShortcuts(keys);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The IDE's main window: the document tabs, the status bar, the compile-error list, the menus
 // and commands with their texts, the work cursors and the shared highlighter scheme.
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -79,6 +81,7 @@ public:
     struct BoundCommand {
         const CommandRow* row;
         QAction* action;
+        QList<QKeySequence> keys;  // the row's keys, read once
     };
     const std::vector<BoundCommand>& BoundCommands() const { return bound_; }
     QMenu* PopupMenu(ContextMenu menu) const { return popups_[menu]; }

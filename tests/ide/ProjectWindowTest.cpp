@@ -296,5 +296,19 @@ TEST_F(ProjectWindow, AToolButtonsHintLeavesThePanelsAndGoesWithThePointer) {
     EXPECT_EQ(form.StatusHint(), "");
 }
 
+TEST_F(ProjectWindow, ClosingTheProjectWhileItsCanvasHasTheFocusAsksNothingOfTheGoingWidgets) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.NewDocument(QString::fromStdString(tmp.file("Demo")), dkMain);
+    ASSERT_EQ(form.Pages()[0].CurrentSubPage(), form.Pages()[0].Model.get());
+    QWidget* canvas = Find<QWidget>("IMA0_1");
+    ASSERT_NE(canvas, nullptr);
+    canvas->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    EXPECT_TRUE(form.CloseProject());
+    EXPECT_EQ(form.Pages().Count(), 0);
+    EXPECT_FALSE(form.Action("actClearLink")->isEnabled());
+}
+
 }  // namespace
 }  // namespace vqz::ide
