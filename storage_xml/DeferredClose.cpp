@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -79,13 +80,16 @@ private:
         }
     }
 
-    // The child of a fork has no closer thread: it closes what it inherited and starts its own.
+    // Only the forking thread lives on in the child of a fork: the closer thread is gone, and so
+    // is its wait on the condition, which the condition would still count. The child closes what
+    // it inherited and starts afresh, with a new thread when it needs one.
     void AfterForkInChild() {
         for (const int fd : pending_) ::close(fd);
         pending_.clear();
         running_ = false;
         closing_ = false;
-        mutex_.unlock();
+        new (&changed_) std::condition_variable();
+        new (&mutex_) std::mutex();
     }
 
     std::mutex mutex_;

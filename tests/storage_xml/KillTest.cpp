@@ -2,6 +2,7 @@
 // file is well-formed and holds every event whose append had returned.
 #include "StorageFixture.h"
 
+#include "storage_xml/DeferredClose.h"
 #include "storage_xml/XmlText.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -70,12 +72,21 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
             AppendUntilKilled(round, pipeFds[1]);
         }
         ::close(pipeFds[1]);
+        // Every other round the kill waits for the first acknowledged event, so that it comes
+        // while events flow however slow the disk is; the others may kill the first append.
+        std::string reported;
+        if (round % 2 == 1) {
+            pollfd ready{pipeFds[0], POLLIN, 0};
+            char c;
+            while (::poll(&ready, 1, 30000) == 1 && ::read(pipeFds[0], &c, 1) == 1 && (reported += c, c != '\n')) {
+            }
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 150)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(child, ::waitpid(child, &status, 0));
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-        std::istringstream reports(ReadAll(pipeFds[0]));
+        std::istringstream reports(reported + ReadAll(pipeFds[0]));
         ::close(pipeFds[0]);
         for (std::string line; std::getline(reports, line);) {
             const std::size_t space = line.find(' ');
@@ -104,6 +115,38 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
     EXPECT_GT(total, 0u) << "no append returned before a kill: the test showed nothing";
     // The files go on taking events in a new process.
     EXPECT_EQ(1, NewBase()->InsertEvent(1, 0, 0, "after", ""));
+}
+
+// A process forked while the plug-in's closer thread waits for work goes on appending: the child
+// starts a closer of its own and its appends never wait for the parent's.
+TEST_F(StorageTest, AForkedChildGoesOnAppending) {
+    const auto base = NewBase();
+    const int session = base->InsertSession(1, "", "", "", "", "", "");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(1, base->InsertEvent(session, 0, i, "parent", ""));
+    WaitForDeferredCloses();
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int ok = 0;
+            for (int i = 0; i < 20; ++i) ok += base->InsertEvent(session, 1, i, "child", "");
+            WaitForDeferredCloses();
+            _exit(ok == 20 ? 0 : 1);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int waited = 0; waited < 600 && (done = ::waitpid(child, &status, WNOHANG)) == 0; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "the forked child hangs in round " << round;
+        }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        // The parent's closer still works too.
+        ASSERT_EQ(1, base->InsertEvent(session, 0, round, "parent", ""));
+        WaitForDeferredCloses();
+    }
 }
 
 }  // namespace
