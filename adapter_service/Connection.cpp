@@ -21,12 +21,12 @@ int MillisecondsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-std::chrono::milliseconds ReplyTimeLimit(std::size_t bytes) {
-    // 30 s, and one more second for every 64 KiB.
-    return std::chrono::milliseconds(30'000 + static_cast<long long>(bytes / 64));
+std::chrono::milliseconds ReplyTimeLimit(std::size_t bytes, std::chrono::milliseconds base) {
+    return base + std::chrono::milliseconds(static_cast<long long>(bytes / 64));
 }
 
-Connection::Connection(int fd, std::uint64_t id, int wakeFd) : fd_(fd), id_(id), wakeFd_(wakeFd) {}
+Connection::Connection(int fd, std::uint64_t id, int wakeFd, std::chrono::milliseconds replyTimeBase)
+    : fd_(fd), id_(id), wakeFd_(wakeFd), replyTimeBase_(replyTimeBase) {}
 
 Connection::~Connection() {
     if (fd_ >= 0) ::close(fd_);
@@ -69,7 +69,7 @@ bool Connection::WriteLine(std::string_view text) {
     data.append("\r\n");
     // One time limit for the whole line: a peer that takes a byte now and then cannot hold the
     // connection's thread for longer.
-    const auto deadline = Clock::now() + ReplyTimeLimit(data.size());
+    const auto deadline = Clock::now() + ReplyTimeLimit(data.size(), replyTimeBase_);
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -131,7 +131,7 @@ void Connection::Drain() {
     };
     int waiting = unacknowledged();
     const auto start = Clock::now();
-    const auto limit = start + ReplyTimeLimit(static_cast<std::size_t>(waiting));
+    const auto limit = start + ReplyTimeLimit(static_cast<std::size_t>(waiting), replyTimeBase_);
     auto lastProgress = start;
     char scrap[64 * 1024];
     for (;;) {

@@ -16,8 +16,10 @@ namespace vqz::adapter {
 inline constexpr std::size_t kMaxLineLength = 1024 * 1024;
 
 // How long a reply may take to go out: a peer that does not take it in this time is treated as
-// gone. Large replies get longer, so only a peer that (nearly) stopped reading runs out of it.
-std::chrono::milliseconds ReplyTimeLimit(std::size_t bytes);
+// gone. Large replies get longer (1 s for every 64 KiB), so only a peer that (nearly) stopped
+// reading runs out of it.
+inline constexpr std::chrono::milliseconds kReplyTimeBase{30'000};
+std::chrono::milliseconds ReplyTimeLimit(std::size_t bytes, std::chrono::milliseconds base = kReplyTimeBase);
 
 // How long an ending connection waits for the peer to close its side while the peer takes in
 // nothing more of what was sent (the wait goes on while it does, up to ReplyTimeLimit).
@@ -26,8 +28,8 @@ inline constexpr std::chrono::milliseconds kDrainTime{1000};
 class Connection {
 public:
     // wakeFd (not owned; -1 for none): a descriptor that becomes readable when the server
-    // stops, which ends a wait for the next request.
-    Connection(int fd, std::uint64_t id, int wakeFd = -1);
+    // stops, which ends a wait for the next request. replyTimeBase: see ReplyTimeLimit.
+    Connection(int fd, std::uint64_t id, int wakeFd = -1, std::chrono::milliseconds replyTimeBase = kReplyTimeBase);
     // Closes the socket at once, without the orderly end of Close.
     ~Connection();
     Connection(const Connection&) = delete;
@@ -62,6 +64,7 @@ private:
     int fd_;
     const std::uint64_t id_;
     const int wakeFd_;
+    const std::chrono::milliseconds replyTimeBase_;
     std::string buffer_;
     std::size_t start_ = 0;    // where the next line begins in buffer_
     std::size_t scanned_ = 0;  // how far buffer_ is known to hold no LF

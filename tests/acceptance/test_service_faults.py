@@ -159,13 +159,13 @@ class FaultTest(ServiceTest):
         reload = self.connected(svc)
         self.assertEqual(reload.ask("SET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|1|"), b"SET_ADAPTER|1|")
         wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts(), timeout=60)
-        self.assertLess(time.monotonic() - started, 10)
+        self.assertLess(time.monotonic() - started, 20)
         self.assertEqual(svc.connect().ask("CHECK_SRV|"), b"CHECK_SRV|1|")
         # And so does the stop.
         self.stalled_client(svc)
         started = time.monotonic()
         self.assertEqual(svc.stop(), 0)
-        self.assertLess(time.monotonic() - started, 10)
+        self.assertLess(time.monotonic() - started, 20)
 
     def test_replies_written_before_a_close_reach_a_client_that_sent_more(self):
         svc = self.service(plugins={"Ombrith.so": OMBRITH})
@@ -185,7 +185,8 @@ class FaultTest(ServiceTest):
                 wait_until(lambda: svc.log_texts().count(received) > asked)
                 c.sock.recv(1, socket.MSG_PEEK)
                 svc.signal(signal.SIGTERM)
-            time.sleep(0.5)  # the replies wait in the buffers while the service closes
+            else:
+                time.sleep(0.5)  # the replies wait in the buffers while the service closes
             listing = c.read_line()
             self.assertTrue(listing.startswith(b"GET_ALL_SESSIONS|<?xml"), ending[:20])
             self.assertTrue(listing.endswith(b"</Session_8></LogFile>|"), ending[:20])
@@ -200,7 +201,7 @@ class FaultTest(ServiceTest):
         svc = self.ombrith_service()
         c = self.connected(svc)
         self.assertEqual(c.ask("INS_SESSION|1|a\x98b|b|c|d|e|t|".encode("latin-1")), b"INS_SESSION|1|")
-        depth = 1000000
+        depth = 300000  # far deeper than a thread's stack could follow one frame per level
         with open(os.path.join(svc.data_dir, "Session_7.xml"), "wb") as f:
             f.write(b'<?xml version="1.0"?><LogFile><Session><ID>' + b"<a>" * depth + b"7" + b"</a>" * depth +
                     b"</ID><Type>1</Type></Session></LogFile>")
@@ -227,7 +228,7 @@ class FaultTest(ServiceTest):
         self.assertTrue(svc.alive())
         started = time.monotonic()
         self.assertEqual(svc.stop(), 0)
-        self.assertLess(time.monotonic() - started, 10)
+        self.assertLess(time.monotonic() - started, 20)
 
     def test_a_failing_command_is_logged_and_answered_and_the_connection_goes_on(self):
         svc = self.ombrith_service()

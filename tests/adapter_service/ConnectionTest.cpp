@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -82,6 +86,54 @@ TEST(Connection, CloseAskedDuringARequestWaitsForItsEnd) {
     const ssize_t n = ::read(p.peer, buf, sizeof buf);
     EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "CHECK_SRV|1|\r\n");
     EXPECT_EQ(::read(p.peer, buf, sizeof buf), 0);  // then end-of-file
+}
+
+}  // namespace
+}  // namespace vqz::adapter
+
+namespace vqz::adapter {
+namespace {
+
+// A TCP connection over the loopback: the service's end as a Connection, and the peer's socket.
+struct LoopbackPair {
+    explicit LoopbackPair(std::chrono::milliseconds replyTimeBase) {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        EXPECT_EQ(0, ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+        EXPECT_EQ(0, ::listen(listener, 1));
+        EXPECT_EQ(0, ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len));
+        peer = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        ::setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        EXPECT_EQ(0, ::connect(peer, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+        const int served = ::accept(listener, nullptr, nullptr);
+        ::setsockopt(served, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        ::close(listener);
+        connection = std::make_unique<Connection>(served, 1, -1, replyTimeBase);
+    }
+    ~LoopbackPair() { ::close(peer); }
+    std::unique_ptr<Connection> connection;
+    int peer;
+};
+
+TEST(Connection, AReplyHasOneTimeLimitHoweverOftenThePeerTakesALittle) {
+    // The peer takes 1 KiB every 50 ms: always some progress, yet far below the pace the limit
+    // allows for (64 KiB a second), so the 256 KiB line runs out of its 4.5 s.
+    LoopbackPair p(std::chrono::milliseconds(500));
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        char buf[1024];
+        while (!done) {
+            if (::recv(p.peer, buf, sizeof buf, MSG_DONTWAIT) == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    EXPECT_FALSE(p.connection->WriteLine(std::string(256 * 1024, 'x')));
+    done = true;
+    reader.join();
 }
 
 }  // namespace
