@@ -22,7 +22,13 @@ public:
         calls << "open " + path;
         open_ = true;
     }
-    void Play() override { Need("play"); }
+    void Play() override {
+        Need("play");
+        if (!noOutput.isEmpty()) throw std::runtime_error(noOutput.toStdString());
+    }
+    // As the player does when the sound fails after playing began.
+    void FailWhilePlaying(const QString& text) { ReportError(text); }
+    QString noOutput;  // not empty: Play fails with this message
     void Pause() override { Need("pause"); }
     void Stop() override { Need("stop"); }
     void Close() override {
@@ -79,6 +85,35 @@ TEST_F(Waves, ListsWaveFilesWithTheirMarks) {
     EXPECT_EQ(list.RowCount(), 5);
     EXPECT_EQ(WaveList::ModifiedText(QDateTime(QDate(2026, 5, 4), QTime(0, 0))), "04.05.2026");
     EXPECT_EQ(WaveList::ModifiedText(QDateTime(QDate(2026, 5, 4), QTime(7, 8, 9))), "04.05.2026 7:08:09");
+}
+
+// A file that the player cannot play, whether it refuses to start or fails while it plays, is
+// reported and keeps the mark it had.
+TEST_F(Waves, AFailingPlayerIsReportedAndMarksNothing) {
+    Add("a.wav");
+    Add("b.wav");
+    registry.WriteString(kWavFilesKey, "b.wav", "0");
+    int changes = 0;
+    list.SetOnChange([&] { ++changes; });
+    list.Open();
+    player.noOutput = QStringLiteral("No sound output device is available");
+    EXPECT_THROW(list.Activate(1), std::runtime_error);  // the window shows the error
+    EXPECT_FALSE(Mark("a.wav").has_value());
+
+    player.noOutput.clear();
+    list.Activate(2);
+    EXPECT_EQ(Mark("b.wav"), "1");
+    player.FailWhilePlaying(QStringLiteral("Could not open audio device for playback"));
+    EXPECT_EQ(Mark("b.wav"), "0");
+    EXPECT_FALSE(list.Files()[1].played);
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Could not open audio device for playback"));
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
+
+    list.Activate(1);
+    player.FailWhilePlaying(QStringLiteral("Decoding failed"));
+    EXPECT_FALSE(Mark("a.wav").has_value());  // it had no mark before
 }
 
 TEST_F(Waves, PlayTakesTheCurrentTrackAndMarksItPlayed) {

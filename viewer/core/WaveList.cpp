@@ -21,7 +21,11 @@ std::optional<std::string> MarkName(const QString& fileName) {
 
 }  // namespace
 
-WaveList::WaveList(AudioPlayer& player, Prompts& prompts) : player_(player), prompts_(prompts) {}
+WaveList::WaveList(AudioPlayer& player, Prompts& prompts) : player_(player), prompts_(prompts) {
+    player_.SetOnError([this](const QString& text) { PlaybackFailed(text); });
+}
+
+WaveList::~WaveList() { player_.SetOnError({}); }
 
 QStringList WaveList::Headers() {
     return {QStringLiteral("№"), Tr("mesFileName", "Имя файла"), Tr("mesFileSize", "Размер файла"),
@@ -82,10 +86,30 @@ void WaveList::SelectRow(int row) {
 void WaveList::PlayRow(int row) {
     const QString name = FileName(row);
     if (name.isEmpty()) return;
+    // A file that cannot be played is not marked: Open and Play throw before the mark.
     player_.Open(PathOf(name));
+    playing_.clear();
+    const auto mark = MarkName(name);
+    oldMark_ = mark ? registry_.ReadString(kWavFilesKey, *mark) : std::nullopt;
+    playing_ = name;
     player_.Play();
-    if (const auto mark = MarkName(name)) registry_.WriteString(kWavFilesKey, *mark, "1");
+    if (mark && !playing_.isEmpty()) registry_.WriteString(kWavFilesKey, *mark, "1");
     Fill();
+}
+
+void WaveList::PlaybackFailed(const QString& text) {
+    if (!playing_.isEmpty()) {
+        if (const auto mark = MarkName(playing_)) {
+            if (oldMark_)
+                registry_.WriteString(kWavFilesKey, *mark, *oldMark_);
+            else
+                registry_.DeleteValue(kWavFilesKey, *mark);
+        }
+        playing_.clear();
+        Fill();
+        if (changed_) changed_();
+    }
+    prompts_.ShowError(text);
 }
 
 void WaveList::Activate(int row) {

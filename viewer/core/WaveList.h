@@ -4,6 +4,8 @@
 // Row 0 is the header row; files are rows 1 and on, as in the grid.
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Registry.h"
@@ -28,6 +30,12 @@ struct WaveFile {
 class WaveList {
 public:
     WaveList(AudioPlayer& player, Prompts& prompts);
+    ~WaveList();
+    WaveList(const WaveList&) = delete;
+    WaveList& operator=(const WaveList&) = delete;
+
+    // Called when the list changed outside a command (a file failed while it played).
+    void SetOnChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
     // The window is shown: reads the folder from the registry's "Path", then fills the list.
     void Open();
@@ -59,6 +67,8 @@ public:
 private:
     QString PathOf(const QString& name) const;
     void PlayRow(int row);
+    // The player failed while it played: the message is shown and the file's mark is undone.
+    void PlaybackFailed(const QString& text);
     bool Confirmed();
     std::vector<QString> FolderWaves() const;
 
@@ -68,6 +78,9 @@ private:
     QString folder_;
     std::vector<WaveFile> files_;
     int curWaveRow_ = 1;
+    QString playing_;                     // the file last started, until it fails
+    std::optional<std::string> oldMark_;  // its mark before it was played
+    std::function<void()> changed_;
     int selected_ = 1;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QAudioOutput>
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <stdexcept>
@@ -10,6 +12,10 @@ namespace vqz::viewer {
 
 QtAudioPlayer::QtAudioPlayer() : player_(std::make_unique<QMediaPlayer>()), output_(std::make_unique<QAudioOutput>()) {
     player_->setAudioOutput(output_.get());
+    QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(),
+                     [this](QMediaPlayer::Error, const QString& text) {
+                         if (open_) ReportError(text.isEmpty() ? QStringLiteral("The sound cannot be played") : text);
+                     });
 }
 
 QtAudioPlayer::~QtAudioPlayer() = default;
@@ -31,6 +37,8 @@ void QtAudioPlayer::RequireOpen() const {
 
 void QtAudioPlayer::Play() {
     RequireOpen();
+    // Without a sound output (no sound server) nothing would be heard.
+    if (QMediaDevices::audioOutputs().isEmpty()) throw std::runtime_error("No sound output device is available");
     player_->play();
 }
 

@@ -18,6 +18,7 @@ QColor TWaveForm::PlayedColor() { return QColor(0xC0, 0xDC, 0xC0); }
 
 TWaveForm::TWaveForm(AudioPlayer& player, Prompts& prompts, QWidget* parent)
     : QDialog(parent), prompts_(prompts), list_(player, prompts) {
+    list_.SetOnChange([this] { ShowList(); });
     setObjectName(QStringLiteral("TWaveForm"));
     setWindowTitle(Tr("mesWaveFormCaption", "Голосовые сообщения"));
     setFixedSize(561, 369);  // a fixed-size dialog
