@@ -11,7 +11,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
 #include "FakeJournal.h"
+#include "common/Language.h"
+#include "tests/qtsupport/FakeLineServer.h"
 #include "platform/Registry.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
@@ -31,10 +38,19 @@ using test::FakeJournal;
 using test::Listing;
 using test::SessionXml;
 
+// Scripted prompts that first let the test look at the window as the box would stand over it.
+struct LookingPrompts : ScriptedPrompts {
+    std::function<void()> look;
+    PromptAnswer Message(const QString& caption, const QString& text, PromptIcon icon, PromptButtons buttons) override {
+        if (look) look();
+        return ScriptedPrompts::Message(caption, text, icon, buttons);
+    }
+};
+
 struct MainWindow : ::testing::Test {
     test::TempDir dir;
     FakeJournal service;
-    ScriptedPrompts prompts;
+    LookingPrompts prompts;
     int released = 0;
     TMainForm form{prompts, QString::fromStdString(dir.file("parlowen.ini")),
                    {[this]() -> JournalSource& { return service; }, [this] { ++released; },
@@ -241,6 +257,168 @@ TEST(WaveForm, PlayedRowsHaveTheirOwnColour) {
     form.findChild<QToolButton*>("btPlay")->click();  // row 1 is the current track
     EXPECT_EQ(grid->item(0, 0)->background().color(), TWaveForm::PlayedColor());
     EXPECT_EQ(registry.ReadString(kWavFilesKey, "a.wav"), "1");
+}
+
+// A box raised by a command stands over the view as the command has left it: the list without
+// what was deleted, the failure in the status bar.
+TEST_F(MainWindow, BoxesOfACommandComeAfterItsView) {
+    const QStringList one = {"1", "2", "A", "", "", "", "", "d1"}, two = {"2", "3", "Б", "", "", "", "", "d2"};
+    service.allSessions = Listing({one, two});
+    form.show();
+    Find<QToolButton>("tbAllSess")->click();
+    ASSERT_EQ(form.Grid()->rowCount(), 2);
+    QStringList seen;
+    prompts.look = [&] { seen << QStringLiteral("%1 rows, %2").arg(form.Grid()->rowCount()).arg(Panel(1)); };
+
+    service.allSessions = Listing({two});
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    form.Grid()->setCurrentCell(0, 0);
+    Find<QToolButton>("tbDeleteSess")->click();
+    service.allSessions = FailureReply(kGetAllSessions);
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    Find<QToolButton>("tbDeleteAll")->click();  // deleted, but the listing then fails
+    service.deleteOk = false;
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    Find<QToolButton>("tbDeleteAll")->click();
+    // The questions, then each outcome over its own view (one empty row after a failed listing).
+    EXPECT_EQ(seen, (QStringList{"2 rows, Загрузка окончена", "1 rows, Загрузка окончена", "1 rows, Готов",
+                                 "1 rows, Загрузка окончена", "1 rows, Загрузка окончена", "1 rows, Готов",
+                                 "1 rows, Ошибка при удалении"}))
+        << seen.join(" ; ").toStdString();
+    EXPECT_EQ(Panel(1), "Готов");
+}
+
+// With thousands of sessions, going back selects the row the events were opened from and
+// brings it into sight; columns fit their widest number and the panels their texts.
+TEST_F(MainWindow, GoingBackScrollsToTheRowAndColumnsFitTheirCells) {
+    std::vector<QStringList> sessions;
+    for (int i = 1; i <= 3000; ++i) sessions.push_back({QString::number(i), "1", "", "", "", "", "", "d"});
+    service.allSessions = Listing(sessions);
+    service.sessions["2900"] = SessionXml({"2900", "1", "", "", "", "", "", "d"}, {});
+    form.resize(693, 480);
+    form.show();
+    Find<QToolButton>("tbAllSess")->click();
+    QTableWidget* grid = form.Grid();
+    grid->setCurrentCell(2899, 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(service.calls.back(), "info 2900");
+    Find<QToolButton>("tbBack")->click();
+    ASSERT_EQ(grid->currentRow(), 2899);
+    const QRect row = grid->visualRect(grid->model()->index(2899, 0));
+    EXPECT_TRUE(grid->viewport()->rect().contains(row.center())) << row.y();
+    const QFontMetrics metrics = grid->fontMetrics();
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("3000")) + 8);
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = Find<QLabel>(QStringLiteral("SB%1").arg(i).toLatin1().constData());
+        EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text())) << i;
+    }
+}
+
+// A fresh message table takes the hints first, then the menu captions, then the panel labels;
+// the grid has the focus, the menus open from the keyboard, and no bar can be hidden.
+TEST(ParlowenWindow, FreshTableOrderFocusAndKeyboardMenus) {
+    test::TempDir dir;
+    ResetLanguageTable("Parlowen", dir.file("language.ini"));
+    FakeJournal service;
+    ScriptedPrompts prompts;
+    TMainForm form{prompts, QString::fromStdString(dir.file("parlowen.ini")),
+                   {[&]() -> JournalSource& { return service; }, [] {}, [](QueryFilters&) { return false; }},
+                   {}};
+    const std::string file = test::ReadFile(dir.file("language.ini"));
+    const auto at = [&](const char* key) { return file.find(std::string(key) + "="); };
+    EXPECT_LT(at("mesShowEvents"), at("mesFile"));
+    EXPECT_LT(at("mesHelp"), at("mesFile"));
+    EXPECT_LT(at("mesAbout"), at("mesStatus"));
+    EXPECT_NE(at("mesStatus"), std::string::npos);
+    EXPECT_EQ(Translate("mesDeleteAllSess", "Удалить все сессии"), "Удалить все сессии");
+
+    form.show();
+    EXPECT_EQ(form.focusWidget(), form.Grid());
+    EXPECT_EQ(form.createPopupMenu(), nullptr);
+    QStringList titles;
+    for (QAction* menu : form.menuBar()->actions()) titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"&Файл", "&Данные", "&Звук", "&Настройки", "&Помощь"}));
+    EXPECT_EQ(form.findChild<QAction*>("mi_ShowSess")->text(), "&Показать все сессии");
+    EXPECT_EQ(form.findChild<QAction*>("mi_Query")->text(), "&Выборка по сессиям");
+    QAction* f10 = nullptr;
+    for (QAction* action : form.actions())
+        if (action->shortcut() == QKeySequence(Qt::Key_F10)) f10 = action;
+    ASSERT_NE(f10, nullptr);
+    f10->trigger();
+    EXPECT_EQ(form.menuBar()->activeAction(), form.menuBar()->actions().value(0));
+    form.menuBar()->setActiveAction(nullptr);
+}
+
+// A long wait for the service (the listing may take up to 10,000 s): the window keeps running,
+// shows the wait cursor and what it waits for, and Escape or closing the window ends the wait.
+TEST(ParlowenWindow, ALongWaitCanBeEndedAndTheNextCommandConnectsAfresh) {
+    test::TempDir dir;
+    bool answer = false;
+    test::FakeLineServer server("Client connected...\r\n", [&](const QByteArray& line) {
+        if (line.startsWith("CONNECT_DB|")) return test::FakeAnswer{"CONNECT_DB|7|\r\n"};
+        if (line == "GET_ALL_SESSIONS|" && answer) return test::FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n"};
+        return test::FakeAnswer{};  // no answer
+    });
+    test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(server.Port()) + "\n");
+    ScriptedPrompts prompts;
+    std::unique_ptr<CClient> client;
+    TMainForm* shown = nullptr;
+    JournalController::Hooks hooks{[&]() -> JournalSource& {
+                                       if (!client) client = std::make_unique<CClient>(dir.file("parlowen.ini"), prompts);
+                                       client->SetWait(&shown->Wait());
+                                       return *client;
+                                   },
+                                   [] {}, [](QueryFilters&) { return false; }};
+    TMainForm form{prompts, QString::fromStdString(dir.file("parlowen.ini")), hooks, {}};
+    shown = &form;
+    form.show();
+    ASSERT_EQ(form.Controller().Panels()[1], "Готов");
+
+    struct Seen {
+        bool waitCursor = false;
+        QString status;
+        int ticks = 0;
+    } seen;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++seen.ticks; });
+    ticker.start(10);
+    QTimer::singleShot(300, [&] {
+        seen.waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        seen.status = form.statusBar()->currentMessage();
+        QTest::mouseClick(form.findChild<QToolButton*>("tbAllSess"), Qt::LeftButton);  // held back
+        QTest::keyClick(form.Grid(), Qt::Key_Escape);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    form.findChild<QAction*>("miSessions")->trigger();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_GE(seen.ticks, 10);
+    EXPECT_TRUE(seen.waitCursor);
+    EXPECT_TRUE(seen.status.contains("GET_ALL_SESSIONS")) << seen.status.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Ошибка при получении данных!\nОжидание прервано.");
+    EXPECT_EQ(server.Received().size(), 2u);  // the connect and one listing
+
+    // The next command connects afresh and gets its answer.
+    answer = true;
+    form.findChild<QAction*>("miSessions")->trigger();
+    EXPECT_EQ(server.Connections(), 2);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(form.Controller().Panels()[1], "Загрузка окончена");
+
+    // Closing the window during a wait ends it; the window closes once the command is over,
+    // without the command's failure box.
+    answer = false;
+    QTimer::singleShot(200, [&] { form.close(); });
+    clock.restart();
+    form.findChild<QAction*>("miSessions")->trigger();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(form.isVisible());
+    QTest::qWait(100);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 TEST(ParlowenForms, MenuCommandsOpenTheirWindowsThroughPrompts) {

@@ -60,9 +60,9 @@ QString JournalController::WithReason(const QString& text) const {
 
 bool JournalController::Failed(const QString& reply, const char* command) {
     if (reply != FailureReply(command)) return false;
+    SetState(LoadComplete());
     prompts_.Message(TrCommon("Error", "Ошибка!"), WithReason(Tr("mesGetDataError", "Ошибка при получении данных!")),
                      PromptIcon::Error, PromptButtons::Ok);
-    SetState(LoadComplete());
     return true;
 }
 

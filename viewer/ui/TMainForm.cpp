@@ -28,6 +28,8 @@ namespace vqz::viewer {
 
 namespace {
 
+constexpr int kPanelWidths[6] = {75, 150, 150, 75, 75, 100};
+
 // Marks the first letter of text that no other entry of the same bar or menu uses yet as the
 // entry's mnemonic (Alt and that letter), unless the text marks one itself.
 QString WithMnemonic(const QString& text, QString& used) {
@@ -209,12 +211,11 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
     setCentralWidget(grid_);
     setFocusProxy(grid_);
 
-    static const int widths[6] = {75, 150, 150, 75, 75, 100};
     for (int i = 0; i < 6; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QStringLiteral("SB%1").arg(i));
         panels_[i]->setAlignment(Qt::AlignCenter);
-        panels_[i]->setMinimumWidth(widths[i]);
+        panels_[i]->setMinimumWidth(kPanelWidths[i]);
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(panels_[i]);
     }
@@ -259,15 +260,30 @@ void TMainForm::ShowState() {
     // (about 5.5 pixels a character for digits and Cyrillic letters).
     static const QString sample = QStringLiteral("13.12.2026 10:00:00 Параметр");
     const double scale = std::max(1.0, grid_->fontMetrics().horizontalAdvance(sample) / (5.5 * sample.size()));
-    for (int column = 0; column < grid.ColumnCount(); ++column)
-        grid_->setColumnWidth(column, static_cast<int>(grid.ColumnWidth(column) * scale));
+    // A column is at least as wide as its header and its widest cell, within a cap, so that
+    // neither is cut ("1…" for a four-digit number).
+    constexpr int kMaxColumnWidth = 400;
+    const QFontMetrics cells = grid_->fontMetrics();
+    const QFontMetrics headers(grid_->horizontalHeader()->font());
+    const int padding = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 12;
+    for (int column = 0; column < grid.ColumnCount(); ++column) {
+        int width = std::max(static_cast<int>(grid.ColumnWidth(column) * scale),
+                             headers.horizontalAdvance(grid.Cell(column, 0)) + padding + 8);
+        for (int row = 1; row < grid.RowCount() && width < kMaxColumnWidth; ++row)
+            width = std::max(width, cells.horizontalAdvance(grid.Cell(column, row)) + padding);
+        grid_->setColumnWidth(column, std::min(width, std::max(kMaxColumnWidth, static_cast<int>(grid.ColumnWidth(column) * scale))));
+    }
     grid_->selectRow(grid.SelectedRow() - 1);
     // The selected row in sight, also when the selection was restored far down the list.
     if (grid.SelectedRow() >= 1 && grid.SelectedRow() < grid.RowCount())
         grid_->scrollTo(grid_->model()->index(grid.SelectedRow() - 1, 0), QAbstractItemView::PositionAtCenter);
     grid_->setUpdatesEnabled(true);
     filling_ = false;
-    for (int i = 0; i < 6; ++i) panels_[i]->setText(controller_->Panels()[i]);
+    for (int i = 0; i < 6; ++i) {
+        panels_[i]->setText(controller_->Panels()[i]);
+        // A panel fits its text.
+        panels_[i]->setMinimumWidth(std::max(kPanelWidths[i], panels_[i]->sizeHint().width()));
+    }
     tbEvents_->setEnabled(controller_->EventsEnabled());
     tbBack_->setEnabled(controller_->BackEnabled());
 }

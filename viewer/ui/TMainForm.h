@@ -38,6 +38,8 @@ public:
     WindowWait& Wait() { return wait_; }
     QTableWidget* Grid() const { return grid_; }
     TVQZAbout* VQZAbout() const { return about_; }
+    // No menu of the window's bars: the tool bar cannot be hidden.
+    QMenu* createPopupMenu() override;
     // Shows what the controller holds: the grid, the panels and the buttons.
     void ShowState();
     void ExportHtml();
@@ -45,7 +47,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    QMenu* createPopupMenu() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
