@@ -9,7 +9,7 @@
 
 namespace vqz {
 
-// The token kinds. The numbers are fixed: the tests and the error rows of the past name them.
+// The token kinds. The numbers are fixed: the lexer tests print them.
 enum class TokenKind : std::uint8_t {
     tkNumber = 0,       // digits; also "true" (text "0") and "false" (text "1")
     tkUnused = 1,       // made by no part of the compiler
