@@ -62,6 +62,9 @@ CPrepare CLex::CurrentRecord() {
 }
 
 CToken CLex::MakeToken(TokenKind kind, std::string_view text) {
+    // The common case inline: the position lies in the run of the last token.
+    if (position_ >= 0 && position_ < size_ && span_.Holds(position_))
+        return CToken(kind, text, span_.file, span_.line + 1, span_.macro ? 0 : span_.column + (position_ - span_.start));
     const CPrepare record = CurrentRecord();
     return CToken(kind, text, record.file, record.line + 1, record.column);
 }
