@@ -30,7 +30,7 @@ const std::array<ActionKindInfo, 6> kKinds = {{
      "comentPlayMessageDTMF", "Проиграть сообщение DTMF", PlayDtmfVars()},
     {"compHangOff", "Конец", "CallHangoff", true, {}, "comentHangOff", "Положить трубку", {}},
     // The condition's label is the text of "compIf", a blank and its number (see CAction).
-    {"compIf", "Выбор", "IF", true, {clTeal}, "comentIf", "Условный оператор",
+    {"compIf", "Условие", "IF", true, {clTeal}, "comentIf", "Условный оператор",
      {{"paramNumIf", "Количество условий", vtInteger, "1", "1", "100", vwSpin},
       {"compIf", "Условие", vtInteger, "0", "0", "998", vwCondition}}},
     {"compRecMessage", "Запись", "Record", true, {clBlue, clRed}, "comentRecMessage", "Запись",

@@ -31,7 +31,7 @@ constexpr PaletteItem kPaletteItems[] = {
     {"compUkaz", "Указатель", 0},
     {"compPlayMessage", "Сообщение", 2},
     {"compPlayMessageDTMF", "Сообщение с DTMF", 3},
-    {"compHangOff", "Положить трубку", 4},
+    {"compHangOff", "Конец", 4},
     {"compIf", "Условие", 5},
     {"compRecMessage", "Запись", 6},
 };

@@ -1,4 +1,4 @@
-// Every message key of Parlowen and Quintaro has one default wherever the source looks it up:
+// Every message key of the three window programs has one default wherever the source looks it up:
 // the table stores whichever default is asked for first, so two defaults would make a text
 // depend on the order in which the user happens to open things.
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ std::map<std::string, std::map<std::string, std::string>> DefaultsOf(const std::
     return defaults;
 }
 
-TEST(MessageKeys, EachKeyOfTheViewerAndTheConfiguratorHasOneDefault) {
+TEST(MessageKeys, EachKeyOfEveryWindowProgramHasOneDefault) {
     const struct {
         const char* program;
         std::vector<std::string> folders;
@@ -69,7 +69,8 @@ TEST(MessageKeys, EachKeyOfTheViewerAndTheConfiguratorHasOneDefault) {
     } programs[] = {
         {"Parlowen", {"viewer", "qtsupport", "common"}, false},
         {"Quintaro", {"configurator", "qtsupport", "common"}, false},
-        {"common section", {"viewer", "configurator", "qtsupport", "common"}, true},
+        {"Flowsmith", {"ide", "qtsupport", "common"}, false},
+        {"common section", {"ide", "viewer", "configurator", "qtsupport", "common"}, true},
     };
     for (const auto& program : programs) {
         const auto defaults = DefaultsOf(program.folders, program.common);

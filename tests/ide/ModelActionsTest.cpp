@@ -28,7 +28,7 @@ TEST_F(ModelActionsTest, EachKindGetsItsPortsNameCommentAndParameters) {
          {"Голосовой файл", "Номер сообщения", "Скорость", "Максимальная скорость", "Затухание",
           "Количество цифр"}},
         {akHangOff, "CallHangoff", "Конец 3", "Положить трубку 3", true, {}, {}},
-        {akIf, "IF", "Выбор 3", "Условный оператор 3", true, {clTeal}, {"Количество условий", nullptr}},
+        {akIf, "IF", "Условие 3", "Условный оператор 3", true, {clTeal}, {"Количество условий", nullptr}},
         {akRecMessage, "Record", "Запись 3", "Запись 3", true, {clBlue, clRed}, {"Максимальная длина записи"}},
     };
     CModelPage& tab = Document("kinds");
