@@ -52,8 +52,9 @@ void CModelCanvas::RenderBackBuffer() {
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     for (const SelPoint& point : page_.Model.SelectedPoints) {
-        if (point.index < 0 || point.index >= static_cast<int>(point.link->Points.size())) continue;
-        const QPoint c = point.link->Points[static_cast<size_t>(point.index)];
+        const CLink* link = page_.Model.Find(point.link);
+        if (!link || point.index < 0 || point.index >= static_cast<int>(link->Points.size())) continue;
+        const QPoint c = link->Points[static_cast<size_t>(point.index)];
         p.drawRect(QRect(c.x() - 4, c.y() - 4, 8, 8));  // its outline runs from x - 4 to x + 4
     }
 }

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 #include "ide/model/CModelView.h"
 
@@ -48,6 +49,11 @@ public:
     void FocusInnerControl() override { host_.FocusInnerControl(); }
     bool InnerControlActive() const override { return host_.InnerControlActive(); }
     void ShowProperties(CAction* action, bool activatePage) override { host_.ShowProperties(action, activatePage); }
+    void ModelReplaced() override {
+        if (replaced_) replaced_();
+    }
+    // Who hears of the model's replacement (the mouse editor); an empty function for none.
+    void OnModelReplaced(std::function<void()> listener) { replaced_ = std::move(listener); }
 
     // The model drawn into the back bitmap: actions (AND), links, marks of selected points.
     void RenderBackBuffer();
@@ -83,6 +89,7 @@ private:
     CanvasHost& host_;
     QImage back_;
     QImage screen_;
+    std::function<void()> replaced_;
 };
 
 }  // namespace vqz::ide

@@ -18,7 +18,25 @@ constexpr int32_t clGrey = 0x808080;
 
 }  // namespace
 
-CModelEditor::CModelEditor(CModelPage& page, CModelCanvas& canvas) : page_(page), canvas_(canvas) {}
+CModelEditor::CModelEditor(CModelPage& page, CModelCanvas& canvas) : page_(page), canvas_(canvas) {
+    canvas_.OnModelReplaced([this] { ModelReplaced(); });
+}
+
+CModelEditor::~CModelEditor() {
+    canvas_.OnModelReplaced({});
+}
+
+void CModelEditor::ModelReplaced() {
+    CIdeState& ide = Ide();
+    EditedLink = {};
+    EditedPointIndex = -1;
+    PendingLink = {};
+    PendingLinkMarked = false;
+    SnapshotPending = false;
+    ide.LinkMode = false;
+    ide.MoveMode = false;
+    ide.RubberStart = QPoint(-1, -1);
+}
 
 CModel& CModelEditor::Model() const {
     return page_.Model;
@@ -55,8 +73,8 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
     CModel& model = Model();
     SnapshotPending = false;
     EditedPointIndex = -1;
-    EditedLink = nullptr;
-    model.CurrentAction = nullptr;
+    EditedLink = {};
+    model.Current = 0;
     PopupMenu(pmModel);
 
     if (ide.PasteArmed) {
@@ -83,7 +101,7 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
                 model.ClearSelection();
             }
             PopupMenu(pmLink);
-            if (button == mbRight) EditedLink = port;
+            if (button == mbRight) EditedLink = CModel::RefOf(*port);
         } else if (DownOnLink(button, shift, x, y)) {
             return;
         }
@@ -127,8 +145,8 @@ bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y
     CModel& model = Model();
     for (const auto& action : model.Actions) {
         CLink* link = action->LinkAt(x, y);
-        EditedLink = link;
         if (!link) continue;
+        EditedLink = CModel::RefOf(*link);
         const int point = link->PointAt(x, y);
         if (point >= 0) {
             EditedPointIndex = point;
@@ -168,7 +186,7 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
     for (const auto& owned : model.Actions) {
         CAction* action = owned.get();
         if (!action->Contains(x, y)) continue;
-        model.CurrentAction = action;
+        model.Current = action->Key;
         if (button == mbLeft && action->InputPortContains(x, y)) {
             MouseAnchor = QPoint(action->left + action->Input->OffsetX + 4, action->top + action->Input->OffsetY + 4);
             PortClick(action, -1);
@@ -198,7 +216,7 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
         if (!model.Selection.empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
         if (!model.IsSelected(action)) {  // a right press has just added it: nothing is cleared
             model.ClearSelection();
-            model.CurrentAction = action;  // still the action under the press
+            model.Current = action->Key;  // still the action under the press
             action->Select();
             Redraw();
         }
@@ -208,14 +226,14 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
     return false;
 }
 
-bool CModelEditor::EditedLinkLive() {
-    // An undo or a removed port may have taken the link away since the press.
-    const auto& ports = Model().Ports;
-    if (EditedLink && std::find(ports.begin(), ports.end(), EditedLink) == ports.end()) {
-        EditedLink = nullptr;
+CLink* CModelEditor::EditedLinkLive() {
+    // A removed action or port may have taken the link away since the press.
+    CLink* link = Model().Find(EditedLink);
+    if (!link) {
+        EditedLink = {};
         EditedPointIndex = -1;
     }
-    return EditedLink != nullptr;
+    return link;
 }
 
 void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
@@ -231,13 +249,13 @@ void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
         Cursor(crPaste);
         return;
     }
-    if (EditedLinkLive() && shift.left) {
+    if (CLink* link = EditedLinkLive(); link && shift.left) {
         if (EditedPointIndex >= 0) {
             const CModel& model = Model();
             if (model.SelectedPoints.size() > 1 || !model.Selection.empty())
                 MoveSelection(dx, dy);
             else
-                DragPoint(x, y);
+                DragPoint(*link, x, y);
         }
         return;
     }
@@ -264,8 +282,7 @@ void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
         host->ShowStatus(0, QStringLiteral("%1 : %2").arg(x).arg(y));
 }
 
-void CModelEditor::DragPoint(int x, int y) {
-    CLink& link = *EditedLink;
+void CModelEditor::DragPoint(CLink& link, int x, int y) {
     canvas_.DrawLink(link, Qt::SolidLine, canvas_.CanvasToolkitColor());
     const QImage* back = canvas_.BackBitmap();
     int minX = back->width() - 1, minY = back->height() - 1, maxX = 0, maxY = 0;
@@ -310,14 +327,14 @@ void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
     CIdeState& ide = Ide();
     CModel& model = Model();
     Cursor(crDef);
-    if (EditedLinkLive() && button == mbLeft) {
+    if (CLink* link = EditedLinkLive(); link && button == mbLeft) {
         if (EditedPointIndex >= 0) {
             MarkModified();
-            if (EditedPointIndex < static_cast<int>(EditedLink->Points.size()))
-                EditedLink->Points[static_cast<size_t>(EditedPointIndex)] = QPoint(x, y);
-            EditedLink->Normalize();
+            if (EditedPointIndex < static_cast<int>(link->Points.size()))
+                link->Points[static_cast<size_t>(EditedPointIndex)] = QPoint(x, y);
+            link->Normalize();
             EditedPointIndex = -1;
-            EditedLink = nullptr;
+            EditedLink = {};
         }
         ide.MoveMode = false;
         Redraw();
@@ -359,11 +376,14 @@ void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
 void CModelEditor::PortClick(CAction* action, int port) {
     CIdeState& ide = Ide();
     if (!ide.LinkMode) {
-        PendingLinkAction = action;
-        PendingLinkPort = port;
+        PendingLink = {action->Key, port};
+        PendingLinkMarked = false;
         CLink* link = port < 0 ? action->Input.get() : action->Output(port);
         if (port >= 0 && link && link->Connected()) {
-            // Dragging a connected output takes its link away; a drop on an input gives a new one.
+            // Dragging a connected output takes its link away, as an edit of its own; a drop on
+            // an input gives a new one within the same undo step.
+            MarkModified();
+            PendingLinkMarked = true;
             CAction* target = link->Target;
             link->Disconnect();
             action->Render();
@@ -377,18 +397,19 @@ void CModelEditor::PortClick(CAction* action, int port) {
         return;
     }
     ide.LinkMode = false;
-    const bool firstIsInput = PendingLinkPort < 0;
+    // The first end is looked up again: the model may have changed since the press.
+    CAction* pending = Model().Find(PendingLink.action);
+    const bool firstIsInput = PendingLink.port < 0;
     const bool secondIsInput = port < 0;
-    if (!PendingLinkAction || firstIsInput == secondIsInput) {
-        PendingLinkAction = nullptr;
-        PendingLinkPort = -2;
+    if (!pending || firstIsInput == secondIsInput) {
+        EndLink();
         canvas_.Present();
         return;
     }
-    CAction* source = firstIsInput ? action : PendingLinkAction;
-    const int sourcePort = firstIsInput ? port : PendingLinkPort;
-    CAction* target = firstIsInput ? PendingLinkAction : action;
-    MarkModified();
+    CAction* source = firstIsInput ? action : pending;
+    const int sourcePort = firstIsInput ? port : PendingLink.port;
+    CAction* target = firstIsInput ? pending : action;
+    if (!PendingLinkMarked) MarkModified();
     if (CLink* link = source->Output(sourcePort)) {
         link->Disconnect();
         link->Connect(target);
@@ -396,9 +417,13 @@ void CModelEditor::PortClick(CAction* action, int port) {
     Cursor(crDef);
     source->Render();
     target->Render();
-    PendingLinkAction = nullptr;
-    PendingLinkPort = -2;
+    EndLink();
     Redraw();
+}
+
+void CModelEditor::EndLink() {
+    PendingLink = {};
+    PendingLinkMarked = false;
 }
 
 void CModelEditor::MoveSelection(int dx, int dy) {
@@ -414,12 +439,15 @@ void CModelEditor::MoveSelection(int dx, int dy) {
         action->top += dy;
     }
     std::vector<CLink*> links;
-    for (const SelPoint& p : model.SelectedPoints)
-        if (std::find(links.begin(), links.end(), p.link) == links.end()) links.push_back(p.link);
+    for (const SelPoint& p : model.SelectedPoints) {
+        CLink* link = model.Find(p.link);
+        if (link && std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
+    }
     for (const CLink* link : links) canvas_.DrawLink(*link, Qt::SolidLine, canvasColor);
     for (const SelPoint& p : model.SelectedPoints) {
-        if (p.index >= 0 && p.index < static_cast<int>(p.link->Points.size()))
-            p.link->Points[static_cast<size_t>(p.index)] += QPoint(dx, dy);
+        CLink* link = model.Find(p.link);
+        if (link && p.index >= 0 && p.index < static_cast<int>(link->Points.size()))
+            link->Points[static_cast<size_t>(p.index)] += QPoint(dx, dy);
     }
     for (const CLink* link : links) canvas_.DrawLink(*link, Qt::DotLine, -1);
     canvas_.BlitRegion(QRect(QPoint(minX - 8, minY - 8), QPoint(maxX + 8, maxY + 8)));

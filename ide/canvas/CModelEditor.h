@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "ide/core/CIdeHost.h"
+#include "ide/model/ModelRefs.h"
 
 namespace vqz::ide {
 
@@ -31,7 +32,11 @@ struct MouseShift {
 
 class CModelEditor {
 public:
+    // Hears of the model's replacement through the canvas for as long as it lives.
     CModelEditor(CModelPage& page, CModelCanvas& canvas);
+    ~CModelEditor();
+    CModelEditor(const CModelEditor&) = delete;
+    CModelEditor& operator=(const CModelEditor&) = delete;
 
     void MouseDown(MouseButton button, MouseShift shift, int x, int y);
     void MouseMove(MouseShift shift, int x, int y);
@@ -45,18 +50,23 @@ public:
     void NormalizeCoordinates();
     // Selects the actions whose icons lie wholly inside, and the bend points inside.
     void SelectInRect(int left, int top, int right, int bottom);
-    // Whether EditedLink is still a port of the model; one that an undo or a deletion took
-    // away is forgotten.
-    bool EditedLinkLive();
+    // The link that EditedLink names in the model as it is now; one that an undo or a deletion
+    // took away is forgotten, and none is given.
+    CLink* EditedLinkLive();
+    // An undo, a redo or a load rebuilt the model: a press, drag or link in progress ends, and
+    // nothing of the old model is named any longer.
+    void ModelReplaced();
 
     // The link of the bend point that the last press took (or, with the right button, the
     // port it hit), none otherwise; the point's index, -1 when idle.
-    CLink* EditedLink = nullptr;
+    PortRef EditedLink;
     int EditedPointIndex = -1;
     bool SnapshotPending = false;
     QPoint LastMousePos{0, 0};
-    CAction* PendingLinkAction = nullptr;
-    int PendingLinkPort = -2;
+    // The first end of a link being drawn, none when no link is drawn.
+    PortRef PendingLink;
+    // The press that started the link took a link off its port, with its own undo step.
+    bool PendingLinkMarked = false;
     QPoint MouseAnchor{0, 0};
     QPoint LinkRubberEnd{0, 0};
     QColor LinkColor;
@@ -76,7 +86,8 @@ private:
     void Redraw() const;
     bool DownOnLink(MouseButton button, MouseShift shift, int x, int y);
     bool DownOnAction(MouseButton button, MouseShift shift, int x, int y);
-    void DragPoint(int x, int y);
+    void DragPoint(CLink& link, int x, int y);
+    void EndLink();
     void Hover(int x, int y);
     void ClearPalette() const;
 

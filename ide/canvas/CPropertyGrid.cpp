@@ -3,6 +3,7 @@
 #include "ide/core/ScriptText.h"
 #include "ide/model/CLink.h"
 #include "qtsupport/QtCp1251.h"
+#include "ide/model/CModel.h"
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz::ide {
@@ -20,8 +21,25 @@ constexpr int kMaxNameLength = 255;
 
 }  // namespace
 
+CAction* CPropertyGrid::Action() const {
+    return model_.Find(action_);
+}
+
+CAction::Vars* CPropertyGrid::Param(CAction& action, int row) const {
+    const int index = rows_[row].param;
+    return index >= 0 && index < static_cast<int>(action.Parameters.size())
+               ? &action.Parameters[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+void CPropertyGrid::MarkEdit() {
+    if (editMarked_) return;
+    editMarked_ = true;
+    model_.MarkModified();
+}
+
 void CPropertyGrid::Show(CAction* action) {
-    action_ = action;
+    action_ = action ? action->Key : 0;
     rows_.assign(2, PropertyRow{});
     rows_[0].label = Tr("mesParameter", "Параметр");
     rows_[0].value = Tr("mesValue", "Значение");
@@ -29,12 +47,15 @@ void CPropertyGrid::Show(CAction* action) {
     rows_.resize(1);
     QString comments;
     for (const QString& line : action->Comments) comments += line + QStringLiteral("\r\n");
-    rows_.push_back({TypeLabel(), action->typeName, 5, nullptr});
-    rows_.push_back({NameLabel(), action->name, vwText, nullptr});
-    rows_.push_back({CommentLabel(), comments, vwText, nullptr});
-    rows_.push_back({LeftLabel(), QString::number(action->left), 7, nullptr});
-    rows_.push_back({TopLabel(), QString::number(action->top), 7, nullptr});
-    for (CAction::Vars& param : action->Parameters) rows_.push_back({param.label, param.value, param.view, &param});
+    rows_.push_back({TypeLabel(), action->typeName, 5, -1});
+    rows_.push_back({NameLabel(), action->name, vwText, -1});
+    rows_.push_back({CommentLabel(), comments, vwText, -1});
+    rows_.push_back({LeftLabel(), QString::number(action->left), 7, -1});
+    rows_.push_back({TopLabel(), QString::number(action->top), 7, -1});
+    for (size_t i = 0; i < action->Parameters.size(); ++i) {
+        const CAction::Vars& param = action->Parameters[i];
+        rows_.push_back({param.label, param.value, param.view, static_cast<int>(i)});
+    }
 }
 
 CPropertyGrid::Fixed CPropertyGrid::FixedRow(int row) const {
@@ -53,24 +74,27 @@ CellEditorSetup CPropertyGrid::EditorFor(int column, int row) {
     spinMin_ = 0;
     spinMax_ = 100;
     PropertyRow& r = rows_[row];
+    CAction* action = Action();
+    CAction::Vars* param = action ? Param(*action, row) : nullptr;
     editRow_ = row;
-    editStart_ = r.param ? r.param->value : r.value;
+    editStart_ = param ? param->value : r.value;
+    editMarked_ = false;
     switch (r.view & 0xFF) {
     case vwWaveFile:
         setup.editor = CellEditor::ComboEdit;
         setup.comboItems = {Tr("paramOpen", "Открыть..."), Tr("paramRec", "Записать...")};
-        setup.comboText = r.param ? r.param->label : QString();
+        setup.comboText = param ? param->label : QString();
         break;
     case vwSpin:
         setup.editor = CellEditor::SpinEdit;
-        if (r.param) {
-            if (r.param->max.isEmpty()) r.param->max = QStringLiteral("99999");
-            if (r.param->min.isEmpty()) r.param->min = QStringLiteral("0");
+        if (param) {
+            if (param->max.isEmpty()) param->max = QStringLiteral("99999");
+            if (param->min.isEmpty()) param->min = QStringLiteral("0");
             // A bound that is no number is taken as the default bound.
             bool ok = false;
-            const int min = r.param->min.toInt(&ok);
+            const int min = param->min.toInt(&ok);
             spinMin_ = ok ? min : 0;
-            const int max = r.param->max.toInt(&ok);
+            const int max = param->max.toInt(&ok);
             spinMax_ = ok ? max : 99999;
         }
         break;
@@ -87,7 +111,8 @@ CellEditorSetup CPropertyGrid::EditorFor(int column, int row) {
 }
 
 std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QString& text) {
-    if (!action_ || column != 1 || row < 1 || row >= RowCount()) return std::nullopt;
+    CAction* action = Action();
+    if (!action || column != 1 || row < 1 || row >= RowCount()) return std::nullopt;
     PropertyRow& r = rows_[row];
     // A character that the model file cannot hold is refused where it is typed; the cell keeps
     // the text it had.
@@ -95,11 +120,12 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
         if (ShowError) ShowError(UnencodableCharMessage(*bad));
         return r.value;
     }
-    r.value = text;
-    if (r.param) {
-        r.param->value = text;
-        if (action_->IsCondition() && r.param->label.startsWith(IfLabel())) {
-            action_->Render();
+    if (CAction::Vars* param = Param(*action, row)) {
+        MarkEdit();
+        r.value = text;
+        param->value = text;
+        if (action->IsCondition() && param->label.startsWith(IfLabel())) {
+            action->Render();
             redraw_();
         }
         return std::nullopt;
@@ -107,19 +133,24 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
     switch (FixedRow(row)) {
     case fxName:
         if (text.size() > kMaxNameLength) {
-            r.value = action_->name;
-            return action_->name;
+            r.value = action->name;
+            return action->name;
         }
-        action_->name = text;
-        action_->Render();
+        MarkEdit();
+        r.value = text;
+        action->name = text;
+        action->Render();
         redraw_();
         return std::nullopt;
     case fxComment:
         // The cell shows every line followed by a line end; it comes back line by line.
-        action_->Comments = CAction::CommentLines(text);
+        MarkEdit();
+        r.value = text;
+        action->Comments = CAction::CommentLines(text);
         return std::nullopt;
     case fxLeft:
     case fxTop: {
+        r.value = text;
         bool ok = false;
         int value = text.toInt(&ok);
         if (!ok) return std::nullopt;
@@ -129,19 +160,21 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
             r.value = QString::number(value);
             shown = r.value;
         }
-        (FixedRow(row) == fxLeft ? action_->left : action_->top) = value;
-        action_->Render();
-        action_->RerouteLinks();
+        MarkEdit();
+        (FixedRow(row) == fxLeft ? action->left : action->top) = value;
+        action->Render();
+        action->RerouteLinks();
         redraw_();
         return shown;
     }
-    default: return std::nullopt;
+    default: r.value = text; return std::nullopt;
     }
 }
 
 bool CPropertyGrid::ValidateCell(int column, int row, const QString& text) {
-    if (!action_ || column != 1 || row < 1 || row >= RowCount()) return true;
-    CAction::Vars* param = rows_[row].param;
+    CAction* action = Action();
+    if (!action || column != 1 || row < 1 || row >= RowCount()) return true;
+    CAction::Vars* param = Param(*action, row);
     if (!param || param->type != vtInteger) return true;
     // A text that is no integer (an emptied cell) is refused like a value out of range.
     bool ok = false;
@@ -151,24 +184,24 @@ bool CPropertyGrid::ValidateCell(int column, int row, const QString& text) {
         if (row == editRow_ && param->value != editStart_) {
             param->value = editStart_;
             rows_[row].value = editStart_;
-            action_->Render();
+            action->Render();
             redraw_();
         }
         return false;
     }
     const int oldValue = param->value.toInt();
+    if (param->value != QString::number(newValue)) MarkEdit();
     param->value = QString::number(newValue);
     rows_[row].value = param->value;
-    if (action_->IsCondition() && param->label == Tr("paramNumIf", "Количество условий")) {
-        ChangeConditionCount(*param, oldValue, newValue);
+    if (action->IsCondition() && param->label == Tr("paramNumIf", "Количество условий")) {
+        ChangeConditionCount(*action, oldValue, newValue);
         return true;
     }
-    action_->Render();
+    action->Render();
     return true;
 }
 
-void CPropertyGrid::ChangeConditionCount(CAction::Vars& param, int oldCount, int newCount) {
-    CAction& action = *action_;
+void CPropertyGrid::ChangeConditionCount(CAction& action, int oldCount, int newCount) {
     for (int i = oldCount; i < newCount; ++i) {
         const auto index = static_cast<int32_t>(action.Outputs.size());
         action.Outputs.push_back(std::make_unique<CLink>(&action, index, -1, true));
@@ -181,24 +214,30 @@ void CPropertyGrid::ChangeConditionCount(CAction::Vars& param, int oldCount, int
     for (int i = newCount; i < oldCount && !action.Outputs.empty(); ++i) {
         action.Outputs.pop_back();  // its link goes with it
         if (!action.Parameters.empty()) action.Parameters.pop_back();
-        action.Render();
     }
-    (void)param;  // the rows point into the parameters: they are made anew below
-    redraw_();
-    Refill();
+    // The ports change the action's size: its picture first, then the canvas shows it.
     action.Render();
+    Refill();
+    redraw_();
 }
 
 void CPropertyGrid::ComboSelect(int row, int item, const std::function<QString()>& open,
                                 const std::function<std::optional<QString>()>& record) {
-    if (!action_ || GridCol != 1 || row < 1 || row >= RowCount()) return;
-    CAction::Vars* param = rows_[row].param;
+    if (!Action() || GridCol != 1 || row < 1 || row >= RowCount()) return;
+    std::optional<QString> path;
     if (item == 0) {
-        const QString path = open();
-        if (!path.isEmpty() && param) param->value = path;
+        const QString opened = open();
+        if (!opened.isEmpty()) path = opened;
     } else if (item == 1) {
-        const std::optional<QString> path = record();
-        if (path && param) param->value = *path;
+        path = record();
+    }
+    // The dialogs may have let anything happen to the model: the action is looked up again.
+    CAction* action = Action();
+    CAction::Vars* param = action ? Param(*action, row) : nullptr;
+    if (path && param) {
+        editMarked_ = false;  // a choice is an edit of its own
+        MarkEdit();
+        param->value = *path;
     }
     Refill();
 }

@@ -13,7 +13,7 @@
 
 namespace vqz::ide {
 
-class CModelCanvas;
+class CModel;
 
 // The editor a row's view number chooses.
 enum class CellEditor { Normal, ComboEdit, SpinEdit, EditBtn, ComboList, Custom, RichEdit, Numeric };
@@ -22,7 +22,7 @@ struct PropertyRow {
     QString label;
     QString value;
     int view = vwText;
-    CAction::Vars* param = nullptr;  // none on the fixed rows
+    int param = -1;  // the parameter's number in the action, -1 on the fixed rows
 };
 
 struct CellEditorSetup {
@@ -35,12 +35,14 @@ struct CellEditorSetup {
 
 class CPropertyGrid {
 public:
-    // redraw: the canvas shows the model again after an action changed.
-    explicit CPropertyGrid(std::function<void()> redraw) : redraw_(std::move(redraw)) {}
+    // model: the model whose actions the grid shows and edits; redraw: the canvas shows the
+    // model again after an action changed.
+    CPropertyGrid(CModel& model, std::function<void()> redraw) : model_(model), redraw_(std::move(redraw)) {}
 
-    // Fills the rows for an action; none leaves the heading and one empty row.
+    // Fills the rows for an action of the model; none leaves the heading and one empty row.
     void Show(CAction* action);
-    CAction* Action() const { return action_; }
+    // The action shown, looked up in the model as it is now; none when it is gone.
+    CAction* Action() const;
     // Row 0 is the heading.
     int RowCount() const { return static_cast<int>(rows_.size()); }
     const PropertyRow& Row(int row) const { return rows_.at(row); }
@@ -68,11 +70,17 @@ public:
 private:
     enum Fixed { fxNone, fxType, fxName, fxComment, fxLeft, fxTop };
     Fixed FixedRow(int row) const;
-    void Refill() { Show(action_); }
-    void ChangeConditionCount(CAction::Vars& param, int oldCount, int newCount);
+    void Refill() { Show(Action()); }
+    CAction::Vars* Param(CAction& action, int row) const;
+    // The first change of an edit marks the model modified, which takes the undo copy, before
+    // the action changes.
+    void MarkEdit();
+    void ChangeConditionCount(CAction& action, int oldCount, int newCount);
 
+    CModel& model_;
     std::vector<PropertyRow> rows_;
-    CAction* action_ = nullptr;
+    ActionKey action_ = 0;
+    bool editMarked_ = false;
     int spinMin_ = 0;
     int spinMax_ = 100;
     // The value of the row whose editor was prepared last, as it was then.

@@ -23,6 +23,7 @@ CAction::CAction(const CAction& source, CModel* newOwner)
       Kind(source.Kind),
       typeName(source.typeName),
       Id(source.Id),
+      Key(source.Key),
       name(source.name),
       Comments(source.Comments),
       VisitCount(source.VisitCount),
@@ -37,7 +38,6 @@ CAction::CAction(const CAction& source, CModel* newOwner)
 }
 
 CAction::~CAction() {
-    if (Owner && Owner->CurrentAction == this) Owner->CurrentAction = nullptr;
     // Every link that ends here is taken off its source port, which stays on its action.
     while (!Predecessors.empty()) {
         CAction* source = Predecessors.back();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ide/model/ActionKinds.h"
+#include "ide/model/ModelRefs.h"
 
 class QPainter;
 
@@ -34,8 +35,8 @@ public:
 
     // A new action of a kind with its default ports, name, comment and parameters, rendered.
     CAction(int32_t left, int32_t top, CModel* owner, int32_t id, int32_t kind);
-    // A copy of source's texts, parameters and geometry for newOwner: not selected, without
-    // ports or links (the model's deep copy adds them), rendered.
+    // A copy of source's key, texts, parameters and geometry for newOwner: not selected,
+    // without ports or links (the model's deep copy adds them), rendered.
     CAction(const CAction& source, CModel* newOwner);
     // Disconnects every link that ends here, then destroys the ports.
     ~CAction();
@@ -90,6 +91,7 @@ public:
     int32_t Kind = akPointer;
     QString typeName;
     int32_t Id = 0;
+    ActionKey Key = 0;  // the identity by which holders outside the model name it
     QString name;
     QStringList Comments;
     int32_t VisitCount = 0;  // the generator's working state

@@ -40,8 +40,25 @@ CAction* CModel::ActionAt(int32_t id) const {
     return id >= 0 && id < static_cast<int32_t>(Actions.size()) ? Actions[static_cast<size_t>(id)].get() : nullptr;
 }
 
+CAction* CModel::Find(ActionKey key) const {
+    if (key == 0) return nullptr;
+    const auto it = std::find_if(Actions.begin(), Actions.end(), [key](const auto& a) { return a->Key == key; });
+    return it == Actions.end() ? nullptr : it->get();
+}
+
+CLink* CModel::Find(PortRef ref) const {
+    const CAction* action = Find(ref.action);
+    if (!action) return nullptr;
+    return ref.port < 0 ? action->Input.get() : action->Output(ref.port);
+}
+
+PortRef CModel::RefOf(const CLink& port) {
+    return {port.Owner ? port.Owner->Key : 0, port.IsOutput() ? port.Index : -1};
+}
+
 CAction& CModel::Append(std::unique_ptr<CAction> action) {
     action->Id = static_cast<int32_t>(Actions.size());
+    action->Key = ++lastKey_;
     Actions.push_back(std::move(action));
     return *Actions.back();
 }
@@ -58,7 +75,7 @@ void CModel::DeleteAction(CAction* action) {
     const auto it = std::find_if(Actions.begin(), Actions.end(), [action](const auto& a) { return a.get() == action; });
     if (it == Actions.end()) return;
     std::erase(Selection, action);
-    if (CurrentAction == action) CurrentAction = nullptr;
+    if (Current == action->Key) Current = 0;
     Actions.erase(it);  // the destructor takes its links away
     for (size_t i = 0; i < Actions.size(); ++i) Actions[i]->Id = static_cast<int32_t>(i);
 }
@@ -70,14 +87,16 @@ void CModel::DeleteSelection() {
     for (CAction* action : doomed) DeleteAction(action);
     Selection.clear();
     while (!SelectedPoints.empty()) {
-        CLink* link = SelectedPoints.back().link;
+        const PortRef ref = SelectedPoints.back().link;
         std::vector<int32_t> indices;
         std::erase_if(SelectedPoints, [&](const SelPoint& p) {
-            if (p.link != link) return false;
+            if (p.link != ref) return false;
             indices.push_back(p.index);
             return true;
         });
         std::sort(indices.begin(), indices.end());
+        CLink* link = Find(ref);
+        if (!link) continue;
         auto& points = link->Points;
         for (auto i = indices.rbegin(); i != indices.rend(); ++i) {
             // Only bend points: the ends stay with the ports.
@@ -91,7 +110,7 @@ void CModel::Clear() {
     if (CModelView* view = Actions.empty() ? nullptr : View()) view->ShowProperties(nullptr, false);
     Selection.clear();
     SelectedPoints.clear();
-    CurrentAction = nullptr;
+    Current = 0;
     while (!Actions.empty()) Actions.pop_back();
     Ports.clear();
 }
@@ -105,7 +124,7 @@ bool CModel::IsSelected(const CAction* action) const {
 }
 
 void CModel::ClearSelection() {
-    CurrentAction = nullptr;
+    Current = 0;
     while (!Selection.empty()) Selection.back()->Deselect();
     for (const auto& action : Actions) {  // an undo copy's selection may hold marks of its own
         if (action->Selected) action->Deselect();
@@ -123,16 +142,16 @@ void CModel::ToggleAction(CAction* action) {
 }
 
 bool CModel::IsPointSelected(const CLink* link, int32_t index) const {
-    return std::find(SelectedPoints.begin(), SelectedPoints.end(), SelPoint{const_cast<CLink*>(link), index}) !=
+    return std::find(SelectedPoints.begin(), SelectedPoints.end(), SelPoint{RefOf(*link), index}) !=
            SelectedPoints.end();
 }
 
 void CModel::SelectPoint(CLink* link, int32_t index) {
-    if (!IsPointSelected(link, index)) SelectedPoints.push_back({link, index});
+    if (!IsPointSelected(link, index)) SelectedPoints.push_back({RefOf(*link), index});
 }
 
 void CModel::UnselectPoint(CLink* link, int32_t index) {
-    std::erase(SelectedPoints, SelPoint{link, index});
+    std::erase(SelectedPoints, SelPoint{RefOf(*link), index});
 }
 
 void CModel::TogglePoint(CLink* link, int32_t index) {
@@ -143,18 +162,20 @@ void CModel::TogglePoint(CLink* link, int32_t index) {
 }
 
 void CModel::UnselectLink(const CLink* link) {
-    std::erase_if(SelectedPoints, [link](const SelPoint& p) { return p.link == link; });
+    std::erase_if(SelectedPoints, [ref = RefOf(*link)](const SelPoint& p) { return p.link == ref; });
 }
 
 void CModel::PointRemoved(const CLink* link, int32_t index) {
-    std::erase(SelectedPoints, SelPoint{const_cast<CLink*>(link), index});
+    const PortRef ref = RefOf(*link);
+    std::erase(SelectedPoints, SelPoint{ref, index});
     for (SelPoint& p : SelectedPoints)
-        if (p.link == link && p.index > index) --p.index;
+        if (p.link == ref && p.index > index) --p.index;
 }
 
 void CModel::PointInserted(const CLink* link, int32_t index) {
+    const PortRef ref = RefOf(*link);
     for (SelPoint& p : SelectedPoints)
-        if (p.link == link && p.index >= index) ++p.index;
+        if (p.link == ref && p.index >= index) ++p.index;
 }
 
 std::vector<std::unique_ptr<CAction>> CModel::CopyActions(const std::vector<const CAction*>& sources, CModel* owner,
@@ -181,6 +202,8 @@ void CModel::CopyModelTo(const CModel& source, CModel& target) {
     std::vector<const CAction*> sources;
     for (const auto& action : source.Actions) sources.push_back(action.get());
     target.Actions = CopyActions(sources, &target, [](const CAction& linked) { return linked.Id; });
+    // The copies keep their keys; later actions of either model get keys neither has given.
+    target.lastKey_ = std::max(target.lastKey_, source.lastKey_);
     for (const CAction* action : source.Selection) {
         if (CAction* copy = target.ActionAt(action->Id)) {
             target.Selection.push_back(copy);
@@ -188,10 +211,9 @@ void CModel::CopyModelTo(const CModel& source, CModel& target) {
         }
     }
     for (const SelPoint& point : source.SelectedPoints) {
-        const CAction* owner = target.ActionAt(point.link->Owner->Id);
-        CLink* link = owner ? owner->Output(point.link->Index) : nullptr;
+        const CLink* link = target.Find(point.link);
         if (link && point.index >= 0 && point.index < static_cast<int32_t>(link->Points.size()))
-            target.SelectedPoints.push_back({link, point.index});
+            target.SelectedPoints.push_back(point);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "ide/model/CAction.h"
 #include "ide/model/CLink.h"
+#include "ide/model/ModelRefs.h"
 
 namespace vqz::ide {
 
@@ -19,7 +20,7 @@ class CPage;
 
 // A selected point of a link: its index in the link's polyline.
 struct SelPoint {
-    CLink* link = nullptr;
+    PortRef link;
     int32_t index = 0;
     bool operator==(const SelPoint&) const = default;
 };
@@ -40,7 +41,7 @@ public:
     void MarkModified();
     void Redraw();
 
-    // Appends an action (its id is set to its position).
+    // Appends an action (its id is set to its position, its key is a new one).
     CAction& Append(std::unique_ptr<CAction> action);
     // Places a new action of a kind and selects it alone.
     CAction& AddAction(int32_t x, int32_t y, int32_t kind);
@@ -70,6 +71,12 @@ public:
 
     // The action at a position, none outside.
     CAction* ActionAt(int32_t id) const;
+    // The action or the port of an identity, none when the model holds no such one.
+    CAction* Find(ActionKey key) const;
+    CLink* Find(PortRef ref) const;
+    static PortRef RefOf(const CLink& port);
+    // The action that took the last press, none when it is gone.
+    CAction* CurrentAction() const { return Find(Current); }
 
     // Makes target an independent copy of source: actions, ports, links, selection and
     // selected points.
@@ -84,11 +91,12 @@ public:
     std::vector<CLink*> Ports;  // every output port, in creation order
     std::vector<std::unique_ptr<CAction>> Actions;
     std::vector<CAction*> Selection;  // in the order of selecting
-    CAction* CurrentAction = nullptr;
+    ActionKey Current = 0;
     std::vector<SelPoint> SelectedPoints;
 
 private:
     CModelPage* page_;
+    ActionKey lastKey_ = 0;  // never goes back, so no key is given twice
 };
 
 }  // namespace vqz::ide

@@ -41,6 +41,7 @@ void CModelPage::Load(const QString& path) {
     const QString fileName = SplitDocumentPath(path).name;
     CheckDocumentName(fileName);
     LoadModelFile(Model, path);
+    Replaced();
     FileName = fileName;
     Changed();
 }
@@ -66,6 +67,7 @@ void CModelPage::Changed() {
 
 void CModelPage::Undo() {
     if (!History.Undo(Model)) return;
+    Replaced();
     Model.RenderAll();
     Model.Redraw();
     CommandStateChanged();
@@ -73,9 +75,14 @@ void CModelPage::Undo() {
 
 void CModelPage::Redo() {
     if (!History.Redo(Model)) return;
+    Replaced();
     Model.RenderAll();
     Model.Redraw();
     CommandStateChanged();
+}
+
+void CModelPage::Replaced() {
+    if (View) View->ModelReplaced();
 }
 
 void CModelPage::ClearUndo() {

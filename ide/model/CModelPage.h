@@ -73,6 +73,9 @@ public:
     CModelView* View = nullptr;
 
 private:
+    // Tells the view that every action and link was rebuilt (an undo, a redo, a load).
+    void Replaced();
+
     CScriptGenerator generator_;
 };
 

@@ -26,6 +26,8 @@ public:
     // Shows an action in the property grid (none empties it), optionally bringing the
     // properties page to the front.
     virtual void ShowProperties(CAction* action, bool activatePage) = 0;
+    // An undo, a redo or a load rebuilt every action and link of the model.
+    virtual void ModelReplaced() {}
 };
 
 }  // namespace vqz::ide

@@ -18,33 +18,35 @@ void ModelTabCommands::DeleteSelection() {
 }
 
 void ModelTabCommands::ShowCurrentActionProperties() {
-    if (page_.Model.HasSelection() && page_.Model.CurrentAction) view_.ShowProperties(page_.Model.CurrentAction, true);
+    CAction* current = page_.Model.CurrentAction();
+    if (page_.Model.HasSelection() && current) view_.ShowProperties(current, true);
 }
 
 void ModelTabCommands::DeleteEditedPoint() {
     CModelEditor& editor = view_.Editor();
-    if (!editor.EditedLinkLive()) return;
-    CLink* link = editor.EditedLink;
+    CLink* link = editor.EditedLinkLive();
+    if (!link) return;
     const int index = editor.EditedPointIndex;
     // A bend point only; the selected points of the link follow the removal.
     if (index > 0 && index + 1 < static_cast<int>(link->Points.size())) link->RemovePoint(index);
     page_.Redraw();
-    editor.EditedLink = nullptr;
+    editor.EditedLink = {};
     editor.EditedPointIndex = -2;
 }
 
 bool ModelTabCommands::CanClearEditedLink() const {
     CModelEditor& editor = view_.Editor();
-    return editor.EditedLinkLive() && editor.EditedLink->Connected();
+    const CLink* link = editor.EditedLinkLive();
+    return link && link->Connected();
 }
 
 void ModelTabCommands::ClearEditedLink() {
-    if (!view_.Editor().EditedLinkLive()) return;
-    CLink* link = view_.Editor().EditedLink;
+    CLink* link = view_.Editor().EditedLinkLive();
+    if (!link) return;
     link->Disconnect();
     link->Owner->Render();
     page_.Redraw();
-    view_.Editor().EditedLink = nullptr;
+    view_.Editor().EditedLink = {};
 }
 
 }  // namespace vqz::ide

@@ -39,7 +39,7 @@ constexpr PaletteItem kPaletteItems[] = {
 }  // namespace
 
 ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
-    : QWidget(sheet), page_(page), properties_([this] { canvas_->Redraw(); }) {
+    : QWidget(sheet), page_(page), properties_(page.Model, [this] { canvas_->Redraw(); }) {
     const QString suffix = QStringLiteral("%1_%2").arg(page.Owner->Number).arg(page.TabIndex);
     const auto named = [&suffix](QWidget* w, const char* prefix) {
         w->setObjectName(QString::fromLatin1(prefix) + suffix);

@@ -167,7 +167,8 @@ TEST_F(ModelActionsTest, SelectingRegistersTheEndsOfTheLinksOnce) {
     play.Select();
     play.Select();  // already selected: nothing changes
     EXPECT_EQ(model.Selection, std::vector<CAction*>{&play});
-    const std::vector<SelPoint> ends = {{begin.Outputs[0].get(), 1}, {play.Outputs[0].get(), 0}};
+    const std::vector<SelPoint> ends = {test::PointOf(begin.Outputs[0].get(), 1),
+                                         test::PointOf(play.Outputs[0].get(), 0)};
     EXPECT_EQ(model.SelectedPoints, ends);
     play.Deselect();
     EXPECT_TRUE(model.Selection.empty());

@@ -86,8 +86,8 @@ TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {
     Press(onSegment);
     EXPECT_EQ(link.Points.size(), before + 1);
     ASSERT_EQ(Model().SelectedPoints.size(), 1u);
-    EXPECT_EQ(Model().SelectedPoints[0].link, &link);
-    EXPECT_EQ(editor->EditedLink, &link);
+    EXPECT_EQ(Model().Find(Model().SelectedPoints[0].link), &link);
+    EXPECT_EQ(Model().Find(editor->EditedLink), &link);
     const int index = editor->EditedPointIndex;
     const QPoint target(150, 330);
     MoveTo(onSegment + QPoint(20, 20));
@@ -95,7 +95,7 @@ TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {
     EXPECT_EQ(link.Points[static_cast<size_t>(index)], target + QPoint(3, 3));
     Release(target);
     EXPECT_NE(std::find(link.Points.begin(), link.Points.end(), target), link.Points.end());
-    EXPECT_EQ(editor->EditedLink, nullptr);
+    EXPECT_FALSE(editor->EditedLink);
     EXPECT_EQ(link.Points.front(), link.PortCentre());
     EXPECT_EQ(link.Points.back(), InputPort(a));
 }
@@ -119,7 +119,7 @@ TEST_F(Editor, ARightPressOnAnIconAddsItToTheSelection) {
     Press(IconCentre(a), mbRight, MouseShift{false, false, true, false});
     EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&b, &a}));
     EXPECT_TRUE(b.Selected);
-    EXPECT_EQ(Model().CurrentAction, &a);
+    EXPECT_EQ(Model().CurrentAction(), &a);
     EXPECT_EQ(host.contextMenu, pmObject);
     Release(IconCentre(a), mbRight);
 }
@@ -220,12 +220,12 @@ TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
     // A right press on an icon adds the action to the selection and chooses the object menu.
     Press(IconCentre(a), mbRight);
     EXPECT_EQ(host.contextMenu, pmObject);
-    EXPECT_EQ(Model().CurrentAction, &a);
+    EXPECT_EQ(Model().CurrentAction(), &a);
     EXPECT_TRUE(a.Selected);
     Release(IconCentre(a), mbRight);
     Press(OutputPort(a), mbRight);
     EXPECT_EQ(host.contextMenu, pmLink);
-    EXPECT_EQ(editor->EditedLink, a.Outputs[0].get());
+    EXPECT_EQ(Model().Find(editor->EditedLink), a.Outputs[0].get());
     Release(OutputPort(a), mbRight);
 
     Click(IconCentre(a));
@@ -265,7 +265,7 @@ TEST_F(Editor, ShiftTogglesABendPointAndAnUndoneLinkIsNotDraggedAfterwards) {
     tab->Undo();
     MoveTo(bend + QPoint(30, 30));
     Release(bend + QPoint(30, 30));
-    EXPECT_EQ(editor->EditedLink, nullptr);
+    EXPECT_FALSE(editor->EditedLink);
 }
 
 TEST_F(Editor, TheStatusBarShowsThePointerAndTheCursorTellsWhatLiesUnder) {

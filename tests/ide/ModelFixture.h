@@ -19,6 +19,11 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 namespace vqz::test {
 using namespace vqz::ide;
 
+// A selected point of a link, as the model registers it.
+inline SelPoint PointOf(const CLink* link, int32_t index) {
+    return {CModel::RefOf(*link), index};
+}
+
 class FakeModelView : public CModelView {
 public:
     QImage* BackBitmap() override { return &back; }

@@ -61,12 +61,12 @@ TEST_F(ModelLinksTest, SelectedPointsFollowWhenBendPointsComeAndGo) {
     model.SelectPoint(link, 2);
     link->Normalize();  // point 3 snaps onto point 2 and goes
     ASSERT_EQ(link->Points, (std::vector<QPoint>{{152, 63}, {200, 100}, {250, 100}, {304, 44}}));
-    EXPECT_EQ(model.SelectedPoints, (std::vector<SelPoint>{{link, 3}, {link, 2}}));
+    EXPECT_EQ(model.SelectedPoints, (std::vector<SelPoint>{test::PointOf(link, 3), test::PointOf(link, 2)}));
     const int inserted = link->InsertPoint(175, 80);  // on the first segment
     EXPECT_EQ(inserted, 1);
-    EXPECT_EQ(model.SelectedPoints, (std::vector<SelPoint>{{link, 4}, {link, 3}}));
+    EXPECT_EQ(model.SelectedPoints, (std::vector<SelPoint>{test::PointOf(link, 4), test::PointOf(link, 3)}));
     EXPECT_EQ(link->Points[3], QPoint(250, 100));
-    for (const SelPoint& p : model.SelectedPoints) EXPECT_LT(p.index, static_cast<int>(p.link->Points.size()));
+    for (const SelPoint& p : model.SelectedPoints) EXPECT_LT(p.index, static_cast<int>(model.Find(p.link)->Points.size()));
 }
 
 TEST_F(ModelLinksTest, HitTestsNeverNameTheEnds) {

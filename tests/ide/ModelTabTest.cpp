@@ -73,17 +73,21 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     ASSERT_EQ(grid->rowCount(), 6 + static_cast<int>(placed.Parameters.size()));
     EXPECT_EQ(grid->item(1, 1)->text(), "IF");
 
-    // Typing a name into the grid renames the action at once, without an undo step.
+    // Typing a name into the grid renames the action at once; the edit marks the tab and takes
+    // one undo copy, before its first keystroke changes anything.
     Tab().ClearUndo();
     grid->setFocus();
     grid->setCurrentCell(2, 1);
     grid->editItem(grid->item(2, 1));
     auto* editor = grid->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
+    const QString placedName = placed.name;
     editor->selectAll();
     QTest::keyClicks(editor, "Choice");
     EXPECT_EQ(placed.name, "Choice");
-    EXPECT_FALSE(Tab().CanUndo());
+    EXPECT_TRUE(Tab().IsModified());
+    ASSERT_EQ(Tab().History.Snapshots.size(), 1u);
+    EXPECT_EQ(Tab().History.Snapshots[0]->Actions.back()->name, placedName);
 
     // A right press on the empty canvas chooses the model's menu; the undo command goes back.
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
@@ -145,7 +149,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
 
     // The bend point that a press took: deleting it lets the selection of the next one follow.
     m.SelectPoint(link, 2);
-    editor.EditedLink = link;
+    editor.EditedLink = CModel::RefOf(*link);
     editor.EditedPointIndex = 1;
     commands.DeleteEditedPoint();
     ASSERT_EQ(link->Points.size(), 3u);
@@ -156,7 +160,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     // The port of a right press, then an undo brings back the model from before the link: the
     // commands have no link to act on.
     m.ClearSelection();
-    editor.EditedLink = link;
+    editor.EditedLink = CModel::RefOf(*link);
     EXPECT_TRUE(commands.CanClearEditedLink());
     Tab().Undo();
     EXPECT_FALSE(commands.CanClearEditedLink());

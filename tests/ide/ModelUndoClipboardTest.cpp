@@ -92,7 +92,7 @@ TEST_F(ModelUndoClipboardTest, UndoRestoresLinksSelectionAndSelectedPoints) {
     EXPECT_EQ(end2.Predecessors, std::vector<CAction*>{m.Actions[1].get()});
     EXPECT_EQ(m.Selection, std::vector<CAction*>{&end2});
     EXPECT_TRUE(end2.Selected);  // drawn as selected
-    EXPECT_EQ(m.SelectedPoints, (std::vector<SelPoint>{{&link, 2}, {&link, 1}}));
+    EXPECT_EQ(m.SelectedPoints, (std::vector<SelPoint>{test::PointOf(&link, 2), test::PointOf(&link, 1)}));
     EXPECT_EQ(m.Ports.size(), 3u);
     // The restored selection behaves as a selection.
     m.ClearSelection();

@@ -22,7 +22,7 @@ protected:
     }
 
     int redraws = 0;
-    CPropertyGrid grid{[this] { ++redraws; }};
+    CPropertyGrid grid{Model(), [this] { ++redraws; }};
 };
 
 TEST_F(PropertyGrid, ShowsFiveFixedRowsThenTheParametersInOrder) {
@@ -42,7 +42,7 @@ TEST_F(PropertyGrid, ShowsFiveFixedRowsThenTheParametersInOrder) {
     EXPECT_EQ(grid.Row(4).value, "188");
     EXPECT_EQ(grid.Row(4).view, 7);
     for (size_t i = 0; i < play.Parameters.size(); ++i) {
-        EXPECT_EQ(grid.Row(6 + static_cast<int>(i)).param, &play.Parameters[i]);
+        EXPECT_EQ(grid.Row(6 + static_cast<int>(i)).param, static_cast<int>(i));
         EXPECT_EQ(grid.Row(6 + static_cast<int>(i)).label, play.Parameters[i].label);
     }
     // The voice file offers open and record; a spin row takes its parameter's range.
@@ -78,8 +78,74 @@ TEST_F(PropertyGrid, EditsOfTheFixedRowsChangeTheActionAtOnce) {
     grid.CellEdited(1, 6, "a.wav");
     EXPECT_EQ(play.Parameters[0].value, "a.wav");
     EXPECT_GT(redraws, 0);
-    // Grid edits take no undo copy and leave the mark alone.
+}
+
+// Every kind of grid edit marks the tab modified and takes one undo copy before it changes the
+// action, however many keystrokes it takes; an edit that changes nothing takes none.
+TEST_F(PropertyGrid, EachEditMarksTheTabAndUndoesInOneStep) {
+    CAction& play = Place(akPlayMessage, {200, 100});
+    CAction& cond = Place(akIf, {300, 200});
+    const ActionKey playKey = play.Key;
+    const ActionKey condKey = cond.Key;
+    struct Case {
+        const char* what;
+        ActionKey action;
+        int row;
+        QStringList keystrokes;  // each an edited text, as typing gives them
+        std::function<QString(const CAction&)> value;
+    };
+    const auto param = [](int i) { return [i](const CAction& a) { return a.Parameters[static_cast<size_t>(i)].value; }; };
+    const std::vector<Case> cases = {
+        {"name", playKey, 2, {"G", "Gr", "Greet"}, [](const CAction& a) { return a.name; }},
+        {"comment", playKey, 3, {"h", "hi"}, [](const CAction& a) { return a.Comments.join('|'); }},
+        {"left", playKey, 4, {"3", "33"}, [](const CAction& a) { return QString::number(a.left); }},
+        {"top", playKey, 5, {"7"}, [](const CAction& a) { return QString::number(a.top); }},
+        {"voice file", playKey, 6, {"a", "a.wav"}, param(0)},
+        {"condition", condKey, 7, {"5", "55"}, param(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.Show(Model().Find(c.action));
+        tab->Save();  // unmarked, no undo history
+        ASSERT_FALSE(tab->IsModified());
+        const QString before = c.value(*Model().Find(c.action));
+        grid.EditorFor(1, c.row);
+        for (const QString& text : c.keystrokes) grid.CellEdited(1, c.row, text);
+        grid.ValidateCell(1, c.row, c.keystrokes.back());
+        EXPECT_NE(c.value(*Model().Find(c.action)), before);
+        EXPECT_TRUE(tab->IsModified());
+        ASSERT_EQ(tab->History.Snapshots.size(), 1u);
+        tab->Undo();
+        EXPECT_EQ(c.value(*Model().Find(c.action)), before);
+    }
+
+    // Raising the condition count in the spin cell: one step, the ports come back with the undo.
+    grid.Show(Model().Find(condKey));
+    tab->Save();
+    const int countRow = 6;
+    ASSERT_EQ(grid.Row(countRow).label, QString::fromUtf8("Количество условий"));
+    const size_t ports = Model().Find(condKey)->Outputs.size();
+    grid.EditorFor(1, countRow);  // a spin editor: its value comes at the end of the edit
+    EXPECT_TRUE(grid.ValidateCell(1, countRow, QString::number(ports + 2)));
+    EXPECT_EQ(Model().Find(condKey)->Outputs.size(), ports + 2);
+    EXPECT_TRUE(tab->IsModified());
+    tab->Undo();
+    EXPECT_EQ(Model().Find(condKey)->Outputs.size(), ports);
+
+    // A refused name changes nothing and takes no step.
+    grid.Show(Model().Find(playKey));
+    tab->Save();
+    grid.EditorFor(1, 2);
+    grid.CellEdited(1, 2, QString(300, QLatin1Char('n')));
+    EXPECT_FALSE(tab->IsModified());
     EXPECT_FALSE(tab->CanUndo());
+
+    // A voice file chosen by the open dialog is an edit too.
+    grid.GridCol = 1;
+    grid.ComboSelect(6, 0, [] { return QString("chosen.wav"); }, [] { return std::optional<QString>(); });
+    EXPECT_EQ(Model().Find(playKey)->Parameters[0].value, "chosen.wav");
+    EXPECT_TRUE(tab->IsModified());
+    EXPECT_TRUE(tab->CanUndo());
 }
 
 TEST_F(PropertyGrid, ACharacterTheModelFileCannotHoldIsRefusedAsItIsTyped) {
