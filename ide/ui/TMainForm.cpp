@@ -362,9 +362,13 @@ void TMainForm::FocusScriptEditor(CPage& page) {
 }
 
 bool TMainForm::InnerControlHasFocus(const CPage& page) const {
+    // A model tab answers as it does for copy and paste: the inner control or the canvas has
+    // the focus, not the palette or the property grid beside the canvas.
+    const auto* model = dynamic_cast<const CModelPage*>(page.CurrentSubPage());
+    if (model && model->View) return model->View->InnerControlActive();
     const QTabWidget* inner = documents_->InnerControl(page);
     const QWidget* focus = QApplication::focusWidget();
-    return inner && focus && (focus == inner || inner->isAncestorOf(focus));
+    return inner && focus && (focus == inner || focus->parentWidget() == inner);
 }
 
 void TMainForm::ValueListErrorDblClick(int row) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -16,12 +17,16 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <algorithm>
 #include <set>
 
 #include "ide/core/CIdeCommands.h"
 #include "ide/model/CModelPage.h"
 #include "ide/ui/FlowsmithForms.h"
+#include "ide/ui/ModelCanvasWidget.h"
+#include "ide/ui/ModelTabView.h"
+#include "ide/ui/PropertyGridWidget.h"
 #include "ide/ui/ScriptEditor.h"
 #include "platform/AtomicFile.h"
 #include "qtsupport/ScriptedPrompts.h"
@@ -149,10 +154,70 @@ TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());  // the focus is elsewhere
     form.show();
     QApplication::setActiveWindow(&form);
+    // The property grid beside the canvas is not the document's control: Delete there is the
+    // grid's own key.
+    auto* view = form.findChild<ModelTabView*>();
+    ASSERT_NE(view, nullptr);
+    view->Grid()->setFocus();
+    ASSERT_TRUE(view->Grid()->hasFocus());
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action("actDelAction")->isEnabled());
+    QTest::keyClick(view->Grid(), Qt::Key_Delete);
+    EXPECT_EQ(model.Model.Actions.size(), before);
+    view->Palette()->setFocus();
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action("actDelAction")->isEnabled());
+    // The canvas and the inner control are.
+    view->PaintBox()->setFocus();
+    form.UpdateActions();
+    EXPECT_TRUE(form.Action("actDelAction")->isEnabled());
     Find<QTabWidget>("PCM0")->setFocus();
     Trigger("actDelAction");
     EXPECT_EQ(model.Model.Actions.size(), before - 1);
     EXPECT_FALSE(model.Model.HasSelection());
+}
+
+// A project made in the session, closed by opening another while the pointer rests over the
+// documents: as each document's widgets go, the model tab uncovered under the pointer gets an
+// Enter event, and the work cursor it sets must not reach the widgets already deleted.
+TEST_F(ProjectWindow, ClosingAProjectWhileTheModelTabsUnderThePointerGetEnterEvents) {
+    FillNewDialog("Demo", QString::fromStdString(tmp.path()));
+    prompts.answers = {PromptAnswer::Yes};  // make the project's folder
+    Trigger("actNewProject");
+    for (int i = 0; i < 4; ++i) {
+        FillNewDialog(QStringLiteral("Model %1").arg(i + 2));
+        Trigger("actNewModel");
+    }
+    ASSERT_EQ(form.Pages().Count(), 5);
+    form.show();
+    Find<QTabWidget>("PageControlScript")->setCurrentIndex(0);
+    Find<QTabWidget>("PCM0")->setCurrentIndex(2);  // the main document's script tab
+    QPointer<ScriptEditor> mainEditor = Find<ScriptEditor>("OTH0_2");
+    ASSERT_NE(mainEditor, nullptr);
+
+    // The pointer over the documents: each model tab still there feels it enter when a
+    // document's widgets go.
+    std::vector<QPointer<QWidget>> leftPanes;
+    for (ModelTabView* view : form.findChildren<ModelTabView*>()) leftPanes.emplace_back(view->LeftPages());
+    int entersAfterTheMainEditor = 0;
+    const auto enterAll = [&] {
+        for (const QPointer<QWidget>& pane : leftPanes) {
+            if (!pane) continue;
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(pane, &enter);
+            if (!mainEditor) ++entersAfterTheMainEditor;
+        }
+    };
+    for (ModelTabView* view : form.findChildren<ModelTabView*>())
+        QObject::connect(view, &QObject::destroyed, enterAll);
+    QObject::connect(mainEditor, &QObject::destroyed, enterAll);
+
+    prompts.answers = {PromptAnswer::Yes};  // save the project
+    Trigger("actOpenProject");              // and then open none
+    EXPECT_EQ(form.Pages().Count(), 0);
+    EXPECT_EQ(mainEditor, nullptr);
+    EXPECT_GT(entersAfterTheMainEditor, 0);  // the uncovered tabs did hear the pointer
+    EXPECT_TRUE(FileExists(tmp.file("Demo/Model 5.mmd")));
 }
 
 TEST_F(ProjectWindow, TheAboutBoxShowsThroughPrompts) {
