@@ -92,6 +92,7 @@ void CModelPage::ClearUndo() {
 
 void CModelPage::Copy() {
     Clipboard().CopyFrom(Model);
+    Model.Redraw();  // copying takes the begin action out of the selection
 }
 
 void CModelPage::Paste() {

@@ -1,6 +1,8 @@
 #pragma once
 // A model document with the widget-free canvas and mouse editor over it, and a host that
 // stands in for the widgets around the canvas.
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "ide/canvas/CModelCanvas.h"
@@ -79,6 +81,17 @@ protected:
         ide.CurrentTool = kind;
         Click(p);
         return *Model().Actions.back();
+    }
+    // The screen shows the model as it is: drawing the whole model again changes no pixel.
+    ::testing::AssertionResult ScreenIsCurrent() {
+        const QImage shown = canvas->Screen().copy();
+        canvas->Redraw();
+        const QImage& fresh = canvas->Screen();
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                if (shown.pixel(x, y) != fresh.pixel(x, y))
+                    return ::testing::AssertionFailure() << "stale pixel at " << x << "," << y;
+        return ::testing::AssertionSuccess();
     }
     static QPoint IconCentre(const CAction& a) { return a.IconRect().center(); }
     static QPoint InputPort(const CAction& a) { return a.Input->PortCentre(); }

@@ -321,5 +321,16 @@ TEST_F(Editor, ThePictureKeepsOverlappingActionsAndMarksSelectedPoints) {
     EXPECT_GT(kept, 0);
 }
 
+// The canvas shows the model as it is after a command, also where the command changed the
+// selection on its own.
+TEST_F(Editor, TheCanvasIsCurrentAfterCopyingTheBeginActionAlone) {
+    Click(IconCentre(Begin()));
+    ASSERT_TRUE(Begin().Selected);
+    ASSERT_TRUE(ScreenIsCurrent());
+    tab->Copy();  // the begin action is never copied: it leaves the selection
+    EXPECT_FALSE(Begin().Selected);
+    EXPECT_TRUE(ScreenIsCurrent());
+}
+
 }  // namespace
 }  // namespace vqz::ide

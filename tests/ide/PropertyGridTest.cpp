@@ -80,6 +80,22 @@ TEST_F(PropertyGrid, EditsOfTheFixedRowsChangeTheActionAtOnce) {
     EXPECT_GT(redraws, 0);
 }
 
+// A condition's new ports widen its icon: the canvas shows them at the end of the edit.
+TEST_F(PropertyGrid, TheCanvasShowsTheNewConditionPortsAtOnce) {
+    CAction& cond = Place(akIf, {300, 200});
+    CPropertyGrid wired{Model(), [this] { canvas->Redraw(); }};
+    wired.Show(&cond);
+    ASSERT_TRUE(ScreenIsCurrent());
+    const int row = 6;
+    wired.EditorFor(1, row);
+    ASSERT_TRUE(wired.ValidateCell(1, row, "4"));
+    EXPECT_EQ(cond.Outputs.size(), 4u);
+    EXPECT_TRUE(ScreenIsCurrent());
+    wired.EditorFor(1, row);
+    ASSERT_TRUE(wired.ValidateCell(1, row, "2"));
+    EXPECT_TRUE(ScreenIsCurrent());
+}
+
 // Every kind of grid edit marks the tab modified and takes one undo copy before it changes the
 // action, however many keystrokes it takes; an edit that changes nothing takes none.
 TEST_F(PropertyGrid, EachEditMarksTheTabAndUndoesInOneStep) {
