@@ -12,6 +12,9 @@
 namespace vqz::ide {
 namespace {
 
+// The property of a voice-file editor that lists its choices.
+constexpr char kChoices[] = "voiceFileChoices";
+
 class PropertyDelegate : public QStyledItemDelegate {
 public:
     explicit PropertyDelegate(PropertyGridWidget* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -33,6 +36,8 @@ public:
             auto* combo = new QComboBox(parent);
             combo->setEditable(true);
             combo->addItems(setup.comboItems);
+            // Enter adds a typed name to the list: only these items are choices.
+            combo->setProperty(kChoices, setup.comboItems);
             combo->setCurrentIndex(-1);
             connect(combo, &QComboBox::activated, grid_, [this, row](int item) {
                 // Runs after the editor is gone: the choice may open a modal dialog.
@@ -79,7 +84,7 @@ public:
         // A voice file typed into the combo is its value, as typing into a text cell is.
         // The names of the two choices are no file names.
         if (auto* combo = qobject_cast<QComboBox*>(editor);
-            combo && text != rows.Row(row).value && combo->findText(text) < 0)
+            combo && text != rows.Row(row).value && !combo->property(kChoices).toStringList().contains(text))
             rows.CellEdited(column, row, text);
         rows.ValidateCell(column, row, text);
         QTimer::singleShot(0, grid_, [grid = grid_] { grid->ShowRows(); });

@@ -122,6 +122,29 @@ TEST_F(ModelTab, AVoiceFileChoiceThatIsCancelledLeavesTheFileName) {
     EXPECT_EQ(grid->item(6, 1)->text(), "old.wav");
 }
 
+// A voice file typed into the cell is kept whether the edit ends with Enter or with Tab.
+TEST_F(ModelTab, AVoiceFileTypedIntoTheCellIsKeptByEnterAndByTab) {
+    auto* view = form.findChild<ModelTabView*>();
+    CAction& play = Tab().Model.AddAction(100, 100, akPlayMessage);
+    PropertyGridWidget* grid = view->Grid();
+    form.show();
+    for (const auto& [key, file] : {std::pair(Qt::Key_Return, "typed.wav"), std::pair(Qt::Key_Tab, "tabbed.wav")}) {
+        SCOPED_TRACE(file);
+        view->ShowProperties(&play, true);
+        grid->setFocus();
+        grid->setCurrentCell(6, 1);
+        grid->editItem(grid->item(6, 1));
+        auto* combo = grid->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), file);
+        QTest::keyClick(combo->lineEdit(), key);
+        QTest::qWait(50);
+        EXPECT_EQ(play.Parameters[0].value, file);
+        EXPECT_EQ(grid->item(6, 1)->text(), file);
+    }
+}
+
 TEST_F(ModelTab, TheCanvasGrowsToHoldEveryAction) {
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
