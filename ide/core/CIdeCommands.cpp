@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -312,12 +313,14 @@ void CIdeCommands::RenameDocument(int kind) {
     newDialog_.Name = WithoutExt(tab->FileName);
     newDialog_.Kind = kind;
     if (!window_.RunNewDialog()) return;
-    // The user agreed to replace the script of that name.
+    // The dialog asked before a script of that name would be replaced: the user agreed that
+    // the files of that name give way, all of them or, when the rename fails, none.
+    bool replace = false;
     if (page->Script) {
         const QString script = page->Dir + ChangeFileExt(newDialog_.Name, QStringLiteral(".mv"));
-        if (script != page->Script->FilePath()) QFile::remove(script);
+        replace = script != page->Script->FilePath() && QFileInfo::exists(script);
     }
-    page->Rename(newDialog_.Name);
+    page->Rename(newDialog_.Name, replace);
     ProjectChanged();
     window_.UpdateStatusBar();
 }

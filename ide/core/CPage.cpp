@@ -1,6 +1,7 @@
 #include "ide/core/CPage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 #include "ide/core/CIdeHost.h"
@@ -89,27 +90,57 @@ void CPage::DeleteFiles() {
     for (CSubPage* tab : SubPages) QFile::remove(tab->FilePath());  // a missing file is skipped
 }
 
-void CPage::Rename(const QString& newName) {
+void CPage::Rename(const QString& newName, bool replace) {
     CheckDocumentName(newName);
     std::vector<QString> oldPaths;
     for (CSubPage* tab : SubPages) oldPaths.push_back(tab->FilePath());
     const QString oldName = Name;
     SetFileNames(newName);
-    // Refuse to put the document's files over files that are not its own.
+    const auto refuse = [&](const QString& target) {
+        SetFileNames(oldName);
+        throw std::runtime_error((Tr("mesFileExists", "Файл уже существует") + QStringLiteral(" \"%1\"").arg(target))
+                                     .toStdString());
+    };
+    // Everything that can refuse is checked before any file changes: the document's files go
+    // over files that are not its own only when the user agreed, and never over a folder.
+    std::vector<QString> replaced;
     for (size_t i = 0; i < SubPages.size(); ++i) {
         const QString target = SubPages[i]->FilePath();
-        if (target != oldPaths[i] && FileExists(target.toStdString())) {
-            SetFileNames(oldName);
-            throw std::runtime_error((Tr("mesFileExists", "Файл уже существует") +
-                                      QStringLiteral(" \"%1\"").arg(target)).toStdString());
+        if (target == oldPaths[i] || !QFileInfo::exists(target)) continue;
+        if (!replace || QFileInfo(target).isDir()) refuse(target);
+        replaced.push_back(target);
+    }
+    // The replaced files step aside until the document is written under the new names, and come
+    // back when anything fails on the way.
+    std::vector<std::pair<QString, QString>> aside;
+    try {
+        for (const QString& target : replaced) {
+            const QString parked = target + QStringLiteral(".~replaced");
+            QFile::remove(parked);
+            if (!QFile::rename(target, parked)) refuse(target);
+            aside.emplace_back(target, parked);
         }
+        // The old files move to the new names first, so a tab that writes nothing of its own, or
+        // a write that fails, still leaves the last saved text on disk.
+        for (size_t i = 0; i < SubPages.size(); ++i) {
+            const QString target = SubPages[i]->FilePath();
+            if (target != oldPaths[i] && QFile::exists(oldPaths[i])) QFile::rename(oldPaths[i], target);
+        }
+        SaveAll();
+    } catch (...) {
+        for (size_t i = 0; i < SubPages.size(); ++i) {
+            const QString target = SubPages[i]->FilePath();
+            if (target != oldPaths[i] && QFile::exists(target) && !QFile::exists(oldPaths[i]))
+                QFile::rename(target, oldPaths[i]);
+        }
+        for (auto it = aside.rbegin(); it != aside.rend(); ++it) {
+            QFile::remove(it->first);
+            QFile::rename(it->second, it->first);
+        }
+        SetFileNames(oldName);
+        throw;
     }
-    // The old files move to the new names first, so a tab that writes nothing of its own, or a
-    // write that fails, still leaves the last saved text on disk.
-    for (size_t i = 0; i < SubPages.size(); ++i) {
-        const QString target = SubPages[i]->FilePath();
-        if (target != oldPaths[i] && QFile::exists(oldPaths[i])) QFile::rename(oldPaths[i], target);
-    }
+    for (const auto& [target, parked] : aside) QFile::remove(parked);
     Caption = newName;
     if (CIdeHost* host = Host()) {
         host->CaptionsChanged(*this);
@@ -117,7 +148,6 @@ void CPage::Rename(const QString& newName) {
             host->SetWindowCaption(QStringLiteral("%1 - %2").arg(QLatin1String(kAppTitle),
                                                                  WithoutExt(list_.ProjectTab()->FileName)));
     }
-    SaveAll();
 }
 
 std::optional<QStringList> CPage::ScriptLines() const {

@@ -45,7 +45,9 @@ public:
     // Deletes the files of every inner tab that exist.
     void DeleteFiles();
     // Gives the document a new name: its files move to the new names and are written anew.
-    void Rename(const QString& newName);
+    // Files of the new names that are not its own are refused unless replace (the user agreed
+    // to replace them); then they are replaced all together or, when anything fails, not at all.
+    void Rename(const QString& newName, bool replace = false);
     // The script editor's lines (unsaved edits included), none without a script tab.
     std::optional<QStringList> ScriptLines() const;
     // Marks or unmarks the document and shows its state in status panel 1. The mark stays

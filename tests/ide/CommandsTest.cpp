@@ -1,6 +1,7 @@
 // The commands: when each is enabled, and the project flows (new, close, add, rename, save as).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <set>
 #include <string>
 
@@ -196,6 +197,42 @@ TEST_F(Commands, RenamingAScriptMovesItsFileAndDeletingItTakesItOut) {
     EXPECT_EQ(pages.Count(), 1);
     EXPECT_EQ(window.dropped, QStringList{"T"});
     EXPECT_TRUE(FileExists(tmp.file("Deleted Files/T.~mv")));
+}
+
+// Renaming a model onto another model's name, once the user agreed to replace its script:
+// both of that model's files give way, or, when anything refuses, none of them.
+TEST_F(Commands, RenamingOntoAnotherModelReplacesAllOfItsFilesOrNone) {
+    NewProject();
+    CPage& a = window.NewDocument(Folder() + "A", dkModel);
+    a.Script->SetText("a text");
+    a.SaveAll();
+    WriteFile(tmp.file("A.mmd"), "<a/>\r\n");  // the placeholder model tab writes nothing itself
+    WriteFile(tmp.file("B.mv"), "b text\r\n");
+    window.newDialog = [this] {
+        commands.NewDialog().Name = "B";
+        return true;  // the dialog asked about B.mv, and the user said Yes
+    };
+
+    // A folder in the way of the model file cannot be replaced: nothing changes.
+    MakeDirectories(tmp.file("B.mmd"));
+    a.Model->Select();
+    EXPECT_THROW(commands.Execute("actRenameModel"), std::runtime_error);
+    EXPECT_EQ(a.Name, "A");
+    EXPECT_EQ(ReadFile(tmp.file("B.mv")), "b text\r\n");
+    EXPECT_EQ(ReadFile(tmp.file("A.mv")), "a text\r\n");
+    EXPECT_EQ(ReadFile(tmp.file("A.mmd")), "<a/>\r\n");
+
+    // The other model's two files: both replaced.
+    ASSERT_TRUE(QDir(QString::fromStdString(tmp.file("B.mmd"))).removeRecursively());
+    WriteFile(tmp.file("B.mmd"), "<b/>\r\n");
+    EXPECT_NO_THROW(commands.Execute("actRenameModel"));
+    EXPECT_EQ(a.Caption, "B");
+    EXPECT_EQ(ReadFile(tmp.file("B.mv")), "a text\r\n");
+    EXPECT_EQ(ReadFile(tmp.file("B.mmd")), "<a/>\r\n");
+    EXPECT_FALSE(FileExists(tmp.file("A.mv")));
+    EXPECT_FALSE(FileExists(tmp.file("A.mmd")));
+    EXPECT_FALSE(FileExists(tmp.file("B.mv.~replaced")));
+    EXPECT_FALSE(FileExists(tmp.file("B.mmd.~replaced")));
 }
 
 TEST_F(Commands, SaveProjectAsWritesEveryDocumentIntoTheNewFolderUnderTheNewName) {
