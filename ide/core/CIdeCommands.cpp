@@ -17,6 +17,7 @@
 #include "ide/core/ProjectFile.h"
 #include "ide/core/XmlFile.h"
 #include "platform/AtomicFile.h"
+#include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -236,8 +237,21 @@ void CIdeCommands::OpenProject() {
 }
 
 void CIdeCommands::OpenProject(const QString& path) {
-    const QString folder = SplitDocumentPath(path).dir;
-    const XmlElement root = ReadXmlFile(path);  // a file that does not read changes nothing
+    try {
+        ReadProject(ReadXmlFile(path), SplitDocumentPath(path).dir);
+    } catch (...) {
+        // A project is open whole or not at all: one kept with the documents read so far would
+        // write empty ones over the files not read at the next save. The error is shown, then
+        // what was read goes without a word written.
+        const std::exception_ptr error = std::current_exception();
+        GuardedCall(prompts_, [error] { std::rethrow_exception(error); });
+        window_.DropAllDocumentWidgets();
+        pages_.Clear();
+        window_.SetWindowCaption(QString::fromLatin1(kAppTitle));
+    }
+}
+
+void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
     for (const XmlElement& pagesElement : root.children) {
         if (pagesElement.name != QLatin1String("Pages")) continue;
         window_.DropAllDocumentWidgets();

@@ -12,6 +12,7 @@
 
 namespace vqz {
 class Prompts;
+struct XmlElement;
 }
 
 namespace vqz::ide {
@@ -84,6 +85,8 @@ private:
     bool Ask(const QString& text, bool withCancel, bool* cancelled = nullptr) const;
     void Tell(const QString& text) const;
     QString Caption(const QString& projectName) const;
+    // Builds the documents that a project file lists, from the project's folder.
+    void ReadProject(const XmlElement& root, const QString& folder);
 
     CPageList& pages_;
     IProjectWindow& window_;

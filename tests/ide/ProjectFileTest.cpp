@@ -1,6 +1,9 @@
 // The project tab: the project file's exact bytes, reading it back, and taking a document out.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <map>
+
 #include "ide/core/CProjectPage.h"
 #include "ide/core/XmlFile.h"
 #include "platform/AtomicFile.h"
@@ -15,6 +18,16 @@ using test::WriteFile;
 class ProjectFile : public test::CommandFixture {
 protected:
     std::string ProjectBytes() const { return ReadFile(tmp.file("Project 1.fsprj")); }
+    // Every file below the project's folder with its bytes.
+    std::map<QString, std::string> FolderContents() const {
+        std::map<QString, std::string> files;
+        QDirIterator it(QString::fromStdString(tmp.path()), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[path] = ReadFile(path.toStdString());
+        }
+        return files;
+    }
 };
 
 TEST_F(ProjectFile, WritesEveryLineWithItsOwnLineEnds) {
@@ -95,25 +108,39 @@ TEST_F(ProjectFile, APageWithoutParametersKeepsTheDefaultsAndPrefixesDoNotMatter
     EXPECT_EQ(pages[0].Includes, QStringList{"a"});
 }
 
-TEST_F(ProjectFile, AFileThatDoesNotReadRaisesAndKeepsWhatWasBuilt) {
+// A project that does not open whole is not kept half open: the error is shown, then every
+// document read so far goes, and no file of the project changes.
+TEST_F(ProjectFile, AProjectThatFailsToOpenIsShownAsAnErrorAndClosedWhole) {
+    WriteFile(tmp.file("P.mv"), "main text\r\n");
+    WriteFile(tmp.file("Q.mv"), "q text\r\n");
+    const char* main = "<Page type=\"0\" filename=\"P\"><ScriptFileName name=\"P.mv\"/></Page>";
     const struct {
-        const char* text;
-        int documentsLeft;
+        std::string text;
+        const char* what;
     } cases[] = {
-        {"<FlowsmithProject><Pages><Page type=\"0\" filename=\"P\"></Pages>", 0},  // not well-formed
-        {"<FlowsmithProject><Pages><Page filename=\"P\"/></Pages></FlowsmithProject>", 0},
-        {"<FlowsmithProject><Pages><Page type=\"0\" filename=\"P\"/><Page type=\"x1\" filename=\"Q\"/></Pages>"
-         "</FlowsmithProject>", 1},
-        {"<FlowsmithProject><Pages><Page type=\"0\" filename=\"P\"/><Page type=\"2\" filename=\"../Q\"/></Pages>"
-         "</FlowsmithProject>", 1},  // a name that would leave the project's folder
+        {"<FlowsmithProject><Pages><Page type=\"0\" filename=\"P\"></Pages>", "not well-formed"},
+        {"<FlowsmithProject><Pages><Page filename=\"P\"/></Pages></FlowsmithProject>", "no type"},
+        {std::string("<FlowsmithProject><Pages>") + main + "<Page type=\"x1\" filename=\"Q\"/></Pages></FlowsmithProject>",
+         "a bad second document"},
+        {std::string("<FlowsmithProject><Pages>") + main + "<Page type=\"2\" filename=\"../Q\"/></Pages></FlowsmithProject>",
+         "a name that would leave the project's folder"},
         {"<FlowsmithProject><Pages><Page type=\"0\" filename=\"P\"><ScriptFileName name=\"missing.mv\"/></Page>"
-         "</Pages></FlowsmithProject>", 1},
+         "</Pages></FlowsmithProject>",
+         "a missing script"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         pages.Clear();
         WriteFile(tmp.file("bad.fsprj"), c.text);
-        EXPECT_ANY_THROW(commands.OpenProject(Folder() + "bad.fsprj")) << c.text;
-        EXPECT_EQ(pages.Count(), c.documentsLeft) << c.text;
+        const auto before = FolderContents();
+        const size_t shown = prompts.shown.size();
+        EXPECT_NO_THROW(commands.OpenProject(Folder() + "bad.fsprj"));
+        ASSERT_EQ(prompts.shown.size(), shown + 1);  // the error
+        EXPECT_EQ(pages.Count(), 0);
+        EXPECT_EQ(window.caption, "VQZ - Flowsmith");
+        // Saving now has nothing to write, and the folder is as it was.
+        commands.Execute("actSaveAll");
+        EXPECT_EQ(FolderContents(), before);
     }
 }
 

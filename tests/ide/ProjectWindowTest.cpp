@@ -220,6 +220,40 @@ TEST_F(ProjectWindow, ClosingAProjectWhileTheModelTabsUnderThePointerGetEnterEve
     EXPECT_TRUE(FileExists(tmp.file("Demo/Model 5.mmd")));
 }
 
+// A project whose second model file does not read: the error is shown and the project is
+// closed whole; nothing of it on disk changes.
+TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadIsClosedWhole) {
+    FillNewDialog("Demo", QString::fromStdString(tmp.path()));
+    prompts.answers = {PromptAnswer::Yes};  // make the project's folder
+    Trigger("actNewProject");
+    FillNewDialog("Flow");
+    Trigger("actNewModel");
+    Trigger("actSaveAll");
+    Trigger("actCloseProject");
+    std::string model = test::ReadFile(tmp.file("Demo/Flow.mmd"));
+    const size_t left = model.find("left=\"");
+    ASSERT_NE(left, std::string::npos) << model;
+    model.replace(left, model.find('"', left + 6) - left + 1, "left=\"abc\"");
+    test::WriteFile(tmp.file("Demo/Flow.mmd"), model);
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    const std::string script = test::ReadFile(tmp.file("Demo/Demo.mv"));
+
+    prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
+    const size_t shown = prompts.shown.size();
+    Trigger("actOpenProject");
+    ASSERT_EQ(prompts.shown.size(), shown + 2);  // the file dialog, then the error
+    EXPECT_EQ(prompts.shown.back().kind, "message");
+    EXPECT_TRUE(prompts.shown.back().text.contains("Flow.mmd")) << prompts.shown.back().text.toStdString();
+    EXPECT_EQ(form.Pages().Count(), 0);
+    EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 0);
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action("actSaveAll")->isEnabled());
+    Trigger("actExit");
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.mv")), script);
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Flow.mmd")), model);
+}
+
 TEST_F(ProjectWindow, TheAboutBoxShowsThroughPrompts) {
     Trigger("actAbout");
     ASSERT_EQ(prompts.shown.size(), 1u);
