@@ -57,6 +57,9 @@ TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
 
 TMainForm::~TMainForm() {
     closing_ = true;  // the documents going change nothing that a command shows
+    // The focus leaves the window while its base class closes it: by then there is no form to
+    // update.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     documents_->RemoveAll();
     pages_.Clear();
     if (overrideCursor_) QGuiApplication::restoreOverrideCursor();

@@ -192,7 +192,7 @@ TEST_F(ProjectWindow, ClosingAProjectWhileTheModelTabsUnderThePointerGetEnterEve
     form.show();
     Find<QTabWidget>("PageControlScript")->setCurrentIndex(0);
     Find<QTabWidget>("PCM0")->setCurrentIndex(2);  // the main document's script tab
-    QPointer<ScriptEditor> mainEditor = Find<ScriptEditor>("OTH0_2");
+    QPointer<QWidget> mainEditor = Find<ScriptEditor>("OTH0_2");  // asked while it goes: no downcast
     ASSERT_NE(mainEditor, nullptr);
 
     // The pointer over the documents: each model tab still there feels it enter when a
