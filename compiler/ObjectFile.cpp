@@ -27,7 +27,8 @@ bool WriteObjectFile(const std::string& path, std::span<const std::uint8_t> code
             *error = e.what();
         return false;
     }
-    return SaveFileAtomic(path, image, error);
+    // Made again by the next build: replaced whole, without waiting for the disk.
+    return SaveDerivedFileAtomic(path, image, error);
 }
 
 }  // namespace vqz

@@ -14,7 +14,8 @@ namespace vqz {
 // name has none): "dir/MAIN.mv" gives "dir/MAIN.obj".
 std::string ObjectFilePath(const std::string& scriptPath);
 
-// Builds the object image and writes it to path atomically. On failure (an image the format
+// Builds the object image and writes it to path atomically (a temporary file renamed over it,
+// not flushed to disk: the next build makes it again). On failure (an image the format
 // cannot hold, or a file that cannot be written) the reason goes into *error, nothing is left
 // behind and an older file of that name stays as it was.
 bool WriteObjectFile(const std::string& path, std::span<const std::uint8_t> code, std::int32_t entryAddress,

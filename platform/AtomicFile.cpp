@@ -93,9 +93,9 @@ RegularFileRead ReadOpenFile(int fd, std::size_t maxSize) {
     return result;
 }
 
-}  // namespace
+enum class Flush { ToDisk, None };
 
-bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+bool SaveThroughTemporary(const std::string& path, std::string_view data, std::string* error, Flush flush) {
     std::string target;
     int code = 0;
     if (!ResolveLinks(path, target, code)) return Fail(error, "cannot write " + path, code);
@@ -110,16 +110,27 @@ bool SaveFileAtomic(const std::string& path, std::string_view data, std::string*
 
     code = WriteAll(fd, data);
     if (code == 0 && ::fchmod(fd, mode) != 0) code = errno;
-    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (code == 0 && flush == Flush::ToDisk && ::fsync(fd) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
     if (code == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) code = errno;
     if (code != 0) {
         ::unlink(tmp.c_str());
         return Fail(error, "cannot write " + path, code);
     }
+    if (flush == Flush::None) return true;
     code = SyncFolder(FolderOf(target));
     if (code != 0) return Fail(error, "cannot flush the folder of " + path, code);
     return true;
+}
+
+}  // namespace
+
+bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+    return SaveThroughTemporary(path, data, error, Flush::ToDisk);
+}
+
+bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+    return SaveThroughTemporary(path, data, error, Flush::None);
 }
 
 std::optional<std::string> AtomicSaveTarget(std::string_view name) {

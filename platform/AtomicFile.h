@@ -18,6 +18,12 @@ namespace vqz {
 // still undo it). An existing file's permission bits are kept.
 bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 
+// The same temporary file and rename, without the flushes to disk: for outputs that are made
+// again from their sources (an object file). A kill or a failed write never leaves a torn file
+// and keeps the previous one, reported as above; after a power loss the file may be the
+// previous one or missing, and is rebuilt.
+bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+
 // The name of the file that a temporary of SaveFileAtomic named `name` was to replace, or
 // nothing when the name is not one of those temporaries. Names only, no folders.
 std::optional<std::string> AtomicSaveTarget(std::string_view name);

@@ -106,8 +106,22 @@ TEST(AtomicFile, TheFolderIsFlushedAfterTheRename) {
     EXPECT_EQ(std::filesystem::canonical(dir.path()).string(), plan.flushed[1]);
 }
 
+TEST(AtomicFile, ADerivedOutputIsReplacedWithoutFlushes) {
+    TempDir dir;
+    WriteFile(dir.file("a.obj"), "old");
+    SyscallPlan plan;
+    {
+        ScopedSyscallPlan faults(plan);
+        ASSERT_TRUE(SaveDerivedFileAtomic(dir.file("a.obj"), "new"));
+    }
+    EXPECT_TRUE(plan.flushed.empty());
+    EXPECT_EQ("new", ReadFile(dir.file("a.obj")));
+    EXPECT_EQ((std::set<std::string>{"a.obj"}), Names(dir.path()));
+}
+
 TEST(AtomicFile, FailuresReportTheirOwnReason) {
     const std::string eio = std::strerror(EIO);
+    for (const auto save : {&SaveFileAtomic, &SaveDerivedFileAtomic})
     for (const bool closeFails : {true, false}) {
         TempDir dir;
         WriteFile(dir.file("a.ini"), "old");
@@ -119,7 +133,7 @@ TEST(AtomicFile, FailuresReportTheirOwnReason) {
         {
             ScopedSyscallPlan faults(plan);
             errno = ENOENT;  // what an earlier call may have left behind
-            EXPECT_FALSE(SaveFileAtomic(dir.file("a.ini"), "new", &why));
+            EXPECT_FALSE(save(dir.file("a.ini"), "new", &why));
         }
         EXPECT_NE(std::string::npos, why.find(eio)) << why;
         EXPECT_EQ("old", ReadFile(dir.file("a.ini")));
