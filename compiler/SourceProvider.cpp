@@ -1,8 +1,8 @@
 #include "compiler/SourceProvider.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
 namespace vqz {
@@ -34,18 +34,10 @@ std::vector<std::string> SplitSourceLines(std::string_view text) {
 }
 
 bool ReadSourceText(const std::string& path, std::string& text) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    text.assign(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    // The whole file in one read; a file that shrank meanwhile is read as far as it goes.
-    in.read(text.data(), size);
-    if (in.bad()) return false;
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // The whole file in one go; only a regular file is read (a FIFO under the name never stalls).
+    RegularFileRead read = ReadRegularFile(path);
+    if (read.status != RegularFileRead::Status::Read) return false;
+    text = std::move(read.bytes);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "common/Language.h"
@@ -19,7 +18,7 @@
 namespace {
 
 int Usage(const char* message) {
-    std::cerr << "mvcompile: " << message << "\nusage: mvcompile MAIN.mv [--open NAME=FILE]...\n";
+    std::fprintf(stderr, "mvcompile: %s\nusage: mvcompile MAIN.mv [--open NAME=FILE]...\n", message);
     return 2;
 }
 
@@ -27,7 +26,8 @@ int Usage(const char* message) {
 class PrintingSink : public vqz::IErrorSink {
 public:
     void AppendRow(const vqz::ErrorRow& row) override {
-        std::cout << vqz::Cp1251ToUtf8(row.key) << '\t' << vqz::Cp1251ToUtf8(row.value) << '\n';
+        const std::string line = vqz::Cp1251ToUtf8(row.key) + '\t' + vqz::Cp1251ToUtf8(row.value) + '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
     }
 };
 
@@ -53,13 +53,13 @@ int main(int argc, char** argv) {
     PrintingSink rows;
     vqz::CSyntax syntax(main.filename().string(), sources, rows);
     syntax.Compile();
-    std::cout.flush();
+    std::fflush(stdout);
     if (syntax.Failed()) return 1;
 
     const std::string object = vqz::ObjectFilePath(main.string());
     std::string error;
     if (!vqz::WriteObjectFile(object, syntax.Code(), syntax.EntryAddress(), syntax.Cells(), &error)) {
-        std::cerr << "mvcompile: cannot write " << object << ": " << error << '\n';
+        std::fprintf(stderr, "mvcompile: cannot write %s: %s\n", object.c_str(), error.c_str());
         return 1;
     }
     return 0;
