@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -69,26 +70,32 @@ int SyncFolder(const std::string& folder) {
     return code;
 }
 
-// Reads the open file to its end, at most maxSize bytes (TooLarge when there is more).
-RegularFileRead ReadOpenFile(int fd, std::size_t maxSize) {
+// Reads the open file to its end, at most maxSize bytes (TooLarge when there is more). The
+// bytes go straight into the result, which starts at the expected size (the file's size when
+// known), so a file read whole costs one allocation and no copy.
+RegularFileRead ReadOpenFile(int fd, std::size_t maxSize, std::size_t expected = 0) {
     RegularFileRead result;
-    char buf[65536];
+    std::string& bytes = result.bytes;
+    bytes.resize(std::max<std::size_t>(std::min(expected, maxSize) + 1, 4096));
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.error = errno;
-            result.bytes.clear();
+            bytes.clear();
             return result;
         }
         if (n == 0) break;
-        if (static_cast<std::size_t>(n) > maxSize - result.bytes.size()) {
+        if (static_cast<std::size_t>(n) > maxSize - used) {
             result.status = RegularFileRead::Status::TooLarge;
-            result.bytes.clear();
+            bytes.clear();
             return result;
         }
-        result.bytes.append(buf, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    bytes.resize(used);
     result.status = RegularFileRead::Status::Read;
     return result;
 }
@@ -169,7 +176,7 @@ RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxSize) {
     } else if (static_cast<unsigned long long>(st.st_size) > maxSize) {
         result.status = RegularFileRead::Status::TooLarge;
     } else {
-        result = ReadOpenFile(fd, maxSize);
+        result = ReadOpenFile(fd, maxSize, static_cast<std::size_t>(st.st_size));
     }
     ::close(fd);
     return result;
