@@ -8,9 +8,9 @@
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/LivePrompts.h"
 #include "qtsupport/QtTranslations.h"
+#include "viewer/core/LazyAudioPlayer.h"
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/ui/ParlowenForms.h"
-#include "viewer/ui/QtAudioPlayer.h"
 
 int main(int argc, char** argv) {
     vqz::InitLanguage("Parlowen");  // before the application object
@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
     if (!vqz::GuardedCall(prompts, [&] {
             forms = std::make_unique<vqz::viewer::ParlowenForms>(
                 prompts, vqz::viewer::ViewerSettings::FileFor(QCoreApplication::applicationFilePath()),
-                std::make_unique<vqz::viewer::QtAudioPlayer>());
+                std::make_unique<vqz::viewer::LazyAudioPlayer>([] {
+                    return vqz::viewer::LoadSoundOutput(QCoreApplication::applicationDirPath().toStdString() + "/");
+                }));
         }))
         return 1;
     prompts.SetParent(forms->MainForm.get());

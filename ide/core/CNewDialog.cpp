@@ -3,8 +3,10 @@
 #include "ide/core/CPageList.h"
 #include "ide/core/DocumentName.h"
 #include "platform/AtomicFile.h"
+#include "ide/core/ScriptText.h"
 #include "platform/Paths.h"
 #include "qtsupport/Prompts.h"
+#include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz::ide {
@@ -67,10 +69,17 @@ NewDialogLook CNewDialog::Show() {
 }
 
 bool CNewDialog::NameOk(Prompts& prompts) const {
-    // A name is a file name in the project's folder: nothing that leads out of it.
-    if (ValidName(Name)) return true;
-    Tell(prompts, "msWrongName", "Имя введено не верно!");
-    return false;
+    // A name is a file name in the project's folder: nothing that leads out of it, and nothing
+    // the project file and the compiler, which hold names in Windows-1251, could not write.
+    if (!ValidName(Name)) {
+        Tell(prompts, "msWrongName", "Имя введено не верно!");
+        return false;
+    }
+    if (const auto bad = FirstUnencodable(Name)) {
+        prompts.ShowWarning(UnencodableCharMessage(*bad));
+        return false;
+    }
+    return true;
 }
 
 bool CNewDialog::Ok(Prompts& prompts) {

@@ -11,9 +11,7 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
 
 }  // namespace
 
-CWaveIn::CWaveIn(AudioCapture& device) : device_(device) {
-    InitFormat();
-}
+CWaveIn::CWaveIn(AudioCapture& device) : device_(device) {}
 
 CWaveIn::~CWaveIn() {
     Stop();

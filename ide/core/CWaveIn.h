@@ -12,6 +12,7 @@ namespace vqz::ide {
 
 class CWaveIn {
 public:
+    // Asks nothing of the device yet: the first Start looks for it.
     explicit CWaveIn(AudioCapture& device);
     virtual ~CWaveIn();
     CWaveIn(const CWaveIn&) = delete;

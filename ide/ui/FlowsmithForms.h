@@ -1,14 +1,16 @@
 #pragma once
 // The program's forms, created in their fixed order: the main window, then the new-file,
-// editor-settings and recorder dialogs; and the recorder's sound input, which outlives them.
+// editor-settings and recorder dialogs; and the recorder's sound input, which outlives them and
+// loads the sound system from the module beside the program when the recorder first records.
 #include <QDir>
 #include <memory>
 
 #include "ide/core/CWaveIn.h"
+#include "ide/core/DocumentName.h"
+#include "ide/core/LazyAudioCapture.h"
 #include "ide/ui/DocumentTabs.h"
 #include "ide/ui/ModelTabView.h"
 #include "ide/ui/PropertyGridWidget.h"
-#include "ide/ui/QtAudioCapture.h"
 #include "ide/ui/TFEditorProperties.h"
 #include "ide/ui/TFNew.h"
 #include "ide/ui/TFRec.h"
@@ -22,7 +24,8 @@ namespace vqz::ide {
 
 struct FlowsmithForms {
     FlowsmithForms(Prompts& prompts, const QString& exePath)
-        : AudioInput(std::make_unique<QtAudioCapture>()),
+        : AudioInput(std::make_unique<LazyAudioCapture>(
+              [folder = SplitDocumentPath(exePath).dir.toStdString()] { return LoadSoundInput(folder); })),
           WaveIn(std::make_unique<CWaveIn>(*AudioInput)),
           MainForm(std::make_unique<TMainForm>(prompts, exePath)),
           FNew(new TFNew(MainForm.get(), MainForm->Commands().NewDialog(), prompts)),
@@ -45,7 +48,7 @@ struct FlowsmithForms {
         };
     }
 
-    std::unique_ptr<QtAudioCapture> AudioInput;
+    std::unique_ptr<LazyAudioCapture> AudioInput;
     std::unique_ptr<CWaveIn> WaveIn;  // the process's one sound input
     std::unique_ptr<TMainForm> MainForm;
     TFNew* FNew;  // owned by the main window

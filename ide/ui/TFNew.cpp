@@ -6,9 +6,12 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ide/core/CNewDialog.h"
+#include "ide/core/ScriptText.h"
 #include "qtsupport/Prompts.h"
+#include "qtsupport/QtCp1251.h"
 
 namespace vqz::ide {
 
@@ -69,6 +72,7 @@ TFNew::TFNew(QWidget* parent, CNewDialog& state, Prompts& prompts)
     connect(btOK_, &QPushButton::clicked, this, &TFNew::btOKClick);
     connect(btCancel_, &QPushButton::clicked, this, &TFNew::btCancelClick);
     connect(browse, &QToolButton::clicked, this, &TFNew::Browse);
+    connect(edName_, &QLineEdit::textEdited, this, &TFNew::NameEdited);
     // FormCreate
     btOK_->setText(CNewDialog::OkCaption());
     btCancel_->setText(CNewDialog::CancelCaption());
@@ -83,6 +87,7 @@ void TFNew::FormShow() {
     setWindowTitle(look.caption);
     gbName_->setTitle(look.nameCaption);
     edName_->setText(state_.Name);
+    acceptedName_ = state_.Name;
     gbSelectDir_->setVisible(look.showDirectory);
     gbSelectDir_->setTitle(look.directoryCaption);
     edDirectory_->setText(state_.DirectoryText);
@@ -104,6 +109,18 @@ void TFNew::btCancelClick() {
 void TFNew::done(int result) {
     state_.Close();  // however the dialog closes, the rename mode ends with it
     QDialog::done(result);
+}
+
+void TFNew::NameEdited(const QString& text) {
+    const auto bad = FirstUnencodable(text);
+    if (!bad) {
+        acceptedName_ = text;
+        return;
+    }
+    const int cursor = edName_->cursorPosition() - static_cast<int>(text.size() - acceptedName_.size());
+    edName_->setText(acceptedName_);
+    edName_->setCursorPosition(std::clamp(cursor, 0, static_cast<int>(acceptedName_.size())));
+    prompts_.ShowWarning(UnencodableCharMessage(*bad));
 }
 
 void TFNew::Browse() {

@@ -2,6 +2,7 @@
 // The new and rename dialog: the name, in project mode the folder, OK and Cancel. What it
 // shows and checks is CNewDialog's; the widgets only carry the texts.
 #include <QDialog>
+#include <QString>
 
 class QGroupBox;
 class QLineEdit;
@@ -28,11 +29,14 @@ public:
 
 private:
     void Browse();
+    // A typed or pasted character that the project's files cannot hold is not taken.
+    void NameEdited(const QString& text);
 
     CNewDialog& state_;
     Prompts& prompts_;
     QGroupBox* gbName_;
     QLineEdit* edName_;
+    QString acceptedName_;  // edName as it was before the last edit
     QGroupBox* gbSelectDir_;
     QLineEdit* edDirectory_;
     QPushButton* btOK_;

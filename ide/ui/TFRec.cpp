@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
+#include <exception>
 
 #include "ide/core/CWaveIn.h"
 #include "ide/ui/EditIcons.h"
@@ -115,7 +116,20 @@ void TFRec::hideEvent(QHideEvent* event) {
 }
 
 void TFRec::btRecClick() {
-    waveIn_.Start();
+    if (waveIn_.IsRecording()) return;
+    // A recorder that cannot record says why and stays open: the user may cancel, or connect
+    // a device and press record again.
+    QString detail;
+    try {
+        if (waveIn_.Start()) return;
+    } catch (const std::exception& error) {  // the sound system could not be loaded
+        detail = QString::fromUtf8(error.what());
+    }
+    QString text = waveIn_.NoDevice && detail.isEmpty()
+                       ? Tr("msNoRecordDevice", "Нет устройства записи звука")
+                       : Tr("msRecordDeviceFailed", "Не удалось начать запись с устройства записи звука");
+    if (!detail.isEmpty()) text += QStringLiteral(":\n") + detail;
+    prompts_.ShowWarning(text);
 }
 
 void TFRec::btStopClick() {

@@ -12,7 +12,7 @@
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/SynLighterWords.h"
 #include "ide/core/CWaveIn.h"
-#include "ide/ui/QtAudioCapture.h"
+#include "ide/sound/QtAudioCapture.h"
 #include "ide/ui/TFEditorProperties.h"
 #include "ide/ui/TFRec.h"
 #include "ide/ui/FlowsmithForms.h"

@@ -68,6 +68,7 @@ TEST_F(NewDialog, ModelAndScriptNamesAreCheckedAgainstTheProjectFolder) {
         {"Flow", {PromptAnswer::No}, false, "Файл с таким именем уже существует! Заменить его?"},
         {"Flow", {PromptAnswer::Yes}, true, "Файл с таким именем уже существует! Заменить его?"},
         {"Fresh", {}, true, nullptr},
+        {"Приветствие №2", {}, true, nullptr},
     };
     for (const auto& c : cases) {
         prompts.shown.clear();
@@ -82,6 +83,25 @@ TEST_F(NewDialog, ModelAndScriptNamesAreCheckedAgainstTheProjectFolder) {
             EXPECT_TRUE(prompts.shown.empty()) << c.name;
         }
     }
+}
+
+// Names go into the project file and to the compiler in Windows-1251: a name that code page
+// cannot hold is refused before anything is asked or made.
+TEST_F(NewDialog, ANameTheCodePageCannotHoldIsRefusedInEveryMode) {
+    NewProject();
+    for (const int kind : {ndProject, ndModel, ndScript}) {
+        d.Kind = kind;
+        d.Name = QString::fromUtf8("s✓");
+        d.DirectoryText = Folder() + "Work";
+        prompts.shown.clear();
+        prompts.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+        EXPECT_FALSE(d.Ok(prompts)) << kind;
+        ASSERT_EQ(prompts.shown.size(), 1u) << kind;
+        EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8("Символ нельзя записать в кодировке Windows-1251: '✓' (U+2713)"))
+            << kind;
+        EXPECT_EQ(prompts.shown[0].caption, "Внимание!") << kind;
+    }
+    EXPECT_FALSE(DirectoryExists(tmp.file("Work")));
 }
 
 TEST_F(NewDialog, EachModeHasItsCaptionsAndCancellingARenameEndsIt) {

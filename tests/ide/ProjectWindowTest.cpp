@@ -130,6 +130,36 @@ TEST_F(ProjectWindow, RemovingADocumentRenamesTheControlsAfterIt) {
     EXPECT_EQ(form.findChildren<ScriptEditor*>("OTH2_0").size(), 1);
 }
 
+// The name field takes no character the project's files cannot hold, typed or pasted: the
+// message says which, and the name stays as it was.
+TEST_F(ProjectWindow, TheNameFieldRefusesCharactersTheCodePageCannotHold) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    prompts.dialogs.push_back([this](QDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("edName");
+        name->clear();
+        QTest::keyClicks(name, QString::fromUtf8("Меню"));
+        QTest::keyClicks(name, QString::fromUtf8("✓"));
+        EXPECT_EQ(name->text(), QString::fromUtf8("Меню"));
+        name->setCursorPosition(0);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("a✓b"));
+        name->paste();
+        EXPECT_EQ(name->text(), QString::fromUtf8("Меню"));
+        EXPECT_EQ(name->cursorPosition(), 0);
+        QTest::keyClicks(name, "2");
+        EXPECT_EQ(name->text(), QString::fromUtf8("2Меню"));
+        dialog.findChild<QPushButton*>("btOK")->click();
+        return dialog.result();
+    });
+    Trigger("actNewScript");
+    QStringList messages;
+    for (const auto& s : prompts.shown)
+        if (s.kind == "message") messages << s.text;
+    EXPECT_EQ(messages, (QStringList{QString::fromUtf8("Символ нельзя записать в кодировке Windows-1251: '✓' (U+2713)"),
+                                     QString::fromUtf8("Символ нельзя записать в кодировке Windows-1251: '✓' (U+2713)")}));
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_EQ(form.Pages()[1].Name, QString::fromUtf8("2Меню"));
+}
+
 TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
     form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
     CPage& main = form.Pages()[0];

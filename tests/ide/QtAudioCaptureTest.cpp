@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "ide/core/CWaveIn.h"
-#include "ide/ui/QtAudioCapture.h"
+#include "ide/sound/QtAudioCapture.h"
 #include "tests/platform/TempDir.h"
 
 extern char** environ;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ide/core/CWaveIn.h"
+#include "ide/core/LazyAudioCapture.h"
 #include "ide/ui/TFRec.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/ide/ToneCapture.h"
@@ -114,6 +115,56 @@ TEST_F(Recorder, AFileThatCannotBeWrittenIsReportedAndTheSoundKept) {
     });
     ASSERT_TRUE(ok);
     EXPECT_EQ(test::ReadFile(tmp.file("y.wav")).size(), 44u + 3 * 480);
+}
+
+// The recorder's sound input as the program makes it: on first use, from a factory that may
+// fail as loading the sound system does. Each case fails once, then the cause is removed and a
+// second press records.
+TEST(RecorderWithoutSound, SaysWhyItCannotRecordAndStaysUsable) {
+    const struct {
+        const char* cause;
+        const char* message;
+    } cases[] = {
+        {"no input device", "Нет устройства записи звука"},
+        {"device cannot be opened", "Не удалось начать запись с устройства записи звука"},
+        {"sound system missing", "Не удалось начать запись с устройства записи звука:\nno sound module"},
+    };
+    for (const auto& c : cases) {
+        const std::string cause = c.cause;
+        bool loadFails = cause == "sound system missing";
+        test::ToneCapture* tone = nullptr;
+        LazyAudioCapture device([&]() -> std::unique_ptr<AudioCapture> {
+            if (loadFails) throw std::runtime_error("no sound module");
+            auto made = std::make_unique<test::ToneCapture>();
+            made->hasDevice = cause != "no input device";
+            made->refusesStart = cause == "device cannot be opened";
+            tone = made.get();
+            return made;
+        });
+        CWaveIn waveIn(device);
+        ScriptedPrompts prompts;
+        TFRec form(prompts, waveIn, nullptr);
+        EXPECT_FALSE(device.Made()) << c.cause;  // nothing asked of the sound system before a recording
+        auto press = [&](const char* name) { form.findChild<QToolButton*>(QString::fromLatin1(name))->click(); };
+        QTimer::singleShot(0, &form, [&] {
+            press("btRec");
+            EXPECT_FALSE(waveIn.IsRecording()) << c.cause;
+            ASSERT_EQ(prompts.shown.size(), 1u) << c.cause;
+            EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8(c.message)) << c.cause;
+            EXPECT_EQ(prompts.shown[0].caption, "Внимание!") << c.cause;
+            EXPECT_TRUE(form.isVisible()) << c.cause;
+            // The user connects a device and tries again.
+            loadFails = false;
+            if (tone) tone->hasDevice = true, tone->refusesStart = false;
+            press("btRec");
+            EXPECT_TRUE(waveIn.IsRecording()) << c.cause;
+            press("btCancel");
+        });
+        EXPECT_FALSE(form.ExecuteAt(10, 10)) << c.cause;
+        EXPECT_EQ(prompts.shown.size(), 1u) << c.cause;
+        EXPECT_FALSE(waveIn.IsRecording()) << c.cause;
+        EXPECT_TRUE(form.FileName.isEmpty()) << c.cause;
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ public:
 
     bool HasDevice() const override { return hasDevice; }
     bool Start(const WaveFormat& format, size_t blockBytes, Sink sink) override {
-        if (!hasDevice || thread_.joinable()) return false;
+        if (!hasDevice || refusesStart || thread_.joinable()) return false;
         ++starts;
         format_ = format;
         blockBytes_ = blockBytes;
@@ -46,6 +46,7 @@ public:
     }
 
     bool hasDevice = true;
+    bool refusesStart = false;  // a device that is there but cannot be opened
     int starts = 0;
     std::string delivered;  // every byte handed to the sink
 

@@ -8,6 +8,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 #include "viewer/core/AudioPlayer.h"
+#include "viewer/core/LazyAudioPlayer.h"
 #include "viewer/core/WaveList.h"
 
 namespace vqz::viewer {
@@ -214,6 +215,34 @@ TEST_F(Waves, PauseAndStopNeedAnOpenFile) {
     list.Pause();
     list.Stop();
     EXPECT_EQ(player.calls.mid(2), (QStringList{"pause", "stop"}));
+}
+
+// The program's player is made when a file is first opened: listing, pausing, stopping and
+// deleting before that leave the sound system alone, and it is made once.
+TEST_F(Waves, ThePlayerIsMadeForTheFirstFileOpened) {
+    Add("a.wav");
+    Add("b.wav");
+    Add("c.wav");
+    int made = 0;
+    FakePlayer* real = nullptr;
+    LazyAudioPlayer lazy([&] {
+        ++made;
+        auto p = std::make_unique<FakePlayer>();
+        real = p.get();
+        return p;
+    });
+    WaveList waves(lazy, prompts);
+    waves.Open();
+    EXPECT_THROW(waves.Pause(), std::runtime_error);
+    EXPECT_THROW(waves.Stop(), std::runtime_error);
+    prompts.answers = {PromptAnswer::Yes};
+    waves.SelectRow(3);
+    waves.Delete();
+    EXPECT_EQ(made, 0);
+    waves.Play();      // b.wav, the row above the deleted one
+    waves.Previous();  // a.wav
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(real->calls, (QStringList{"open " + folder + "b.wav", "play", "open " + folder + "a.wav", "play"}));
 }
 
 }  // namespace

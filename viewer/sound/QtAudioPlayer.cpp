@@ -1,4 +1,4 @@
-#include "viewer/ui/QtAudioPlayer.h"
+#include "viewer/sound/QtAudioPlayer.h"
 
 #include <QAudioOutput>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ide/ui/QtAudioCapture.h"
+#include "ide/sound/QtAudioCapture.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,0 +1,42 @@
+// The program's forms start without the sound system: the recorder's first recording loads the
+// module beside the program, and with it Qt Multimedia. The process has no sound server, so
+// the recorder says it has no input device.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "ide/ui/FlowsmithForms.h"
+#include "qtsupport/ScriptedPrompts.h"
+#include "tests/platform/LoadedLibrary.h"
+#include "tests/platform/TempDir.h"
+
+namespace vqz::ide {
+namespace {
+
+TEST(SoundModule, TheRecordersFirstRecordingLoadsTheSoundSystem) {
+    test::TempDir tmp;
+    std::filesystem::create_directories(tmp.file("bin"));
+    std::filesystem::copy_file(std::string(VQZ_BIN_DIR) + "/" + kSoundInputModule, tmp.file("bin/") + kSoundInputModule);
+    ScriptedPrompts prompts;
+    FlowsmithForms forms(prompts, QString::fromStdString(tmp.file("bin/flowsmith")));
+    forms.MainForm->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(test::LibraryLoaded("libQt6Multimedia"));
+    EXPECT_FALSE(test::LibraryLoaded(kSoundInputModule));
+
+    QTimer::singleShot(0, forms.FRec, [&] {
+        forms.FRec->findChild<QToolButton*>("btRec")->click();
+        forms.FRec->reject();
+    });
+    forms.FRec->ExecuteAt(10, 10);
+    EXPECT_TRUE(test::LibraryLoaded(kSoundInputModule));
+    EXPECT_TRUE(test::LibraryLoaded("libQt6Multimedia"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Нет устройства записи звука");
+}
+
+}  // namespace
+}  // namespace vqz::ide
