@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,6 +131,14 @@ TEST_F(ProjectWindow, RemovingADocumentRenamesTheControlsAfterIt) {
     EXPECT_EQ(form.findChildren<ScriptEditor*>("OTH2_0").size(), 1);
 }
 
+// Key presses that carry the text, one character each, as a keyboard with that layout sends.
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
 // The name field takes no character the project's files cannot hold, typed or pasted: the
 // message says which, and the name stays as it was.
 TEST_F(ProjectWindow, TheNameFieldRefusesCharactersTheCodePageCannotHold) {
@@ -137,15 +146,15 @@ TEST_F(ProjectWindow, TheNameFieldRefusesCharactersTheCodePageCannotHold) {
     prompts.dialogs.push_back([this](QDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>("edName");
         name->clear();
-        QTest::keyClicks(name, QString::fromUtf8("Меню"));
-        QTest::keyClicks(name, QString::fromUtf8("✓"));
+        Type(name, QString::fromUtf8("Меню"));
+        Type(name, QString::fromUtf8("✓"));
         EXPECT_EQ(name->text(), QString::fromUtf8("Меню"));
         name->setCursorPosition(0);
         QGuiApplication::clipboard()->setText(QString::fromUtf8("a✓b"));
         name->paste();
         EXPECT_EQ(name->text(), QString::fromUtf8("Меню"));
         EXPECT_EQ(name->cursorPosition(), 0);
-        QTest::keyClicks(name, "2");
+        Type(name, "2");
         EXPECT_EQ(name->text(), QString::fromUtf8("2Меню"));
         dialog.findChild<QPushButton*>("btOK")->click();
         return dialog.result();
