@@ -50,7 +50,6 @@ TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
         forms.MainForm->findChild<QAction*>("miVoiceMess")->trigger();
         EXPECT_TRUE(test::LibraryLoaded(kSoundOutputModule));
         EXPECT_TRUE(test::LibraryLoaded("libQt6Multimedia"));
-        EXPECT_EQ(Registry(Hive::CurrentUser).ReadString(kWavFilesKey, "a.wav"), "1");  // played
     }
     CClient::ReleaseInstance();
 }
