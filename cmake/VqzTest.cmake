@@ -1,6 +1,6 @@
 # vqz_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
 # A GoogleTest executable in build/tests/, each test case its own ctest entry, labelled with
-# the folder it tests. The sanitizer build holds only the Qt-free folders and runs all it has.
+# the folder it tests. In a sanitizer build the tests run with that sanitizer's options.
 include(GoogleTest)
 function(vqz_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
@@ -15,10 +15,7 @@ function(vqz_add_test)
   if(extra)
     string(APPEND labels "\\;${extra}")
   endif()
-  set(env ${T_ENV})
-  if(VQZ_SANITIZE)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1")
-  endif()
+  set(env ${T_ENV} ${VQZ_SANITIZER_ENV})
   list(JOIN env "\\;" env)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${env}")
