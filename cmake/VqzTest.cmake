@@ -17,6 +17,7 @@ function(vqz_add_test)
   endif()
   set(env ${T_ENV} ${VQZ_SANITIZER_ENV})
   list(JOIN env "\\;" env)
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+  # Listing the cases starts the program; a sanitizer build on a busy machine needs a while.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()
