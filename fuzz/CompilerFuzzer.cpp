@@ -34,9 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     vqz::SourceFiles sources(Folder(), {{"m", vqz::SplitSourceLines(text)}});
     vqz::ErrorRowList rows;
-    vqz::CompileErrorFlag = 0;
     vqz::CSyntax syntax("m.mv", sources, rows);
     syntax.Compile();
-    vqz::CompileErrorFlag = 0;
     return 0;
 }
