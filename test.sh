@@ -33,6 +33,13 @@ stage() {
   timings+=("$(printf '%-6s %4d:%02d' "$name" $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)))")
 }
 
+# The sanitizers' options, for every test and every program a test starts; the suppression
+# file names only leaks inside system libraries.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp
+
 configure_build_test() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
@@ -51,8 +58,7 @@ run_fuzzers() {
   local name
   for name in compiler session_file; do
     mkdir -p "$dir/work/$name"
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$dir/fuzz/${name}_fuzzer" -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=25 \
+    "$dir/fuzz/${name}_fuzzer" -max_total_time="$fuzz_seconds" -max_len=16384 -timeout=25 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/${name}-" \
         "$dir/work/$name" "fuzz/corpus/$name"
   done

@@ -15,7 +15,9 @@ function(vqz_add_test)
   if(extra)
     string(APPEND labels "\\;${extra}")
   endif()
-  set(env ${T_ENV} ${VQZ_SANITIZER_ENV})
+  # Only one variable: gtest_discover_tests (CMake 3.25) splits a list-valued ENVIRONMENT, and
+  # every entry after the first is lost. The sanitizer options come from test.sh's environment.
+  set(env ${T_ENV})
   list(JOIN env "\\;" env)
   # Listing the cases starts the program; a sanitizer build on a busy machine needs a while.
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
