@@ -1,6 +1,6 @@
 # vqz_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
 # A GoogleTest executable in build/tests/, each test case its own ctest entry, labelled with
-# the folder it tests. The sanitizer build holds only the Qt-free folders and runs all it has.
+# the folder it tests. In a sanitizer build the tests run with that sanitizer's options.
 include(GoogleTest)
 function(vqz_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
@@ -15,11 +15,11 @@ function(vqz_add_test)
   if(extra)
     string(APPEND labels "\\;${extra}")
   endif()
+  # Only one variable: gtest_discover_tests (CMake 3.25) splits a list-valued ENVIRONMENT, and
+  # every entry after the first is lost. The sanitizer options come from test.sh's environment.
   set(env ${T_ENV})
-  if(VQZ_SANITIZE)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1")
-  endif()
   list(JOIN env "\\;" env)
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+  # Listing the cases starts the program; a sanitizer build on a busy machine needs a while.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()

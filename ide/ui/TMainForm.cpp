@@ -56,6 +56,9 @@ TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    // Hiding the window as QWidget's destructor does moves the focus; by then this is no longer
+    // a TMainForm, so the focus must stop reaching UpdateActions here.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     closing_ = true;  // the documents going change nothing that a command shows
     // The focus leaves the window while its base class closes it: by then there is no form to
     // update.
