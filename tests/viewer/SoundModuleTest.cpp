@@ -47,9 +47,16 @@ TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
             dialog.findChild<QToolButton*>("btPlay")->click();
             return static_cast<int>(QDialog::Rejected);
         });
+        const size_t shownBefore = prompts.shown.size();
         forms.MainForm->findChild<QAction*>("miVoiceMess")->trigger();
         EXPECT_TRUE(test::LibraryLoaded(kSoundOutputModule));
         EXPECT_TRUE(test::LibraryLoaded("libQt6Multimedia"));
+        // Without a sound server the file is reported as not playable, in the user's language.
+        for (size_t i = shownBefore; i < prompts.shown.size(); ++i)
+            if (prompts.shown[i].icon == PromptIcon::Error)
+                EXPECT_TRUE(prompts.shown[i].text == "Нет устройства вывода звука" ||
+                        prompts.shown[i].text.startsWith("Звук не удаётся воспроизвести"))
+                << prompts.shown[i].text.toStdString();
     }
     CClient::ReleaseInstance();
 }

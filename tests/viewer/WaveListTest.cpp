@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/Registry.h"
@@ -26,10 +27,12 @@ public:
     void Play() override {
         Need("play");
         if (!noOutput.isEmpty()) throw std::runtime_error(noOutput.toStdString());
+        if (failWith) throw *failWith;
     }
     // As the player does when the sound fails after playing began.
     void FailWhilePlaying(const QString& text) { ReportError(text); }
     QString noOutput;  // not empty: Play fails with this message
+    std::optional<SoundError> failWith;  // set: Play fails as the sound module does
     void Pause() override { Need("pause"); }
     void Stop() override { Need("stop"); }
     void Close() override {
@@ -115,6 +118,53 @@ TEST_F(Waves, AFailingPlayerIsReportedAndMarksNothing) {
     list.Activate(1);
     player.FailWhilePlaying(QStringLiteral("Decoding failed"));
     EXPECT_FALSE(Mark("a.wav").has_value());  // it had no mark before
+}
+
+// The sound module's failures reach the user worded from the message table, whether the module
+// throws them or reports them while the file plays (through the window's lazily made player).
+TEST_F(Waves, TheSoundModulesFailuresAreShownInTheUsersLanguage) {
+    Add("a.wav");
+    Add("b.wav");
+    FakePlayer* module = nullptr;
+    LazyAudioPlayer lazy([&] {
+        auto p = std::make_unique<FakePlayer>();
+        module = p.get();
+        return p;
+    });
+    WaveList waves(lazy, prompts);
+    waves.Open();
+    const QString a = folder + "a.wav";
+    const struct {
+        SoundError error;
+        QString shown;
+    } cases[] = {
+        {SoundError(SoundFault::CannotOpen, a, "Permission denied"), "Не удаётся открыть файл " + a + ": Permission denied"},
+        {SoundError(SoundFault::NotWave, a), "Файл " + a + " не является звуковым файлом WAVE"},
+        {SoundError(SoundFault::NoOutput, a), "Нет устройства вывода звука"},
+        {SoundError(SoundFault::CannotPlay, QString(), "no server"), "Звук не удаётся воспроизвести: no server"},
+    };
+    waves.Activate(2);
+    ASSERT_NE(module, nullptr);
+    for (const auto& c : cases) {
+        module->failWith = c.error;
+        try {
+            waves.Activate(1);
+            ADD_FAILURE() << "no failure for " << c.shown.toStdString();
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.shown);
+        }
+        EXPECT_FALSE(Mark("a.wav").has_value());
+    }
+    module->failWith.reset();
+
+    // A failure while b.wav plays: shown, and b.wav loses the mark it was just given.
+    registry.DeleteValue(kWavFilesKey, "b.wav");
+    waves.Activate(2);
+    EXPECT_EQ(Mark("b.wav"), "1");
+    module->FailWhilePlaying(QStringLiteral("Decoding failed"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Звук не удаётся воспроизвести: Decoding failed"));
+    EXPECT_FALSE(Mark("b.wav").has_value());
 }
 
 TEST_F(Waves, PlayTakesTheCurrentTrackAndMarksItPlayed) {

@@ -1,9 +1,11 @@
 #pragma once
 // Playback of one sound file at a time. The program plays through Qt Multimedia; tests put a
-// recording fake in its place. Every operation throws std::runtime_error with the player's
-// message when it fails, and pause, stop and play throw "No MCI device open" when no file is open.
+// recording fake in its place. Every operation throws std::runtime_error when it fails, and
+// pause, stop and play throw "No MCI device open" when no file is open. The sound module throws
+// SoundError, which says what failed; the window words it from the message table.
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace vqz::viewer {
 
@@ -21,7 +23,8 @@ public:
     virtual void Close() = 0;
 
     // Called with the player's message when it fails after Play has returned (the sound output
-    // went away, the file could not be decoded).
+    // went away, the file could not be decoded). The sound module passes the sound system's own
+    // message, which the window's player words as CannotPlay.
     void SetOnError(std::function<void(const QString&)> handler) { onError_ = std::move(handler); }
 
 protected:
@@ -34,5 +37,28 @@ private:
 };
 
 inline constexpr const char* kNoDeviceOpen = "No MCI device open";
+
+enum class SoundFault {
+    CannotOpen,      // the file cannot be opened (detail: the system's reason)
+    NotWave,         // the file is no wave file
+    NoOutput,        // there is no sound output device to play on
+    CannotPlay,      // the sound system failed (detail: its message)
+};
+
+// A failure of the sound module: what failed and on which file. what() is for logs only.
+class SoundError : public std::runtime_error {
+public:
+    SoundError(SoundFault fault, const QString& path, const QString& detail = {})
+        : std::runtime_error(("sound: " + path + " " + detail).toStdString()), fault_(fault), path_(path),
+          detail_(detail) {}
+    SoundFault Fault() const { return fault_; }
+    const QString& Path() const { return path_; }
+    const QString& Detail() const { return detail_; }
+
+private:
+    SoundFault fault_;
+    QString path_;
+    QString detail_;
+};
 
 }  // namespace vqz::viewer

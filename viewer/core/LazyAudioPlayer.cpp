@@ -3,12 +3,50 @@
 #include <stdexcept>
 
 #include "platform/ProgramModule.h"
+#include "qtsupport/QtLanguage.h"
 
 namespace vqz::viewer {
 
+QString SoundErrorText(const SoundError& error) {
+    const QString& name = error.Path();
+    QString text;
+    switch (error.Fault()) {
+    case SoundFault::CannotOpen:
+        text = Tr("mesCannotOpenWave", "Не удаётся открыть файл %1").arg(name);
+        break;
+    case SoundFault::NotWave:
+        text = Tr("mesNotWaveFile", "Файл %1 не является звуковым файлом WAVE").arg(name);
+        break;
+    case SoundFault::NoOutput:
+        text = Tr("mesNoSoundOutput", "Нет устройства вывода звука");
+        break;
+    case SoundFault::CannotPlay:
+        text = Tr("mesCannotPlaySound", "Звук не удаётся воспроизвести");
+        break;
+    }
+    // The system's own reason, where there is one, follows as it came.
+    return error.Detail().isEmpty() ? text : text + QStringLiteral(": ") + error.Detail();
+}
+
+template <typename Call>
+void LazyAudioPlayer::Worded(Call call) const {
+    try {
+        call();
+    } catch (const SoundError& error) {
+        throw std::runtime_error(SoundErrorText(error).toStdString());
+    }
+}
+
 void LazyAudioPlayer::Open(const QString& path) {
-    if (!player_) player_ = make_();
-    player_->Open(path);
+    Worded([&] {
+        if (!player_) {
+            player_ = make_();
+            player_->SetOnError([this](const QString& detail) {
+                ReportError(SoundErrorText(SoundError(SoundFault::CannotPlay, QString(), detail)));
+            });
+        }
+        player_->Open(path);
+    });
 }
 
 AudioPlayer& LazyAudioPlayer::Opened() const {
@@ -16,16 +54,27 @@ AudioPlayer& LazyAudioPlayer::Opened() const {
     return *player_;
 }
 
-void LazyAudioPlayer::Play() { Opened().Play(); }
-void LazyAudioPlayer::Pause() { Opened().Pause(); }
-void LazyAudioPlayer::Stop() { Opened().Stop(); }
+void LazyAudioPlayer::Play() {
+    Worded([&] { Opened().Play(); });
+}
+void LazyAudioPlayer::Pause() {
+    Worded([&] { Opened().Pause(); });
+}
+void LazyAudioPlayer::Stop() {
+    Worded([&] { Opened().Stop(); });
+}
 
 void LazyAudioPlayer::Close() {
     if (player_) player_->Close();
 }
 
 std::unique_ptr<AudioPlayer> LoadSoundOutput(const std::string& folder) {
-    return MakeFromProgramModule<AudioPlayer>(folder + kSoundOutputModule, kSoundOutputFunction);
+    try {
+        return MakeFromProgramModule<AudioPlayer>(folder + kSoundOutputModule, kSoundOutputFunction);
+    } catch (const std::exception& e) {
+        // No sound system to load: the file cannot be played.
+        throw SoundError(SoundFault::CannotPlay, QString(), QString::fromUtf8(e.what()));
+    }
 }
 
 }  // namespace vqz::viewer

@@ -1,6 +1,8 @@
 #pragma once
 // The voice messages' player, made when a file is first opened: the program starts without the
-// sound system, which is loaded only when someone plays a voice message.
+// sound system, which is loaded only when someone plays a voice message. It is the window's side
+// of the sound module: the module's failures (SoundError, and the messages it reports while a
+// file plays) reach the window worded from the message table.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,8 @@ public:
 
 private:
     AudioPlayer& Opened() const;
+    template <typename Call>
+    void Worded(Call call) const;
 
     Factory make_;
     std::unique_ptr<AudioPlayer> player_;
@@ -35,8 +39,11 @@ private:
 inline constexpr const char* kSoundOutputModule = "parlowen_sound.so";
 inline constexpr const char* kSoundOutputFunction = "ParlowenSoundOutput";
 
-// The player of the module in folder (ending in "/"); throws std::runtime_error when the
+// The player of the module in folder (ending in "/"); throws SoundError (CannotPlay) when the
 // module cannot be loaded.
 std::unique_ptr<AudioPlayer> LoadSoundOutput(const std::string& folder);
+
+// The message-table text for a failure of the sound module.
+QString SoundErrorText(const SoundError& error);
 
 }  // namespace vqz::viewer

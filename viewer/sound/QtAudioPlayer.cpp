@@ -14,7 +14,7 @@ QtAudioPlayer::QtAudioPlayer() : player_(std::make_unique<QMediaPlayer>()), outp
     player_->setAudioOutput(output_.get());
     QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(),
                      [this](QMediaPlayer::Error, const QString& text) {
-                         if (open_) ReportError(text.isEmpty() ? QStringLiteral("The sound cannot be played") : text);
+                         if (open_) ReportError(text);
                      });
 }
 
@@ -23,11 +23,12 @@ QtAudioPlayer::~QtAudioPlayer() = default;
 void QtAudioPlayer::Open(const QString& path) {
     Close();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+    if (!file.open(QIODevice::ReadOnly)) throw SoundError(SoundFault::CannotOpen, path, file.errorString());
     const QByteArray head = file.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
-        throw std::runtime_error(path.toStdString() + " is not a wave file");
+        throw SoundError(SoundFault::NotWave, path);
     player_->setSource(QUrl::fromLocalFile(path));
+    source_ = path;
     open_ = true;
 }
 
@@ -38,7 +39,7 @@ void QtAudioPlayer::RequireOpen() const {
 void QtAudioPlayer::Play() {
     RequireOpen();
     // Without a sound output (no sound server) nothing would be heard.
-    if (QMediaDevices::audioOutputs().isEmpty()) throw std::runtime_error("No sound output device is available");
+    if (QMediaDevices::audioOutputs().isEmpty()) throw SoundError(SoundFault::NoOutput, source_);
     player_->play();
 }
 

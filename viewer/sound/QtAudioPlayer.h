@@ -25,6 +25,7 @@ private:
 
     std::unique_ptr<QMediaPlayer> player_;
     std::unique_ptr<QAudioOutput> output_;
+    QString source_;
     bool open_ = false;
 };
 
