@@ -16,14 +16,14 @@ inline constexpr std::size_t CodeAreaSize = 65536;
 // appends and patches are dropped without a further error (one row, not one per statement).
 class CodeArea {
 public:
-    CodeArea() { bytes_.fill(static_cast<std::uint8_t>(Opcode::RET)); }
+    // The bytes are left as they are: only the used code is ever read, and the object file pads
+    // the rest of the area with RET (touching 64 KiB here would cost every compile its pages).
+    CodeArea() {}
 
     // The code position of the next instruction (the number of bytes used).
     std::int32_t Length() const { return static_cast<std::int32_t>(length_); }
     std::span<const std::uint8_t> Code() const { return {bytes_.data(), length_}; }
     bool Overflowed() const { return overflowed_; }
-    // The whole area; bytes from Length() on are RET.
-    const std::array<std::uint8_t, CodeAreaSize>& Bytes() const { return bytes_; }
 
     // Each returns the code length after the append.
     std::int32_t Append(Opcode op);

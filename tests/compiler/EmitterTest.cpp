@@ -2,8 +2,10 @@
 // the code area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "compiler/BuiltinFunctions.h"
 #include "compiler/CAreas.h"
@@ -286,10 +288,11 @@ TEST_F(EmitterTest, PushThatDoesNotFitWritesNothing)
 {
     while (code.Length() < static_cast<std::int32_t>(CodeAreaSize) - 5)
         emitter.EmitReturn();
+    const std::vector<std::uint8_t> before(code.Code().begin(), code.Code().end());
     EXPECT_THROW(code.Patch(code.Length() - 3, 0), std::out_of_range);
     EXPECT_THROW(Emit(tkNumber, "1"), ECodeOverflowErr);
     EXPECT_EQ(code.Length(), 65531);
-    EXPECT_EQ(Hex(std::span(code.Bytes()).subspan(65531)), "0E 0E 0E 0E 0E");
+    EXPECT_TRUE(std::ranges::equal(code.Code(), before));
 }
 
 }  // namespace
