@@ -10,11 +10,14 @@ function(vqz_add_test)
   target_compile_definitions(${T_NAME} PRIVATE VQZ_BIN_DIR="${VQZ_BIN_DIR}"
                              VQZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  list(JOIN T_LABELS "\\;" extra)
-  set(labels ${folder})
-  if(extra)
-    string(APPEND labels "\\;${extra}")
-  endif()
+  # A list-valued property reaches the discovered tests' set_tests_properties through several
+  # rounds of escaping and list expansion (CMake 3.25's discovery script); the separator that
+  # arrives there as a plain semicolon, two labels and not one, is seven backslashes and a
+  # semicolon here.
+  string(REPEAT "\\" 7 sep)
+  string(APPEND sep ";")
+  set(labels ${folder} ${T_LABELS})
+  list(JOIN labels "${sep}" labels)
   # Only one variable: gtest_discover_tests (CMake 3.25) splits a list-valued ENVIRONMENT, and
   # every entry after the first is lost. The sanitizer options come from test.sh's environment.
   set(env ${T_ENV})
