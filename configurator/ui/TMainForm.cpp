@@ -9,16 +9,18 @@
 #include "configurator/ui/CAdapterInterface.h"
 #include "configurator/ui/CCoreInterface.h"
 #include "configurator/ui/PageWidgets.h"
+#include "qtsupport/LazyIcon.h"
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz::configurator {
 
 namespace {
 
-QList<QIcon> MakeIcons(const QStyle* style) {
-    return {style->standardIcon(QStyle::SP_DialogApplyButton), QIcon(),
-            style->standardIcon(QStyle::SP_ComputerIcon), style->standardIcon(QStyle::SP_DriveNetIcon),
-            style->standardIcon(QStyle::SP_DirOpenIcon)};
+// Made when first drawn.
+QList<QIcon> MakeIcons(QStyle* style) {
+    return {LazyStandardIcon(style, QStyle::SP_DialogApplyButton), QIcon(),
+            LazyStandardIcon(style, QStyle::SP_ComputerIcon), LazyStandardIcon(style, QStyle::SP_DriveNetIcon),
+            LazyStandardIcon(style, QStyle::SP_DirOpenIcon)};
 }
 
 }  // namespace

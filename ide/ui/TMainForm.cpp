@@ -32,6 +32,7 @@
 #include "ide/ui/ScriptEditor.h"
 #include "ide/ui/WorkCursors.h"
 #include "qtsupport/GuardedCall.h"
+#include "qtsupport/LazyIcon.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -214,7 +215,8 @@ void TMainForm::CreateToolBars() {
                 bar->addAction(ActionAt(item.toLatin1().constData()));
         }
     }
-    // Images of the commands from the style's own set, where it has a fitting one.
+    // Images of the commands from the style's own set, where it has a fitting one; made when the
+    // bars are first drawn, after the window has appeared.
     const std::pair<const char*, QStyle::StandardPixmap> images[] = {
         {"actNewProject", QStyle::SP_FileDialogNewFolder}, {"actNewModel", QStyle::SP_FileDialogDetailedView},
         {"actNewScript", QStyle::SP_FileIcon},             {"actOpenProject", QStyle::SP_DialogOpenButton},
@@ -224,11 +226,11 @@ void TMainForm::CreateToolBars() {
         {"actRedo", QStyle::SP_ArrowForward},              {"actAbout", QStyle::SP_MessageBoxInformation},
         {"actExit", QStyle::SP_DialogCloseButton},
     };
-    for (const auto& [name, pixmap] : images) ActionAt(name)->setIcon(style()->standardIcon(pixmap));
+    for (const auto& [name, pixmap] : images) ActionAt(name)->setIcon(LazyStandardIcon(style(), pixmap));
     const std::pair<const char*, EditIcon> editImages[] = {
         {"actCut", EditIcon::Cut}, {"actCopy", EditIcon::Copy}, {"actPaste", EditIcon::Paste},
         {"actSelectAll", EditIcon::SelectAll}};
-    for (const auto& [name, icon] : editImages) ActionAt(name)->setIcon(EditCommandIcon(icon));
+    for (const auto& [name, icon] : editImages) ActionAt(name)->setIcon(LazyIcon([icon = icon] { return EditCommandIcon(icon); }));
     for (QToolBar* bar : findChildren<QToolBar*>()) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 

@@ -19,6 +19,7 @@
 
 #include "common/TVQZAbout.h"
 #include "qtsupport/GuardedCall.h"
+#include "qtsupport/LazyIcon.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/HtmlExport.h"
@@ -159,7 +160,7 @@ TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::
     auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& hint, QAction* target) {
         auto* b = new QToolButton(tb);
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(style->standardIcon(icon));
+        b->setIcon(LazyStandardIcon(style, icon));  // made when first drawn
         b->setIconSize(QSize(48, 48));
         b->setFixedSize(62, 54);
         b->setToolTip(hint);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "qtsupport/GuardedCall.h"
+#include "qtsupport/LazyIcon.h"
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz::viewer {
@@ -51,7 +52,7 @@ TWaveForm::TWaveForm(AudioPlayer& player, Prompts& prompts, QWidget* parent)
     for (const Command& command : commands) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(command.button));
-        button->setIcon(style()->standardIcon(command.icon));
+        button->setIcon(LazyStandardIcon(style(), command.icon));  // made when the window is first shown
         button->setIconSize(QSize(48, 48));
         button->setFixedSize(55, 54);
         button->setToolTip(Tr(command.key, command.def));
