@@ -47,6 +47,12 @@ struct LookingPrompts : ScriptedPrompts {
     }
 };
 
+// Shows the journal window and lets it do what follows its first showing (the connect).
+void ShowAndConnect(TMainForm& form) {
+    form.show();
+    QCoreApplication::processEvents();
+}
+
 struct MainWindow : ::testing::Test {
     test::TempDir dir;
     FakeJournal service;
@@ -69,7 +75,7 @@ struct MainWindow : ::testing::Test {
 TEST_F(MainWindow, ShowListOpenEventsWithEnterAndGoBack) {
     service.allSessions = Listing({{"1", "2", "A", "", "", "", "", "d1"}, {"2", "3", "Б", "", "", "", "", "d2"}});
     service.sessions["2"] = SessionXml({"2", "3", "Б", "", "", "", "", "d2"}, {{"5", "2", "1", "0", "Меню", "t"}});
-    form.show();
+    ShowAndConnect(form);
     EXPECT_EQ(service.calls, QStringList{"connect"});
     EXPECT_EQ(Panel(1), "Готов");
     EXPECT_FALSE(Find<QToolButton>("tbBack")->isEnabled());
@@ -97,10 +103,48 @@ TEST_F(MainWindow, ShowListOpenEventsWithEnterAndGoBack) {
     EXPECT_EQ(grid->currentRow(), 1);  // the row the events were opened from
 }
 
+// The window appears laid out for the sessions; the connect follows by itself once it is on
+// the screen, and a failed one is reported over it.
+TEST_F(MainWindow, ConnectsByItselfOnceShown) {
+    form.show();
+    EXPECT_TRUE(service.calls.isEmpty());
+    EXPECT_EQ(Panel(5), "Сессии");
+    EXPECT_EQ(Panel(1), "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.calls, QStringList{"connect"});
+    EXPECT_EQ(Panel(1), "Готов");
+    ShowAndConnect(form);  // shown again: no second connect
+    EXPECT_EQ(service.calls, QStringList{"connect"});
+}
+
+TEST_F(MainWindow, AFailedConnectIsReportedOverTheShownWindow) {
+    service.connectOk = false;
+    bool visible = false;
+    prompts.look = [&] { visible = form.isVisible(); };
+    form.show();
+    EXPECT_TRUE(prompts.shown.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
+    EXPECT_EQ(prompts.shown[0].text, "Невозможно установить соединение с адаптером. Проверьте параметры.");
+    EXPECT_EQ(Panel(1), "Ошибка!");
+}
+
+TEST_F(MainWindow, AWindowClosedBeforeItsConnectConnectsWhenShownAgain) {
+    form.show();
+    form.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.calls, QStringList{"disconnect"});
+    ShowAndConnect(form);
+    EXPECT_EQ(service.calls, (QStringList{"disconnect", "connect"}));
+    EXPECT_EQ(Panel(1), "Готов");
+}
+
 TEST_F(MainWindow, DoubleClickOnTheHeaderActsOnTheSelectedRow) {
     service.allSessions = Listing({{"1", "2", "A", "", "", "", "", "d1"}, {"2", "3", "Б", "", "", "", "", "d2"}});
     service.sessions["2"] = SessionXml({"2", "3", "Б", "", "", "", "", "d2"}, {});
-    form.show();
+    ShowAndConnect(form);
     Find<QAction>("miSessions")->trigger();
     QTableWidget* grid = form.Grid();
     grid->setCurrentCell(1, 3);
@@ -114,7 +158,7 @@ TEST_F(MainWindow, DoubleClickOnTheHeaderActsOnTheSelectedRow) {
 }
 
 TEST_F(MainWindow, AnErrorInAViewIsShownAndTheWindowGoesOn) {
-    form.show();
+    ShowAndConnect(form);
     service.allSessions = "<LogFile><Session_1>";
     Find<QAction>("miSessions")->trigger();
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -126,7 +170,7 @@ TEST_F(MainWindow, AnErrorInAViewIsShownAndTheWindowGoesOn) {
 }
 
 TEST_F(MainWindow, CloseDisconnectsAndAlwaysCloses) {
-    form.show();
+    ShowAndConnect(form);
     service.disconnectOk = false;
     EXPECT_TRUE(form.close());
     EXPECT_EQ(released, 0);
@@ -264,7 +308,7 @@ TEST(WaveForm, PlayedRowsHaveTheirOwnColour) {
 TEST_F(MainWindow, BoxesOfACommandComeAfterItsView) {
     const QStringList one = {"1", "2", "A", "", "", "", "", "d1"}, two = {"2", "3", "Б", "", "", "", "", "d2"};
     service.allSessions = Listing({one, two});
-    form.show();
+    ShowAndConnect(form);
     Find<QToolButton>("tbAllSess")->click();
     ASSERT_EQ(form.Grid()->rowCount(), 2);
     QStringList seen;
@@ -296,7 +340,7 @@ TEST_F(MainWindow, GoingBackScrollsToTheRowAndColumnsFitTheirCells) {
     service.allSessions = Listing(sessions);
     service.sessions["2900"] = SessionXml({"2900", "1", "", "", "", "", "", "d"}, {});
     form.resize(693, 480);
-    form.show();
+    ShowAndConnect(form);
     Find<QToolButton>("tbAllSess")->click();
     QTableWidget* grid = form.Grid();
     grid->setCurrentCell(2899, 0);
@@ -332,7 +376,7 @@ TEST(ParlowenWindow, FreshTableOrderFocusAndKeyboardMenus) {
     EXPECT_NE(at("mesStatus"), std::string::npos);
     EXPECT_EQ(Translate("mesDeleteAllSess", "Удалить все сессии"), "Удалить все сессии");
 
-    form.show();
+    ShowAndConnect(form);
     EXPECT_EQ(form.focusWidget(), form.Grid());
     EXPECT_EQ(form.createPopupMenu(), nullptr);
     QStringList titles;
@@ -371,7 +415,7 @@ TEST(ParlowenWindow, ALongWaitCanBeEndedAndTheNextCommandConnectsAfresh) {
                                    [] {}, [](QueryFilters&) { return false; }};
     TMainForm form{prompts, QString::fromStdString(dir.file("parlowen.ini")), hooks, {}};
     shown = &form;
-    form.show();
+    ShowAndConnect(form);
     ASSERT_EQ(form.Controller().Panels()[1], "Готов");
 
     struct Seen {

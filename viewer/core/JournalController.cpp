@@ -38,11 +38,19 @@ void JournalController::ResetSessionGrid() {
 }
 
 void JournalController::FirstShow() {
+    LayOutFirstShow();
+    ConnectFirstShow();
+}
+
+void JournalController::LayOutFirstShow() {
     viewMode_ = kViewSessions;
     ResetSessionGrid();
     for (int column = 2; column < 7; ++column) grid_.SetColumnWidth(column, 100);
     panels_[5] = SessionsName();
     curSessionId_ = QStringLiteral("0");
+}
+
+void JournalController::ConnectFirstShow() {
     if (hooks_.source().ConnectDB()) {
         SetState(Ready());
     } else {

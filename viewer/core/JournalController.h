@@ -32,8 +32,11 @@ public:
 
     JournalController(Prompts& prompts, Hooks hooks);
 
-    // The first showing of the window: the session layout, then the connect.
+    // The first showing of the window: the session layout, then the connect. A window does the
+    // two apart (LayOutFirstShow before it appears, ConnectFirstShow once it is on the screen).
     void FirstShow();
+    void LayOutFirstShow();
+    void ConnectFirstShow();
     void ShowAllSessions();
     void ShowQuerySessions(const QueryFilters& filters);
     void ShowSessionEvents(const QString& session);

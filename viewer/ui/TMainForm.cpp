@@ -293,8 +293,20 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    Run([this] { controller_->FirstShow(); });
+    Run([this] { controller_->LayOutFirstShow(); });
     grid_->setFocus();
+    // The connect waits for the service: it starts once the window is on the screen, so that the
+    // window appears at once and its wait (or the connect's error) shows over it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible()) {  // closed before: the next showing connects
+                shown_ = false;
+                return;
+            }
+            Run([this] { controller_->ConnectFirstShow(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
