@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <string_view>
 
 namespace vqz {
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
+namespace {
+
+bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -18,12 +21,16 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+}  // namespace
+
+bool EqualsNoCase(const std::string& a, const std::string& b) { return SameNoCase(a, b); }
+
 IniWriteError::IniWriteError(const std::string& file, const std::string& why)
     : std::runtime_error("Unable to write to " + file), detail(why) {}
 
 namespace {
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
@@ -38,25 +45,50 @@ struct Line {
     std::string value;  // trimmed value of a key line
 };
 
-Line Parse(const std::string& raw) {
-    Line l;
-    l.text = raw;
-    const std::string t = Trim(raw);
+// What a line is, as views into it.
+struct LineView {
+    Line::Kind kind = Line::Other;
+    std::string_view name;
+    std::string_view value;
+};
+
+LineView Classify(std::string_view raw) {
+    LineView l;
+    const std::string_view t = Trim(raw);
     if (t.empty() || t[0] == ';') return l;
     if (t[0] == '[') {
         const auto close = t.find(']');
-        if (close != std::string::npos) {
+        if (close != std::string_view::npos) {
             l.kind = Line::Section;
             l.name = Trim(t.substr(1, close - 1));
         }
         return l;
     }
     const auto eq = t.find('=');
-    if (eq == std::string::npos) return l;
+    if (eq == std::string_view::npos) return l;
     l.kind = Line::Key;
     l.name = Trim(t.substr(0, eq));
     l.value = Trim(t.substr(eq + 1));
     return l;
+}
+
+Line Parse(const std::string& raw) {
+    const LineView v = Classify(raw);
+    return Line{v.kind, raw, std::string(v.name), std::string(v.value)};
+}
+
+// Calls each(line) for the lines of a file's content (line breaks LF or CR LF) until it returns false.
+template <typename Each>
+void ForEachLine(std::string_view content, Each each) {
+    size_t pos = 0;
+    while (pos < content.size()) {
+        size_t nl = content.find('\n', pos);
+        if (nl == std::string_view::npos) nl = content.size();
+        std::string_view raw = content.substr(pos, nl - pos);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (!each(raw)) return;
+        pos = nl + 1;
+    }
 }
 
 bool HasLineBreak(const std::string& s) {
@@ -82,13 +114,6 @@ struct IniFile::Lines {
         size_t i = static_cast<size_t>(header) + 1;
         while (i < lines.size() && lines[i].kind != Line::Section) ++i;
         return i;
-    }
-    const Line* FindKey(const std::string& section, const std::string& key) const {
-        const long h = FindSection(section);
-        if (h < 0) return nullptr;
-        for (size_t i = h + 1; i < SectionEnd(h); ++i)
-            if (lines[i].kind == Line::Key && EqualsNoCase(lines[i].name, key)) return &lines[i];
-        return nullptr;
     }
     long AddSection(const std::string& section) {
         long h = FindSection(section);
@@ -126,15 +151,10 @@ IniFile::Lines IniFile::Load() const {
     }
     if (content->find("\r\n") == std::string::npos && content->find('\n') != std::string::npos)
         result.crlf = false;
-    size_t pos = 0;
-    while (pos < content->size()) {
-        size_t nl = content->find('\n', pos);
-        if (nl == std::string::npos) nl = content->size();
-        std::string raw = content->substr(pos, nl - pos);
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        result.lines.push_back(Parse(raw));
-        pos = nl + 1;
-    }
+    ForEachLine(*content, [&](std::string_view raw) {
+        result.lines.push_back(Parse(std::string(raw)));
+        return true;
+    });
     return result;
 }
 
@@ -166,10 +186,24 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
 }
 
 std::optional<std::string> IniFile::ReadValue(const std::string& section, const std::string& key) const {
-    const Lines lines = Load();
-    const Line* l = lines.FindKey(section, key);
-    if (!l) return std::nullopt;
-    return l->value;
+    // The first such key in the first section of that name, found in one pass over the content
+    // without keeping its lines (a message table looks up many keys, each in the file).
+    const auto content = ReadWholeFile(path_);
+    if (!content) return std::nullopt;
+    std::optional<std::string> found;
+    bool inSection = false;
+    ForEachLine(*content, [&](std::string_view raw) {
+        const LineView l = Classify(raw);
+        if (l.kind == Line::Section) {
+            if (inSection) return false;  // the section ends without the key
+            inSection = SameNoCase(l.name, section);
+        } else if (inSection && l.kind == Line::Key && SameNoCase(l.name, key)) {
+            found = std::string(l.value);
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 bool IniFile::ValueExists(const std::string& section, const std::string& key) const {

@@ -32,6 +32,49 @@ TEST(IniFile, ReadsWithoutCaseAndTrimsBlanks) {
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Adapter", "DB"}));
 }
 
+// A key is read from the first section of its name only, up to the next section header; blanks,
+// comments, lines without "=" and a header without "]" are no keys and end no section.
+TEST(IniFile, AKeyIsTheFirstOfTheFirstSectionOfItsName) {
+    TempDir dir;
+    WriteFile(dir.file("k.ini"),
+              "Loose=before any section\n"
+              "[One]\n"
+              "\tA = 1\n"
+              "a=second A\n"
+              "; B=commented\n"
+              "[not a header\n"
+              "C\n"
+              "D==d=\r\n"
+              " [ Two ] trailing\n"
+              "B=2\n"
+              "[one]\n"
+              "E=in the second One\n"
+              "[Empty]\n"
+              "=no name\n"
+              "F=   \n"
+              "[]\n"
+              "G=nameless section");
+    IniFile ini(dir.file("k.ini"));
+    struct Case { const char* section; const char* key; std::optional<std::string> expected; };
+    const Case cases[] = {
+        {"One", "A", "1"},       {"one", "a", "1"},           {"One", "B", std::nullopt},
+        {"One", "[not a header", std::nullopt},                {"One", "C", std::nullopt},
+        {"One", "D", "=d="},     {"Two", "B", "2"},           {"One", "E", std::nullopt},
+        {"Empty", "", "no name"}, {"Empty", "F", ""},         {"", "G", "nameless section"},
+        {"", "Loose", std::nullopt}, {"Three", "A", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadValue(c.section, c.key), c.expected);
+        // The section's own listing agrees.
+        std::optional<std::string> listed;
+        if (ini.SectionExists(c.section))
+            for (const auto& [k, v] : ini.ReadSectionValues(c.section))
+                if (!listed && EqualsNoCase(k, c.key)) listed = v;
+        EXPECT_EQ(listed, c.expected);
+    }
+}
+
 TEST(IniFile, ValuesAreRawBytes) {
     TempDir dir;
     IniFile ini(dir.file("raw.ini"));
