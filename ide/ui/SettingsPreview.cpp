@@ -23,13 +23,22 @@ SettingsPreview::SettingsPreview(QWidget* parent) : QPlainTextEdit(parent), gutt
     setObjectName(QStringLiteral("edit"));
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
-    setFont(font);
     setPlainText(SampleText());
-    setViewportMargins(GutterWidth(), 0, 0, 0);
     connect(this, &QPlainTextEdit::updateRequest, gutter_, [this] { gutter_->update(); });
+}
+
+void SettingsPreview::showEvent(QShowEvent* event) {
+    // The fixed-pitch font is looked up when the dialog is first shown, not when the program
+    // starts (the dialog is made with the main window).
+    if (!fontSet_) {
+        fontSet_ = true;
+        QFont font(QStringLiteral("Courier New"));
+        font.setStyleHint(QFont::Monospace);
+        font.setPixelSize(13);
+        setFont(font);
+        setViewportMargins(GutterWidth(), 0, 0, 0);
+    }
+    QPlainTextEdit::showEvent(event);
 }
 
 QString SettingsPreview::SampleText() {

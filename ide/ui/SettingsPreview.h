@@ -13,11 +13,13 @@ public:
     void PaintGutter(QPaintEvent* event);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     int GutterWidth() const { return 10 + fontMetrics().horizontalAdvance(QStringLiteral("00")); }
     QWidget* gutter_;
+    bool fontSet_ = false;
 };
 
 }  // namespace vqz::ide

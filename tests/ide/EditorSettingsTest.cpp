@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -116,6 +117,22 @@ TEST_F(EditorSettings, CheckBoxesSetAndClearStyleBits) {
     EXPECT_EQ(scheme.Style(A::Identifier).style, fsStrikeOut);
     dialog.pGridCheckBoxClick(0, 14, true);  // column 0 is no check box
     EXPECT_EQ(scheme.Style(A::Identifier).style, fsStrikeOut);
+}
+
+// Shown, the preview holds the sample in its fixed-pitch font, highlighted with the scheme loaded
+// before, and its gutter leaves the text room for two digits.
+TEST_F(EditorSettings, TheShownPreviewIsTheHighlightedSampleInItsFixedPitchFont) {
+    scheme.SetStyle(A::Comment, {clNone, 0x00FF00, 0});
+    dialog.Load(scheme, path);
+    dialog.show();
+    QCoreApplication::processEvents();  // the highlighter's first pass
+    QPlainTextEdit* preview = dialog.Preview();
+    EXPECT_EQ(preview->toPlainText(), SettingsPreview::SampleText());
+    EXPECT_EQ(preview->font().pixelSize(), 13);
+    EXPECT_EQ(preview->font().styleHint(), QFont::Monospace);
+    EXPECT_EQ(PreviewForeground(1), QColor(0, 0xFF, 0));  // "//Incoming call"
+    EXPECT_GE(preview->viewport()->x(), preview->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+    dialog.hide();
 }
 
 TEST_F(EditorSettings, CancelReloadsTheFileWhenThereIsOneAndKeepsTheChangesWhenNot) {
