@@ -76,7 +76,7 @@ private:
 QImage VqzAboutPicture();
 
 // The about box as a program's main window sets it: the product name with the common version,
-// caption, picture, links and year. Owned by owner.
+// caption, picture (drawn when the box is first opened), links and year. Owned by owner.
 TVQZAbout* CreateProgramAbout(QWidget* owner, Prompts& prompts, const QString& name, const QString& productName);
 
 }  // namespace vqz

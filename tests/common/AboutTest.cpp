@@ -153,6 +153,21 @@ TEST_F(About, HoldsItsOwnCopyOfThePictureAndNoneOnceNoneIsGiven) {
     about.Execute();
 }
 
+// A program's box draws its picture when first opened (not with the main window) and shows it.
+TEST_F(About, AProgramsBoxDrawsItsPictureWhenFirstOpened) {
+    TVQZAbout* box = CreateProgramAbout(&owner, prompts, QStringLiteral("VQZAbout"), QStringLiteral("Parlowen"));
+    ASSERT_NE(box->AboutBmp(), nullptr);
+    EXPECT_TRUE(box->AboutBmp()->isNull());
+    prompts.dialogs.push_back([&](QDialog& dialog) {
+        EXPECT_FALSE(owner.findChild<QLabel*>("ImVQZAbout")->pixmap().isNull());
+        EXPECT_EQ(owner.findChild<QLabel*>("LabPMVQZAbout")->text(), "Parlowen");
+        return dialog.result();
+    });
+    EXPECT_TRUE(box->Execute());
+    ASSERT_NE(box->AboutBmp(), nullptr);
+    EXPECT_TRUE(*box->AboutBmp() == VqzAboutPicture());
+}
+
 }  // namespace
 }  // namespace vqz
 
