@@ -1,5 +1,6 @@
 #include "compiler/ObjectFile.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "compiler/ObjectImage.h"
@@ -19,16 +20,16 @@ std::string ObjectFilePath(const std::string& scriptPath)
 bool WriteObjectFile(const std::string& path, std::span<const std::uint8_t> code, std::int32_t entryAddress,
                      const std::vector<std::unique_ptr<CSymbol>>& cells, std::string* error)
 {
-    std::string image;
+    std::optional<ObjectImageParts> image;
     try {
-        image = BuildObjectImage(code, entryAddress, cells);
+        image.emplace(code, entryAddress, cells);
     } catch (const std::invalid_argument& e) {
         if (error)
             *error = e.what();
         return false;
     }
     // Made again by the next build: replaced whole, without waiting for the disk.
-    return SaveDerivedFileAtomic(path, image, error);
+    return SaveDerivedPartsAtomic(path, image->Parts(), error);
 }
 
 }  // namespace vqz

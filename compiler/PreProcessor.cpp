@@ -175,7 +175,7 @@ void CPreProcessor::ReadPlainText(std::size_t& wordLength) {
 void CPreProcessor::ReserveOutput() {
     std::size_t total = output_.size();
     for (const std::string_view line : lines_) total += line.size();
-    output_.Reserve(std::min(total, kMaxOutputSize + 1));
+    output_.Reserve(std::min(total, kMaxOutputSize + 1), 2 * lines_.size() + 16);
 }
 
 // A character of the text: part of the word, or a delimiter that ends it. Emitted while the

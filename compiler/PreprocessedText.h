@@ -3,6 +3,7 @@
 // kept per run of characters rather than per character. A run is a stretch of one source line
 // whose columns rise by one per character, or one macro value (all its characters carry the
 // place of the macro's definition and column 0).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -46,7 +47,15 @@ public:
         }
         runs_.push_back({index, line, column, file, false});
     }
-    void Reserve(std::size_t size) { chars_.reserve(size); }
+    // Room for size characters in all and about moreRuns runs more (a source line is one run,
+    // or a few around a macro name); what is reserved and not used is never touched.
+    void Reserve(std::size_t size, std::size_t moreRuns) {
+        chars_.reserve(size);
+        // Grown by at least half each time, as appends would: a script of many includes
+        // reserves once per file.
+        const std::size_t runs = runs_.size() + moreRuns;
+        if (runs > runs_.capacity()) runs_.reserve(std::max(runs, runs_.capacity() + runs_.capacity() / 2));
+    }
     // A macro value put in for its name; its characters carry the definition's place, column 0.
     void AppendMacro(std::string_view value, const std::string* file, int32_t line);
     // Drops the characters from size on.

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace vqz {
@@ -45,17 +47,27 @@ bool ResolveLinks(const std::string& path, std::string& resolved, int& code) {
     return false;
 }
 
-// Writes everything; the errno of the failure otherwise (EIO for a write that wrote nothing).
-int WriteAll(int fd, std::string_view data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+// Writes the parts one after another, all of them; the errno of the failure otherwise (EIO for
+// a write that wrote nothing).
+int WriteAll(int fd, std::span<const std::string_view> parts) {
+    std::vector<iovec> left;
+    for (const std::string_view part : parts)
+        if (!part.empty()) left.push_back({const_cast<char*>(part.data()), part.size()});
+    std::size_t first = 0;
+    while (first < left.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+        const ssize_t n = ::writev(fd, &left[first], count);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        for (auto done = static_cast<std::size_t>(n); done > 0;) {
+            iovec& part = left[first];
+            const std::size_t taken = std::min(done, part.iov_len);
+            part.iov_base = static_cast<char*>(part.iov_base) + taken;
+            part.iov_len -= taken;
+            done -= taken;
+            if (part.iov_len == 0) ++first;
+        }
     }
     return 0;
 }
@@ -102,7 +114,8 @@ RegularFileRead ReadOpenFile(int fd, std::size_t maxSize, std::size_t expected =
 
 enum class Flush { ToDisk, None };
 
-bool SaveThroughTemporary(const std::string& path, std::string_view data, std::string* error, Flush flush) {
+bool SaveThroughTemporary(const std::string& path, std::span<const std::string_view> parts, std::string* error,
+                          Flush flush) {
     std::string target;
     int code = 0;
     if (!ResolveLinks(path, target, code)) return Fail(error, "cannot write " + path, code);
@@ -115,7 +128,7 @@ bool SaveThroughTemporary(const std::string& path, std::string_view data, std::s
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
-    code = WriteAll(fd, data);
+    code = WriteAll(fd, parts);
     if (code == 0 && ::fchmod(fd, mode) != 0) code = errno;
     if (code == 0 && flush == Flush::ToDisk && ::fsync(fd) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
@@ -133,11 +146,15 @@ bool SaveThroughTemporary(const std::string& path, std::string_view data, std::s
 }  // namespace
 
 bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error) {
-    return SaveThroughTemporary(path, data, error, Flush::ToDisk);
+    return SaveThroughTemporary(path, {&data, 1}, error, Flush::ToDisk);
 }
 
 bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::string* error) {
-    return SaveThroughTemporary(path, data, error, Flush::None);
+    return SaveThroughTemporary(path, {&data, 1}, error, Flush::None);
+}
+
+bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts, std::string* error) {
+    return SaveThroughTemporary(path, parts, error, Flush::None);
 }
 
 std::optional<std::string> AtomicSaveTarget(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ bool SaveFileAtomic(const std::string& path, std::string_view data, std::string*
 // and keeps the previous one, reported as above; after a power loss the file may be the
 // previous one or missing, and is rebuilt.
 bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+// SaveDerivedFileAtomic of the parts one after another, written as they are (not joined first).
+bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts,
+                            std::string* error = nullptr);
 
 // The name of the file that a temporary of SaveFileAtomic named `name` was to replace, or
 // nothing when the name is not one of those temporaries. Names only, no folders.

@@ -119,6 +119,24 @@ TEST(AtomicFile, ADerivedOutputIsReplacedWithoutFlushes) {
     EXPECT_EQ((std::set<std::string>{"a.obj"}), Names(dir.path()));
 }
 
+// Parts are written one after another, however little each call takes.
+TEST(AtomicFile, PartsAreWrittenWholeAndInOrderThroughShortWrites) {
+    TempDir dir;
+    WriteFile(dir.file("a.obj"), "old");
+    const std::string_view parts[] = {"ab", "", "cdefgh", "i", "", "jklmnopq"};
+    for (const std::size_t atMost : {std::size_t{1}, std::size_t{3}, std::size_t{0}}) {
+        SyscallPlan plan;
+        plan.mark = ".tmp";
+        plan.writeAtMost = atMost;
+        {
+            ScopedSyscallPlan faults(plan);
+            ASSERT_TRUE(SaveDerivedPartsAtomic(dir.file("a.obj"), parts)) << atMost;
+        }
+        EXPECT_EQ("abcdefghijklmnopq", ReadFile(dir.file("a.obj"))) << atMost;
+        EXPECT_EQ((std::set<std::string>{"a.obj"}), Names(dir.path()));
+    }
+}
+
 TEST(AtomicFile, FailuresReportTheirOwnReason) {
     const std::string eio = std::strerror(EIO);
     for (const auto save : {&SaveFileAtomic, &SaveDerivedFileAtomic})

@@ -1,10 +1,13 @@
 #include "SyscallFaults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <fcntl.h>
 #include <dlfcn.h>
 #include <string>
+#include <vector>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace vqz::test {
@@ -72,7 +75,23 @@ extern "C" int close(int fd) {
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
     static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
     if (activePlan && activePlan->writeWritesNothing && Hits(fd)) return 0;
+    if (activePlan && activePlan->writeAtMost > 0 && Hits(fd)) size = std::min(size, activePlan->writeAtMost);
     return real(fd, data, size);
+}
+
+extern "C" ssize_t writev(int fd, const struct iovec* parts, int count) {
+    static const auto real = Next<ssize_t (*)(int, const struct iovec*, int)>("writev");
+    if (activePlan && activePlan->writeWritesNothing && Hits(fd)) return 0;
+    if (activePlan && activePlan->writeAtMost > 0 && Hits(fd)) {
+        // The first parts up to the limit, the last of them cut short.
+        std::vector<iovec> some;
+        for (std::size_t room = activePlan->writeAtMost; count > 0 && room > 0; ++parts, --count) {
+            some.push_back({parts->iov_base, std::min(room, parts->iov_len)});
+            room -= some.back().iov_len;
+        }
+        return real(fd, some.data(), static_cast<int>(some.size()));
+    }
+    return real(fd, parts, count);
 }
 
 extern "C" int fsync(int fd) {
