@@ -15,6 +15,10 @@ bool SourceFiles::ReadDiskFile(const std::string& name, std::string& text) const
 
 std::vector<std::string_view> SplitSourceLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
+    // Counted first, so the list is made once and not copied as it grows.
+    std::size_t count = 1;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++count;
+    lines.reserve(count);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
