@@ -27,8 +27,12 @@ void ModelTabCommands::DeleteEditedPoint() {
     CLink* link = editor.EditedLinkLive();
     if (!link) return;
     const int index = editor.EditedPointIndex;
-    // A bend point only; the selected points of the link follow the removal.
-    if (index > 0 && index + 1 < static_cast<int>(link->Points.size())) link->RemovePoint(index);
+    // A bend point only; the selected points of the link follow the removal. The tab is marked
+    // (and the undo step taken) before the change, as for every other edit.
+    if (index > 0 && index + 1 < static_cast<int>(link->Points.size())) {
+        page_.Model.MarkModified();
+        link->RemovePoint(index);
+    }
     page_.Redraw();
     editor.EditedLink = {};
     editor.EditedPointIndex = -2;
@@ -43,6 +47,7 @@ bool ModelTabCommands::CanClearEditedLink() const {
 void ModelTabCommands::ClearEditedLink() {
     CLink* link = view_.Editor().EditedLinkLive();
     if (!link) return;
+    if (link->Connected()) page_.Model.MarkModified();
     link->Disconnect();
     link->Owner->Render();
     page_.Redraw();

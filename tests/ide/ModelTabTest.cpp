@@ -180,11 +180,12 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     ASSERT_EQ(m.SelectedPoints.size(), 1u);
     EXPECT_EQ(m.SelectedPoints[0].index, 1);
 
-    // The port of a right press, then an undo brings back the model from before the link: the
-    // commands have no link to act on.
+    // The port of a right press, then undoing the point's removal and the link brings back the
+    // model from before the link: the commands have no link to act on.
     m.ClearSelection();
     editor.EditedLink = CModel::RefOf(*link);
     EXPECT_TRUE(commands.CanClearEditedLink());
+    Tab().Undo();
     Tab().Undo();
     EXPECT_FALSE(commands.CanClearEditedLink());
     commands.ClearEditedLink();
@@ -192,6 +193,41 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     ASSERT_EQ(m.Actions.size(), 3u);
     EXPECT_FALSE(m.Actions[1]->Outputs[0]->Connected());
     EXPECT_TRUE(m.Actions[2]->Predecessors.empty());
+}
+
+// Removing a bend point and clearing a link are edits: each marks the tab, so closing asks to
+// save, and each is one undo step.
+TEST_F(ModelTab, ThePointAndLinkCommandsMarkTheTabAndUndoInOneStep) {
+    auto* view = form.findChild<ModelTabView*>();
+    ASSERT_NE(view, nullptr);
+    CModel& m = Tab().Model;
+    CAction& play = m.AddAction(100, 40, akPlayMessage);
+    CAction& end = m.AddAction(300, 40, akHangOff);
+    play.Outputs[0]->Connect(&end);
+    CLink* link = play.Outputs[0].get();
+    link->Points.insert(link->Points.begin() + 1, QPoint(200, 100));
+    const std::size_t points = link->Points.size();
+    Tab().SetModified(false);
+    ModelTabCommands commands(Tab(), *view);
+    CModelEditor& editor = view->Editor();
+
+    editor.EditedLink = CModel::RefOf(*link);
+    editor.EditedPointIndex = 1;
+    commands.DeleteEditedPoint();
+    EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), points - 1);
+    EXPECT_TRUE(Tab().IsModified());
+    Tab().Undo();
+    EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), points);
+
+    Tab().SetModified(false);
+    editor.EditedLink = CModel::RefOf(*m.Actions[1]->Outputs[0]);
+    ASSERT_TRUE(commands.CanClearEditedLink());
+    commands.ClearEditedLink();
+    EXPECT_FALSE(m.Actions[1]->Outputs[0]->Connected());
+    EXPECT_TRUE(Tab().IsModified());
+    Tab().Undo();
+    EXPECT_TRUE(m.Actions[1]->Outputs[0]->Connected());
+    EXPECT_EQ(m.Actions[2]->Predecessors.size(), 1u);
 }
 
 TEST_F(ModelTab, AnUndoEmptiesTheGridThatShowedAnActionItTookAway) {
