@@ -31,6 +31,15 @@ protected:
         return form.findChild<T*>(name);
     }
     CModelPage& Tab() const { return static_cast<CModelPage&>(*page.Model); }
+    // A message action linked to an end action; an undo goes back to before the link.
+    CLink& PlayLinkedToEnd() const {
+        CModel& m = Tab().Model;
+        CAction& play = m.AddAction(100, 40, akPlayMessage);
+        CAction& end = m.AddAction(300, 40, akHangOff);
+        Tab().Changed();
+        play.Outputs[0]->Connect(&end);
+        return *play.Outputs[0];
+    }
     QWidget* PaintBox() const { return Find<QWidget>(QStringLiteral("IMA%1_%2").arg(page.Number).arg(Tab().TabIndex)); }
 
     test::TempDir tmp;
@@ -161,11 +170,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
     CModel& m = Tab().Model;
-    CAction& play = m.AddAction(100, 40, akPlayMessage);
-    CAction& end = m.AddAction(300, 40, akHangOff);
-    Tab().Changed();  // the undo below goes back to here, before the link
-    play.Outputs[0]->Connect(&end);
-    CLink* link = play.Outputs[0].get();
+    CLink* link = &PlayLinkedToEnd();
     link->Points.insert(link->Points.begin() + 1, {QPoint(200, 100), QPoint(250, 100)});
     ModelTabCommands commands(Tab(), *view);
     CModelEditor& editor = view->Editor();
@@ -201,10 +206,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsMarkTheTabAndUndoInOneStep) {
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
     CModel& m = Tab().Model;
-    CAction& play = m.AddAction(100, 40, akPlayMessage);
-    CAction& end = m.AddAction(300, 40, akHangOff);
-    play.Outputs[0]->Connect(&end);
-    CLink* link = play.Outputs[0].get();
+    CLink* link = &PlayLinkedToEnd();
     link->Points.insert(link->Points.begin() + 1, QPoint(200, 100));
     const std::size_t points = link->Points.size();
     Tab().SetModified(false);
