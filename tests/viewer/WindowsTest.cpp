@@ -498,5 +498,35 @@ TEST(ParlowenForms, MenuCommandsOpenTheirWindowsThroughPrompts) {
     CClient::ReleaseInstance();
 }
 
+// The query and voice-message windows are not made before the main window appears; once made,
+// each is the same window at every showing, with what it held.
+TEST(ParlowenForms, TheQueryAndVoiceWindowsAreMadeWhenFirstOpenedAndKept) {
+    test::TempDir dir;
+    test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
+    ScriptedPrompts prompts;
+    {
+        ParlowenForms forms(prompts, dir.file("parlowen.ini"), std::make_unique<SilentPlayer>());
+        EXPECT_EQ(forms.MainForm->findChild<TQueryForm*>(), nullptr);
+        EXPECT_EQ(forms.MainForm->findChild<TWaveForm*>(), nullptr);
+        auto trigger = [&](const char* name) { forms.MainForm->findChild<QAction*>(name)->trigger(); };
+        QStringList typed;
+        for (const char* text : {"7", ""}) {
+            prompts.dialogs.push_back([&typed, text](QDialog& dialog) {
+                auto& query = dynamic_cast<TQueryForm&>(dialog);
+                typed << query.par[1]->text();
+                if (*text) query.par[1]->setText(text);
+                return static_cast<int>(QDialog::Rejected);
+            });
+            trigger("miQuery");
+        }
+        EXPECT_EQ(typed, (QStringList{"", "7"}));
+        EXPECT_EQ(forms.MainForm->findChildren<TQueryForm*>().size(), 1);
+        trigger("miVoiceMess");
+        trigger("miVoiceMess");
+        EXPECT_EQ(forms.MainForm->findChildren<TWaveForm*>().size(), 1);
+    }
+    CClient::ReleaseInstance();
+}
+
 }  // namespace
 }  // namespace vqz::viewer

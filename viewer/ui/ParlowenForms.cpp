@@ -6,7 +6,7 @@
 namespace vqz::viewer {
 
 ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, std::unique_ptr<AudioPlayer> player)
-    : Player(std::move(player)) {
+    : Player(std::move(player)), prompts_(prompts) {
     CClient::Configure(settingsFile, &prompts);
     JournalController::Hooks hooks;
     hooks.source = [this]() -> JournalSource& {
@@ -16,23 +16,31 @@ ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, 
     };
     hooks.releaseSource = [] { CClient::ReleaseInstance(); };
     hooks.askQuery = [this](QueryFilters& filters) {
-        filters = QueryForm->Ask();
+        filters = QueryForm().Ask();
         return !filters.AllEmpty();
     };
     TMainForm::Windows windows;
     windows.options = [this, &prompts] { prompts.ShowModal(*OptionForm); };
-    windows.voiceMessages = [this, &prompts] { prompts.ShowModal(*WaveForm); };
+    windows.voiceMessages = [this, &prompts] { prompts.ShowModal(WaveForm()); };
     MainForm = std::make_unique<TMainForm>(prompts, QString::fromStdString(settingsFile), hooks, windows);
     OptionForm = std::make_unique<TOptionForm>(prompts, settingsFile, MainForm.get());
-    QueryForm = std::make_unique<TQueryForm>(prompts, MainForm.get());
-    WaveForm = std::make_unique<TWaveForm>(*Player, prompts, MainForm.get());
 }
 
 ParlowenForms::~ParlowenForms() {
-    WaveForm.reset();
-    QueryForm.reset();
+    waveForm_.reset();
+    queryForm_.reset();
     OptionForm.reset();
     MainForm.reset();
+}
+
+TQueryForm& ParlowenForms::QueryForm() {
+    if (!queryForm_) queryForm_ = std::make_unique<TQueryForm>(prompts_, MainForm.get());
+    return *queryForm_;
+}
+
+TWaveForm& ParlowenForms::WaveForm() {
+    if (!waveForm_) waveForm_ = std::make_unique<TWaveForm>(*Player, prompts_, MainForm.get());
+    return *waveForm_;
 }
 
 }  // namespace vqz::viewer

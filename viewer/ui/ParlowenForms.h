@@ -1,5 +1,6 @@
 #pragma once
-// The windows of the viewer, created at start-up and wired together.
+// The windows of the viewer, wired together: the main and options windows made at start-up, the
+// query and voice-message windows when first opened.
 #include <QString>
 #include <memory>
 
@@ -21,11 +22,19 @@ struct ParlowenForms {
     ParlowenForms(Prompts& prompts, const std::string& settingsFile, std::unique_ptr<AudioPlayer> player);
     ~ParlowenForms();
 
+    // The query and voice-message windows are made when first opened, not before the main
+    // window can appear, and kept from then on: each keeps what it held between showings.
+    TQueryForm& QueryForm();
+    TWaveForm& WaveForm();
+
     std::unique_ptr<AudioPlayer> Player;
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<TOptionForm> OptionForm;
-    std::unique_ptr<TQueryForm> QueryForm;
-    std::unique_ptr<TWaveForm> WaveForm;
+
+private:
+    Prompts& prompts_;
+    std::unique_ptr<TQueryForm> queryForm_;
+    std::unique_ptr<TWaveForm> waveForm_;
 };
 
 }  // namespace vqz::viewer
