@@ -28,24 +28,14 @@ public:
     void Append(char c, const std::string* file, int32_t line, int32_t column) {
         const auto index = static_cast<int32_t>(chars_.size());
         chars_.push_back(c);
-        if (!runs_.empty()) {
-            const Run& last = runs_.back();
-            if (!last.macro && last.file == file && last.line == line && last.column + (index - last.start) == column)
-                return;
-        }
-        runs_.push_back({index, line, column, file, false});
+        PlaceSourceChars(index, file, line, column);
     }
     // Characters of one source line at columns column, column + 1, ...
     void AppendLine(std::string_view text, const std::string* file, int32_t line, int32_t column) {
         if (text.empty()) return;
         const auto index = static_cast<int32_t>(chars_.size());
         chars_.append(text);
-        if (!runs_.empty()) {
-            const Run& last = runs_.back();
-            if (!last.macro && last.file == file && last.line == line && last.column + (index - last.start) == column)
-                return;
-        }
-        runs_.push_back({index, line, column, file, false});
+        PlaceSourceChars(index, file, line, column);
     }
     // Room for size characters in all and about moreRuns runs more (a source line is one run,
     // or a few around a macro name); what is reserved and not used is never touched.
@@ -129,6 +119,16 @@ public:
     }
 
 private:
+    // The source characters from index on, of one line from column on: they continue the last
+    // run when it ends just before them on the same line, and start a run of their own otherwise.
+    void PlaceSourceChars(int32_t index, const std::string* file, int32_t line, int32_t column) {
+        if (!runs_.empty()) {
+            const Run& last = runs_.back();
+            if (!last.macro && last.file == file && last.line == line && last.column + (index - last.start) == column)
+                return;
+        }
+        runs_.push_back({index, line, column, file, false});
+    }
 
     struct Run {
         int32_t start;   // index of its first character
