@@ -3,10 +3,12 @@
 // line "KEY<TAB>VALUE" in UTF-8 per error row and exits 1 when the compilation failed.
 // Without that flag it writes MAIN.obj next to MAIN.mv (atomically; on an error nothing is
 // written and an older file stays as it was).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "common/Language.h"
 #include "compiler/ErrorReporter.h"
@@ -20,6 +22,28 @@ namespace {
 int Usage(const char* message) {
     std::fprintf(stderr, "mvcompile: %s\nusage: mvcompile MAIN.mv [--open NAME=FILE]...\n", message);
     return 2;
+}
+
+// The script's path made absolute against the working folder, as it is given otherwise (no "."
+// or ".." resolved, no link followed); empty when the working folder cannot be read.
+std::string AbsolutePath(const char* path) {
+    if (path[0] == '/') return path;
+    std::string folder(4096, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder + (folder.back() == '/' ? "" : "/") + path;
+}
+
+// Splits an absolute path at its last "/": the folder ("/" for a file in the root; slashes
+// before the name dropped) and the name after it.
+void SplitFolder(const std::string& path, std::string& folder, std::string& name) {
+    const std::size_t slash = path.rfind('/');
+    name = path.substr(slash + 1);
+    const std::size_t end = path.find_last_not_of('/', slash);
+    folder = end == std::string::npos ? "/" : path.substr(0, end + 1);
 }
 
 // Prints each row as it comes, so that a crash still shows the rows before it.
@@ -37,8 +61,12 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage("no script given");
     vqz::InitLanguage("Flowsmith");
 
-    const std::filesystem::path main = std::filesystem::absolute(argv[1]);
-    vqz::SourceFiles sources(main.parent_path().string());
+    if (argv[1][0] == '\0') return Usage("no script given");
+    const std::string main = AbsolutePath(argv[1]);
+    if (main.empty()) return Usage("cannot read the working folder");
+    std::string folder, name;
+    SplitFolder(main, folder, name);
+    vqz::SourceFiles sources(folder);
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--open") != 0 || i + 1 >= argc) return Usage("unknown argument");
         const std::string document = argv[++i];
@@ -51,12 +79,12 @@ int main(int argc, char** argv) {
     }
 
     PrintingSink rows;
-    vqz::CSyntax syntax(main.filename().string(), sources, rows);
+    vqz::CSyntax syntax(name, sources, rows);
     syntax.Compile();
     std::fflush(stdout);
     if (syntax.Failed()) return 1;
 
-    const std::string object = vqz::ObjectFilePath(main.string());
+    const std::string object = vqz::ObjectFilePath(main);
     std::string error;
     if (!vqz::WriteObjectFile(object, syntax.Code(), syntax.EntryAddress(), syntax.Cells(), &error)) {
         std::fprintf(stderr, "mvcompile: cannot write %s: %s\n", object.c_str(), error.c_str());

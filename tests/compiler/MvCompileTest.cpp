@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "../platform/TempDir.h"
 #include "TestLanguage.h"
@@ -14,8 +15,10 @@ struct Outcome {
     std::string output;
 };
 
-Outcome RunMvCompile(const std::string& arguments) {
-    const std::string command = std::string(VQZ_BIN_DIR) + "/mvcompile " + arguments;
+// Runs mvcompile with these arguments, from the folder given or else from the test's own.
+Outcome RunMvCompile(const std::string& arguments, const std::string& folder = {}) {
+    const std::string command =
+        (folder.empty() ? "" : "cd '" + folder + "' && ") + std::string(VQZ_BIN_DIR) + "/mvcompile " + arguments;
     Outcome outcome{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return outcome;
@@ -56,6 +59,31 @@ TEST(MvCompile, PrintsRowsInUtf8ExitsOneOnErrorsAndWritesTheObjectOtherwise) {
 
     EXPECT_EQ(RunMvCompile("").exitCode, 2);
     EXPECT_EQ(RunMvCompile(dir.file("main.mv") + " --open lib").exitCode, 2);
+}
+
+// A path is taken from the working folder; the object lands next to the script and the rows name
+// the script by its file name alone, however the path was written.
+TEST(MvCompile, RelativePathsFindTheScriptFromTheWorkingFolder) {
+    test::UseTestLanguage();
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    test::WriteFile(dir.file("sub/main.mv"), "void main(void) { }\n");
+    test::WriteFile(dir.file("sub/bad.mv"), "int $x;\nint $y $z;\n");
+    const struct {
+        std::string folder, path;
+    } cases[] = {{dir.file("sub"), "main.mv"}, {dir.path(), "sub/main.mv"}, {dir.path(), "./sub//main.mv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::filesystem::remove(dir.file("sub/main.obj"));
+        const Outcome clean = RunMvCompile(c.path, c.folder);
+        EXPECT_EQ(clean.output, "");
+        EXPECT_EQ(clean.exitCode, 0);
+        EXPECT_EQ(std::filesystem::file_size(dir.file("sub/main.obj")), 65548u);
+    }
+    const Outcome faulty = RunMvCompile("./sub//bad.mv", dir.path());
+    EXPECT_EQ(faulty.output.substr(0, faulty.output.find('\t')), "2:9;bad.mv");
+    EXPECT_EQ(faulty.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("sub/bad.obj")));
 }
 
 }  // namespace
