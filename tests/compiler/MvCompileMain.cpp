@@ -25,7 +25,9 @@ int Usage(const char* message) {
 }
 
 // The script's path made absolute against the working folder, as it is given otherwise (no "."
-// or ".." resolved, no link followed); empty when the working folder cannot be read.
+// or ".." resolved, no link followed); empty when the working folder cannot be read. The path
+// library would link the stream and locale code into this static program: twice the relocations
+// at every start.
 std::string AbsolutePath(const char* path) {
     if (path[0] == '/') return path;
     std::string folder(4096, '\0');
