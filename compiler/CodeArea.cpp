@@ -22,6 +22,7 @@ bool CodeArea::Reserve(std::size_t count)
         overflowed_ = true;
         throw ECodeOverflowErr();
     }
+    if (!bytes_) bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(CodeAreaSize);
     return true;
 }
 

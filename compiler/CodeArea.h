@@ -1,8 +1,8 @@
 #pragma once
 // The fixed code area of one compilation and the appends and patches that fill it.
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "compiler/Opcodes.h"
@@ -18,11 +18,13 @@ class CodeArea {
 public:
     // The bytes are left as they are: only the used code is ever read, and the object file pads
     // the rest of the area with RET (touching 64 KiB here would cost every compile its pages).
+    // They are taken on the first append, when the compiler has let go of the source text it
+    // read, so a large program fills memory the process has touched already.
     CodeArea() {}
 
     // The code position of the next instruction (the number of bytes used).
     std::int32_t Length() const { return static_cast<std::int32_t>(length_); }
-    std::span<const std::uint8_t> Code() const { return {bytes_.data(), length_}; }
+    std::span<const std::uint8_t> Code() const { return {bytes_.get(), length_}; }
     bool Overflowed() const { return overflowed_; }
 
     // Each returns the code length after the append.
@@ -37,7 +39,7 @@ private:
     // False when the bytes are to be dropped after an overflow.
     bool Reserve(std::size_t count);
 
-    std::array<std::uint8_t, CodeAreaSize> bytes_;
+    std::unique_ptr<std::uint8_t[]> bytes_;  // CodeAreaSize bytes once anything was appended
     std::size_t length_ = 0;
     bool overflowed_ = false;
 };

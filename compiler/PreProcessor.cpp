@@ -341,6 +341,17 @@ void CPreProcessor::ProcessDirectives() {
 }
 
 void CPreProcessor::Process() {
+    ProcessAll();
+    // The output holds all that is needed from here on: the texts and their lines go, so that
+    // what the compilation takes next reuses their memory.
+    lines_ = {};
+    savedContexts_ = {};
+    diskTexts_ = {};
+    lineData_ = nullptr;
+    lineSize_ = 0;
+}
+
+void CPreProcessor::ProcessAll() {
     for (;;) {
         ProcessDirectives();
         if (overflowed_ || CheckOutputSize()) return;

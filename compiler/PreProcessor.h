@@ -84,6 +84,8 @@ private:
     void ReadPlainText(std::size_t& wordLength);
     // Makes room in the output for what the loaded lines may give.
     void ReserveOutput();
+    // The directives of the main text and, in turn, of the texts it was interrupted for.
+    void ProcessAll();
     void ProcessDirectives();
     void ExecuteDirective(const std::string& name);
     std::string ReadArgument();

@@ -6,7 +6,7 @@ namespace vqz {
 
 void PreprocessedText::AppendMacro(std::string_view value, const std::string* file, int32_t line) {
     if (value.empty()) return;
-    runs_.push_back({static_cast<int32_t>(chars_.size()), line, 0, file, true});
+    runs_.push_back({static_cast<int32_t>(chars_.size()), line, Run::kMacro, FileNumber(file)});
     chars_.append(value);
 }
 
@@ -33,8 +33,7 @@ CPrepare PreprocessedText::AtOtherRun(std::size_t index, std::size_t& hint) cons
             hint = static_cast<std::size_t>(next - runs_.begin()) - 1;
         }
     }
-    const Run& run = runs_[hint];
-    return {run.file, run.line, run.macro ? 0 : run.column + (at - run.start), chars_[index]};
+    return Record(runs_[hint], at);
 }
 
 }  // namespace vqz

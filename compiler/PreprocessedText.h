@@ -60,10 +60,8 @@ public:
     // between calls; lookups that move little from the last one cost next to nothing.
     CPrepare At(std::size_t index, std::size_t& hint) const {
         const auto at = static_cast<int32_t>(index);
-        if (hint < runs_.size() && runs_[hint].start <= at && (hint + 1 == runs_.size() || at < runs_[hint + 1].start)) {
-            const Run& run = runs_[hint];
-            return {run.file, run.line, run.macro ? 0 : run.column + (at - run.start), chars_[index]};
-        }
+        if (hint < runs_.size() && runs_[hint].start <= at && (hint + 1 == runs_.size() || at < runs_[hint + 1].start))
+            return Record(runs_[hint], at);
         return AtOtherRun(index, hint);
     }
     CPrepare operator[](std::size_t index) const {
@@ -115,31 +113,47 @@ public:
         At(index, hint);  // moves the hint to the run
         const Run& run = runs_[hint];
         const int32_t end = hint + 1 < runs_.size() ? runs_[hint + 1].start : static_cast<int32_t>(chars_.size());
-        return {run.start, end, run.file, run.line, run.column, run.macro};
+        return {run.start, end, files_[run.file], run.line, run.macro() ? 0 : run.column, run.macro()};
     }
 
 private:
     // The source characters from index on, of one line from column on: they continue the last
     // run when it ends just before them on the same line, and start a run of their own otherwise.
     void PlaceSourceChars(int32_t index, const std::string* file, int32_t line, int32_t column) {
+        const uint32_t number = FileNumber(file);
         if (!runs_.empty()) {
             const Run& last = runs_.back();
-            if (!last.macro && last.file == file && last.line == line && last.column + (index - last.start) == column)
+            if (!last.macro() && last.file == number && last.line == line && last.column + (index - last.start) == column)
                 return;
         }
-        runs_.push_back({index, line, column, file, false});
+        runs_.push_back({index, line, column, number});
+    }
+    // The number of a file name in files_, added when new.
+    uint32_t FileNumber(const std::string* file) {
+        if (lastFile_ < files_.size() && files_[lastFile_] == file) return lastFile_;
+        const auto found = std::find(files_.begin(), files_.end(), file);
+        lastFile_ = static_cast<uint32_t>(found - files_.begin());
+        if (found == files_.end()) files_.push_back(file);
+        return lastFile_;
     }
 
+    // A run is 16 bytes: a line of source costs one, and a long script has many.
     struct Run {
+        static constexpr int32_t kMacro = -1;  // the column of a macro run
         int32_t start;   // index of its first character
         int32_t line;
-        int32_t column;  // of its first character; a macro run keeps 0 for all
-        const std::string* file;
-        bool macro;
+        int32_t column;  // of its first character; kMacro for a macro run, whose characters are all at 0
+        uint32_t file;   // its name in files_
+        bool macro() const { return column == kMacro; }
     };
+    CPrepare Record(const Run& run, int32_t at) const {
+        return {files_[run.file], run.line, run.macro() ? 0 : run.column + (at - run.start), chars_[static_cast<std::size_t>(at)]};
+    }
 
     std::string chars_;
     std::vector<Run> runs_;
+    std::vector<const std::string*> files_;  // the file names runs carry
+    uint32_t lastFile_ = 0;                  // the number FileNumber gave last
 };
 
 }  // namespace vqz

@@ -260,7 +260,7 @@ TEST_F(EmitterTest, CallsOfBuiltinsAndUserFunctions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        code = *std::make_unique<CodeArea>();
+        code = CodeArea();
         for (int i = 0; i < 100; ++i)
             code.Append(Opcode::RET);
         c.emit();
