@@ -77,99 +77,81 @@ void CLex::ReportIllegal(char c) {
 
 std::optional<CToken> CLex::GetToken() { return ReadToken(); }
 
+// One token per call: the blanks before it are passed over, its first character decides what it
+// is, and a name, number or string is then read on to its end.
 std::optional<CToken> CLex::ReadToken() {
-    State state = State::Start;
-    int32_t start = 0;      // the first character of a name, a number or a string's text
-    std::string cutString;  // a string's text so far once a NUL was left out of it
-    bool cut = false;
+    if (!more_) return std::nullopt;
+    int32_t next = position_ + 1;
+    while (next < size_ && IsBlank(data_[next])) ++next;
+    if (next >= size_) {
+        position_ = size_;
+        more_ = false;
+        return std::nullopt;
+    }
+    position_ = next;
+    const char c = data_[next];
     // An operator that becomes another with a following "=".
-    const auto withEqual = [this](char c, TokenKind single, TokenKind doubled) {
-        if (c == '=') return MakeToken(doubled);
+    const auto withEqual = [this](TokenKind single, TokenKind doubled) {
+        if (GetChar() == '=') return MakeToken(doubled);
         UngetChar();
         return MakeToken(single);
     };
-    while (more_) {
-        char c = GetChar();
-        switch (state) {
-        case State::Start:
-            while (IsBlank(c) && more_) c = GetChar();
-            if (!more_) break;
-            if (c == '$') {
-                state = State::Variable;
-                start = position_;
-            } else if (IsDigit(c)) {
-                state = State::Number;
-                start = position_;
-            } else if (IsLetter(c) || c == '_') {
-                state = State::Word;
-                start = position_;
-            } else if (c == '"') {
-                state = State::String;
-                start = position_ + 1;
-            } else if (c == '=') {
-                state = State::Assign;
-            } else if (c == '!') {
-                state = State::Not;
-            } else if (c == '>') {
-                state = State::Greater;
-            } else if (c == '<') {
-                state = State::Less;
-            } else if (c == '&') {
-                state = State::And;
-            } else if (c == '|') {
-                state = State::Or;
-            } else if (const auto kind = SingleCharKind(c)) {
-                return MakeToken(*kind);
-            } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-                ReportIllegal(c);
-                return MakeToken(tkSkip);
-            }
-            break;
-        case State::Variable:
-        case State::Number:
-        case State::Word: {
-            // The rest of the name or number at once; the end of the text ends it as a blank would.
-            const bool number = state == State::Number;
-            while (number ? IsDigit(c) : IsNameChar(c)) c = GetChar();
-            UngetChar();
-            const std::string_view word(data_ + start, static_cast<std::size_t>(position_ + 1 - start));
-            if (state == State::Variable) return MakeToken(tkVariable, word);
-            if (state == State::Number) return MakeToken(tkNumber, word);
-            if (const Keyword* keyword = FindKeyword(word)) {
-                CToken token = MakeToken(keyword->kind, keyword->text);
-                token.type = keyword->type;
-                return token;
-            }
-            return MakeToken(tkIdent, word);
+    switch (c) {
+    case '$': return MakeToken(tkVariable, ReadWhile(position_, [](char n) { return IsNameChar(n); }));
+    case '"': return ReadString();
+    case '=': return withEqual(tkAssign, tkEqual);
+    case '!': return withEqual(tkNot, tkNotEqual);
+    case '>': return withEqual(tkGreater, tkGreaterEqual);
+    case '<': return withEqual(tkLess, tkLessEqual);
+    case '&':
+    case '|': {
+        const char second = GetChar();
+        if (second == c) return MakeToken(c == '&' ? tkAnd : tkOr);
+        ReportIllegal(second);
+        return MakeToken(tkSkip);
+    }
+    default: break;
+    }
+    if (IsDigit(c)) return MakeToken(tkNumber, ReadWhile(position_, [](char n) { return IsDigit(n); }));
+    if (IsLetter(c) || c == '_') {
+        const std::string_view word = ReadWhile(position_, [](char n) { return IsNameChar(n); });
+        if (const Keyword* keyword = FindKeyword(word)) {
+            CToken token = MakeToken(keyword->kind, keyword->text);
+            token.type = keyword->type;
+            return token;
         }
-        case State::String:
-            if (c == '"') {
-                const std::string_view rest(data_ + start, static_cast<std::size_t>(position_ - start));
-                if (!cut) return MakeToken(tkString, rest);
-                cutString += rest;
-                return MakeToken(tkString, cutStrings_.emplace_back(std::move(cutString)));
-            }
-            if (c == '\0') {
-                // A NUL would cut the constant short in the core: report it and read on, so the
-                // closing quote still ends this string.
-                ReportIllegal(c);
-                cutString.append(data_ + start, static_cast<std::size_t>(position_ - start));
-                start = position_ + 1;
-                cut = true;
-            }
-            break;
-        case State::Assign: return withEqual(c, tkAssign, tkEqual);
-        case State::Not: return withEqual(c, tkNot, tkNotEqual);
-        case State::Greater: return withEqual(c, tkGreater, tkGreaterEqual);
-        case State::Less: return withEqual(c, tkLess, tkLessEqual);
-        case State::And:
-        case State::Or:
-            if (c == (state == State::And ? '&' : '|')) return MakeToken(state == State::And ? tkAnd : tkOr);
+        return MakeToken(tkIdent, word);
+    }
+    if (const auto kind = SingleCharKind(c)) return MakeToken(*kind);
+    ReportIllegal(c);
+    return MakeToken(tkSkip);
+}
+
+// The characters from start on while each passes the test; the position stays on the last of
+// them. The end of the text ends them as a blank would.
+
+// The text between the quotes, read after the opening one. A NUL would cut the constant short
+// in the core: it is reported and left out, and the closing quote still ends the string. A
+// string that the end of the text cuts off makes no token.
+std::optional<CToken> CLex::ReadString() {
+    int32_t start = position_ + 1;
+    std::string cutString;  // the text so far once a NUL was left out of it
+    bool cut = false;
+    for (;;) {
+        const char c = GetChar();
+        if (!more_) return std::nullopt;
+        if (c == '"') break;
+        if (c == '\0') {
             ReportIllegal(c);
-            return MakeToken(tkSkip);
+            cutString.append(data_ + start, static_cast<std::size_t>(position_ - start));
+            start = position_ + 1;
+            cut = true;
         }
     }
-    return std::nullopt;
+    const std::string_view rest(data_ + start, static_cast<std::size_t>(position_ - start));
+    if (!cut) return MakeToken(tkString, rest);
+    cutString += rest;
+    return MakeToken(tkString, cutStrings_.emplace_back(std::move(cutString)));
 }
 
 }  // namespace vqz

@@ -25,10 +25,6 @@ public:
     const CPreProcessor& PreProcessor() const { return preProcessor_; }
 
 private:
-    // What the lexer is reading. The operator states that may take a following "=" carry their
-    // two token kinds in OperatorKinds below, so no table indexed by state number exists.
-    enum class State : uint8_t { Start, Variable, Number, String, Word, Not, Greater, Less, Assign, And, Or };
-
     char GetChar() {
         ++position_;
         if (position_ >= size_) {
@@ -44,6 +40,17 @@ private:
     CToken MakeToken(TokenKind kind, std::string_view text = {});
     void ReportIllegal(char c);
     std::optional<CToken> ReadToken();
+    // The characters from start on while each passes the test; the position stays on the last of
+    // them. The end of the text ends them as a blank would.
+    template <typename Test>
+    std::string_view ReadWhile(int32_t start, Test test) {
+        int32_t next = position_ + 1;
+        while (next < size_ && test(data_[next])) ++next;
+        if (next >= size_) more_ = false;
+        position_ = next - 1;
+        return {data_ + start, static_cast<std::size_t>(next - start)};
+    }
+    std::optional<CToken> ReadString();
 
     ErrorReporter& errors_;
     CPreProcessor preProcessor_;

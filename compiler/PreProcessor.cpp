@@ -147,10 +147,18 @@ void CPreProcessor::ReadPlainText(std::size_t& wordLength) {
     const int32_t begin = readingColumn_;
     const auto room = static_cast<int32_t>(std::min<std::size_t>(kMaxOutputSize - output_.size(), INT32_MAX));
     const int32_t end = lineSize_ - begin > room ? begin + room : lineSize_;
+    const auto plainClass = [this](int32_t at) { return kPlainClasses[static_cast<unsigned char>(lineData_[at])]; };
     int32_t column = begin;
+    if (macros_.empty()) {
+        // No word can be a macro name, so only a stop ends the text; the word before the stop
+        // is counted as the loop below would count it.
+        while (column < end && plainClass(column) != kStop) ++column;
+        int32_t word = column;
+        while (word > begin && plainClass(word - 1) == kWordChar) --word;
+        wordLength = static_cast<std::size_t>(column - word) + (word == begin ? wordLength : 0);
+    }
     while (column < end) {
-        const char c = lineData_[column];
-        const uint8_t plain = kPlainClasses[static_cast<unsigned char>(c)];
+        const uint8_t plain = plainClass(column);
         if (plain == kStop) break;
         if (plain == kWordChar) {
             ++wordLength;
@@ -161,7 +169,7 @@ void CPreProcessor::ReadPlainText(std::size_t& wordLength) {
             output_.AppendLine({lineData_ + begin, static_cast<std::size_t>(column - begin)}, currentFile_,
                                readingLine_, begin + 1);
             readingColumn_ = column + 1;
-            HandleTextChar(c, wordLength);
+            HandleTextChar(lineData_[column], wordLength);
             return;
         }
         wordLength = 0;
