@@ -352,9 +352,12 @@ void CPreProcessor::Process() {
     ProcessAll();
     // The output holds all that is needed from here on: the texts and their lines go, so that
     // what the compilation takes next reuses their memory.
-    lines_ = {};
-    savedContexts_ = {};
-    diskTexts_ = {};
+    // The texts and the lines that follow them in memory are let go one after the other and
+    // nothing is taken in between, so they make one free block. (A new empty deque would take
+    // memory; "= {}" would clear the lists and keep theirs.)
+    diskTexts_.clear();
+    std::vector<std::string_view>().swap(lines_);
+    std::vector<CState>().swap(savedContexts_);
     lineData_ = nullptr;
     lineSize_ = 0;
 }
