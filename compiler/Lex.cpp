@@ -127,9 +127,6 @@ std::optional<CToken> CLex::ReadToken() {
     return MakeToken(tkSkip);
 }
 
-// The characters from start on while each passes the test; the position stays on the last of
-// them. The end of the text ends them as a blank would.
-
 // The text between the quotes, read after the opening one. A NUL would cut the constant short
 // in the core: it is reported and left out, and the closing quote still ends the string. A
 // string that the end of the text cuts off makes no token.
