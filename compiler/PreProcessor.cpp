@@ -58,12 +58,12 @@ const std::string* CPreProcessor::Intern(const std::string& name) {
     return &fileNames_.emplace_back(name);
 }
 
-// Appends the lines of the first open document that matches the name; a matching document
-// without an editor counts as found and adds nothing.
-bool CPreProcessor::AppendDocument(const std::string& name) {
+// Takes the lines of the first open document that matches the name; a matching document
+// without an editor counts as found and has none.
+bool CPreProcessor::UseDocument(const std::string& name) {
     for (const OpenDocument& document : sources_.OpenDocuments()) {
         if (!DocumentMatches(document.name, name)) continue;
-        if (document.lines) lines_.insert(lines_.end(), document.lines->begin(), document.lines->end());
+        lines_ = document.lines ? SourceLines(*document.lines) : SourceLines();
         return true;
     }
     return false;
@@ -71,10 +71,10 @@ bool CPreProcessor::AppendDocument(const std::string& name) {
 
 void CPreProcessor::LoadFile(const std::string& file, const std::string& reportFile) {
     try {
-        if (!AppendDocument(file)) {
+        if (!UseDocument(file)) {
             std::string& text = diskTexts_.emplace_back();
             if (!sources_.ReadDiskFile(file, text)) throw EUnablePPDir(file);
-            lines_ = SplitSourceLineViews(text);
+            lines_ = SourceLines(text);
         }
         currentFile_ = Intern(file);
     } catch (const EUnablePPDir& error) {
@@ -88,7 +88,7 @@ void CPreProcessor::LoadFile(const std::string& file, const std::string& reportF
 // Includes never read the disk: a name that matches no open document adds no lines. A name
 // that still holds a quote (a blank stood between the closing quote and a comment) names no file.
 void CPreProcessor::LoadInclude(const std::string& name) {
-    if (name.find('"') == std::string::npos) AppendDocument(name);
+    if (name.find('"') == std::string::npos) UseDocument(name);
 }
 
 void CPreProcessor::SyncLine() {
@@ -182,7 +182,7 @@ void CPreProcessor::ReadPlainText(std::size_t& wordLength) {
 
 void CPreProcessor::ReserveOutput() {
     std::size_t total = output_.size();
-    for (const std::string_view line : lines_) total += line.size();
+    for (std::size_t i = 0; i < lines_.size(); ++i) total += lines_[i].size();
     output_.Reserve(std::min(total, kMaxOutputSize + 1), 2 * lines_.size() + 16);
 }
 
@@ -356,7 +356,7 @@ void CPreProcessor::Process() {
     // nothing is taken in between, so they make one free block. (A new empty deque would take
     // memory; "= {}" would clear the lists and keep theirs.)
     diskTexts_.clear();
-    std::vector<std::string_view>().swap(lines_);
+    lines_.clear();
     std::vector<CState>().swap(savedContexts_);
     lineData_ = nullptr;
     lineSize_ = 0;

@@ -13,6 +13,7 @@
 
 #include "compiler/ErrorReporter.h"
 #include "compiler/PreprocessedText.h"
+#include "compiler/SourceLines.h"
 #include "compiler/SourceProvider.h"
 #include "compiler/Token.h"
 
@@ -29,7 +30,7 @@ struct CMacros {
 struct CState {
     const std::string* file;
     int32_t resumeLine;
-    std::vector<std::string_view> lines;
+    SourceLines lines;
 };
 
 class CPreProcessor {
@@ -63,7 +64,7 @@ private:
 
     void LoadFile(const std::string& file, const std::string& reportFile);
     void LoadInclude(const std::string& name);
-    bool AppendDocument(const std::string& name);
+    bool UseDocument(const std::string& name);
     int GetChar() {
         if (readingColumn_ >= 0 && readingColumn_ < lineSize_)
             return static_cast<unsigned char>(lineData_[readingColumn_++]);
@@ -98,7 +99,7 @@ private:
 
     const ISourceProvider& sources_;
     ErrorReporter& errors_;
-    std::vector<std::string_view> lines_;  // into the open documents or diskTexts_
+    SourceLines lines_;  // of the open documents or diskTexts_
     std::deque<std::string> diskTexts_;  // the files read from disk
     std::vector<std::string> includedNames_;
     std::vector<CMacros> macros_;

@@ -18,7 +18,7 @@ public:
     virtual ~ISourceProvider() = default;
     // The open documents in tab order.
     virtual const std::vector<OpenDocument>& OpenDocuments() const = 0;
-    // Reads a whole file from disk (split into lines by SplitSourceLineViews). A name without
+    // Reads a whole file from disk (split into lines as SplitSourceLines does). A name without
     // folder is taken in the provider's own folder, never in the process's current folder (no
     // folder: not found). False when the file cannot be read.
     virtual bool ReadDiskFile(const std::string& name, std::string& text) const = 0;
@@ -42,8 +42,7 @@ private:
 };
 
 // Splits a text into lines at LF or CR LF. Every byte is kept (NUL included), lines of any
-// length; a final line end does not start another line. The views point into text.
-std::vector<std::string_view> SplitSourceLineViews(std::string_view text);
+// length; a final line end does not start another line.
 std::vector<std::string> SplitSourceLines(std::string_view text);
 
 // Reads a whole file; false when it cannot be opened or read.

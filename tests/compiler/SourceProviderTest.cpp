@@ -17,6 +17,8 @@ TEST(SourceLines, SplitKeepsEveryByteAndLongLines) {
         {"a\n\n", {"a", ""}},
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
         {"a\rb\n", {"a\rb"}},
+        {"a\r", {"a\r"}},                 // a CR ends a line only before an LF
+        {"\r\n\r\nb\r\n", {"", "", "b"}},
         {longLine + "\nafter", {longLine, "after"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitSourceLines(c.text), c.lines);
