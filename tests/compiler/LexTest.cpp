@@ -56,6 +56,13 @@ TEST(Lex, TokensKindsTextsAndPlaces) {
         {"x \"abc", "22:x@1:1"},  // a literal cut by the end of the source is dropped
         {"#define MAX 10\nx=MAX;", "22:x@2:1 21:@2:2 0:10@2:0 23:@2:6"},
         {"", ""},
+        // Each kind of token as the last characters of the source.
+        {"a<", "22:a@1:1 17:@1:2"},
+        {"x=$", "22:x@1:1 21:@1:2 3:$@1:3"},
+        {"7", "0:7@1:1"},
+        {"if", "26:@1:2"},
+        {"\"ab\"", "2:ab@1:4"},
+        {"  \t ", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
