@@ -19,7 +19,7 @@ public:
     // The bytes are left as they are: only the used code is ever read, and the object file pads
     // the rest of the area with RET (touching 64 KiB here would cost every compile its pages).
     // They are taken on the first append, when the compiler has let go of the source text it
-    // read, so a large program fills memory the process has touched already.
+    // read, so a large program can fill memory the process has touched already.
     CodeArea() {}
 
     // The code position of the next instruction (the number of bytes used).

@@ -350,11 +350,10 @@ void CPreProcessor::ProcessDirectives() {
 
 void CPreProcessor::Process() {
     ProcessAll();
-    // The output holds all that is needed from here on: the texts and their lines go, so that
-    // what the compilation takes next reuses their memory.
-    // The texts and the lines that follow them in memory are let go one after the other and
-    // nothing is taken in between, so they make one free block. (A new empty deque would take
-    // memory; "= {}" would clear the lists and keep theirs.)
+    // The output holds all that is needed from here on. The texts and then their lines, which
+    // follow them in memory, are let go with nothing taken in between, so they make one free
+    // block that what the compilation takes next can reuse. (A new empty deque would take
+    // memory; "= {}" would clear a vector and keep its memory.)
     diskTexts_.clear();
     lines_.clear();
     std::vector<CState>().swap(savedContexts_);
