@@ -60,10 +60,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage("no script given");
+    if (argc < 2 || argv[1][0] == '\0') return Usage("no script given");
     vqz::InitLanguage("Flowsmith");
 
-    if (argv[1][0] == '\0') return Usage("no script given");
     const std::string main = AbsolutePath(argv[1]);
     if (main.empty()) return Usage("cannot read the working folder");
     std::string folder, name;
