@@ -36,7 +36,7 @@ struct LogFile {
         Close();
         const std::string path = Path();
         MakeDirectories(path.substr(0, path.find_last_of('/')));
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     }
 
     // Whether the open descriptor is still the file under the log's name.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -14,7 +15,7 @@ namespace vqz {
 namespace {
 
 constexpr std::string_view kTempMark = ".tmp";
-constexpr std::size_t kTempSuffixLength = 6;  // the characters mkstemp puts in place of XXXXXX
+constexpr std::size_t kTempSuffixLength = 6;  // random characters after kTempMark
 
 bool Fail(std::string* error, const std::string& what, int code) {
     if (error) *error = what + ": " + std::strerror(code);
@@ -112,6 +113,26 @@ RegularFileRead ReadOpenFile(int fd, std::size_t maxSize, std::size_t expected =
     return result;
 }
 
+// Creates a new file beside target, named target + kTempMark + random characters, as open(2)
+// creates files: with the permissions 0666 less the process's umask. The descriptor, or -1
+// with errno set.
+int CreateTemporary(const std::string& target, std::string& tmp) {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kTempSuffixLength];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        tmp = target + std::string(kTempMark);
+        for (const unsigned char r : random) tmp += kChars[r % (sizeof kChars - 1)];
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 enum class Flush { ToDisk, None };
 
 bool SaveThroughTemporary(const std::string& path, std::span<const std::string_view> parts, std::string* error,
@@ -120,16 +141,16 @@ bool SaveThroughTemporary(const std::string& path, std::span<const std::string_v
     int code = 0;
     if (!ResolveLinks(path, target, code)) return Fail(error, "cannot write " + path, code);
 
-    std::string tmp = target + std::string(kTempMark) + std::string(kTempSuffixLength, 'X');
-    const int fd = ::mkstemp(tmp.data());
+    std::string tmp;
+    const int fd = CreateTemporary(target, tmp);
     if (fd < 0) return Fail(error, "cannot create a temporary file for " + path, errno);
 
-    mode_t mode = 0644;
+    // A file that exists keeps its permissions; a new one has those it was created with.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    const bool replacing = ::stat(target.c_str(), &st) == 0;
 
     code = WriteAll(fd, parts);
-    if (code == 0 && ::fchmod(fd, mode) != 0) code = errno;
+    if (code == 0 && replacing && ::fchmod(fd, st.st_mode & 07777) != 0) code = errno;
     if (code == 0 && flush == Flush::ToDisk && ::fsync(fd) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
     if (code == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) code = errno;

@@ -16,7 +16,8 @@ namespace vqz {
 // replaced and the link stays. On failure the previous file is untouched, no temporary is
 // left, and the reason is put into *error; only when the last step, the flush of the folder,
 // fails is the new content already in place (reported as a failure, since a power loss could
-// still undo it). An existing file's permission bits are kept.
+// still undo it). An existing file's permission bits are kept; a new file gets 0666 less the
+// process's umask, as open(2) would give it.
 bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 
 // The same temporary file and rename, without the flushes to disk: for outputs that are made

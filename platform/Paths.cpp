@@ -64,7 +64,7 @@ bool MakeDirectories(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     const auto slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) MakeDirectories(path.substr(0, slash));
-    return ::mkdir(path.c_str(), 0755) == 0 || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    return ::mkdir(path.c_str(), 0777) == 0 || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 }  // namespace vqz

@@ -14,7 +14,8 @@ std::string RegistryFolder();
 std::string JoinPath(const std::string& a, const std::string& b);
 // The last component of a path ("/" or "\" separated).
 std::string BaseName(const std::string& path);
-// Creates a folder and its missing parents; true when it exists afterwards.
+// Creates a folder and its missing parents (as mkdir -p: 0777 less the umask); true when it
+// exists afterwards.
 bool MakeDirectories(const std::string& path);
 
 }  // namespace vqz

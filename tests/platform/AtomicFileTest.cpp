@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 
 #include "SyscallFaults.h"
 #include "TempDir.h"
@@ -38,6 +39,33 @@ TEST(AtomicFile, ReplacesContentAndKeepsMode) {
     int count = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) { (void)e; ++count; }
     EXPECT_EQ(count, 1);
+}
+
+// A new file is created as open(2) creates one, 0666 less the umask, and a new folder as mkdir
+// creates one, 0777 less the umask; a replaced file keeps its permissions whatever the umask.
+TEST(AtomicFile, NewFilesFollowTheUmask) {
+    const mode_t saved = ::umask(0);
+    for (const auto save : {&SaveFileAtomic, &SaveDerivedFileAtomic})
+    for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}, mode_t{027}}) {
+        TempDir dir;
+        ::umask(mask);
+        ASSERT_TRUE(save(dir.file("new.xml"), "x", nullptr)) << mask;
+        WriteFile(dir.file("old.xml"), "old");
+        ::chmod(dir.file("old.xml").c_str(), 0640);
+        ASSERT_TRUE(save(dir.file("old.xml"), "new", nullptr)) << mask;
+        ASSERT_TRUE(MakeDirectories(dir.file("a/b")));
+        ::umask(saved);
+        struct stat st {};
+        for (const char* folder : {"a", "a/b"}) {
+            ASSERT_EQ(0, ::stat(dir.file(folder).c_str(), &st));
+            EXPECT_EQ(0777u & ~mask, st.st_mode & 07777) << folder << " " << std::oct << mask;
+        }
+        ASSERT_EQ(0, ::stat(dir.file("new.xml").c_str(), &st));
+        EXPECT_EQ(0666u & ~mask, st.st_mode & 07777) << std::oct << mask;
+        ASSERT_EQ(0, ::stat(dir.file("old.xml").c_str(), &st));
+        EXPECT_EQ(0640u, st.st_mode & 07777) << std::oct << mask;
+    }
+    ::umask(saved);
 }
 
 TEST(AtomicFile, FailedWriteLeavesOldFileAndNoTemporary) {
