@@ -7,6 +7,7 @@
 #include "adapter_service/LineProtocol.h"
 #include "adapter_service/OutputBuffer.h"
 #include "adapter_service/PluginScan.h"
+#include "adapter_service/ServiceLog.h"
 #include "platform/Paths.h"
 
 namespace vqz::adapter {
@@ -59,7 +60,7 @@ bool CServerThd::Failure(Connection& connection, const Request& request) {
 
 bool CServerThd::ServerExecute(Connection& connection, const std::string& line) {
     if (line.empty()) return true;
-    ServerLog("Server received command: " + LoggableRequest(line));
+    ServerLog("Server received command: " + LogSafeText(LoggableRequest(line), kRequestLogLimit));
     // The names in the order they are compared; the first equal one is served.
     static const Command kCommands[] = {
         {"SRV_CONNECT", &CServerThd::CmdSrvConnect},
@@ -220,7 +221,7 @@ bool CServerThd::CmdGetBasePlugins(Connection& c, const Request&) {
 
 bool CServerThd::CmdSetAdapter(Connection& c, const Request& q) {
     settings_->SetDatabase(q.F(3), q.F(4));
-    ServerLog("Changing Adapter options. New Applying by command: " + q.line);
+    ServerLog("Changing Adapter options. New Applying by command: " + LogSafeText(q.line, kRequestLogLimit));
     if (!Reply(c, "SET_ADAPTER|1|")) return false;
     if (q.F(5) == "0") return true;
     // The reload: this connection lets its handle go and ends; the main thread then closes the

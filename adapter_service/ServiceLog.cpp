@@ -1,5 +1,6 @@
 #include "adapter_service/ServiceLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -100,23 +101,22 @@ std::string LogFilePath() {
     return log.Path();
 }
 
-std::string LogSafeText(std::string_view text) {
-    std::string_view kept = text.substr(0, kLogTextLimit);
+std::string LogSafeText(std::string_view text, std::size_t limit) {
     std::string out;
-    out.reserve(kept.size() + 64);
+    out.reserve(std::min(text.size(), limit) + 64);
     static const char* hex = "0123456789ABCDEF";
-    for (const char ch : kept) {
-        const auto c = static_cast<unsigned char>(ch);
+    std::size_t used = 0;
+    for (; used < text.size() && out.size() < limit; ++used) {
+        const auto c = static_cast<unsigned char>(text[used]);
         if (c < 0x20 || c == 0x7F) {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 15];
         } else {
-            out += ch;
+            out += text[used];
         }
     }
-    if (text.size() > kLogTextLimit)
-        out += " ... (cut; " + std::to_string(text.size()) + " bytes in all)";
+    if (used < text.size()) out += " ... (cut; " + std::to_string(text.size()) + " bytes in all)";
     return out;
 }
 

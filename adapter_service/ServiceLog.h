@@ -9,8 +9,11 @@
 
 namespace vqz::adapter {
 
-// Texts longer than this are cut, with their full length noted, before they are logged.
-inline constexpr std::size_t kLogTextLimit = 64 * 1024;
+// What the log echoes of a request line, and what one log line may hold at all (the plug-in's
+// results included): longer texts are cut there with their full length noted, so that whatever
+// a client sends or asks for, each request grows the log by a few kilobytes at most.
+inline constexpr std::size_t kRequestLogLimit = 1024;
+inline constexpr std::size_t kLogTextLimit = 4096;
 
 // Sets the home folder that holds "Logs/" (default: the program folder).
 void SetLogHome(const std::string& home);
@@ -19,8 +22,9 @@ std::string LogFilePath();
 // Appends one line; a line that cannot be written is lost without a report.
 void WriteLog(std::string_view text);
 
-// The text as it goes into the log: cut to kLogTextLimit, and every control byte (CR and LF
-// included) written as "\xHH", so that a logged text can never start a line of its own.
-std::string LogSafeText(std::string_view text);
+// The text as it goes into the log: every control byte (CR and LF included) written as "\xHH",
+// so that a logged text can never start a line of its own, and cut once that is limit bytes
+// long. Texts made so pass through it again unchanged when they fit.
+std::string LogSafeText(std::string_view text, std::size_t limit = kLogTextLimit);
 
 }  // namespace vqz::adapter

@@ -197,6 +197,30 @@ class FaultTest(ServiceTest):
             self.assertIsNone(c.read_line())
         self.assertEqual(svc.proc.wait(timeout=30), 0)
 
+    def test_floods_of_big_requests_and_big_results_grow_the_log_a_few_kilobytes_each(self):
+        svc = self.service(plugins={"Ombrith.so": OMBRITH})
+        self.write_big_sessions(svc)  # a listing of about 5 MB
+        svc.start()
+        c = self.connected(svc)
+        before = os.path.getsize(svc.log_path)
+        requests = [b"NO_SUCH_COMMAND|" + b"x" * (65 * 1024), b"CHECK_SRV|" + b"\x01" * (65 * 1024),
+                    b"CONNECT_DB|h|u|" + b"p" * (65 * 1024) + b"|d|1|"] * 100
+        for line in requests:
+            c.send(line)
+            if not line.startswith(b"NO_SUCH"):
+                self.assertRegex(c.read_line(), rb"^(CHECK_SRV\|1|CONNECT_DB\|1)\|$")
+        for _ in range(5):
+            requests.append(b"GET_QUERY_SESSIONS||||||||")
+            reply = c.ask("GET_QUERY_SESSIONS||||||||")
+            self.assertTrue(reply.startswith(b"GET_QUERY_SESSIONS|<"), reply[:100])
+        self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")  # every request before was served
+        grown = os.path.getsize(svc.log_path) - before
+        self.assertLess(grown, 4096 * len(requests))
+        # A request is echoed up to 1 KiB, then its length.
+        echo = (b"TCP_IP_Server: Server received command: NO_SUCH_COMMAND|" + b"x" * (1024 - 16) +
+                b" ... (cut; %d bytes in all)" % (65 * 1024 + 16))
+        self.assertEqual(svc.log_texts().count(echo), 100)
+
     def test_hostile_session_files_are_answered_and_the_service_stays_up(self):
         svc = self.ombrith_service()
         c = self.connected(svc)

@@ -36,6 +36,13 @@ TEST(ServiceLog, LongTextIsCutWithItsLengthNoted) {
     EXPECT_EQ(logged.substr(0, kLogTextLimit), text.substr(0, kLogTextLimit));
     EXPECT_EQ(logged.substr(kLogTextLimit), " ... (cut; " + std::to_string(text.size()) + " bytes in all)");
     EXPECT_EQ(LogSafeText(std::string(kLogTextLimit, 'y')), std::string(kLogTextLimit, 'y'));
+    // Control bytes count as written: a line of them is cut no later.
+    const std::string controls(kLogTextLimit, '\n');
+    EXPECT_EQ(LogSafeText(controls), [] {
+        std::string expected;
+        for (std::size_t i = 0; i < kLogTextLimit / 4; ++i) expected += "\\x0A";
+        return expected;
+    }() + " ... (cut; " + std::to_string(kLogTextLimit) + " bytes in all)");
 }
 
 TEST(ServiceLog, ConcurrentWritersLeaveCompleteLinesInAFolderItCreates) {
