@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "adapter_service/LineProtocol.h"
+#include "adapter_service/OpenFileLimit.h"
 #include "adapter_service/ServiceLog.h"
 #include "platform/Paths.h"
 
@@ -35,7 +36,15 @@ void CServerThd::UnloadPlugin() {
     plugin_.Unload();
 }
 
-void CServerThd::StartServer(std::uint16_t port) {
+// The listener serves as many clients at once as the open files allow, the limit raised first.
+void CServerThd::MakeServer() {
+    const OpenFileLimit files = RaiseOpenFileLimit();
+    const std::size_t cap = ClientCap(files.files);
+    ServerLog("Open files limit: " + files.note + "; at most " + std::to_string(cap) + " clients at once.");
+    server_ = std::make_unique<TcpServer>(*this, cap);
+}
+
+std::optional<std::string> CServerThd::StartServer(std::uint16_t port) {
     ServerLog(" Initialization plug-in of database.");
     try {
         port_ = port;
@@ -47,13 +56,17 @@ void CServerThd::StartServer(std::uint16_t port) {
         ServerLog("Try to load library: " + pluginFile_);
         if (!loaded) {
             ServerLog("Unable to load service DLL." + pluginFile_);
-            return;
+            return std::nullopt;
         }
-        server_ = std::make_unique<TcpServer>(*this);
+        MakeServer();
         server_->Activate(port);
+    } catch (const ListenError& e) {
+        ServerLog(e.what());
+        return e.what();
     } catch (const std::exception& e) {
         ServerLog(e.what());
     }
+    return std::nullopt;
 }
 
 void CServerThd::StopServer() {
@@ -113,7 +126,7 @@ void CServerThd::ReloadPlugin(const std::string& displayName) {
             return;
         }
         settings_->SetPluginName(displayName);
-        if (!server_) server_ = std::make_unique<TcpServer>(*this);
+        if (!server_) MakeServer();
         server_->Activate(port_);
         ServerLog("Server trying coming up.");
     } catch (const std::exception& e) {

@@ -24,7 +24,10 @@ public:
     CServerThd(std::string home, std::function<void()> wakeMainThread);
     ~CServerThd() override;
 
-    void StartServer(std::uint16_t port);
+    // Reads the settings, loads the plug-in and listens. Gives the reason when the port cannot
+    // be listened on; a plug-in that does not load is logged and leaves the service running
+    // without a listener, so that a reload can still bring one.
+    std::optional<std::string> StartServer(std::uint16_t port);
     void StopServer();
     // Carries out a reload that "SET_ADAPTER" asked for; called on the main thread.
     void RunPendingReload();
@@ -43,11 +46,13 @@ private:
     bool OnLine(Connection& c, const std::string& line) override { return ServerExecute(c, line); }
     void OnLineTooLong(Connection& c) override;
     void OnDisconnect(Connection& c) override { ServerDisconnect(c); }
+    void OnRefused(const std::string& why) override { ServerLog(why); }
 
     std::string PluginFolder() const;
     bool LoadPlugin(const std::string& fileName);
     void UnloadPlugin();
     void ReloadPlugin(const std::string& displayName);
+    void MakeServer();
 
     bool Reply(Connection& connection, const std::string& text);
     bool Failure(Connection& connection, const Request& request);

@@ -32,6 +32,13 @@ Connection::~Connection() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+int Connection::Release() {
+    std::lock_guard lock(mutex_);
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
 Connection::ReadResult Connection::ReadLine(std::string& line) {
     char chunk[64 * 1024];
     for (;;) {

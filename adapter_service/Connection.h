@@ -36,6 +36,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     std::uint64_t Id() const { return id_; }
+    // Gives the socket up without closing it: the caller closes it.
+    int Release();
 
     // Closed also when the wake descriptor became readable while no whole line was waiting.
     enum class ReadResult { Line, Closed, TooLong };

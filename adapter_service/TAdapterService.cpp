@@ -44,12 +44,12 @@ void TAdapterService::WakeMainThread() {
     [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
 }
 
-void TAdapterService::ServiceStart() {
+std::optional<std::string> TAdapterService::ServiceStart() {
     WriteLog("Starting VQZ Adapter Service v1.0");
     server_ = std::make_unique<CServerThd>(home_, [this] { WakeMainThread(); });
     WriteLog("Starting TCP IP.");
-    server_->StartServer(port_);
     paused_ = false;
+    return server_->StartServer(port_);
 }
 
 void TAdapterService::ServiceStop() {
@@ -83,7 +83,14 @@ int TAdapterService::Run() {
         std::perror("sennavar");
         return 1;
     }
-    ServiceStart();
+    // A service that cannot listen ends with a failure, so that whoever started it (a user, or
+    // the service manager's restart on failure) learns of it.
+    if (const auto cannotListen = ServiceStart()) {
+        std::fprintf(stderr, "sennavar: %s\n", cannotListen->c_str());
+        ServiceStop();
+        ::close(signalFd);
+        return 1;
+    }
     for (bool running = true; running;) {
         pollfd fds[2] = {{signalFd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {

@@ -5,6 +5,7 @@
 // also carries out the plug-in reloads that connections ask for.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "adapter_service/CServerThd.h"
@@ -20,10 +21,12 @@ public:
     TAdapterService(const TAdapterService&) = delete;
     TAdapterService& operator=(const TAdapterService&) = delete;
 
-    // Starts the service, serves until a stop signal, stops it. Returns the exit code.
+    // Starts the service, serves until a stop signal, stops it. Returns the exit code: 0, or 1
+    // when the port cannot be listened on, which is also said on stderr.
     int Run();
 
-    void ServiceStart();
+    // The reason the service cannot serve at all (its port cannot be listened on), or nothing.
+    std::optional<std::string> ServiceStart();
     void ServiceStop();
     void ServicePause();
     void ServiceContinue();

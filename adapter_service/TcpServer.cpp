@@ -56,8 +56,7 @@ void TcpServer::Activate(std::uint16_t port) {
     if (::bind(fd, addr, addrLen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         const int err = errno;
         ::close(fd);
-        throw std::runtime_error("Could not bind socket on port " + std::to_string(port) + ": " +
-                                 std::strerror(err));
+        throw ListenError("Could not bind socket on port " + std::to_string(port) + ": " + std::strerror(err));
     }
     stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stopFd_ < 0) {
@@ -74,30 +73,60 @@ void TcpServer::AcceptLoop() {
     while (!stopping_) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
+            const int error = errno;
             if (stopping_) break;
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                // The client waits in the backlog until something is freed.
+                handler_.OnRefused(std::string("Cannot accept a connection: ") + std::strerror(error) +
+                                   (error == EMFILE ? " (this process's limit of open files)"
+                                    : error == ENFILE ? " (the system's limit of open files)"
+                                                      : ""));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
             continue;
         }
         TuneClientSocket(fd);
-        ReapFinished();
-        std::lock_guard lock(mutex_);
-        try {
-            auto worker = std::make_unique<Worker>();
-            worker->connection = std::make_shared<Connection>(fd, nextId_++, stopFd_);
-            Worker& w = *worker;
-            workers_.push_back(std::move(worker));
+        const std::size_t served = ReapFinished();
+        if (served >= maxClients_) {
+            Refuse(fd, "Client refused: " + std::to_string(served) + " clients are connected, the most served at once.");
+            continue;
+        }
+        std::string failure;
+        {
+            std::lock_guard lock(mutex_);
             try {
-                w.thread = std::thread([this, &w] { Serve(w); });
+                auto worker = std::make_unique<Worker>();
+                worker->connection = std::make_shared<Connection>(fd, nextId_++, stopFd_);
+                Worker& w = *worker;
+                workers_.push_back(std::move(worker));
+                try {
+                    w.thread = std::thread([this, &w] { Serve(w); });
+                } catch (...) {
+                    w.connection->Release();  // the refusal below closes it
+                    workers_.pop_back();
+                    throw;
+                }
+            } catch (const std::exception& e) {
+                failure = e.what();
             } catch (...) {
-                workers_.pop_back();  // closes the connection: no thread to serve it
-                throw;
+                failure = "unknown failure";
             }
-        } catch (...) {
+        }
+        if (!failure.empty()) {
             // Out of threads or memory: this client is turned away, the others go on.
+            Refuse(fd, "Client refused: no thread can serve it: " + failure);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+}
+
+// The line fits any socket's buffer: it is sent without waiting, and the connection closes.
+void TcpServer::Refuse(int fd, const std::string& why) {
+    const std::string line = std::string(kRefusalLine) + "\r\n";
+    [[maybe_unused]] const ssize_t n = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    handler_.OnRefused(why);
+    ::shutdown(fd, SHUT_WR);
+    ::close(fd);
 }
 
 void TcpServer::Serve(Worker& worker) {
@@ -121,8 +150,9 @@ void TcpServer::Serve(Worker& worker) {
     workerDone_.notify_all();
 }
 
-void TcpServer::ReapFinished() {
+std::size_t TcpServer::ReapFinished() {
     std::list<std::unique_ptr<Worker>> finished;
+    std::size_t served = 0;
     {
         std::lock_guard lock(mutex_);
         for (auto it = workers_.begin(); it != workers_.end();) {
@@ -133,8 +163,10 @@ void TcpServer::ReapFinished() {
                 ++it;
             }
         }
+        served = workers_.size();
     }
     for (auto& w : finished) w->thread.join();
+    return served;
 }
 
 void TcpServer::Deactivate() {

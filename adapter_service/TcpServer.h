@@ -1,5 +1,6 @@
 #pragma once
-// A TCP listener on all local addresses that serves every connection on a thread of its own.
+// A TCP listener on all local addresses that serves every connection on a thread of its own, up
+// to a number of connections at once; a client beyond that is told so and let go.
 // Deactivation stops listening, closes every connection between requests and joins every
 // connection thread before it returns. A request under way, and the orderly end of each
 // connection, get kStopGrace to finish; after that the sockets are shut down, so no client can
@@ -11,6 +12,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -26,18 +28,33 @@ public:
     virtual bool OnLine(Connection& connection, const std::string& line) = 0;
     virtual void OnLineTooLong(Connection& connection) = 0;
     virtual void OnDisconnect(Connection& connection) = 0;
+    // A connection the listener could not take or serve, and why; called on the listener's
+    // thread.
+    virtual void OnRefused(const std::string& why) = 0;
 };
+
+// What a client beyond the most served at once (or one no thread can be started for) gets in
+// place of the greeting, before the connection closes: the failure reply of "SRV_CONNECT".
+inline constexpr const char* kRefusalLine = "SRV_CONNECT|0|Too many clients|";
 
 inline constexpr std::chrono::milliseconds kStopGrace{2000};
 
+// The port cannot be listened on (taken, or not ours to take).
+class ListenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TcpServer {
 public:
-    explicit TcpServer(ConnectionHandler& handler) : handler_(handler) {}
+    // maxClients: the most connections served at once; those beyond get kRefusalLine.
+    TcpServer(ConnectionHandler& handler, std::size_t maxClients) : handler_(handler), maxClients_(maxClients) {}
     ~TcpServer() { Deactivate(); }
     TcpServer(const TcpServer&) = delete;
     TcpServer& operator=(const TcpServer&) = delete;
 
-    // Starts listening; throws std::runtime_error with the reason when the port cannot be had.
+    // Starts listening; throws ListenError with the reason when the port cannot be had, and
+    // std::runtime_error when the system is out of descriptors.
     void Activate(std::uint16_t port);
     void Deactivate();
     bool Active() const { return listenFd_ >= 0; }
@@ -51,9 +68,12 @@ private:
 
     void AcceptLoop();
     void Serve(Worker& worker);
-    void ReapFinished();
+    // Joins the threads of the connections that ended; how many are still being served.
+    std::size_t ReapFinished();
+    void Refuse(int fd, const std::string& why);
 
     ConnectionHandler& handler_;
+    const std::size_t maxClients_;
     int listenFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;

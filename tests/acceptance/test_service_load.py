@@ -1,11 +1,13 @@
 """sennavar with the XML storage plug-in under load: many clients inserting sessions and
 events while another one keeps listing the journal."""
 import os
+import re
+import resource
 import threading
 import time
 import xml.etree.ElementTree as ET
 
-from sennavar_harness import OMBRITH, ServiceTest
+from sennavar_harness import OMBRITH, Client, ServiceTest, wait_until
 
 LOAD_TIMEOUT = 240
 
@@ -76,6 +78,62 @@ class LoadTest(ServiceTest):
         c.ask("CONNECT_DB|h|u|p|d|1|")
         listing = ET.fromstring(c.ask("GET_ALL_SESSIONS|")[len(b"GET_ALL_SESSIONS|"):-1])
         self.assertEqual(sorted(int(e.tag[len("Session_"):]) for e in listing), everything)
+        self.assertEqual(svc.stop(), 0)
+
+    def open_files_limit_line(self, svc):
+        for text in svc.log_texts():
+            m = re.fullmatch(rb"TCP_IP_Server: Open files limit: (\d+)(?: \(raised from (\d+)\))?; "
+                             rb"at most (\d+) clients at once\.", text)
+            if m:
+                return m
+        self.fail("no open files limit in the log")
+
+    def test_the_soft_limit_of_open_files_is_raised_to_the_hard_limit(self):
+        svc = self.service(plugins={"Ombrith.so": OMBRITH},
+                           preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (200, 400))).start()
+        with open("/proc/%d/limits" % svc.proc.pid) as f:
+            row = next(line for line in f if line.startswith("Max open files"))
+        self.assertEqual(row.split()[3:5], ["400", "400"])
+        m = self.open_files_limit_line(svc)
+        self.assertEqual((m.group(1), m.group(2)), (b"400", b"200"))
+
+    def test_idle_connections_beyond_the_open_files_limit_stop_nobody(self):
+        limit = 256  # soft and hard: nothing to raise
+        svc = self.service(plugins={"Ombrith.so": OMBRITH},
+                           preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit))).start()
+        cap = int(self.open_files_limit_line(svc).group(3))
+        self.assertLess(cap, limit // 2)
+        writer = svc.connect()
+        self.assertEqual(writer.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        # Far more idle connections than the service has descriptors for.
+        idle = [Client(svc.port, greet=False, timeout=5) for _ in range(limit + 100)]
+        answered = (b"TCP_IP_Server: Client connected.", b"TCP_IP_Server: Client refused: ")
+        wait_until(lambda: sum(t.startswith(answered) for t in svc.log_texts()) == len(idle) + 1,
+                   what="every connection to be served or refused")
+        served, refused = [], 0
+        for c in idle:
+            line = c.read_line()
+            if line == b"Client connected...":
+                served.append(c)
+            else:
+                self.assertEqual(line, b"SRV_CONNECT|0|Too many clients|")
+                self.assertTrue(c.at_eof())
+                refused += 1
+        self.assertEqual(len(served), cap - 1)
+        self.assertEqual(refused, len(idle) - len(served))
+        why = b"TCP_IP_Server: Client refused: %d clients are connected, the most served at once." % cap
+        wait_until(lambda: svc.log_texts().count(why) == refused, what="every refusal to be logged")
+        # The journal goes on, for the client that was there and for those served.
+        self.assertEqual(writer.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        self.assertEqual(writer.ask("INS_EVENT|1|1|1|i|t|"), b"INS_EVENT|1|")
+        for c in served:
+            self.assertRegex(c.ask("CONNECT_DB|h|u|p|d|1|"), rb"^CONNECT_DB\|[1-9]\d*\|$")
+            number = int(c.ask("INS_SESSION|1|a|b|c|d|e|t|").split(b"|")[1])
+            self.assertGreater(number, 1)
+            self.assertEqual(c.ask("INS_EVENT|%d|1|1|i|t|" % number), b"INS_EVENT|1|")
+        for c in idle:
+            c.close()
+        self.assertEqual(len(os.listdir(svc.data_dir)), cap)
         self.assertEqual(svc.stop(), 0)
 
     def test_8_clients(self):

@@ -14,6 +14,15 @@ START_LINES = [b"Starting VQZ Adapter Service v1.0", b"Starting TCP IP.",
                b"TCP_IP_Server:  Initialization plug-in of database.",
                b"TCP_IP_Server: Try to load library: Ombrith.so"]
 STOP_LINES = [b"Final shut-off", b"TCP_IP_Server: Service stopped.", b"Service be stopped"]
+# Logged once the plug-in is loaded, before the listener starts.
+LIMIT_LINE = re.compile(rb"TCP_IP_Server: Open files limit: \d+( \(raised from \d+\))?; at most \d+ clients at once\.")
+
+
+def after_start(test, texts):
+    """The log lines after the start lines and the open files limit, which are checked."""
+    test.assertEqual(texts[:4], START_LINES)
+    test.assertRegex(texts[4], LIMIT_LINE)
+    return texts[5:]
 
 
 class ShellTest(ServiceTest):
@@ -28,7 +37,7 @@ class ShellTest(ServiceTest):
         c.close()
         wait_until(lambda: b"TCP_IP_Server: Client disconnected." in svc.log_texts())
         self.assertEqual(svc.stop(), 0)
-        self.assertEqual(svc.log_texts(), START_LINES + [
+        self.assertEqual(after_start(self, svc.log_texts()), [
             b"TCP_IP_Server: Client connected.",
             b"TCP_IP_Server: Server received command: CHECK_SRV|",
             b"TCP_IP_Server: Client disconnected."] + STOP_LINES)
@@ -59,18 +68,20 @@ class ShellTest(ServiceTest):
                 self.assertEqual(svc.log_texts(), START_LINES + [
                     b"TCP_IP_Server: Unable to load service DLL.Ombrith.so"] + STOP_LINES)
 
-    def test_port_taken_logs_the_failure_and_runs_without_listener(self):
+    def test_port_taken_is_said_on_stderr_logged_and_ends_the_service_with_a_failure(self):
         with socket.socket() as holder:
             holder.bind(("127.0.0.1", 0))
             holder.listen()
             port = holder.getsockname()[1]
             svc = self.recorder_service(port=port).start(expect_listening=False)
-            self.assertTrue(svc.alive())
-            texts = svc.log_texts()
-            self.assertEqual(texts[:4], START_LINES)
-            self.assertRegex(texts[4], rb"^TCP_IP_Server: Could not bind socket on port \d+: Address already in use$")
-            self.assertEqual(svc.stop(), 0)
-            self.assertEqual(svc.log_texts()[-3:], STOP_LINES)
+            code = svc.proc.wait(timeout=20)
+            err = svc.proc.stderr.read()
+            svc.proc.stderr.close()
+            svc.proc = None
+            self.assertNotEqual(code, 0)
+            why = b"Could not bind socket on port %d: Address already in use" % port
+            self.assertEqual(err, b"sennavar: " + why + b"\n")
+            self.assertEqual(after_start(self, svc.log_texts()), [b"TCP_IP_Server: " + why] + STOP_LINES)
 
     def test_disconnect_is_called_exactly_once_per_closed_connection(self):
         svc = self.recorder_service().start()

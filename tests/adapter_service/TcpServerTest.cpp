@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <dirent.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "adapter_service/TcpServer.h"
+
+namespace vqz::adapter {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Greets each connection and records what the listener refused.
+class Recorder : public ConnectionHandler {
+public:
+    void OnConnect(Connection& c) override { c.WriteLine("hello"); }
+    bool OnLine(Connection&, const std::string&) override { return true; }
+    void OnLineTooLong(Connection&) override {}
+    void OnDisconnect(Connection&) override {}
+    void OnRefused(const std::string& why) override {
+        std::lock_guard lock(mutex);
+        refusals.push_back(why);
+    }
+    std::vector<std::string> Refusals() {
+        std::lock_guard lock(mutex);
+        return refusals;
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> refusals;
+};
+
+std::uint16_t FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    EXPECT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+    EXPECT_EQ(0, ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len));
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// A client socket; -1 when no descriptor was left for it.
+int Connect(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    timeval wait{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    EXPECT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+    return fd;
+}
+
+// Everything the peer sends until it closes (or the receive wait ends).
+std::string ReadAll(int fd) {
+    std::string data;
+    char chunk[256];
+    for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) data.append(chunk, static_cast<std::size_t>(n));
+    return data;
+}
+
+std::string ReadLine(int fd) {
+    std::string data;
+    char c;
+    while (::recv(fd, &c, 1, 0) == 1 && c != '\n') data += c;
+    return data;
+}
+
+template <typename Predicate>
+bool WaitFor(Predicate done) {
+    for (const auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+        if (done()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// A listener on a free port that serves at most maxClients at once.
+struct Listening {
+    explicit Listening(std::size_t maxClients) : server(recorder, maxClients) { server.Activate(port); }
+    Recorder recorder;
+    const std::uint16_t port = FreePort();
+    TcpServer server;
+};
+
+TEST(TcpServer, ClientsBeyondTheMostServedAtOnceAreToldSoAndLetGo) {
+    Listening listening(2);
+    Recorder& recorder = listening.recorder;
+    const std::uint16_t port = listening.port;
+    const int first = Connect(port), second = Connect(port);
+    EXPECT_EQ("hello\r", ReadLine(first));
+    EXPECT_EQ("hello\r", ReadLine(second));
+    const int third = Connect(port);
+    EXPECT_EQ(std::string(kRefusalLine) + "\r\n", ReadAll(third));  // and then the end
+    EXPECT_EQ(std::vector<std::string>{"Client refused: 2 clients are connected, the most served at once."},
+              recorder.Refusals());
+    ::close(third);
+    // Once a client has gone, the next one is served.
+    ::close(first);
+    EXPECT_TRUE(WaitFor([&] {
+        const int next = Connect(port);
+        const bool served = ReadLine(next) == "hello\r";
+        ::close(next);
+        return served;
+    }));
+    ::close(second);
+}
+
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    DIR* dir = ::opendir("/proc/self/fd");
+    while (dir && ::readdir(dir)) ++count;
+    if (dir) ::closedir(dir);
+    return count;
+}
+
+// With no descriptor left for a connection, the listener says why; the client is taken once
+// one is free again.
+TEST(TcpServer, AcceptsThatRunOutOfDescriptorsAreLoggedWithTheirReason) {
+    Listening listening(1000);
+    Recorder& recorder = listening.recorder;
+    const std::uint16_t port = listening.port;
+    rlimit saved{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &saved));
+    rlimit low = saved;
+    low.rlim_cur = OpenDescriptors() + 16;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &low));
+    std::vector<int> clients;
+    const auto refused = [&] { return !recorder.Refusals().empty(); };
+    // Each client takes a descriptor here and one in the listener, until the listener has none.
+    while (!refused() && clients.size() < 64) {
+        const int fd = Connect(port);
+        if (fd < 0) break;
+        clients.push_back(fd);
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(WaitFor(refused));
+    for (std::size_t i = 1; i < clients.size(); ++i) ::close(clients[i]);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &saved));
+    ASSERT_FALSE(recorder.Refusals().empty());
+    EXPECT_EQ("Cannot accept a connection: Too many open files (this process's limit of open files)",
+              recorder.Refusals().front());
+    const int late = Connect(port);
+    EXPECT_EQ("hello\r", ReadLine(late));
+    ::close(late);
+    ::close(clients.front());
+}
+
+}  // namespace
+}  // namespace vqz::adapter
