@@ -73,16 +73,6 @@ int WriteAll(int fd, std::span<const std::string_view> parts) {
     return 0;
 }
 
-// Flushes the folder's entries, so a rename in it is on disk. File systems that cannot sync a
-// folder (EINVAL) keep their entries safe by other means.
-int SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int code = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return code;
-}
-
 // Reads the open file to its end, at most maxSize bytes (TooLarge when there is more). The
 // bytes go straight into the result, which starts at the expected size (the file's size when
 // known), so a file read whole costs one allocation and no copy.
@@ -165,6 +155,31 @@ bool SaveThroughTemporary(const std::string& path, std::span<const std::string_v
 }
 
 }  // namespace
+
+int CreateTemporaryFile(const std::string& target, std::string& tmp) {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kTempSuffixLength];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        tmp = target + std::string(kTempMark);
+        for (const unsigned char r : random) tmp += kChars[r % (sizeof kChars - 1)];
+        const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int code = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return code;
+}
 
 bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error) {
     return SaveThroughTemporary(path, {&data, 1}, error, Flush::ToDisk);

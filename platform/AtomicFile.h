@@ -30,6 +30,16 @@ bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::
 bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts,
                             std::string* error = nullptr);
 
+// Creates a new file beside target, named as SaveFileAtomic names its temporaries (see
+// AtomicSaveTarget), as open(2) creates files: permissions 0666 less the process's umask. The
+// descriptor (open for reading and writing), or -1 with errno set; tmp holds the name.
+int CreateTemporaryFile(const std::string& target, std::string& tmp);
+
+// Flushes the folder's entries to disk, so that a file made, renamed or removed in it stays so
+// after a power loss; 0, or the errno of the failure. File systems that cannot sync a folder
+// (EINVAL) keep their entries safe by other means and count as flushed.
+int SyncFolder(const std::string& folder);
+
 // The name of the file that a temporary of SaveFileAtomic named `name` was to replace, or
 // nothing when the name is not one of those temporaries. Names only, no folders.
 std::optional<std::string> AtomicSaveTarget(std::string_view name);

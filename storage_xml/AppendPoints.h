@@ -45,7 +45,7 @@ struct AppendPoint {
 std::string SealOf(std::string_view bytes);
 
 // The append points of the session files, shared by the instances of the process. Read and
-// change a file's entry only under that file's FileLock.
+// change a file's entry only while holding that file's exclusive lock (LockedFile).
 class AppendPoints {
 public:
     std::optional<AppendPoint> Find(const std::string& path) const;

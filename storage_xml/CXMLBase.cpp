@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "storage_xml/DataFolder.h"
+#include "storage_xml/SessionTemporary.h"
 
 namespace vqz::storage {
 
@@ -14,7 +15,7 @@ int CXMLBase::Init() {
         return 0;
     }
     try {
-        RemoveStaleTemporaries();
+        RemoveStaleTemporaries(DataFolder);
     } catch (...) {
         // A folder that cannot be tidied is still usable.
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The storage instance behind one storage handle: where the journal lives, the number of the
 // last session it knows of, and the XML document it builds new session files and listings in.
-// One thread uses an instance at a time; instances of one process share the data folder and
-// keep out of each other's way through the locks of SessionLocks.h.
+// One thread uses an instance at a time; instances of this and other processes share the data
+// folder and keep out of each other's way through the locks of SessionLocks.h.
 #include "storage_xml/AppendPoints.h"
+#include "storage_xml/SessionLocks.h"
 
 #include <pugixml.hpp>
 
@@ -67,15 +68,14 @@ public:
     std::string OptionFileName() const;
 
 private:
-    void RemoveStaleTemporaries();
     std::string BuildListing(const SessionFilter* filter);
     void AppendSessionFile(const std::string& fileName);
     void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);
     void AppendSessions(const std::string& fileName, const SessionFilter* filter);
-    bool AppendAtPoint(const std::string& file, const AppendPoint& point, std::int32_t eventType, std::int32_t code,
+    bool AppendAtPoint(LockedFile& file, const AppendPoint& point, std::int32_t eventType, std::int32_t code,
                        const char* info, const char* dateTime);
-    int RewriteWithEvent(const std::string& file, std::int32_t eventType, std::int32_t code, const char* info,
-                         const char* dateTime);
+    void RewriteWithEvent(LockedFile& file, std::int32_t eventType, std::int32_t code, const char* info,
+                          const char* dateTime);
 
     pugi::xml_document Document;
     pugi::xml_document EventScratch;  // the one event an append writes

@@ -1,22 +1,16 @@
 #include "storage_xml/SessionFile.h"
 
-#include "platform/AtomicFile.h"
-
-#include <cstring>
+#include "storage_xml/SessionLocks.h"
+#include "storage_xml/SessionSave.h"
 
 namespace vqz::storage {
 
 std::optional<std::string> ReadSessionFile(const std::string& path) {
-    RegularFileRead read = ReadRegularFile(path, kMaxSessionFileSize);
-    switch (read.status) {
-    case RegularFileRead::Status::Read: return std::move(read.bytes);
-    case RegularFileRead::Status::Missing: return std::nullopt;
-    case RegularFileRead::Status::NotRegular: throw NotASessionFile(path + " is not a regular file");
-    case RegularFileRead::Status::TooLarge:
-        throw NotASessionFile(path + " is larger than " + std::to_string(kMaxSessionFileSize) + " bytes");
-    case RegularFileRead::Status::Failed: break;
-    }
-    throw StorageError("cannot read " + path + ": " + std::strerror(read.error));
+    const std::optional<LockedFile> file = LockedFile::Open(path, LockMode::Shared);
+    if (!file) return std::nullopt;
+    std::string bytes;
+    ReadLockedFile(*file, bytes);
+    return bytes;
 }
 
 }  // namespace vqz::storage

@@ -12,17 +12,18 @@ namespace vqz::storage {
 // a stray huge or endless file cannot exhaust the memory of the service.
 inline constexpr std::size_t kMaxSessionFileSize = 64u * 1024 * 1024;
 
-// A name that looks like a session file but is none: not a regular file (a FIFO, a device, a
-// folder) or larger than kMaxSessionFileSize. A command on that session fails; a listing
+// A name that looks like a session file but is none: a symbolic link (session files are never
+// read or written through one), no regular file (a FIFO, a device, a folder) or larger than
+// kMaxSessionFileSize. A command on that session fails; a listing
 // leaves the entry out.
 class NotASessionFile : public StorageError {
 public:
     using StorageError::StorageError;
 };
 
-// The file's bytes, or nothing when no such file exists (also when it vanished just now).
-// Throws NotASessionFile as above, and StorageError for a file that cannot be read. Never
-// blocks on opening.
+// The file's bytes, read under its shared lock, or nothing when no such file exists (also when
+// it vanished just now). Throws NotASessionFile as above, and StorageError for a file that
+// cannot be read. Never blocks on opening.
 std::optional<std::string> ReadSessionFile(const std::string& path);
 
 }  // namespace vqz::storage

@@ -1,15 +1,14 @@
 // The session files: one XML file per session, its events inside.
 #include "storage_xml/CXMLBase.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "storage_xml/AppendPoints.h"
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/DecimalText.h"
-#include "storage_xml/DeferredClose.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
+#include "storage_xml/SessionTemporary.h"
 #include "storage_xml/StorageError.h"
 #include "storage_xml/XmlText.h"
 
@@ -50,12 +49,12 @@ pugi::xml_node AppendEvent(pugi::xml_node parent, std::int32_t n, std::int32_t s
 
 // After a save: the next event of the file can go right before its closing tags when the
 // Session that takes the events is the last thing in the file.
-void NoteAppendPoint(const std::string& file, const std::optional<FileIdentity>& saved, const std::string& bytes,
+void NoteAppendPoint(const std::string& file, const FileIdentity& saved, const std::string& bytes,
                      pugi::xml_node session, std::int32_t lastEvent, std::int32_t sessionId) {
     const pugi::xml_node root = session.parent();
-    const bool appendable = saved && session && session.first_child() && root == session.root().last_child() &&
+    const bool appendable = session && session.first_child() && root == session.root().last_child() &&
                             session == root.last_child() && EndsWith(bytes, kSessionFileTail);
-    if (appendable) KnownAppendPoints().Remember(file, {*saved, lastEvent, sessionId, SealOf(bytes)});
+    if (appendable) KnownAppendPoints().Remember(file, {saved, lastEvent, sessionId, SealOf(bytes)});
     else KnownAppendPoints().Forget(file);
 }
 
@@ -67,43 +66,43 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     // Past the largest number the search for a free one starts again at 1, so a stray file
     // with a huge number cannot stop the journal.
     const std::int32_t first = LastSessionNumber == kMaxNumber ? 1 : LastSessionNumber + 1;
-    const SessionNumberClaim claim(first, [this](std::int32_t n) { return SessionFileName(n); });
-    const std::int32_t n = claim.Number();
-    LastSessionNumber = n;
-    // The file's lock keeps its temporary from being taken for a stale one and its append point
-    // from being read while it is noted.
-    const FileLock lock(claim.FileName());
-
-    pugi::xml_node session = NewLogFile(Document).append_child("Session");
-    AppendTextElement(session, "ID", std::to_string(n));
-    AppendTextElement(session, "Type", std::to_string(type));
-    AppendTextElement(session, "Param1", StoredText(param1));
-    AppendTextElement(session, "Param2", StoredText(param2));
-    AppendTextElement(session, "Param3", StoredText(param3));
-    AppendTextElement(session, "Param4", StoredText(param4));
-    AppendTextElement(session, "Param5", StoredText(param5));
-    AppendTextElement(session, "DateTime", StoredText(dateTime));
-    SerializeXml(Document, FileBytes);
-    try {
-        NoteAppendPoint(claim.FileName(), SaveSessionFile(claim.FileName(), FileBytes), FileBytes, session, 0, n);
-    } catch (...) {
-        KnownAppendPoints().Forget(claim.FileName());
-        throw;
-    }
-    return n;
+    pugi::xml_node session;
+    // Each number tried stays used, also when its save fails: the next session gets the next.
+    const auto bytesFor = [&](std::int32_t n) -> const std::string& {
+        LastSessionNumber = n;
+        session = NewLogFile(Document).append_child("Session");
+        AppendTextElement(session, "ID", std::to_string(n));
+        AppendTextElement(session, "Type", std::to_string(type));
+        AppendTextElement(session, "Param1", StoredText(param1));
+        AppendTextElement(session, "Param2", StoredText(param2));
+        AppendTextElement(session, "Param3", StoredText(param3));
+        AppendTextElement(session, "Param4", StoredText(param4));
+        AppendTextElement(session, "Param5", StoredText(param5));
+        AppendTextElement(session, "DateTime", StoredText(dateTime));
+        SerializeXml(Document, FileBytes);
+        return FileBytes;
+    };
+    const NewSessionFile saved =
+        SaveNewSessionFile(first, [this](std::int32_t n) { return SessionFileName(n); }, bytesFor);
+    NoteAppendPoint(saved.path, saved.identity, FileBytes, session, 0, saved.number);
+    return saved.number;
 }
 
 int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int32_t code, const char* info,
                           const char* dateTime) {
     const std::string file = SessionFileName(session);
-    const FileLock lock(file);
     try {
+        std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Exclusive);
+        if (!locked) {
+            KnownAppendPoints().Forget(file);
+            return 0;
+        }
         const auto point = KnownAppendPoints().Find(file);
-        const int result = point && AppendAtPoint(file, *point, eventType, code, info, dateTime)
-                               ? 1
-                               : RewriteWithEvent(file, eventType, code, info, dateTime);
+        if (!(point && point->identity == locked->Identity() &&
+              AppendAtPoint(*locked, *point, eventType, code, info, dateTime)))
+            RewriteWithEvent(*locked, eventType, code, info, dateTime);
         if (FileBytes.capacity() > kKeptBufferSize) std::string().swap(FileBytes);
-        return result;
+        return 1;
     } catch (...) {
         KnownAppendPoints().Forget(file);
         std::string().swap(FileBytes);
@@ -113,14 +112,13 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
 
 // The event goes between the bytes of the file and its closing tags, without parsing the file:
 // the file must still be the one this process wrote last, with the closing tags and the bytes
-// before them it had then. False when anything differs.
-bool CXMLBase::AppendAtPoint(const std::string& file, const AppendPoint& point, std::int32_t eventType,
+// before them it had then. False when anything differs; then the file is still locked.
+bool CXMLBase::AppendAtPoint(LockedFile& file, const AppendPoint& point, std::int32_t eventType,
                              std::int32_t code, const char* info, const char* dateTime) {
     // The full path gives the errors of a session at its last number or over the size limit.
     if (point.lastEvent == kMaxNumber || static_cast<std::size_t>(point.identity.size) > kMaxSessionFileSize)
         return false;
-    OpenFile previous = ReadIfUnchanged(file, point.identity, FileBytes);
-    if (!previous) return false;
+    ReadLockedFile(file, FileBytes);
     if (!EndsWith(FileBytes, kSessionFileTail) || SealOf(FileBytes) != point.seal) return false;
 
     const std::int32_t n = point.lastEvent + 1;
@@ -129,23 +127,19 @@ bool CXMLBase::AppendAtPoint(const std::string& file, const AppendPoint& point, 
     FileBytes.resize(FileBytes.size() - kSessionFileTail.size());
     AppendNodeXml(event, FileBytes);
     FileBytes += kSessionFileTail;
-    const std::optional<FileIdentity> saved = SaveSessionFile(file, FileBytes);
-    CloseLater(previous.Release());
-    if (saved) KnownAppendPoints().Remember(file, {*saved, n, point.sessionId, SealOf(FileBytes)});
-    else KnownAppendPoints().Forget(file);
+    const std::string path = file.Path();
+    const FileIdentity saved = ReplaceSessionFile(std::move(file), FileBytes);
+    KnownAppendPoints().Remember(path, {saved, n, point.sessionId, SealOf(FileBytes)});
     return true;
 }
 
 // The full path: load the file, add the event to its document and write it all again.
-int CXMLBase::RewriteWithEvent(const std::string& file, std::int32_t eventType, std::int32_t code,
-                               const char* info, const char* dateTime) {
-    const auto bytes = ReadSessionFile(file);
-    if (!bytes) {
-        KnownAppendPoints().Forget(file);
-        return 0;
-    }
+void CXMLBase::RewriteWithEvent(LockedFile& file, std::int32_t eventType, std::int32_t code, const char* info,
+                                const char* dateTime) {
+    const std::string path = file.Path();
+    ReadLockedFile(file, FileBytes);
     pugi::xml_document doc;
-    ParseXml(doc, *bytes, file);
+    ParseXml(doc, FileBytes, path);
 
     pugi::xml_node sessionNode;
     if (IsElementNamed(doc.document_element(), "LogFile")) sessionNode = doc.document_element().child("Session");
@@ -159,13 +153,12 @@ int CXMLBase::RewriteWithEvent(const std::string& file, std::int32_t eventType, 
             else if (std::strstr(child.name(), "Event"))
                 last = std::max(last, EventNumber(child.name()).value_or(last));
         }
-        if (last == kMaxNumber) throw StorageError(file + " holds no room for another event");
+        if (last == kMaxNumber) throw StorageError(path + " holds no room for another event");
         n = last + 1;
         AppendEvent(sessionNode, n, sessionId, eventType, code, info, dateTime);
     }
     SerializeXml(doc, FileBytes);
-    NoteAppendPoint(file, SaveSessionFile(file, FileBytes), FileBytes, sessionNode, n, sessionId);
-    return 1;
+    NoteAppendPoint(path, ReplaceSessionFile(std::move(file), FileBytes), FileBytes, sessionNode, n, sessionId);
 }
 
 std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session) {
@@ -179,7 +172,15 @@ std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session) {
 
 int CXMLBase::DeleteSession(std::int32_t session) {
     const std::string file = SessionFileName(session);
-    const FileLock lock(file);
+    std::optional<LockedFile> locked;
+    try {
+        locked = LockedFile::Open(file, LockMode::Exclusive);
+    } catch (const NotASessionFile&) {
+        // Nothing writes such an entry: it goes without a lock (a link itself, not what it
+        // leads to).
+        return ::unlink(file.c_str()) == 0 ? 1 : 0;
+    }
+    if (!locked) return 0;
     KnownAppendPoints().Forget(file);
     return ::unlink(file.c_str()) == 0 ? 1 : 0;
 }
@@ -187,21 +188,18 @@ int CXMLBase::DeleteSession(std::int32_t session) {
 int CXMLBase::DeleteAllSessions() {
     for (const std::string& name : ListXmlEntries(DataFolder)) {
         const std::string file = JoinPath(DataFolder, name);
-        const FileLock lock(file);
-        KnownAppendPoints().Forget(file);
-        ::unlink(file.c_str());
+        try {
+            const std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Exclusive);
+            KnownAppendPoints().Forget(file);
+            if (locked) ::unlink(file.c_str());
+        } catch (const NotASessionFile&) {
+            ::unlink(file.c_str());
+        } catch (const StorageError&) {
+            // Left for another time.
+        }
     }
-    RemoveStaleTemporaries();
+    RemoveStaleTemporaries(DataFolder);
     return 1;
-}
-
-// Every save of a session file runs under the file's lock, so a temporary found while that
-// lock is held belongs to no save in progress: a process that was killed while saving left it.
-void CXMLBase::RemoveStaleTemporaries() {
-    for (const std::string& name : ListXmlTemporaries(DataFolder)) {
-        const FileLock lock(JoinPath(DataFolder, AtomicSaveTarget(name).value_or(name)));
-        ::unlink(JoinPath(DataFolder, name).c_str());
-    }
 }
 
 }  // namespace vqz::storage

@@ -1,28 +1,19 @@
 #include "storage_xml/SessionLocks.h"
 
+#include "storage_xml/SessionFile.h"
 #include "storage_xml/StorageError.h"
 
-#include <condition_variable>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
-#include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vqz::storage {
 namespace {
-
-// The paths whose lock is held; a waiter sleeps until its path is free.
-struct FileLockTable {
-    std::mutex mutex;
-    std::condition_variable released;
-    std::set<std::string> held;
-};
-
-FileLockTable& Locks() {
-    static FileLockTable table;
-    return table;
-}
 
 struct ClaimTable {
     std::mutex mutex;
@@ -39,22 +30,68 @@ bool EntryExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Past this many replacements of a file while its lock was awaited, something replaces it
+// without end.
+constexpr int kMaxOpenAttempts = 10000;
+
 }  // namespace
 
-FileLock::FileLock(std::string path) : path_(std::move(path)) {
-    FileLockTable& t = Locks();
-    std::unique_lock lock(t.mutex);
-    t.released.wait(lock, [&] { return !t.held.count(path_); });
-    t.held.insert(path_);
+int LockWholeFile(int fd, LockMode mode, bool wait) {
+    struct flock lock {};
+    lock.l_type = mode == LockMode::Exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // the whole file, however long it grows
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
 }
 
-FileLock::~FileLock() {
-    FileLockTable& t = Locks();
-    {
-        std::lock_guard lock(t.mutex);
-        t.held.erase(path_);
+void UnlockWholeFile(int fd) {
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+std::optional<LockedFile> LockedFile::Open(const std::string& path, LockMode mode) {
+    const int access = mode == LockMode::Exclusive ? O_RDWR : O_RDONLY;
+    for (int attempt = 0; attempt < kMaxOpenAttempts; ++attempt) {
+        // Non-blocking, so that a FIFO under the name never stalls the open.
+        OpenFile file(::open(path.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR) return std::nullopt;
+            if (error == ELOOP)
+                throw NotASessionFile(path + " is a symbolic link: session files are not used through links");
+            if (error == EISDIR || error == ENXIO || error == EOPNOTSUPP)
+                throw NotASessionFile(path + " is not a regular file");
+            throw StorageError("cannot open " + path + ": " + std::strerror(error));
+        }
+        struct stat opened {};
+        if (::fstat(file.Get(), &opened) != 0)
+            throw StorageError("cannot examine " + path + ": " + std::strerror(errno));
+        if (!S_ISREG(opened.st_mode)) throw NotASessionFile(path + " is not a regular file");
+        if (const int error = LockWholeFile(file.Get(), mode, true))
+            throw StorageError("cannot lock " + path + ": " + std::strerror(error));
+        // While the lock was awaited the holder may have replaced or deleted the file.
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0) {
+            if (errno == ENOENT) return std::nullopt;
+            throw StorageError("cannot examine " + path + ": " + std::strerror(errno));
+        }
+        if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) continue;
+        const std::optional<FileIdentity> identity = IdentityOf(file.Get());
+        if (!identity) throw StorageError("cannot examine " + path + ": " + std::strerror(errno));
+        return LockedFile(std::move(file), path, *identity);
     }
-    t.released.notify_all();
+    throw StorageError(path + " was replaced " + std::to_string(kMaxOpenAttempts) +
+                       " times while its lock was awaited");
+}
+
+int LockedFile::Release() {
+    UnlockWholeFile(file_.Get());
+    return file_.Release();
 }
 
 SessionNumberClaim::SessionNumberClaim(std::int32_t first,

@@ -1,28 +1,57 @@
 #pragma once
-// What keeps the instances of one process from losing each other's work on the shared data
-// folder: session numbers are claimed under one lock, and each session file is changed under a
-// lock of its own.
+// What keeps the instances of all processes that share the data folder from losing each
+// other's work. Each session file is read under a shared lock and changed, replaced or deleted
+// under an exclusive one; the locks are kernel locks on open files (open-file-description
+// locks), so every process sees them, and two descriptors of one process exclude each other as
+// two processes do. New session numbers are claimed within the process under one lock; across
+// processes a new file is only ever put where no file of that name exists.
+#include "storage_xml/AppendPoints.h"
+#include "storage_xml/OpenFile.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vqz::storage {
 
-// Holds the process-wide lock of one file (keyed by its path) for its lifetime. Every change
-// of a session file (exists-check, load, change, save; delete) runs under it.
-class FileLock {
+enum class LockMode { Shared, Exclusive };
+
+// Takes the lock of the whole open file, waiting for it when `wait` is set; 0, or the errno of
+// the failure (EAGAIN when another holds it and `wait` is not set).
+int LockWholeFile(int fd, LockMode mode, bool wait);
+void UnlockWholeFile(int fd);
+
+// A session file, opened (never through a symbolic link) and locked as a whole. Once it is
+// held, the file still stands under its name, and no other process or instance changes,
+// replaces or deletes it until the lock is given up.
+class LockedFile {
 public:
-    explicit FileLock(std::string path);
-    ~FileLock();
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+    // Nothing when no entry has that name (also when it went away just now). A file opened for
+    // an exclusive lock is open for reading and writing, else for reading. Throws
+    // NotASessionFile for a symbolic link or an entry that is no regular file, StorageError
+    // with the system's reason when the file cannot be opened or locked.
+    static std::optional<LockedFile> Open(const std::string& path, LockMode mode);
+
+    int Fd() const { return file_.Get(); }
+    const std::string& Path() const { return path_; }
+    // The file as it was when the lock was taken.
+    const FileIdentity& Identity() const { return identity_; }
+    // Gives up the lock and hands over the descriptor.
+    int Release();
 
 private:
+    LockedFile(OpenFile file, std::string path, FileIdentity identity)
+        : file_(std::move(file)), path_(std::move(path)), identity_(identity) {}
+
+    OpenFile file_;
     std::string path_;
+    FileIdentity identity_;
 };
 
-// A session number claimed for a new file: no file of that name exists and no other claim
-// holds it. The claim ends with the object, once its file has been written (or not).
+// A session number claimed for a new file within this process: no entry of that name exists
+// and no other claim of the process holds it. The claim ends with the object. Another process
+// may still take the name first: the file is put in place only where none exists.
 class SessionNumberClaim {
 public:
     // The first number from `first` on whose file (fileOf(number)) does not exist and is not

@@ -1,43 +1,89 @@
 #include "storage_xml/SessionSave.h"
 
 #include "platform/AtomicFile.h"
+#include "storage_xml/DeferredClose.h"
+#include "storage_xml/SessionFile.h"
+#include "storage_xml/SessionTemporary.h"
 #include "storage_xml/StorageError.h"
 
 #include <cerrno>
-#include <fcntl.h>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vqz::storage {
+namespace {
 
-OpenFile::~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::optional<FileIdentity> SaveSessionFile(const std::string& path, std::string_view bytes) {
-    std::string why;
-    if (!SaveFileAtomic(path, bytes, &why)) throw StorageError(why);
-    return IdentityOf(path);
+void SyncFolderOf(const std::string& path) {
+    if (const int error = SyncFolder(FolderOf(path)))
+        throw StorageError("cannot flush the folder of " + path + " to disk: " + std::strerror(error));
 }
 
-OpenFile ReadIfUnchanged(const std::string& path, const FileIdentity& expected, std::string& into) {
-    OpenFile file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file) return file;
-    const int fd = file.Get();
-    const std::optional<FileIdentity> found = IdentityOf(fd);
-    if (!found || !(*found == expected)) return OpenFile();
-    const auto size = static_cast<std::size_t>(expected.size);
+FileIdentity IdentityOfOpen(int fd, const std::string& path) {
+    const std::optional<FileIdentity> identity = IdentityOf(fd);
+    if (!identity) throw StorageError("cannot examine " + path + ": " + std::strerror(errno));
+    return *identity;
+}
+
+}  // namespace
+
+NewSessionFile SaveNewSessionFile(std::int32_t first, const std::function<std::string(std::int32_t)>& fileOf,
+                                  const std::function<const std::string&(std::int32_t)>& bytesFor) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    std::int32_t next = first;
+    std::optional<LockedTemporary> temporary;
+    for (;;) {
+        // Taken within this process and on disk as it stood: skipped without a write.
+        const SessionNumberClaim claim(next, fileOf);
+        const std::int32_t n = claim.Number();
+        const std::string& bytes = bytesFor(n);
+        if (!temporary) temporary.emplace(claim.FileName());
+        temporary->Write(bytes, claim.FileName());
+        if (temporary->PlaceAsNew(claim.FileName())) {
+            SyncFolderOf(claim.FileName());
+            return {n, claim.FileName(), IdentityOfOpen(temporary->Fd(), claim.FileName())};
+        }
+        // Another process took that name first.
+        next = n == kMax ? 1 : n + 1;
+    }
+}
+
+FileIdentity ReplaceSessionFile(LockedFile current, std::string_view bytes) {
+    const std::string path = current.Path();
+    LockedTemporary temporary(path);
+    struct stat st {};
+    if (::fstat(current.Fd(), &st) == 0) ::fchmod(temporary.Fd(), st.st_mode & 07777);
+    temporary.Write(bytes, path);
+    temporary.PlaceOver(path);
+    // The replaced file's last close frees its blocks, which may take as long as a flush: it
+    // happens behind the reply. Its lock goes now, so that waiters find the new file.
+    CloseLater(current.Release());
+    SyncFolderOf(path);
+    return IdentityOfOpen(temporary.Fd(), path);
+}
+
+void ReadLockedFile(const LockedFile& file, std::string& into) {
+    const auto size = static_cast<std::size_t>(file.Identity().size);
+    if (size > kMaxSessionFileSize)
+        throw NotASessionFile(file.Path() + " is larger than " + std::to_string(kMaxSessionFileSize) + " bytes");
     into.resize(size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, into.data() + done, size - done);
+        const ssize_t n = ::pread(file.Fd(), into.data() + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return OpenFile();
+        if (n < 0) throw StorageError("cannot read " + file.Path() + ": " + std::strerror(errno));
+        if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    // A file that grew while it was read has changed after all.
-    char more;
-    if (::read(fd, &more, 1) != 0) return OpenFile();
-    return file;
+    into.resize(done);
 }
 
 }  // namespace vqz::storage

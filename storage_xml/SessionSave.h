@@ -1,47 +1,36 @@
 #pragma once
-// Writing a session file so that it is on disk before the caller answers, and reading back a
-// file only while it is still the one this process wrote.
+// Writing a session file so that it is on disk before the caller answers, and reading one
+// under its lock.
 #include "storage_xml/AppendPoints.h"
+#include "storage_xml/SessionLocks.h"
 
-#include <optional>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace vqz::storage {
 
-// Replaces the file with the bytes as SaveFileAtomic does (a temporary file flushed to disk,
-// a rename, the folder flushed), so that neither a kill nor a power loss can leave a torn file
-// or undo the save.
-// Gives the identity of the file now at path (nothing when path is not a plain file, as when
-// a link was written through). Throws StorageError; then the previous file is untouched.
-std::optional<FileIdentity> SaveSessionFile(const std::string& path, std::string_view bytes);
-
-// An open descriptor, closed with the object unless released.
-class OpenFile {
-public:
-    explicit OpenFile(int fd = -1) : fd_(fd) {}
-    ~OpenFile();
-    OpenFile(OpenFile&& other) noexcept : fd_(other.Release()) {}
-    OpenFile& operator=(OpenFile&&) = delete;
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int Get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
+// A new session file, put in place only where no file of its name exists: from the number
+// `first` on, the first number whose file nobody has gets bytesFor(number) (flushed to disk,
+// the folder flushed too). Gives the number and the new file's identity. Throws StorageError;
+// then no file was made.
+struct NewSessionFile {
+    std::int32_t number = 0;
+    std::string path;
+    FileIdentity identity;
 };
+NewSessionFile SaveNewSessionFile(std::int32_t first, const std::function<std::string(std::int32_t)>& fileOf,
+                                  const std::function<const std::string&(std::int32_t)>& bytesFor);
 
-// Reads the file into `into` (its capacity reused) when it is a regular file whose identity is
-// still `expected`, and gives it open; a closed OpenFile, with `into` unspecified, for any
-// difference or failure. While the file stays open, a save that replaces it does not wait
-// for its blocks to be freed.
-OpenFile ReadIfUnchanged(const std::string& path, const FileIdentity& expected, std::string& into);
+// Replaces the locked file with the bytes (a temporary file flushed to disk, renamed over it,
+// the folder flushed), so that neither a kill nor a power loss leaves a torn file or undoes the
+// save. The old file's lock goes with it. Gives the identity of the new file. Throws
+// StorageError; then the previous file is untouched.
+FileIdentity ReplaceSessionFile(LockedFile current, std::string_view bytes);
+
+// The locked file's bytes into `into` (its capacity reused). Throws NotASessionFile for a file
+// larger than kMaxSessionFileSize and StorageError when it cannot be read.
+void ReadLockedFile(const LockedFile& file, std::string& into);
 
 }  // namespace vqz::storage

@@ -5,7 +5,7 @@
 
 #include "platform/AtomicFile.h"
 #include "storage_xml/SessionFile.h"
-#include "storage_xml/SessionLocks.h"
+#include "storage_xml/SessionTemporary.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vqz::storage::test {
@@ -133,20 +134,36 @@ TEST_F(StorageTest, TemporariesLeftByInterruptedSavesAreRemovedByInitAndDeleteAl
     EXPECT_EQ((std::set<std::string>{"VQZCoreOpt.ini", "notes.tmp123456", "Session_2.xml.tmp1"}), Entries());
 }
 
-TEST_F(StorageTest, ATemporaryOfASaveInProgressIsLeftAlone) {
+// A save in progress in another process holds its temporary locked: a new instance (as a
+// CONNECT_DB) leaves it alone, and removes it once that process is gone.
+TEST_F(StorageTest, ATemporaryThatAnotherProcessHoldsIsLeftAlone) {
     MakeDirectories(folder);
-    const std::string temporary = SessionFile(4) + ".tmpQ1w2E3";
-    std::optional<std::thread> init;
-    {
-        // A save of Session_4.xml holds its lock until it has renamed its temporary.
-        const FileLock saving(SessionFile(4));
-        WriteFile(temporary, "<LogFile>");
-        init.emplace([&] { NewBase(); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        EXPECT_TRUE(FileExists(temporary));
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(0, ::pipe(toChild));
+    ASSERT_EQ(0, ::pipe(fromChild));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const LockedTemporary saving(SessionFile(4));
+        const std::string name = saving.Path() + "\n";
+        char c;
+        if (::write(fromChild[1], name.data(), name.size()) != static_cast<ssize_t>(name.size()) ||
+            ::read(toChild[0], &c, 1) != 1)
+            _exit(1);
+        _exit(0);  // killed as it were: the temporary keeps its name, its lock goes
     }
-    init->join();
+    std::string temporary;
+    for (char c; ::read(fromChild[0], &c, 1) == 1 && c != '\n';) temporary += c;
+    ASSERT_TRUE(FileExists(temporary));
+    NewBase();
+    EXPECT_TRUE(FileExists(temporary)) << "a temporary still held was taken for a stale one";
+    EXPECT_EQ(1, ::write(toChild[1], "x", 1));
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(FileExists(temporary));
+    NewBase();
     EXPECT_FALSE(FileExists(temporary));
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
 }
 
 }  // namespace
