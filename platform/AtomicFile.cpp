@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/Paths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -22,12 +24,6 @@ bool Fail(std::string* error, const std::string& what, int code) {
     return false;
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file a path finally names: symbolic links are followed (also one that leads nowhere
 // yet, whose target the save then creates). A chain too long to follow gives ELOOP.
 bool ResolveLinks(const std::string& path, std::string& resolved, int& code) {
@@ -42,7 +38,7 @@ bool ResolveLinks(const std::string& path, std::string& resolved, int& code) {
             return false;
         }
         const std::string next(target, static_cast<std::size_t>(n));
-        resolved = next.front() == '/' ? next : FolderOf(resolved) + "/" + next;
+        resolved = next.front() == '/' ? next : ParentFolder(resolved) + "/" + next;
     }
     code = ELOOP;
     return false;
@@ -149,7 +145,7 @@ bool SaveThroughTemporary(const std::string& path, std::span<const std::string_v
         return Fail(error, "cannot write " + path, code);
     }
     if (flush == Flush::None) return true;
-    code = SyncFolder(FolderOf(target));
+    code = SyncFolder(ParentFolder(target));
     if (code != 0) return Fail(error, "cannot flush the folder of " + path, code);
     return true;
 }

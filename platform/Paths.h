@@ -14,6 +14,8 @@ std::string RegistryFolder();
 std::string JoinPath(const std::string& a, const std::string& b);
 // The last component of a path ("/" or "\" separated).
 std::string BaseName(const std::string& path);
+// The folder that holds a "/" separated path: "." for a bare name, "/" for an entry of the root.
+std::string ParentFolder(const std::string& path);
 // Creates a folder and its missing parents (as mkdir -p: 0777 less the umask); true when it
 // exists afterwards.
 bool MakeDirectories(const std::string& path);

@@ -42,7 +42,8 @@ std::string ResolveDataFolder() {
 }
 
 void CreateLastLevel(const std::string& folder) {
-    ::mkdir(folder.c_str(), 0755);
+    // The new folder's entry is in its parent: flushed there, it survives a power loss.
+    if (::mkdir(folder.c_str(), 0755) == 0) SyncFolder(ParentFolder(folder));
 }
 
 // The names of the entries that `keep` accepts, in byte order.

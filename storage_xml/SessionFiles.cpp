@@ -175,14 +175,16 @@ int CXMLBase::DeleteSession(std::int32_t session) {
     std::optional<LockedFile> locked;
     try {
         locked = LockedFile::Open(file, LockMode::Exclusive);
+        if (!locked) return 0;
     } catch (const NotASessionFile&) {
         // Nothing writes such an entry: it goes without a lock (a link itself, not what it
         // leads to).
-        return ::unlink(file.c_str()) == 0 ? 1 : 0;
     }
-    if (!locked) return 0;
     KnownAppendPoints().Forget(file);
-    return ::unlink(file.c_str()) == 0 ? 1 : 0;
+    if (::unlink(file.c_str()) != 0) return 0;
+    // Else a power loss could bring the session back.
+    FlushFolder(DataFolder);
+    return 1;
 }
 
 int CXMLBase::DeleteAllSessions() {
@@ -199,6 +201,7 @@ int CXMLBase::DeleteAllSessions() {
         }
     }
     RemoveStaleTemporaries(DataFolder);
+    FlushFolder(DataFolder);
     return 1;
 }
 

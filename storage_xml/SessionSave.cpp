@@ -1,6 +1,7 @@
 #include "storage_xml/SessionSave.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "storage_xml/DeferredClose.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionTemporary.h"
@@ -16,17 +17,6 @@
 namespace vqz::storage {
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void SyncFolderOf(const std::string& path) {
-    if (const int error = SyncFolder(FolderOf(path)))
-        throw StorageError("cannot flush the folder of " + path + " to disk: " + std::strerror(error));
-}
-
 FileIdentity IdentityOfOpen(int fd, const std::string& path) {
     const std::optional<FileIdentity> identity = IdentityOf(fd);
     if (!identity) throw StorageError("cannot examine " + path + ": " + std::strerror(errno));
@@ -34,6 +24,11 @@ FileIdentity IdentityOfOpen(int fd, const std::string& path) {
 }
 
 }  // namespace
+
+void FlushFolder(const std::string& folder) {
+    if (const int error = SyncFolder(folder))
+        throw StorageError("cannot flush the folder " + folder + " to disk: " + std::strerror(error));
+}
 
 NewSessionFile SaveNewSessionFile(std::int32_t first, const std::function<std::string(std::int32_t)>& fileOf,
                                   const std::function<const std::string&(std::int32_t)>& bytesFor) {
@@ -48,7 +43,7 @@ NewSessionFile SaveNewSessionFile(std::int32_t first, const std::function<std::s
         if (!temporary) temporary.emplace(claim.FileName());
         temporary->Write(bytes, claim.FileName());
         if (temporary->PlaceAsNew(claim.FileName())) {
-            SyncFolderOf(claim.FileName());
+            FlushFolder(ParentFolder(claim.FileName()));
             return {n, claim.FileName(), IdentityOfOpen(temporary->Fd(), claim.FileName())};
         }
         // Another process took that name first.
@@ -66,7 +61,7 @@ FileIdentity ReplaceSessionFile(LockedFile current, std::string_view bytes) {
     // The replaced file's last close frees its blocks, which may take as long as a flush: it
     // happens behind the reply. Its lock goes now, so that waiters find the new file.
     CloseLater(current.Release());
-    SyncFolderOf(path);
+    FlushFolder(ParentFolder(path));
     return IdentityOfOpen(temporary.Fd(), path);
 }
 

@@ -11,6 +11,10 @@
 
 namespace vqz::storage {
 
+// Flushes the folder's entries to disk, so that a file made or removed there stays so after a
+// power loss. Throws StorageError.
+void FlushFolder(const std::string& folder);
+
 // A new session file, put in place only where no file of its name exists: from the number
 // `first` on, the first number whose file nobody has gets bytesFor(number) (flushed to disk,
 // the folder flushed too). Gives the number and the new file's identity. Throws StorageError;
