@@ -99,26 +99,6 @@ RegularFileRead ReadOpenFile(int fd, std::size_t maxSize, std::size_t expected =
     return result;
 }
 
-// Creates a new file beside target, named target + kTempMark + random characters, as open(2)
-// creates files: with the permissions 0666 less the process's umask. The descriptor, or -1
-// with errno set.
-int CreateTemporary(const std::string& target, std::string& tmp) {
-    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[kTempSuffixLength];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        tmp = target + std::string(kTempMark);
-        for (const unsigned char r : random) tmp += kChars[r % (sizeof kChars - 1)];
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 enum class Flush { ToDisk, None };
 
 bool SaveThroughTemporary(const std::string& path, std::span<const std::string_view> parts, std::string* error,
@@ -128,7 +108,7 @@ bool SaveThroughTemporary(const std::string& path, std::span<const std::string_v
     if (!ResolveLinks(path, target, code)) return Fail(error, "cannot write " + path, code);
 
     std::string tmp;
-    const int fd = CreateTemporary(target, tmp);
+    const int fd = CreateTemporaryFile(target, tmp);
     if (fd < 0) return Fail(error, "cannot create a temporary file for " + path, errno);
 
     // A file that exists keeps its permissions; a new one has those it was created with.
