@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -132,6 +133,42 @@ TEST_F(StorageTest, TemporariesLeftByInterruptedSavesAreRemovedByInitAndDeleteAl
     leaveTemporaries();
     EXPECT_EQ(1, base->DeleteAllSessions());
     EXPECT_EQ((std::set<std::string>{"VQZCoreOpt.ini", "notes.tmp123456", "Session_2.xml.tmp1"}), Entries());
+}
+
+// A link planted under a session file's name leads nowhere the storage goes: commands on that
+// session are refused with the reason, what the link leads to is neither read nor changed,
+// and no new session is written through a link.
+TEST_F(StorageTest, SessionFilesAreNeverUsedThroughALink) {
+    const auto base = NewBase();
+    const std::string outside = tmp.file("elsewhere.xml");
+    const std::string original = SessionXml(11, kFields);
+    WriteFile(outside, original);
+    ASSERT_EQ(0, ::symlink(outside.c_str(), SessionFile(11).c_str()));
+    const std::function<void()> commands[] = {
+        [&] { base->InsertEvent(11, 1, 2, "through the link", ""); },
+        [&] { base->GetSessionInfo(11); },
+    };
+    for (const auto& command : commands) {
+        try {
+            command();
+            ADD_FAILURE() << "a command went through the link";
+        } catch (const NotASessionFile& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(SessionFile(11) + " is a symbolic link"))
+                << e.what();
+        }
+    }
+    EXPECT_EQ(original, ReadFile(outside));
+    EXPECT_EQ(std::string::npos, base->GetAllSessions().find("<Session_11>"));
+
+    // A dangling link under the next number's name: the new session takes another number and
+    // nothing is made where the link points.
+    ASSERT_EQ(0, ::symlink(tmp.file("made-through-a-link.xml").c_str(), SessionFile(12).c_str()));
+    EXPECT_EQ(13, NewBase()->InsertSession(1, "", "", "", "", "", ""));
+    EXPECT_FALSE(FileExists(tmp.file("made-through-a-link.xml")));
+
+    // Deleting the session removes the link, not what it leads to.
+    EXPECT_EQ(1, base->DeleteSession(11));
+    EXPECT_EQ(original, ReadFile(outside));
 }
 
 // A save in progress in another process holds its temporary locked: a new instance (as a
