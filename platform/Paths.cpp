@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <limits.h>
 #include <pwd.h>
@@ -65,12 +66,23 @@ std::string RegistryFolder() {
 }
 
 bool MakeDirectories(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        errno = ENOTDIR;
+        return false;
+    }
     const auto slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) MakeDirectories(path.substr(0, slash));
-    return ::mkdir(path.c_str(), 0777) == 0 || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) return false;
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    const int error = errno;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;  // made by another meanwhile
+    errno = error;
+    return false;
 }
 
 }  // namespace vqz

@@ -17,7 +17,7 @@ std::string BaseName(const std::string& path);
 // The folder that holds a "/" separated path: "." for a bare name, "/" for an entry of the root.
 std::string ParentFolder(const std::string& path);
 // Creates a folder and its missing parents (as mkdir -p: 0777 less the umask); true when it
-// exists afterwards.
+// exists afterwards, else errno tells why.
 bool MakeDirectories(const std::string& path);
 
 }  // namespace vqz

@@ -3,15 +3,20 @@
 #include "platform/Paths.h"
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/SessionTemporary.h"
+#include "storage_xml/StorageError.h"
+
+#include <utility>
 
 namespace vqz::storage {
 
 int CXMLBase::Init() {
     try {
         DataFolder = ResolveDataFolder();
-        CreateLastLevel(DataFolder);
+        // The first command that writes into a folder that could not be made fails too.
+        if (const std::string error = CreateDataFolder(DataFolder); !error.empty()) Report(error);
         LastSessionNumber = ScanLastSessionNumber(DataFolder);
     } catch (...) {
+        Report(CaughtFailure());
         return 0;
     }
     try {
@@ -28,6 +33,14 @@ std::string CXMLBase::SessionFileName(std::int32_t session) const {
 
 std::string CXMLBase::OptionFileName() const {
     return JoinPath(DataFolder, "VQZCoreOpt.ini");
+}
+
+void CXMLBase::Report(std::string why) {
+    PendingReport = std::move(why);
+}
+
+std::string CXMLBase::TakeReport() {
+    return std::exchange(PendingReport, std::string());
 }
 
 }  // namespace vqz::storage

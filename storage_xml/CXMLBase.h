@@ -30,8 +30,9 @@ public:
     CXMLBase(const CXMLBase&) = delete;
     CXMLBase& operator=(const CXMLBase&) = delete;
 
-    // Finds (and when missing creates) the data folder and the last session number in it, and
-    // removes the temporaries that interrupted saves left there. 1 on success, 0 on failure.
+    // Finds (and when missing creates, with its missing parents) the data folder and the last
+    // session number in it, and removes the temporaries that interrupted saves left there. 1 on
+    // success, 0 on failure. A folder that cannot be made is reported, not a failure.
     int Init();
 
     const std::string& GetDataFolder() const { return DataFolder; }
@@ -67,7 +68,14 @@ public:
     std::string SessionFileName(std::int32_t session) const;
     std::string OptionFileName() const;
 
+    // What the last operation has to report, taken once: why it refused its request (a result
+    // of 0, no text, a failure it caught itself), or a trouble it got past. Empty when none.
+    std::string TakeReport();
+
 private:
+    // Notes the reason for the report of the operation under way.
+    void Report(std::string why);
+
     std::string BuildListing(const SessionFilter* filter);
     void AppendSessionFile(const std::string& fileName);
     void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);
@@ -82,6 +90,7 @@ private:
     std::string FileBytes;            // a session file's bytes as they are written, reused
     std::string DataFolder;
     std::int32_t LastSessionNumber = 0;
+    std::string PendingReport;
 };
 
 }  // namespace vqz::storage

@@ -1,5 +1,6 @@
 // The IVR core's option file "VQZCoreOpt.ini" in the data folder.
 #include "storage_xml/CXMLBase.h"
+#include "storage_xml/StorageError.h"
 
 #include "platform/IniFile.h"
 
@@ -31,6 +32,7 @@ std::optional<std::string> CXMLBase::GetOptions() {
         const CoreOptions o = ReadOptions();
         return o.modem + "|" + o.comPort + "|" + o.waveDir + "|" + o.tempDir + "|";
     } catch (...) {
+        Report(CaughtFailure());
         return std::nullopt;
     }
 }
@@ -44,6 +46,7 @@ int CXMLBase::SetOptions(const char* modem, const char* comPort, const char* wav
                                      {"TempDir", Text(tempDir)}});
         return 1;
     } catch (...) {
+        Report(CaughtFailure());
         return 0;
     }
 }

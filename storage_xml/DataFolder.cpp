@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <sys/stat.h>
 
 namespace vqz::storage {
 namespace {
@@ -41,9 +40,16 @@ std::string ResolveDataFolder() {
     return JoinPath(LocalAppDataFolder(), "VQZ XMLBase");
 }
 
-void CreateLastLevel(const std::string& folder) {
-    // The new folder's entry is in its parent: flushed there, it survives a power loss.
-    if (::mkdir(folder.c_str(), 0755) == 0) SyncFolder(ParentFolder(folder));
+std::string CreateDataFolder(const std::string& folder) {
+    // The levels that are missing, deepest first.
+    std::vector<std::string> missing;
+    for (std::string level = folder; !level.empty() && level != "/" && !DirectoryExists(level);
+         level = ParentFolder(level))
+        missing.push_back(level);
+    if (!MakeDirectories(folder)) return "cannot create the data folder " + folder + ": " + std::strerror(errno);
+    // Each new folder's entry is in its parent: flushed there, it survives a power loss.
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) SyncFolder(ParentFolder(*level));
+    return {};
 }
 
 // The names of the entries that `keep` accepts, in byte order.

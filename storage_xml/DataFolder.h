@@ -12,9 +12,10 @@ namespace vqz::storage {
 // opened or created.
 std::string ResolveDataFolder();
 
-// Creates the folder's last level when it is missing; a failure shows later, when a file
-// cannot be written there.
-void CreateLastLevel(const std::string& folder);
+// Creates the folder with its missing parents, as mkdir -p does, each new level flushed into
+// its parent so that it survives a power loss. Empty, or why the folder could not be made (the
+// system's error text).
+std::string CreateDataFolder(const std::string& folder);
 
 // The names of the folder's entries (files and folders, hidden ones included) that end in
 // ".xml" without regard to case, in byte order of their names. A folder that cannot be read

@@ -1,9 +1,12 @@
 // The twelve functions of the storage plug-in interface. Each looks its handle up and hands
 // the call to the instance; no exception leaves through them: a failure gives the result the
-// service answers with the command's failure reply (0, or the status text "0").
+// service answers with the command's failure reply (0, or the status text "0"). Every request
+// they refuse is reported to the host's log here, with its reason.
 #include "storage_xml/BoundedCopy.h"
+#include "storage_xml/HostLog.h"
 #include "storage_xml/InstanceTable.h"
 #include "storage_xml/PluginApi.h"
+#include "storage_xml/StorageError.h"
 
 #include <optional>
 #include <string>
@@ -20,13 +23,35 @@ std::string Arg(const char* text) {
     return text ? std::string(text) : std::string();
 }
 
+void Refused(const char* function, const std::string& why) {
+    vqz::storage::ReportToHost(std::string(function) + " refused: " + (why.empty() ? "no reason given" : why));
+}
+
+// What the instance got past while it did the work.
+void Noted(const char* function, const std::string& what) {
+    if (!what.empty()) vqz::storage::ReportToHost(std::string(function) + ": " + what);
+}
+
+std::string NoInstance(PluginHandle handle) {
+    return "handle " + std::to_string(handle) + " names no storage instance";
+}
+
 // An integer result: 0 for no instance and for any failure.
 template <typename Work>
-std::int32_t WithInstance(PluginHandle handle, Work work) {
+std::int32_t WithInstance(const char* function, PluginHandle handle, Work work) {
     try {
         const auto instance = vqz::storage::Instances().Find(handle);
-        return instance ? work(*instance) : 0;
+        if (!instance) {
+            Refused(function, NoInstance(handle));
+            return 0;
+        }
+        instance->TakeReport();  // nothing an earlier call that failed left
+        const std::int32_t result = work(*instance);
+        if (result == 0) Refused(function, instance->TakeReport());
+        else Noted(function, instance->TakeReport());
+        return result;
     } catch (...) {
+        Refused(function, vqz::storage::CaughtFailure());
         return 0;
     }
 }
@@ -35,16 +60,29 @@ std::int32_t WithInstance(PluginHandle handle, Work work) {
 // when it fits its limit (kStatusTooLong and nothing written when not); whenNothing when the
 // instance produced no text; kStatusFailed on any failure.
 template <typename Produce>
-const char* WithText(PluginHandle handle, char* out, std::size_t limit, const char* whenNothing,
-                     Produce produce) {
+const char* WithText(const char* function, PluginHandle handle, char* out, std::size_t limit,
+                     const char* whenNothing, Produce produce) {
     using namespace vqz::plugin;
     try {
         const auto instance = vqz::storage::Instances().Find(handle);
-        if (!instance) return kStatusOk;
+        if (!instance) {
+            Refused(function, NoInstance(handle));
+            return kStatusOk;
+        }
+        instance->TakeReport();  // nothing an earlier call that failed left
         const std::optional<std::string> text = produce(*instance);
-        if (!text) return whenNothing;
-        return vqz::storage::CopyBounded(out, limit, *text) ? kStatusOk : kStatusTooLong;
+        const std::string report = instance->TakeReport();
+        if (!text) {
+            Refused(function, report);
+            return whenNothing;
+        }
+        Noted(function, report);
+        if (vqz::storage::CopyBounded(out, limit, *text)) return kStatusOk;
+        Refused(function, "its text of " + std::to_string(text->size()) + " bytes does not fit the caller's buffer of " +
+                              std::to_string(limit) + " bytes");
+        return kStatusTooLong;
     } catch (...) {
+        Refused(function, vqz::storage::CaughtFailure());
         return kStatusFailed;
     }
 }
@@ -53,8 +91,13 @@ const char* WithText(PluginHandle handle, char* out, std::size_t limit, const ch
 
 OMBRITH_EXPORT std::int32_t _Init(const char*, const char*, const char*, const char*, std::int32_t) {
     try {
-        return vqz::storage::Instances().Open();
+        std::string report;
+        const PluginHandle handle = vqz::storage::Instances().Open(&report);
+        if (handle == vqz::plugin::kNoHandle) Refused("_Init", report);
+        else Noted("_Init", report);
+        return handle;
     } catch (...) {
+        Refused("_Init", vqz::storage::CaughtFailure());
         return 0;
     }
 }
@@ -70,34 +113,34 @@ OMBRITH_EXPORT std::int32_t _Disconnect(std::int32_t handle) {
 OMBRITH_EXPORT std::int32_t _Insert_Session(std::int32_t handle, std::int32_t type, const char* param1,
                                             const char* param2, const char* param3, const char* param4,
                                             const char* param5, const char* dateTime) {
-    return WithInstance(handle, [&](CXMLBase& base) {
+    return WithInstance("_Insert_Session", handle, [&](CXMLBase& base) {
         return base.InsertSession(type, param1, param2, param3, param4, param5, dateTime);
     });
 }
 
 OMBRITH_EXPORT std::int32_t _Insert_Event(std::int32_t handle, std::int32_t session, std::int32_t eventType,
                                           std::int32_t code, const char* info, const char* dateTime) {
-    return WithInstance(handle, [&](CXMLBase& base) {
+    return WithInstance("_Insert_Event", handle, [&](CXMLBase& base) {
         return base.InsertEvent(session, eventType, code, info, dateTime);
     });
 }
 
 // A session without a file gives the null status and leaves out unwritten.
 OMBRITH_EXPORT const char* _Get_SessionsInfo(std::int32_t handle, char* out, std::int32_t session) {
-    return WithText(handle, out, vqz::plugin::kSessionBufferSize, nullptr,
+    return WithText("_Get_SessionsInfo", handle, out, vqz::plugin::kSessionBufferSize, nullptr,
                     [&](CXMLBase& base) { return base.GetSessionInfo(session); });
 }
 
 OMBRITH_EXPORT std::int32_t _Delete_All_Sessions(std::int32_t handle) {
-    return WithInstance(handle, [](CXMLBase& base) { return base.DeleteAllSessions(); });
+    return WithInstance("_Delete_All_Sessions", handle, [](CXMLBase& base) { return base.DeleteAllSessions(); });
 }
 
 OMBRITH_EXPORT std::int32_t _Delete_Session(std::int32_t handle, std::int32_t session) {
-    return WithInstance(handle, [&](CXMLBase& base) { return base.DeleteSession(session); });
+    return WithInstance("_Delete_Session", handle, [&](CXMLBase& base) { return base.DeleteSession(session); });
 }
 
 OMBRITH_EXPORT const char* _Get_All_Sessions(std::int32_t handle, char* out) {
-    return WithText(handle, out, vqz::plugin::kListingBufferSize, vqz::plugin::kStatusFailed,
+    return WithText("_Get_All_Sessions", handle, out, vqz::plugin::kListingBufferSize, vqz::plugin::kStatusFailed,
                     [](CXMLBase& base) { return std::optional<std::string>(base.GetAllSessions()); });
 }
 
@@ -105,7 +148,8 @@ OMBRITH_EXPORT const char* _Get_Query_Sessions(std::int32_t handle, char* out, c
                                                const char* param1, const char* param2, const char* param3,
                                                const char* param4, const char* param5, const char* dateTime,
                                                const char* id) {
-    return WithText(handle, out, vqz::plugin::kListingBufferSize, vqz::plugin::kStatusFailed, [&](CXMLBase& base) {
+    return WithText("_Get_Query_Sessions", handle, out, vqz::plugin::kListingBufferSize, vqz::plugin::kStatusFailed,
+                    [&](CXMLBase& base) {
         const vqz::storage::SessionFilter filter{Arg(type),   Arg(param1), Arg(param2),  Arg(param3),
                                                  Arg(param4), Arg(param5), Arg(dateTime)};
         return base.GetQuerySessions(filter, id);
@@ -113,13 +157,15 @@ OMBRITH_EXPORT const char* _Get_Query_Sessions(std::int32_t handle, char* out, c
 }
 
 OMBRITH_EXPORT const char* _GetOptions(std::int32_t handle, char* out) {
-    return WithText(handle, out, vqz::plugin::kOptionsBufferSize, vqz::plugin::kStatusFailed,
+    return WithText("_GetOptions", handle, out, vqz::plugin::kOptionsBufferSize, vqz::plugin::kStatusFailed,
                     [](CXMLBase& base) { return base.GetOptions(); });
 }
 
 OMBRITH_EXPORT std::int32_t _SetOptions(std::int32_t handle, const char* modem, const char* comPort,
                                         const char* waveDir, const char* tempDir) {
-    return WithInstance(handle, [&](CXMLBase& base) { return base.SetOptions(modem, comPort, waveDir, tempDir); });
+    return WithInstance("_SetOptions", handle, [&](CXMLBase& base) {
+        return base.SetOptions(modem, comPort, waveDir, tempDir);
+    });
 }
 
 // Works without any instance. The name fits even the service's smallest buffer.

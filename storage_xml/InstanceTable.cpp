@@ -1,5 +1,7 @@
 #include "storage_xml/InstanceTable.h"
 
+#include "storage_xml/StorageError.h"
+
 namespace vqz::storage {
 namespace {
 
@@ -9,13 +11,17 @@ bool InRange(plugin::PluginHandle handle) {
 
 }  // namespace
 
-plugin::PluginHandle InstanceTable::Open() {
+plugin::PluginHandle InstanceTable::Open(std::string* report) {
+    std::string why;
     plugin::PluginHandle slot = 0;
     {
         std::lock_guard lock(mutex_);
         for (plugin::PluginHandle h = 1; h <= plugin::kMaxHandle && !slot; ++h)
             if (!claimed_[h]) slot = h;
-        if (!slot) return plugin::kNoHandle;
+        if (!slot) {
+            if (report) *report = "all " + std::to_string(plugin::kMaxHandle) + " storage handles are in use";
+            return plugin::kNoHandle;
+        }
         claimed_[slot] = true;
         lastSlot_ = slot;
     }
@@ -23,10 +29,14 @@ plugin::PluginHandle InstanceTable::Open() {
     std::shared_ptr<CXMLBase> instance;
     try {
         instance = std::make_shared<CXMLBase>();
-        if (instance->Init() != 1) instance.reset();
+        const bool ready = instance->Init() == 1;
+        why = instance->TakeReport();
+        if (!ready) instance.reset();
     } catch (...) {
+        why = CaughtFailure();
         instance.reset();
     }
+    if (report) *report = why;
     std::lock_guard lock(mutex_);
     if (!instance) {
         claimed_[slot] = false;

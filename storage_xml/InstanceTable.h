@@ -8,14 +8,16 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace vqz::storage {
 
 class InstanceTable {
 public:
     // Claims the lowest free entry and builds and initialises an instance in it. The new
-    // handle, or 0 when every entry is taken or the initialisation failed.
-    plugin::PluginHandle Open();
+    // handle, or 0 when every entry is taken or the initialisation failed; *report then says
+    // why (and after a success, what the initialisation got past, if anything).
+    plugin::PluginHandle Open(std::string* report = nullptr);
     // Releases the handle's instance; nothing for 0, an out-of-range or a free handle. An
     // instance still in use by a call is destroyed when that call ends.
     void Close(plugin::PluginHandle handle);

@@ -1,5 +1,6 @@
 // Listings and queries: one element per session with the session's fields, events left out.
 #include "storage_xml/CXMLBase.h"
+#include "storage_xml/StorageError.h"
 
 #include "platform/Paths.h"
 #include "storage_xml/DataFolder.h"
@@ -48,6 +49,7 @@ std::optional<std::string> CXMLBase::GetQuerySessions(const SessionFilter& filte
     try {
         return BuildListing(&filter);
     } catch (...) {
+        Report(CaughtFailure());
         return std::nullopt;
     }
 }

@@ -29,6 +29,12 @@ inline constexpr const char* kStatusTooLong = "too long";
 // The plug-in's display name, which the service uses as its key in "Adapter.ini".
 inline constexpr const char* kXmlPluginName = "VAV Avevud 1.0";
 
+// The log of the program that loaded the plug-in: a host may export a C function of this name
+// and type (HostLogFn) from its executable (HostLog.list lists it for the linker). The XML
+// plug-in hands it one line of text for every request it refuses, with the reason; without
+// it, those lines go to stderr.
+inline constexpr const char* kHostLogSymbol = "vqz_host_log";
+
 }  // namespace vqz::plugin
 
 extern "C" {
@@ -53,5 +59,7 @@ typedef const char* (*PluginGetOptionsFn)(std::int32_t handle, char* out);
 typedef std::int32_t (*PluginSetOptionsFn)(std::int32_t handle, const char* modem, const char* comPort,
                                            const char* waveDir, const char* tempDir);
 typedef char* (*PluginGetDllInfoFn)(char* out);
+
+typedef void (*HostLogFn)(const char* text);
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include "storage_xml/XmlText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
@@ -95,6 +96,7 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
         std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Exclusive);
         if (!locked) {
             KnownAppendPoints().Forget(file);
+            Report("there is no file " + file);
             return 0;
         }
         const auto point = KnownAppendPoints().Find(file);
@@ -164,7 +166,10 @@ void CXMLBase::RewriteWithEvent(LockedFile& file, std::int32_t eventType, std::i
 std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session) {
     const std::string file = SessionFileName(session);
     const auto bytes = ReadSessionFile(file);
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        Report("there is no file " + file);
+        return std::nullopt;
+    }
     pugi::xml_document doc;
     ParseXml(doc, *bytes, file);
     return WithoutLineBreaks(SerializeXml(doc));
@@ -175,13 +180,19 @@ int CXMLBase::DeleteSession(std::int32_t session) {
     std::optional<LockedFile> locked;
     try {
         locked = LockedFile::Open(file, LockMode::Exclusive);
-        if (!locked) return 0;
+        if (!locked) {
+            Report("there is no file " + file);
+            return 0;
+        }
     } catch (const NotASessionFile&) {
         // Nothing writes such an entry: it goes without a lock (a link itself, not what it
         // leads to).
     }
     KnownAppendPoints().Forget(file);
-    if (::unlink(file.c_str()) != 0) return 0;
+    if (::unlink(file.c_str()) != 0) {
+        Report("cannot delete " + file + ": " + std::strerror(errno));
+        return 0;
+    }
     // Else a power loss could bring the session back.
     FlushFolder(DataFolder);
     return 1;

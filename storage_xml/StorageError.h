@@ -11,4 +11,8 @@ public:
     explicit StorageError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// The text of the exception being handled, with the system's reason where the exception holds
+// one apart; call it only inside a catch block.
+std::string CaughtFailure();
+
 }  // namespace vqz::storage

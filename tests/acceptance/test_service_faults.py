@@ -1,8 +1,10 @@
 """sennavar with the XML storage plug-in under faults: clients that vanish, stall or send more
 than they read, oversized and random input, hostile session files, a settings file and a data
 folder that cannot be written."""
+import errno
 import os
 import random
+import re
 import resource
 import signal
 import socket
@@ -101,6 +103,30 @@ class FaultTest(ServiceTest):
                             ("INS_EVENT|1|1|1|i|t|", b"INS_EVENT|0|")):
             self.assertEqual(c.ask(line), reply, line)
         self.assertEqual(svc.stop(), 0)
+        # Each refusal is in the log with the storage's reason: the function, the file and the
+        # system's error text.
+        folder = svc.data_dir.encode()
+        storage = [t for t in svc.log_texts() if t.startswith(b"TCP_IP_Server: Storage: ")]
+        denied = b"(%s)" % b"|".join(re.escape(os.strerror(e).encode())
+                                     for e in (errno.ENOENT, errno.EACCES, errno.EPERM, errno.EROFS))
+        self.assertEqual(len(storage), 3, storage)
+        self.assertRegex(storage[0], rb"^TCP_IP_Server: Storage: _Insert_Session refused: cannot create a temporary "
+                                     rb"file for " + re.escape(folder) + rb"/Session_1\.xml: " + denied + rb"$")
+        self.assertRegex(storage[1], rb"^TCP_IP_Server: Storage: _SetOptions refused: Unable to write to " +
+                                     re.escape(folder) + rb"/VQZCoreOpt\.ini: .*: " + denied + rb"$")
+        self.assertEqual(storage[2], b"TCP_IP_Server: Storage: _Insert_Event refused: there is no file " + folder +
+                         b"/Session_1.xml")
+
+    def test_a_fresh_account_gets_its_data_folder_made_whole(self):
+        # No application-data folder yet, nor its parents.
+        svc = self.service(plugins={"Ombrith.so": OMBRITH})
+        svc.env["XDG_DATA_HOME"] = os.path.join(svc.root, "fresh", ".local", "share")
+        svc.start()
+        c = self.connected(svc)
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        self.assertEqual(c.ask("INS_EVENT|1|1|1|i|t|"), b"INS_EVENT|1|")
+        self.assertEqual(os.listdir(os.path.join(svc.env["XDG_DATA_HOME"], "VQZ XMLBase")), ["Session_1.xml"])
+        self.assertFalse(any(b"Storage" in t for t in svc.log_texts()))
 
     def test_full_disk_leaves_nothing_half_written(self):
         # Files may grow to 256 KiB only: small writes pass, a big session, event or option

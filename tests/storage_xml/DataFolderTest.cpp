@@ -3,7 +3,10 @@
 #include "platform/AtomicFile.h"
 #include "storage_xml/DecimalText.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace vqz::storage::test {
@@ -16,14 +19,43 @@ TEST_F(StorageTest, AppPathNamesTheDataFolderWhichIsCreated) {
     EXPECT_EQ(0, base->GetLastSessionNumber());
 }
 
-TEST_F(StorageTest, OnlyTheLastLevelIsCreatedAndInitStillSucceeds) {
-    const std::string missing = tmp.file("nowhere/ivr");
-    Registry(Hive::CurrentUser).WriteString("Software\\VQZ Calvarel", "AppPath", missing);
+// The data folder is made with every missing parent, as mkdir -p does: a fresh account has no
+// application-data folder yet, and "AppPath" may name a folder not made yet.
+TEST_F(StorageTest, TheWholePathOfTheDataFolderIsCreated) {
+    struct Case {
+        std::optional<std::string> appPath;  // nothing: no value, the application-data folder
+        std::string dataHome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {tmp.file("nowhere/ivr"), tmp.file("appdata"), tmp.file("nowhere/ivr/XMLBase")},
+        {std::nullopt, tmp.file("fresh/.local/share"), tmp.file("fresh/.local/share/VQZ XMLBase")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (c.appPath) Registry(Hive::CurrentUser).WriteString("Software\\VQZ Calvarel", "AppPath", *c.appPath);
+        else Registry(Hive::CurrentUser).DeleteValue("Software\\VQZ Calvarel", "AppPath");
+        const vqz::test::ScopedEnv home("XDG_DATA_HOME", c.dataHome);
+        CXMLBase base;
+        EXPECT_EQ(1, base.Init());
+        EXPECT_EQ("", base.TakeReport());
+        EXPECT_EQ(c.expected, base.GetDataFolder());
+        EXPECT_TRUE(DirectoryExists(c.expected));
+        EXPECT_EQ(1, base.InsertSession(1, "", "", "", "", "", ""));
+        EXPECT_EQ(1, base.InsertEvent(1, 1, 1, "", ""));
+        EXPECT_EQ(1, base.SetOptions("a", "b", "c", "d"));
+    }
+}
+
+// A folder that cannot be made fails no initialisation: it is reported, and the first write
+// fails instead.
+TEST_F(StorageTest, ADataFolderThatCannotBeMadeIsReportedAndWritesFail) {
+    WriteFile(tmp.file("plain"), "");
+    Registry(Hive::CurrentUser).WriteString("Software\\VQZ Calvarel", "AppPath", tmp.file("plain/ivr"));
     CXMLBase base;
     EXPECT_EQ(1, base.Init());
-    EXPECT_EQ(missing + "/XMLBase", base.GetDataFolder());
-    EXPECT_FALSE(DirectoryExists(tmp.file("nowhere")));
-    // The first write fails instead.
+    EXPECT_EQ("cannot create the data folder " + tmp.file("plain/ivr/XMLBase") + ": " + std::strerror(ENOTDIR),
+              base.TakeReport());
     EXPECT_THROW(base.InsertSession(1, "", "", "", "", "", ""), StorageError);
     EXPECT_EQ(0, base.SetOptions("a", "b", "c", "d"));
 }

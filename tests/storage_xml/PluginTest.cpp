@@ -1,3 +1,4 @@
+#include "HostLogCapture.h"
 #include "PluginFixture.h"
 
 #include "platform/AtomicFile.h"
@@ -5,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -165,6 +167,75 @@ TEST_F(PluginTest, FailuresBecomeFailureResults) {
     // The number the failed insert took stays taken.
     MakeDirectories(folder);
     EXPECT_EQ(2, api.insertSession(h, 1, "", "", "", "", "", ""));
+}
+
+// Every request the plug-in turns down reaches the host's log: which function, and why (the
+// file and the system's error text where there are any). Work that succeeds reports nothing.
+TEST_F(PluginTest, EveryRefusalIsReportedToTheHostWithItsReason) {
+    TakeHostLog();  // what earlier tests left
+    const int h = Open();
+    OutBuffer options(plugin::kOptionsBufferSize), session(plugin::kSessionBufferSize),
+        all(plugin::kListingBufferSize);
+    ASSERT_EQ(1, InsertSession(h, 1));
+    ASSERT_EQ(1, api.insertEvent(h, 1, 1, 1, "i", "d"));
+    ASSERT_STREQ("", api.getOptions(h, options.data()));
+    EXPECT_EQ(std::vector<std::string>{}, TakeHostLog());
+
+    const std::string missing = File("Session_9.xml");
+    WriteFile(File("Session_4.xml"), "<LogFile><Session><ID>4</ID>");
+    const std::string tooLong(plugin::kOptionsBufferSize, 'm');
+    const std::string deniedFolder = tmp.file("ivr/plain");
+    WriteFile(deniedFolder, "");
+    struct Case {
+        std::function<void()> call;
+        std::vector<std::string> reported;  // each line starts so and names what follows
+    };
+    const std::vector<Case> cases = {
+        {[&] { api.insertSession(0, 1, "", "", "", "", "", ""); },
+         {"_Insert_Session refused: handle 0 names no storage instance"}},
+        {[&] { api.getAllSessions(4711, all.data()); }, {"_Get_All_Sessions refused: handle 4711 names no storage instance"}},
+        {[&] { api.insertEvent(h, 9, 1, 1, "", ""); }, {"_Insert_Event refused: there is no file " + missing}},
+        {[&] { api.getSessionsInfo(h, session.data(), 9); }, {"_Get_SessionsInfo refused: there is no file " + missing}},
+        {[&] { api.deleteSession(h, 9); }, {"_Delete_Session refused: there is no file " + missing}},
+        {[&] {
+             MakeDirectories(File("Session_10.xml"));
+             api.deleteSession(h, 10);
+         },
+         {"_Delete_Session refused: cannot delete " + File("Session_10.xml") + ": " + std::strerror(EISDIR)}},
+        {[&] { api.insertEvent(h, 4, 1, 1, "", ""); }, {"_Insert_Event refused: " + File("Session_4.xml")}},
+        {[&] { api.getQuerySessions(h, all.data(), "", "", "", "", "", "", "", "-1"); },
+         {"_Get_Query_Sessions refused: " + File("Session_4.xml")}},
+        {[&] { api.setOptions(h, tooLong.c_str(), "", "", ""); }, {}},
+        {[&] { api.getOptions(h, options.data()); },
+         {"_GetOptions refused: its text of " + std::to_string(tooLong.size() + 4) +
+          " bytes does not fit the caller's buffer of 10000 bytes"}},
+        {[&] { std::filesystem::remove_all(folder); }, {}},
+        {[&] { api.insertSession(h, 1, "", "", "", "", "", ""); },
+         {"_Insert_Session refused: cannot create a temporary file for " + File("Session_2.xml") + ": " +
+          std::strerror(ENOENT)}},
+        {[&] { api.setOptions(h, "m", "c", "w", "t"); }, {"_SetOptions refused: Unable to write to " + File("VQZCoreOpt.ini") + ": cannot create a temporary file for " +
+          File("VQZCoreOpt.ini") + ": " + std::strerror(ENOENT)}},
+        // A data folder that cannot be made does not fail the connection; it is reported.
+        {[&] {
+             Registry(Hive::CurrentUser).WriteString("Software\\VQZ Calvarel", "AppPath", deniedFolder);
+             EXPECT_NE(0, Open());
+         },
+         {"_Init: cannot create the data folder " + deniedFolder + "/XMLBase: " + std::strerror(ENOTDIR)}},
+        {[&] {
+             const vqz::test::ScopedEnv blocked("VQZ_REGISTRY_DIR", deniedFolder + "/registry");
+             EXPECT_EQ(0, api.init("", "", "", "", 0));
+         },
+         {"_Init refused: cannot open the registry key Software\\VQZ Calvarel"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        cases[i].call();
+        const std::vector<std::string> reported = TakeHostLog();
+        ASSERT_EQ(cases[i].reported.size(), reported.size()) << ::testing::PrintToString(reported);
+        for (std::size_t line = 0; line < reported.size(); ++line)
+            EXPECT_EQ(cases[i].reported[line], reported[line].substr(0, cases[i].reported[line].size()))
+                << reported[line];
+    }
 }
 
 TEST_F(PluginTest, ATextThatDoesNotFitIsNotWrittenAtAll) {
