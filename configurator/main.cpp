@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     vqz::InitLanguage("Quintaro");  // before the application object
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
-    vqz::LoadQtTranslations();  // the standard buttons and dialogs in Russian
+    vqz::UseRussian();  // Russian dates and numbers, and Qt's own texts in Russian
     QCoreApplication::setApplicationName(QString::fromLatin1(vqz::configurator::kQuintaroTitle));
     vqz::configurator::LiveFolderPicker folders;
     std::unique_ptr<vqz::configurator::QuintaroForms> forms;

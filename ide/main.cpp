@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     vqz::InitLanguage("Flowsmith");  // before the application object
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
-    vqz::LoadQtTranslations();  // the standard buttons and dialogs in Russian
+    vqz::UseRussian();  // Russian dates and numbers, and Qt's own texts in Russian
     QCoreApplication::setApplicationName(QString::fromLatin1(vqz::ide::kAppTitle));
     std::unique_ptr<vqz::ide::FlowsmithForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {

@@ -1,8 +1,10 @@
 #include "qtsupport/LivePrompts.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
+
+#include "qtsupport/CaptionWidth.h"
+#include "qtsupport/LocaleFileDialog.h"
 
 namespace vqz {
 
@@ -27,6 +29,7 @@ PromptAnswer LivePrompts::Message(const QString& caption, const QString& text, P
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    FitCaption(box);
     switch (box.exec()) {
     case QMessageBox::Ok: return PromptAnswer::Ok;
     case QMessageBox::Yes: return PromptAnswer::Yes;
@@ -36,18 +39,18 @@ PromptAnswer LivePrompts::Message(const QString& caption, const QString& text, P
 }
 
 QString LivePrompts::OpenFileName(const QString& caption, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent_, caption, folder, QtFileFilter(filter));
+    return ChooseOpenFile(parent_, caption, folder, QtFileFilter(filter));
 }
 
 QString LivePrompts::SaveFileName(const QString& caption, const QString& folder, const QString& filter,
                                   const QString& proposedName) {
     // The dialog asks before overwriting and has no read-only box.
     const QString start = proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName);
-    return QFileDialog::getSaveFileName(parent_, caption, start, QtFileFilter(filter));
+    return ChooseSaveFile(parent_, caption, start, QtFileFilter(filter));
 }
 
 QString LivePrompts::FolderName(const QString& caption, const QString& folder) {
-    return QFileDialog::getExistingDirectory(parent_, caption, folder);
+    return ChooseFolder(parent_, caption, folder);
 }
 
 int LivePrompts::ShowModal(QDialog& dialog) {

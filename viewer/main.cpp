@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     vqz::InitLanguage("Parlowen");  // before the application object
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
-    vqz::LoadQtTranslations();  // the standard buttons and dialogs in Russian
+    vqz::UseRussian();  // Russian dates and numbers, and Qt's own texts in Russian
     QCoreApplication::setApplicationName(QStringLiteral("Parlowen"));
     std::unique_ptr<vqz::viewer::ParlowenForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {

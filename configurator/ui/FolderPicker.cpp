@@ -1,11 +1,11 @@
 #include "configurator/ui/FolderPicker.h"
 
-#include <QFileDialog>
+#include "qtsupport/LocaleFileDialog.h"
 
 namespace vqz::configurator {
 
 QString LiveFolderPicker::ChooseFolder(QWidget* parent, const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(parent, title, start);
+    return vqz::ChooseFolder(parent, title, start);
 }
 
 }  // namespace vqz::configurator

@@ -10,6 +10,7 @@
 
 #include "ide/core/CWaveIn.h"
 #include "ide/ui/EditIcons.h"
+#include "qtsupport/CaptionWidth.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
@@ -64,8 +65,9 @@ TFRec::TFRec(Prompts& prompts, CWaveIn& waveIn, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedSize(192, 89);
+    FitCaption(*this);  // wider where the title bar needs it, the buttons' frame in the middle
     gbRec_->setObjectName(QStringLiteral("gbRec"));
-    gbRec_->setGeometry(8, 8, 177, 73);
+    gbRec_->setGeometry((width() - 177) / 2, 8, 177, 73);
     gbRec_->setAutoFillBackground(true);
     SavedColor = GroupColor();
     timer1_->setObjectName(QStringLiteral("Timer1"));
