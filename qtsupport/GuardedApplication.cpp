@@ -1,5 +1,6 @@
 #include "qtsupport/GuardedApplication.h"
 
+#include "qtsupport/AfterInput.h"
 #include "qtsupport/GuardedCall.h"
 
 namespace vqz {
@@ -9,7 +10,13 @@ GuardedApplication::GuardedApplication(int& argc, char** argv, Prompts& prompts)
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
-    GuardedCall(prompts_, [&] { handled = QApplication::notify(receiver, event); });
+    const auto deliver = [&] { handled = QApplication::notify(receiver, event); };
+    // An input handler that threw may have been called from another one that still holds its
+    // widget: its box waits until the event is handled.
+    if (IsInputEvent(event->type()))
+        GuardedInputCall(prompts_, this, deliver);
+    else
+        GuardedCall(prompts_, deliver);
     return handled;
 }
 

@@ -3,21 +3,36 @@
 #include <QString>
 #include <exception>
 
+#include "qtsupport/AfterInput.h"
 #include "qtsupport/Prompts.h"
 
 namespace vqz {
+namespace {
 
-bool GuardedCall(Prompts& prompts, const std::function<void()>& handler) {
+template <typename Show>
+bool Guard(const std::function<void()>& handler, Show show) {
     try {
         handler();
         return true;
     } catch (const std::exception& e) {
-        prompts.ShowError(QString::fromUtf8(e.what()));
+        show(QString::fromUtf8(e.what()));
     } catch (...) {
         // Something thrown that is no exception object shows with an empty message.
-        prompts.ShowError(QString());
+        show(QString());
     }
     return false;
+}
+
+}  // namespace
+
+bool GuardedCall(Prompts& prompts, const std::function<void()>& handler) {
+    return Guard(handler, [&prompts](const QString& text) { prompts.ShowError(text); });
+}
+
+bool GuardedInputCall(Prompts& prompts, QObject* context, const std::function<void()>& handler) {
+    return Guard(handler, [&prompts, context](const QString& text) {
+        AfterInput(context, [&prompts, text] { prompts.ShowError(text); });
+    });
 }
 
 }  // namespace vqz

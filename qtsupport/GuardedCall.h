@@ -3,10 +3,16 @@
 // which shows what it threw in an error box and returns false.
 #include <functional>
 
+class QObject;
+
 namespace vqz {
 
 class Prompts;
 
 bool GuardedCall(Prompts& prompts, const std::function<void()>& handler);
+
+// The same for a key, text, paste or drop handler: the box shows once the event being handled
+// is handled (AfterInput), unless context is gone by then.
+bool GuardedInputCall(Prompts& prompts, QObject* context, const std::function<void()>& handler);
 
 }  // namespace vqz

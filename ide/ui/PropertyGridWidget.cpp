@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -56,11 +57,13 @@ public:
             auto* edit = new QLineEdit(parent);
             if (setup.editor == CellEditor::Numeric)
                 edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), edit));
-            // Every change of the text goes to the action at once.
-            connect(edit, &QLineEdit::textEdited, grid_, [this, edit, row, column = index.column()](const QString& text) {
-                if (const std::optional<QString> shown = grid_->Rows().CellEdited(column, row, text))
-                    edit->setText(*shown);
-            });
+            // Every change of the text goes to the action at once. A refusal's box shows after
+            // this handler (CIdeHost::ShowError); the guard holds the editor all the same.
+            connect(edit, &QLineEdit::textEdited, grid_,
+                    [this, edit = QPointer<QLineEdit>(edit), row, column = index.column()](const QString& text) {
+                        const std::optional<QString> shown = grid_->Rows().CellEdited(column, row, text);
+                        if (shown && edit) edit->setText(*shown);
+                    });
             return edit;
         }
         }

@@ -10,6 +10,8 @@
 
 #include "ide/core/CNewDialog.h"
 #include "ide/core/ScriptText.h"
+#include "qtsupport/AfterInput.h"
+#include "qtsupport/CaptionWidth.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtCp1251.h"
 
@@ -92,6 +94,7 @@ void TFNew::FormShow() {
     gbSelectDir_->setTitle(look.directoryCaption);
     edDirectory_->setText(state_.DirectoryText);
     setFixedSize(353, look.clientHeight);
+    FitCaption(*this);  // the rename captions are longer than 353 pixels hold
     edName_->setFocus();
     edName_->selectAll();
 }
@@ -120,7 +123,7 @@ void TFNew::NameEdited(const QString& text) {
     const int cursor = edName_->cursorPosition() - static_cast<int>(text.size() - acceptedName_.size());
     edName_->setText(acceptedName_);
     edName_->setCursorPosition(std::clamp(cursor, 0, static_cast<int>(acceptedName_.size())));
-    prompts_.ShowWarning(UnencodableCharMessage(*bad));
+    AfterInput(this, [this, text = UnencodableCharMessage(*bad)] { prompts_.ShowWarning(text); });
 }
 
 void TFNew::Browse() {

@@ -31,6 +31,7 @@
 #include "ide/ui/TFNew.h"
 #include "ide/ui/ScriptEditor.h"
 #include "ide/ui/WorkCursors.h"
+#include "qtsupport/AfterInput.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/LazyIcon.h"
 #include "qtsupport/Prompts.h"
@@ -451,7 +452,8 @@ void TMainForm::SetWindowCaption(const QString& caption) {
 }
 
 void TMainForm::ShowError(const QString& text) {
-    prompts_.ShowError(text);
+    // The refusals come from key, text, paste and drop handlers: the box waits until they returned.
+    AfterInput(this, [this, text] { prompts_.ShowError(text); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -103,6 +103,8 @@ TEST_F(MainForm, AScriptTabTakesTypingAndShowsItsMarkAndCaret) {
 
     SendText(editor, QStringLiteral("中"));  // refused with a message, nothing inserted
     EXPECT_EQ(page.ScriptLines(), QStringList{"int\t"});
+    EXPECT_TRUE(prompts.shown.empty());  // the message waits until the key's handler returned
+    QCoreApplication::processEvents();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, "Ошибка!");
     EXPECT_TRUE(prompts.shown[0].text.contains("U+4E2D"));

@@ -160,6 +160,7 @@ TEST_F(ProjectWindow, TheNameFieldRefusesCharactersTheCodePageCannotHold) {
         return dialog.result();
     });
     Trigger("actNewScript");
+    QCoreApplication::processEvents();  // the messages wait until the name field's handler returned
     QStringList messages;
     for (const auto& s : prompts.shown)
         if (s.kind == "message") messages << s.text;

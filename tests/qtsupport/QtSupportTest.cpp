@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <stdexcept>
@@ -69,6 +71,30 @@ TEST(GuardedApplication, ShowsAnExceptionFromAnEventHandlerAndGoesOn) {
     EXPECT_TRUE(after);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "boom");
+}
+
+// A key handler that throws may sit inside another that still holds its widget: the box waits
+// until the key's event has been handled; other events show theirs at once.
+TEST(GuardedApplication, ShowsAnExceptionFromAKeyHandlerOnceTheKeyIsHandled) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    ScriptedPrompts prompts;
+    GuardedApplication app(argc, argv, prompts);
+    struct Throwing : QWidget {
+        void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("key"); }
+        void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("mouse"); }
+    } widget;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(&widget, &key);
+    EXPECT_TRUE(prompts.shown.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "key");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, "mouse");
 }
 
 TEST(QtTranslations, QtsOwnButtonsAndDialogsSpeakRussian) {

@@ -1,0 +1,169 @@
+// A character the files cannot hold, typed, pasted or dropped, is refused with a real message box
+// (its own event loop, closed by a timer as a user would): the box shows only once the handler of
+// the key, text, paste or drop has returned, so that nothing the box's loop deletes (the grid's
+// cell editor loses the focus to the box and goes) is used afterwards. Run under ASan as well.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+#include "ide/core/CNewDialog.h"
+#include "ide/model/CModelPage.h"
+#include "ide/ui/FlowsmithForms.h"
+#include "ide/ui/ModelTabView.h"
+#include "ide/ui/PropertyGridWidget.h"
+#include "ide/ui/ScriptEditor.h"
+#include "qtsupport/LivePrompts.h"
+#include "tests/platform/TempDir.h"
+#include "tests/qtsupport/ModalCloser.h"
+
+namespace vqz::ide {
+namespace {
+
+QString Refusal(const char* character, const char* code) {
+    return QString::fromUtf8("Символ нельзя записать в кодировке Windows-1251: '%1' (U+%2)").arg(QString::fromUtf8(character), code);
+}
+
+void SendText(QWidget* widget, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+}
+
+class InputRefusal : public ::testing::Test {
+protected:
+    InputRefusal() {
+        prompts.SetParent(&form);
+        form.resize(1000, 700);
+        form.show();
+        form.activateWindow();
+    }
+
+    // Runs one input that is to be refused: no box while its handler runs, then exactly one box
+    // with the message, and the text as it was.
+    void ExpectRefusedAfterTheHandler(const std::function<void()>& input, const QString& message) {
+        const size_t before = closer.seen.size();
+        input();
+        EXPECT_EQ(closer.seen.size(), before) << "a box ran inside the input's handler";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closer.seen.size() > before; }, 3000)) << "no box";
+        ASSERT_EQ(closer.seen.size(), before + 1);
+        EXPECT_EQ(closer.seen.back().text, message);
+    }
+
+    test::TempDir tmp;
+    LivePrompts prompts;
+    FlowsmithForms forms{prompts, QString::fromStdString(tmp.file("bin/flowsmith"))};
+    TMainForm& form = *forms.MainForm;
+    test::ModalCloser closer;
+};
+
+// The name and comment cells of a message action, typed and pasted into.
+TEST_F(InputRefusal, TheGridsCellsRefuseWithABoxAfterTheirHandler) {
+    CPage& page = form.NewDocument(QString::fromStdString(tmp.file("Greeting")), dkModel);
+    auto& tab = static_cast<CModelPage&>(*page.Model);
+    auto* view = form.findChild<ModelTabView*>();
+    ASSERT_NE(view, nullptr);
+    CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
+    play.name = "Hello";
+    play.Comments = {"Greets"};
+    view->ShowProperties(&play, true);
+    PropertyGridWidget* grid = view->Grid();
+
+    const auto openCell = [&](int row) {
+        view->ShowProperties(&play, true);
+        grid->setFocus();
+        grid->setCurrentCell(row, 1);
+        grid->editItem(grid->item(row, 1));
+        // The editors closed before wait to be deleted: the open one is the one shown.
+        for (QLineEdit* editor : grid->findChildren<QLineEdit*>())
+            if (editor->isVisible()) return editor;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    struct Case {
+        const char* what;
+        int row;
+        bool paste;
+        const char* character;
+        const char* code;
+    };
+    for (const Case& c : {Case{"name typed", 2, false, "ł", "0142"}, Case{"name pasted", 2, true, "ẞ", "1E9E"},
+                          Case{"comment typed", 3, false, "ẞ", "1E9E"}, Case{"comment pasted", 3, true, "ł", "0142"}}) {
+        SCOPED_TRACE(c.what);
+        QLineEdit* editor = openCell(c.row);
+        ASSERT_NE(editor, nullptr);
+        ExpectRefusedAfterTheHandler(
+            [&] {
+                if (c.paste) {
+                    QGuiApplication::clipboard()->setText(QString::fromUtf8("x%1y").arg(QString::fromUtf8(c.character)));
+                    editor->paste();
+                } else {
+                    SendText(editor, QString::fromUtf8(c.character));
+                }
+            },
+            Refusal(c.character, c.code));
+        EXPECT_EQ(play.name, "Hello");
+        EXPECT_EQ(play.Comments, QStringList{"Greets"});
+    }
+    // The grid goes on: a good name is taken.
+    QLineEdit* editor = openCell(2);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    SendText(editor, "B");
+    EXPECT_EQ(play.name, "B");
+}
+
+// The script editor's keys, its paste (the editor's own and the paste command's Ctrl+V) and a drop.
+TEST_F(InputRefusal, TheScriptEditorRefusesWithABoxAfterItsHandler) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    CPage& page = form.NewDocument(QString::fromStdString(tmp.file("Script 2")), dkScript);
+    auto* editor = form.findChild<ScriptEditor*>("OTH1_0");
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, "int");
+    const QStringList typed{"int"};
+
+    ExpectRefusedAfterTheHandler([&] { SendText(editor, QString::fromUtf8("ł")); }, Refusal("ł", "0142"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("a ẞ b"));
+    ExpectRefusedAfterTheHandler([&] { editor->paste(); }, Refusal("ẞ", "1E9E"));
+    editor->setFocus();
+    form.UpdateActions();
+    ExpectRefusedAfterTheHandler([&] { QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier); }, Refusal("ẞ", "1E9E"));
+    ExpectRefusedAfterTheHandler(
+        [&] {
+            QMimeData dropped;
+            dropped.setText(QString::fromUtf8("ł"));
+            const QPointF at = editor->viewport()->rect().center();
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(editor->viewport(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(editor->viewport(), &drop);
+        },
+        Refusal("ł", "0142"));
+    EXPECT_EQ(page.ScriptLines(), typed);
+}
+
+// The name field of the new-file dialog, typed and pasted into.
+TEST_F(InputRefusal, TheNameFieldRefusesWithABoxAfterItsHandler) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    form.Commands().NewDialog().Kind = ndScript;
+    form.Commands().NewDialog().Name = "Script 2";
+    forms.FNew->FormShow();
+    forms.FNew->show();
+    auto* name = forms.FNew->findChild<QLineEdit*>("edName");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->end(false);
+    ExpectRefusedAfterTheHandler([&] { SendText(name, QString::fromUtf8("ł")); }, Refusal("ł", "0142"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("ẞ"));
+    ExpectRefusedAfterTheHandler([&] { name->paste(); }, Refusal("ẞ", "1E9E"));
+    EXPECT_EQ(name->text(), "Script 2");
+    forms.FNew->reject();
+}
+
+}  // namespace
+}  // namespace vqz::ide
