@@ -327,16 +327,58 @@ void CIdeCommands::RenameDocument(int kind) {
     newDialog_.Name = WithoutExt(tab->FileName);
     newDialog_.Kind = kind;
     if (!window_.RunNewDialog()) return;
+    const QString name = newDialog_.Name;
     // The dialog asked before a script of that name would be replaced: the user agreed that
     // the files of that name give way, all of them or, when the rename fails, none.
     bool replace = false;
     if (page->Script) {
-        const QString script = page->Dir + ChangeFileExt(newDialog_.Name, QStringLiteral(".mv"));
+        const QString script = page->Dir + ChangeFileExt(name, QStringLiteral(".mv"));
         replace = script != page->Script->FilePath() && QFileInfo::exists(script);
     }
-    page->Rename(newDialog_.Name, replace);
+    // Another open document that owns files of the new name gives way with them: exactly one
+    // document owns a file. The main document cannot give way; one not yet written was not
+    // asked about by the dialog.
+    const std::vector<int> owners = OtherOwners(*page, name);
+    if (!owners.empty() && owners.front() == 0) {
+        Tell(Tr("msProjectNameExists", "Имя файла совпадает с именем проекта! Закройте проект или переименуйте проект!"));
+        return;
+    }
+    if (!owners.empty() && !replace) {
+        if (!Ask(Tr("msFileExistsDoRename", "Файл с таким именем уже существует! Заменить его?"), false)) return;
+        replace = true;
+    }
+    page->Rename(name, replace);
+    // The replaced documents leave the project unsaved: their files are the renamed one's now.
+    for (auto number = owners.rbegin(); number != owners.rend(); ++number) {
+        window_.DropDocumentWidgets(pages_[*number]);
+        pages_.Remove(*number);
+    }
+    if (!owners.empty()) CaptionsRenumbered(owners.front());
     ProjectChanged();
     window_.UpdateStatusBar();
+}
+
+std::vector<int> CIdeCommands::OtherOwners(const CPage& page, const QString& newName) const {
+    QStringList taken;
+    for (const CSubPage* tab : page.SubPages)
+        taken << QDir::cleanPath(page.Dir + ChangeFileExt(newName, QLatin1Char('.') + QFileInfo(tab->FileName).suffix()));
+    std::vector<int> owners;
+    for (int i = 0; i < pages_.Count(); ++i) {
+        const CPage& other = pages_[i];
+        if (&other == &page) continue;
+        for (const CSubPage* tab : other.SubPages) {
+            if (taken.contains(QDir::cleanPath(tab->FilePath()))) {
+                owners.push_back(i);
+                break;
+            }
+        }
+    }
+    return owners;
+}
+
+void CIdeCommands::CaptionsRenumbered(int from) {
+    if (CIdeHost* host = pages_.Ide().Host)
+        for (int i = from; i < pages_.Count(); ++i) host->CaptionsChanged(pages_[i]);
 }
 
 void CIdeCommands::SaveProjectAs() {
@@ -363,8 +405,7 @@ void CIdeCommands::RemoveDocument() {
     const int number = page->Number;
     if (pages_.ProjectPage()->RemovePage(*page, prompts_, [this](CPage& p) { window_.DropDocumentWidgets(p); })) {
         ProjectChanged();
-        if (CIdeHost* host = pages_.Ide().Host)
-            for (int i = number; i < pages_.Count(); ++i) host->CaptionsChanged(pages_[i]);  // renumbered
+        CaptionsRenumbered(number);
     }
     window_.UpdateStatusBar();
 }

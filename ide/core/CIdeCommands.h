@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "ide/core/CNewDialog.h"
 
@@ -82,6 +83,11 @@ private:
     IModelEditing* CurrentModelEditing() const;
     // The project file no longer lists the documents as they are.
     void ProjectChanged();
+    // The numbers of the other documents that own a file the document would have under a new
+    // name (its project file aside), in list order.
+    std::vector<int> OtherOwners(const CPage& page, const QString& newName) const;
+    // The documents from a number on moved up: their captions follow.
+    void CaptionsRenumbered(int from);
     bool Ask(const QString& text, bool withCancel, bool* cancelled = nullptr) const;
     void Tell(const QString& text) const;
     QString Caption(const QString& projectName) const;

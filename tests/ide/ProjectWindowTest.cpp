@@ -170,6 +170,77 @@ TEST_F(ProjectWindow, TheNameFieldRefusesCharactersTheCodePageCannotHold) {
     EXPECT_EQ(form.Pages()[1].Name, QString::fromUtf8("2Меню"));
 }
 
+// Renaming a model onto the name of another: once the user agreed to replace it, the replaced
+// document leaves the project unsaved, so only the renamed one owns those files from then on.
+TEST_F(ProjectWindow, AModelRenamedOntoAnotherReplacesThatDocument) {
+    FillNewDialog("Demo", QString::fromStdString(tmp.path()));
+    prompts.answers = {PromptAnswer::Yes};  // make the project's folder
+    Trigger("actNewProject");
+    const auto newModel = [this](const char* name, const char* action) -> CPage& {
+        FillNewDialog(name);
+        Trigger("actNewModel");
+        CPage& page = form.Pages()[form.Pages().Count() - 1];
+        auto& model = static_cast<CModelPage&>(*page.Model);
+        model.Model.AddAction(100, 100, akPlayMessage).name = action;
+        model.Model.MarkModified();
+        return page;
+    };
+    newModel("X1", "OldAction");
+    CPage& x2 = newModel("X2", "NewAction");
+    Trigger("actSaveAll");
+    static_cast<CModelPage&>(*form.Pages()[1].Model).Model.MarkModified();  // X1 has unsaved edits too
+
+    form.ActivatePage(x2.Number);
+    x2.Model->Select();
+    FillNewDialog("X1");
+    prompts.answers = {PromptAnswer::Yes};  // replace the file of that name
+    Trigger("actRenameModel");
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_EQ(&form.Pages()[1], &x2);
+    EXPECT_EQ(x2.Name, "X1");
+    auto* tabs = Find<QTabWidget>("PageControlScript");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "X1");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_FALSE(FileExists(tmp.file("Demo/X2.mmd")));
+    EXPECT_FALSE(FileExists(tmp.file("Demo/X2.mv")));
+
+    Trigger("actSaveAll");
+    const std::string model = test::ReadFile(tmp.file("Demo/X1.mmd"));
+    EXPECT_NE(model.find("NewAction"), std::string::npos);
+    EXPECT_EQ(model.find("OldAction"), std::string::npos);
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    size_t listed = 0;
+    const std::string x1 = "filename=\"X1\"";
+    for (size_t at = project.find(x1); at != std::string::npos; at = project.find(x1, at + 1)) ++listed;
+    EXPECT_EQ(listed, 1u) << project;
+    EXPECT_NE(project.find("<ModelFileName name =\"X1.mmd\">"), std::string::npos) << project;
+    EXPECT_EQ(project.find("X2"), std::string::npos) << project;
+}
+
+// The main document's files never go to another document: renaming a model onto the project's
+// name is refused, and nothing changes.
+TEST_F(ProjectWindow, AModelIsNotRenamedOntoTheProjectsName) {
+    FillNewDialog("Demo", QString::fromStdString(tmp.path()));
+    prompts.answers = {PromptAnswer::Yes};
+    Trigger("actNewProject");
+    FillNewDialog("X2");
+    Trigger("actNewModel");
+    Trigger("actSaveAll");
+    const std::string mainModel = test::ReadFile(tmp.file("Demo/Demo.mmd"));
+    FillNewDialog("Demo");
+    prompts.answers = {PromptAnswer::Yes};
+    const size_t shown = prompts.shown.size();
+    Trigger("actRenameModel");
+    ASSERT_EQ(prompts.shown.size(), shown + 3);  // the dialog, its question, the refusal
+    EXPECT_EQ(prompts.shown.back().text,
+              "Имя файла совпадает с именем проекта! Закройте проект или переименуйте проект!");
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_EQ(form.Pages()[1].Name, "X2");
+    EXPECT_TRUE(FileExists(tmp.file("Demo/X2.mmd")));
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.mmd")), mainModel);
+}
+
 TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
     form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
     CPage& main = form.Pages()[0];
