@@ -80,14 +80,16 @@ private:
     void AppendSessionFile(const std::string& fileName);
     void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);
     void AppendSessions(const std::string& fileName, const SessionFilter* filter);
-    bool AppendAtPoint(LockedFile& file, const AppendPoint& point, std::int32_t eventType, std::int32_t code,
-                       const char* info, const char* dateTime);
+    std::optional<AppendPoint> ReadAppendPoint(const LockedFile& file);
+    void AppendAtTail(const LockedFile& file, const AppendPoint& point, std::int32_t eventType, std::int32_t code,
+                      const char* info, const char* dateTime);
     void RewriteWithEvent(LockedFile& file, std::int32_t eventType, std::int32_t code, const char* info,
                           const char* dateTime);
 
     pugi::xml_document Document;
     pugi::xml_document EventScratch;  // the one event an append writes
     std::string FileBytes;            // a session file's bytes as they are written, reused
+    std::string Scratch;              // a session file's bytes as the writer would write them
     std::string DataFolder;
     std::int32_t LastSessionNumber = 0;
     std::string PendingReport;

@@ -8,6 +8,7 @@
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
+#include "storage_xml/SessionTail.h"
 #include "storage_xml/SessionTemporary.h"
 #include "storage_xml/StorageError.h"
 #include "storage_xml/XmlText.h"
@@ -99,40 +100,68 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
             Report("there is no file " + file);
             return 0;
         }
-        const auto point = KnownAppendPoints().Find(file);
-        if (!(point && point->identity == locked->Identity() &&
-              AppendAtPoint(*locked, *point, eventType, code, info, dateTime)))
-            RewriteWithEvent(*locked, eventType, code, info, dateTime);
+        std::optional<AppendPoint> point = KnownAppendPoints().Find(file);
+        if (!point || !(point->identity == locked->Identity()) || !TailIsAsNoted(*locked, *point))
+            point = ReadAppendPoint(*locked);
+        if (point) AppendAtTail(*locked, *point, eventType, code, info, dateTime);
+        else RewriteWithEvent(*locked, eventType, code, info, dateTime);
         if (FileBytes.capacity() > kKeptBufferSize) std::string().swap(FileBytes);
+        if (Scratch.capacity() > kKeptBufferSize) std::string().swap(Scratch);
         return 1;
     } catch (...) {
         KnownAppendPoints().Forget(file);
         std::string().swap(FileBytes);
+        std::string().swap(Scratch);
         throw;
     }
 }
 
-// The event goes between the bytes of the file and its closing tags, without parsing the file:
-// the file must still be the one this process wrote last, with the closing tags and the bytes
-// before them it had then. False when anything differs; then the file is still locked.
-bool CXMLBase::AppendAtPoint(LockedFile& file, const AppendPoint& point, std::int32_t eventType,
-                             std::int32_t code, const char* info, const char* dateTime) {
-    // The full path gives the errors of a session at its last number or over the size limit.
-    if (point.lastEvent == kMaxNumber || static_cast<std::size_t>(point.identity.size) > kMaxSessionFileSize)
-        return false;
+// Where the next event of a locked file goes, read from the file itself: a file as the writer
+// writes it whose Session is the last thing in it, after its torn tail (if any) was repaired.
+// Nothing for any other file, which the full path then loads and writes again.
+std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file) {
     ReadLockedFile(file, FileBytes);
-    if (!EndsWith(FileBytes, kSessionFileTail) || SealOf(FileBytes) != point.seal) return false;
+    pugi::xml_document doc;
+    FileForm form = FormOf(FileBytes, doc, Scratch);
+    if ((form == FileForm::Broken || LooksTorn(FileBytes)) && RepairTornTail(file, FileBytes, doc, Scratch))
+        form = FileForm::AsWritten;
+    if (form != FileForm::AsWritten) return std::nullopt;
 
+    const pugi::xml_node root = doc.document_element();
+    const pugi::xml_node session = root.child("Session");
+    if (!IsElementNamed(root, "LogFile") || !session || session != root.last_child() ||
+        root != doc.last_child() || !session.first_child())
+        return std::nullopt;
+    std::int32_t sessionId = 1;
+    std::int32_t last = 0;
+    for (pugi::xml_node child : session.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "ID") == 0) sessionId = LeadingInt(ElementText(child));
+        else if (std::strstr(child.name(), "Event")) last = std::max(last, EventNumber(child.name()).value_or(last));
+    }
+    const std::optional<FileIdentity> identity = IdentityOf(file.Fd());
+    if (!identity || last == kMaxNumber) return std::nullopt;
+    return AppendPoint{*identity, last, sessionId, SealOf(FileBytes)};
+}
+
+// The event goes in place of the file's closing tags, followed by them again: one write at the
+// file's end and one flush of its data, whatever the session's size.
+void CXMLBase::AppendAtTail(const LockedFile& file, const AppendPoint& point, std::int32_t eventType,
+                            std::int32_t code, const char* info, const char* dateTime) {
     const std::int32_t n = point.lastEvent + 1;
     EventScratch.reset();
     const pugi::xml_node event = AppendEvent(EventScratch, n, point.sessionId, eventType, code, info, dateTime);
-    FileBytes.resize(FileBytes.size() - kSessionFileTail.size());
+    FileBytes.clear();
     AppendNodeXml(event, FileBytes);
     FileBytes += kSessionFileTail;
-    const std::string path = file.Path();
-    const FileIdentity saved = ReplaceSessionFile(std::move(file), FileBytes);
-    KnownAppendPoints().Remember(path, {saved, n, point.sessionId, SealOf(FileBytes)});
-    return true;
+    const std::size_t grown = static_cast<std::size_t>(point.identity.size) - kSessionFileTail.size() + FileBytes.size();
+    if (grown > kMaxSessionFileSize)
+        throw StorageError("cannot append an event to " + file.Path() + ": the file would grow past " +
+                           std::to_string(kMaxSessionFileSize) + " bytes");
+    WriteOverTail(file, point.identity.size, FileBytes);
+    const std::optional<FileIdentity> written = IdentityOf(file.Fd());
+    if (written && n < kMaxNumber) KnownAppendPoints().Remember(file.Path(), {*written, n, point.sessionId, SealOf(FileBytes)});
+    else KnownAppendPoints().Forget(file.Path());
 }
 
 // The full path: load the file, add the event to its document and write it all again.

@@ -1,8 +1,10 @@
-// A process killed at any moment while it appends events leaves every session file whole: each
-// file is well-formed and holds every event whose append had returned.
+// A process killed at any moment while it appends events loses nothing it acknowledged: once
+// the storage has opened a file again (repairing a tail the kill tore), each file is
+// well-formed and holds every event whose append had returned, and no event half.
 #include "StorageFixture.h"
 
 #include "storage_xml/DeferredClose.h"
+#include "storage_xml/SessionTail.h"
 #include "storage_xml/XmlText.h"
 
 #include <chrono>
@@ -20,6 +22,8 @@ namespace vqz::storage::test {
 namespace {
 
 constexpr int kSessions = 3;
+// Session 1 is a long call's journal before the kills start.
+constexpr int kLongSession = 1200;
 constexpr int kWriters = 6;
 
 // The child: writers append events to the sessions without end and report each event whose
@@ -58,9 +62,11 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
     {
         const auto base = NewBase();
         for (int s = 1; s <= kSessions; ++s) ASSERT_EQ(s, base->InsertSession(s, "", "", "", "", "", ""));
+        for (int e = 0; e < kLongSession; ++e) ASSERT_EQ(1, base->InsertEvent(1, 1, e, "early", ""));
     }
     std::map<int, std::vector<std::string>> acknowledged;
     std::mt19937 random(20261213);
+    int tornTails = 0;  // files a kill left torn, repaired when read
     constexpr int kRounds = 12;
     for (int round = 0; round < kRounds; ++round) {
         int pipeFds[2];
@@ -93,10 +99,15 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
             acknowledged[std::stoi(line.substr(0, space))].push_back(line.substr(space + 1));
         }
 
+        const auto reader = NewBase();
         for (int s = 1; s <= kSessions; ++s) {
             const std::string file = SessionFile(s);
+            tornTails += LooksTorn(ReadFile(file));
+            std::string text;
+            ASSERT_NO_THROW(text = reader->GetSessionInfo(s).value_or("")) << "round " << round;
+            EXPECT_EQ(text, ReadFile(file)) << "the file on disk was not repaired, round " << round;
             pugi::xml_document doc;
-            ASSERT_NO_THROW(ParseXml(doc, ReadFile(file), file)) << "round " << round;
+            ASSERT_NO_THROW(ParseXml(doc, text, file)) << "round " << round;
             const pugi::xml_node session = doc.child("LogFile").child("Session");
             std::set<std::string> infos;
             int expectedNumber = 1;
@@ -104,6 +115,7 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
                 if (std::string(event.name()).rfind("Event_", 0) != 0) continue;
                 EXPECT_EQ("Event_" + std::to_string(expectedNumber), event.name()) << file;
                 EXPECT_EQ(std::to_string(expectedNumber++), event.child_value("EvnID")) << file;
+                EXPECT_EQ(6, std::distance(event.begin(), event.end())) << file << " holds half an event";
                 infos.insert(event.child_value("Info"));
             }
             for (const std::string& info : acknowledged[s])
@@ -113,6 +125,8 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
     std::size_t total = 0;
     for (const auto& [session, infos] : acknowledged) total += infos.size();
     EXPECT_GT(total, 0u) << "no append returned before a kill: the test showed nothing";
+    RecordProperty("acknowledged_events", static_cast<int>(total));
+    RecordProperty("torn_tails_repaired", tornTails);
     // The files go on taking events in a new process.
     EXPECT_EQ(1, NewBase()->InsertEvent(1, 0, 0, "after", ""));
 }
