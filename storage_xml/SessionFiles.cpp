@@ -123,8 +123,11 @@ std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file) {
     ReadLockedFile(file, FileBytes);
     pugi::xml_document doc;
     FileForm form = FormOf(FileBytes, doc, Scratch);
-    if ((form == FileForm::Broken || LooksTorn(FileBytes)) && RepairTornTail(file, FileBytes, doc, Scratch))
+    if ((form == FileForm::Broken || LooksTorn(FileBytes)) && RepairTornTail(file, FileBytes, doc, Scratch)) {
+        Report("the end of " + file.Path() + ", torn by an append a crash cut short, was cut back to its last "
+               "complete event");
         form = FileForm::AsWritten;
+    }
     if (form != FileForm::AsWritten) return std::nullopt;
 
     const pugi::xml_node root = doc.document_element();
