@@ -58,6 +58,8 @@ private:
     bool Failure(Connection& connection, const Request& request);
     // Logs why a command failed and answers with the command's failure reply.
     bool Failed(Connection& connection, const Request& request, const std::string& why);
+    // The plug-in's text did not fit the command's buffer: logged so, and the failure reply.
+    bool DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize);
     bool CmdSrvConnect(Connection&, const Request&);
     bool CmdSrvDisconnect(Connection&, const Request&);
     bool CmdCheckSrv(Connection&, const Request&);

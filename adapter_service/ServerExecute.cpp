@@ -106,6 +106,12 @@ bool CServerThd::Failed(Connection& connection, const Request& request, const st
     return Failure(connection, request);
 }
 
+bool CServerThd::DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize) {
+    ServerLog("Command proceeded with error: the result does not fit its buffer of " + std::to_string(bufferSize) +
+              " bytes");
+    return Failure(connection, request);
+}
+
 bool CServerThd::CmdSrvConnect(Connection& c, const Request&) { return Reply(c, "SRV_CONNECT|1|"); }
 
 bool CServerThd::CmdSrvDisconnect(Connection& c, const Request&) {
@@ -146,7 +152,9 @@ bool CServerThd::CmdGetSessInfo(Connection& c, const Request& q) {
     const auto session = ToInt32(q.F(2));
     if (!session) return Failure(c, q);
     OutputBuffer buf(plugin::kSessionBufferSize);
-    if (StatusFailed(entries_.GetSessionsInfo(handles_.Get(c.Id()), buf.Data(), *session))) return Failure(c, q);
+    const char* status = entries_.GetSessionsInfo(handles_.Get(c.Id()), buf.Data(), *session);
+    if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kSessionBufferSize);
+    if (StatusFailed(status)) return Failure(c, q);
     return Reply(c, "GET_SESS_INFO|" + buf.Text() + "|");
 }
 
@@ -164,7 +172,9 @@ bool CServerThd::CmdDeleteSession(Connection& c, const Request& q) {
 
 bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
     OutputBuffer buf(plugin::kListingBufferSize);
-    if (StatusFailed(entries_.GetAllSessions(handles_.Get(c.Id()), buf.Data()))) return Failure(c, q);
+    const char* status = entries_.GetAllSessions(handles_.Get(c.Id()), buf.Data());
+    if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kListingBufferSize);
+    if (StatusFailed(status)) return Failure(c, q);
     return Reply(c, "GET_ALL_SESSIONS|" + buf.Text() + "|");
 }
 
@@ -177,10 +187,7 @@ bool CServerThd::CmdGetQuerySessions(Connection& c, const Request& q) {
     const char* status = entries_.GetQuerySessions(h, buf.Data(), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
                                                    q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str(),
                                                    id.c_str());
-    if (StatusTooLong(status)) {
-        ServerLog("Command proceeded with error: the result does not fit its buffer");
-        return Failure(c, q);
-    }
+    if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kListingBufferSize);
     const std::string text = buf.Text();
     ServerLog("Command proceeded with result: " + text);
     return Reply(c, "GET_QUERY_SESSIONS|" + text + "|");
@@ -190,7 +197,7 @@ bool CServerThd::CmdGetOptions(Connection& c, const Request& q) {
     const PluginHandle h = handles_.Get(c.Id());
     ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + BoolToText(true));
     OutputBuffer buf(plugin::kOptionsBufferSize);
-    if (StatusTooLong(entries_.GetOptions(h, buf.Data()))) return Failure(c, q);
+    if (StatusTooLong(entries_.GetOptions(h, buf.Data()))) return DoesNotFit(c, q, plugin::kOptionsBufferSize);
     const std::string text = buf.Text();
     ServerLog("Command proceeded with DLL result = " + text);
     return Reply(c, "GET_OPTIONS|" + text);

@@ -247,6 +247,29 @@ class FaultTest(ServiceTest):
                 b" ... (cut; %d bytes in all)" % (65 * 1024 + 16))
         self.assertEqual(svc.log_texts().count(echo), 100)
 
+    def test_texts_that_do_not_fit_their_buffer_are_refused_with_the_cause_logged(self):
+        svc = self.service(plugins={"Ombrith.so": OMBRITH})
+        self.write_big_sessions(svc, count=12)  # sessions of 600 KB, a listing of 7.2 MB
+        svc.start()
+        c = self.connected(svc)
+        # A session of 500 events with a short Info fits the session's buffer of 100,000 bytes.
+        number = int(c.ask("INS_SESSION|1|79161234567|3333|main.obj|p4|p5|13.12.2026 10:00:00|").split(b"|")[1])
+        for _ in range(500):
+            self.assertEqual(c.ask("INS_EVENT|%d|2|15|DTMF 1|13.12.2026 10:00:01|" % number), b"INS_EVENT|1|")
+        self.assertTrue(c.ask("GET_SESS_INFO|%d|" % number).endswith(b"</Event_500></Session></LogFile>|"))
+        for line in ("GET_SESS_INFO|1|", "GET_ALL_SESSIONS|", "GET_QUERY_SESSIONS||||||||"):
+            self.assertEqual(c.ask(line), line.split("|")[0].encode() + b"|0|")
+        texts = svc.log_texts()
+        for size in (100000, 7000000, 7000000):
+            cause = b"TCP_IP_Server: Command proceeded with error: the result does not fit its buffer of %d bytes" % size
+            self.assertIn(cause, texts)
+            texts = texts[texts.index(cause) + 1:]
+        storage = [t for t in svc.log_texts() if t.startswith(b"TCP_IP_Server: Storage: ")]
+        self.assertEqual([re.sub(rb"\d+ bytes does", b"N bytes does", t) for t in storage], [
+            b"TCP_IP_Server: Storage: %s refused: its text of N bytes does not fit the caller's buffer of %d bytes"
+            % (name, size) for name, size in ((b"_Get_SessionsInfo", 100000), (b"_Get_All_Sessions", 7000000),
+                                              (b"_Get_Query_Sessions", 7000000))])
+
     def test_hostile_session_files_are_answered_and_the_service_stays_up(self):
         svc = self.ombrith_service()
         c = self.connected(svc)
