@@ -27,7 +27,10 @@ constexpr int kLongSession = 1200;
 constexpr int kWriters = 6;
 
 // The child: writers append events to the sessions without end and report each event whose
-// append returned 1 as a line "<session> <info>" on the pipe.
+// append returned 1 as a line "<session> <key> <dots>" on the pipe: the event's Info is the key
+// followed by that many dots, some of them long enough to need many pages. The lines stay far
+// below the size up to which a pipe takes a write whole, so the writers' lines never mix and a
+// kill never leaves half a line.
 [[noreturn]] void AppendUntilKilled(int round, int reportFd) {
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w)
@@ -36,14 +39,15 @@ constexpr int kWriters = 6;
             if (base.Init() != 1) _exit(2);
             for (int i = 0;; ++i) {
                 const int session = 1 + (w + i) % kSessions;
-                const std::string info = "r" + std::to_string(round) + "w" + std::to_string(w) + "i" +
-                                         std::to_string(i) + (i % 3 ? "" : std::string(i * 37 % 5000, '.'));
+                const std::string key = "r" + std::to_string(round) + "w" + std::to_string(w) + "i" + std::to_string(i);
+                const int dots = i % 3 ? 0 : i * 7919 % 60000;
+                const std::string info = key + std::string(dots, '.');
                 try {
                     if (base.InsertEvent(session, w, i, info.c_str(), "13.12.2026 14:05:01") != 1) _exit(3);
                 } catch (...) {
                     _exit(4);
                 }
-                const std::string line = std::to_string(session) + " " + info + "\n";
+                const std::string line = std::to_string(session) + " " + key + " " + std::to_string(dots) + "\n";
                 if (::write(reportFd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
             }
         });
@@ -94,9 +98,10 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
         std::istringstream reports(reported + ReadAll(pipeFds[0]));
         ::close(pipeFds[0]);
-        for (std::string line; std::getline(reports, line);) {
-            const std::size_t space = line.find(' ');
-            acknowledged[std::stoi(line.substr(0, space))].push_back(line.substr(space + 1));
+        for (int session = 0, dots = 0; reports >> session;) {
+            std::string key;
+            reports >> key >> dots;
+            acknowledged[session].push_back(key + std::string(dots, '.'));
         }
 
         const auto reader = NewBase();
@@ -119,7 +124,7 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
                 infos.insert(event.child_value("Info"));
             }
             for (const std::string& info : acknowledged[s])
-                ASSERT_TRUE(infos.count(info)) << file << " lost the acknowledged event " << info.substr(0, 20);
+                ASSERT_TRUE(infos.count(info)) << file << " lost the acknowledged event " << info.substr(0, info.find('.'));
         }
     }
     std::size_t total = 0;
