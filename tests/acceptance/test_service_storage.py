@@ -26,6 +26,23 @@ class StorageServiceTest(ServiceTest):
     def xml_files(self, svc):
         return sorted(os.listdir(svc.data_dir)) if os.path.isdir(svc.data_dir) else []
 
+    def test_files_and_folders_the_service_makes_follow_its_umask(self):
+        # As under the unit's UMask=0077: the journal, the options, the log and the registry
+        # stand-in are the service user's alone.
+        svc = self.service(plugins={"Ombrith.so": OMBRITH}, preexec_fn=lambda: os.umask(0o077))
+        os.rmdir(os.path.join(svc.root, "data"))  # made by the service, with the folder inside
+        svc.start()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        self.assertEqual(c.ask("INS_EVENT|1|1|1|i|t|"), b"INS_EVENT|1|")
+        self.assertEqual(c.ask("SET_OPTIONS|m|c|w|t|"), b"SET_OPTIONS|1|")
+        made = {os.path.join(svc.root, "data"): 0o700, svc.data_dir: 0o700,
+                os.path.join(svc.data_dir, "Session_1.xml"): 0o600,
+                os.path.join(svc.data_dir, "VQZCoreOpt.ini"): 0o600, svc.log_path: 0o600,
+                os.path.join(svc.root, "registry", "current_user.ini"): 0o600}
+        self.assertEqual({p: oct(os.stat(p).st_mode & 0o7777) for p in made}, {p: oct(m) for p, m in made.items()})
+
     def test_storage_commands_before_connect_db(self):
         svc = self.ombrith_service()
         c = svc.connect()
