@@ -18,7 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "common/TVQZAbout.h"
+#include "qtsupport/TVQZAbout.h"
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/CIdeCommands.h"
 #include "ide/core/MainFormTexts.h"

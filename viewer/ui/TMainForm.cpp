@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "common/TVQZAbout.h"
+#include "qtsupport/TVQZAbout.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/LazyIcon.h"
 #include "qtsupport/Prompts.h"

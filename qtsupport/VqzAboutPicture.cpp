@@ -2,7 +2,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "common/TVQZAbout.h"
+#include "qtsupport/TVQZAbout.h"
 
 namespace vqz {
 

@@ -1,4 +1,4 @@
-#include "common/TVQZAbout.h"
+#include "qtsupport/TVQZAbout.h"
 
 namespace vqz {
 namespace {

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "common/TVQZAbout.h"
+#include "qtsupport/TVQZAbout.h"
 #include "qtsupport/ScriptedPrompts.h"
 
 namespace vqz {
