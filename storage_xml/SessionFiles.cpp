@@ -49,14 +49,19 @@ pugi::xml_node AppendEvent(pugi::xml_node parent, std::int32_t n, std::int32_t s
     return event;
 }
 
-// After a save: the next event of the file can go right before its closing tags when the
-// Session that takes the events is the last thing in the file.
+// Whether the Session that takes the events is the last thing in its document, so that the
+// next event goes right before the file's closing tags.
+bool TakesEventsAtTheEnd(pugi::xml_node session) {
+    const pugi::xml_node root = session.parent();
+    return session && session.first_child() && IsElementNamed(root, "LogFile") &&
+           root == session.root().last_child() && session == root.last_child();
+}
+
+// After a save: where the file's next event goes, when it can go at the file's end.
 void NoteAppendPoint(const std::string& file, const FileIdentity& saved, const std::string& bytes,
                      pugi::xml_node session, std::int32_t lastEvent, std::int32_t sessionId) {
-    const pugi::xml_node root = session.parent();
-    const bool appendable = session && session.first_child() && root == session.root().last_child() &&
-                            session == root.last_child() && EndsWith(bytes, kSessionFileTail);
-    if (appendable) KnownAppendPoints().Remember(file, {saved, lastEvent, sessionId, SealOf(bytes)});
+    if (TakesEventsAtTheEnd(session) && EndsWith(bytes, kSessionFileTail))
+        KnownAppendPoints().Remember(file, {saved, lastEvent, sessionId, SealOf(bytes)});
     else KnownAppendPoints().Forget(file);
 }
 
@@ -130,11 +135,8 @@ std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file) {
     }
     if (form != FileForm::AsWritten) return std::nullopt;
 
-    const pugi::xml_node root = doc.document_element();
-    const pugi::xml_node session = root.child("Session");
-    if (!IsElementNamed(root, "LogFile") || !session || session != root.last_child() ||
-        root != doc.last_child() || !session.first_child())
-        return std::nullopt;
+    const pugi::xml_node session = doc.document_element().child("Session");
+    if (!TakesEventsAtTheEnd(session)) return std::nullopt;
     std::int32_t sessionId = 1;
     std::int32_t last = 0;
     for (pugi::xml_node child : session.children()) {
@@ -151,6 +153,7 @@ std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file) {
 // file's end and one flush of its data, whatever the session's size.
 void CXMLBase::AppendAtTail(const LockedFile& file, const AppendPoint& point, std::int32_t eventType,
                             std::int32_t code, const char* info, const char* dateTime) {
+    if (point.lastEvent == kMaxNumber) throw StorageError(file.Path() + " holds no room for another event");
     const std::int32_t n = point.lastEvent + 1;
     EventScratch.reset();
     const pugi::xml_node event = AppendEvent(EventScratch, n, point.sessionId, eventType, code, info, dateTime);
@@ -163,7 +166,7 @@ void CXMLBase::AppendAtTail(const LockedFile& file, const AppendPoint& point, st
                            std::to_string(kMaxSessionFileSize) + " bytes");
     WriteOverTail(file, point.identity.size, FileBytes);
     const std::optional<FileIdentity> written = IdentityOf(file.Fd());
-    if (written && n < kMaxNumber) KnownAppendPoints().Remember(file.Path(), {*written, n, point.sessionId, SealOf(FileBytes)});
+    if (written) KnownAppendPoints().Remember(file.Path(), {*written, n, point.sessionId, SealOf(FileBytes)});
     else KnownAppendPoints().Forget(file.Path());
 }
 

@@ -70,6 +70,28 @@ TEST_F(StorageTest, FileWithoutSessionIsSavedBackUnchanged) {
     }
 }
 
+// An event numbered with the largest number is the session's last: further appends are refused
+// with the reason and change nothing, whichever way the instance knows the file.
+TEST_F(StorageTest, AfterTheLargestEventNumberAppendsAreRefused) {
+    const auto base = NewBase();
+    // Not in the writer's form: the first append writes the file again whole.
+    WriteFile(SessionFile(5),
+              "<?xml version=\"1.0\"?>\n<LogFile><Session><ID>5</ID><Event_2147483646/></Session></LogFile>\n");
+    ASSERT_EQ(1, base->InsertEvent(5, 1, 1, "last", ""));
+    const std::string last = ReadFile(SessionFile(5));
+    ASSERT_NE(std::string::npos, last.find("<Event_2147483647><EvnID>2147483647</EvnID>"));
+    const auto stranger = NewBase();
+    for (CXMLBase* instance : {base.get(), stranger.get()}) {
+        try {
+            instance->InsertEvent(5, 1, 1, "one too many", "");
+            ADD_FAILURE() << "an event went past the largest number";
+        } catch (const StorageError& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find("holds no room for another event")) << e.what();
+        }
+        EXPECT_EQ(last, ReadFile(SessionFile(5)));
+    }
+}
+
 TEST_F(StorageTest, MissingAndMalformedSessionFiles) {
     const auto base = NewBase();
     EXPECT_EQ(0, base->InsertEvent(9, 1, 1, "x", "y"));
