@@ -19,8 +19,9 @@ namespace {
 constexpr std::string_view kTempMark = ".tmp";
 constexpr std::size_t kTempSuffixLength = 6;  // random characters after kTempMark
 
-bool Fail(std::string* error, const std::string& what, int code) {
+bool Fail(std::string* error, const std::string& what, int code, int* errorCode = nullptr) {
     if (error) *error = what + ": " + std::strerror(code);
+    if (errorCode) *errorCode = code;
     return false;
 }
 
@@ -102,14 +103,14 @@ RegularFileRead ReadOpenFile(int fd, std::size_t maxSize, std::size_t expected =
 enum class Flush { ToDisk, None };
 
 bool SaveThroughTemporary(const std::string& path, std::span<const std::string_view> parts, std::string* error,
-                          Flush flush) {
+                          Flush flush, int* errorCode = nullptr) {
     std::string target;
     int code = 0;
-    if (!ResolveLinks(path, target, code)) return Fail(error, "cannot write " + path, code);
+    if (!ResolveLinks(path, target, code)) return Fail(error, "cannot write " + path, code, errorCode);
 
     std::string tmp;
     const int fd = CreateTemporaryFile(target, tmp);
-    if (fd < 0) return Fail(error, "cannot create a temporary file for " + path, errno);
+    if (fd < 0) return Fail(error, "cannot create a temporary file for " + path, errno, errorCode);
 
     // A file that exists keeps its permissions; a new one has those it was created with.
     struct stat st {};
@@ -122,11 +123,11 @@ bool SaveThroughTemporary(const std::string& path, std::span<const std::string_v
     if (code == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) code = errno;
     if (code != 0) {
         ::unlink(tmp.c_str());
-        return Fail(error, "cannot write " + path, code);
+        return Fail(error, "cannot write " + path, code, errorCode);
     }
     if (flush == Flush::None) return true;
     code = SyncFolder(ParentFolder(target));
-    if (code != 0) return Fail(error, "cannot flush the folder of " + path, code);
+    if (code != 0) return Fail(error, "cannot flush the folder of " + path, code, errorCode);
     return true;
 }
 
@@ -157,12 +158,12 @@ int SyncFolder(const std::string& folder) {
     return code;
 }
 
-bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error) {
-    return SaveThroughTemporary(path, {&data, 1}, error, Flush::ToDisk);
+bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error, int* errorCode) {
+    return SaveThroughTemporary(path, {&data, 1}, error, Flush::ToDisk, errorCode);
 }
 
-bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::string* error) {
-    return SaveThroughTemporary(path, {&data, 1}, error, Flush::None);
+bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::string* error, int* errorCode) {
+    return SaveThroughTemporary(path, {&data, 1}, error, Flush::None, errorCode);
 }
 
 bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts, std::string* error) {

@@ -17,14 +17,17 @@ namespace vqz {
 // left, and the reason is put into *error; only when the last step, the flush of the folder,
 // fails is the new content already in place (reported as a failure, since a power loss could
 // still undo it). An existing file's permission bits are kept; a new file gets 0666 less the
-// process's umask, as open(2) would give it.
-bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+// process's umask, as open(2) would give it. *errorCode (when given) gets the errno of the
+// failed step, here and below, for callers that word the reason themselves.
+bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr,
+                    int* errorCode = nullptr);
 
 // The same temporary file and rename, without the flushes to disk: for outputs that are made
 // again from their sources (an object file). A kill or a failed write never leaves a torn file
 // and keeps the previous one, reported as above; after a power loss the file may be the
 // previous one or missing, and is rebuilt.
-bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr,
+                           int* errorCode = nullptr);
 
 // SaveDerivedFileAtomic of the parts one after another, written as they are (not joined first).
 bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts,

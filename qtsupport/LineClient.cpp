@@ -169,6 +169,10 @@ std::optional<char32_t> FirstUnsendable(const QString& field) {
     return FirstUnencodable(field);
 }
 
+QString WaitEndedText() {
+    return Tr("mesWaitEndedUnknown", "Ожидание ответа адаптера прервано. Выполнена ли команда, неизвестно.");
+}
+
 QString DescribeLineStatus(LineStatus status) {
     switch (status) {
         case LineStatus::Ok: return QStringLiteral("OK");

@@ -75,6 +75,9 @@ private:
 };
 
 QString DescribeLineStatus(LineStatus status);
+// What the user is told after ending a wait for the service: the request may or may not have
+// been carried out, so nothing is said of its outcome.
+QString WaitEndedText();
 
 // The first character that a field of a request cannot carry: the field separator "|", CR, LF,
 // or a character that Windows-1251 cannot hold. Nothing when the field can be sent as it is.

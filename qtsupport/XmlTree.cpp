@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include "qtsupport/QtLanguage.h"
+
 namespace vqz {
 
 const QString* XmlElement::Attribute(const QString& attributeName) const {
@@ -45,7 +47,7 @@ std::optional<XmlElement> ParseXmlTree(const QString& text, XmlFault& fault) {
         }
     }
     if (reader.hasError() || root.name.isEmpty()) {
-        fault.reason = reader.hasError() ? reader.errorString() : QStringLiteral("no document element");
+        fault.reason = reader.hasError() ? reader.errorString() : Tr("mesXmlNoDocumentElement", "в документе нет корневого элемента");
         fault.line = reader.lineNumber();
         fault.column = reader.columnNumber();
         return std::nullopt;

@@ -3,6 +3,9 @@
 // which keeps or switches the storage plug-in.
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "configurator/core/PageLoad.h"
 
 namespace vqz {
 class Prompts;
@@ -26,11 +29,15 @@ public:
 
     AdapterPageValues Load();
     // Another plug-in name than the service's (compared exactly) asks the service to switch.
-    void Apply(const QString& plugin, const QString& dbHost, const QString& dbPort);
+    // Sent only when the page's values were loaded on the connection that the request goes
+    // over; otherwise nothing is sent, the page is loaded again and what is now to be shown is
+    // returned.
+    std::optional<AdapterPageValues> Apply(const QString& plugin, const QString& dbHost, const QString& dbPort);
 
 private:
     CAdapterClient& client_;
     Prompts& prompts_;
+    PageLoad load_;
 };
 
 }  // namespace vqz::configurator

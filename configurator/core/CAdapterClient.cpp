@@ -35,8 +35,16 @@ void CAdapterClient::ShowBox(const QString& caption, const QString& text) {
     prompts_.Message(caption, text, PromptIcon::None, PromptButtons::Ok);
 }
 
+void CAdapterClient::ShowWaitEnded() { ShowBox(Tr("mesInfo", "Информация."), WaitEndedText()); }
+
 bool CAdapterClient::ConnectionBroke() {
-    ShowBox(ConnectErrorText(), link_.ErrorText());
+    if (link_.WaitEnded()) {
+        ShowWaitEnded();
+        return false;
+    }
+    // The main sentence in the body, the system's reason on a line below it.
+    const QString reason = link_.ErrorText();
+    ShowBox(Tr("mesError", "Ошибка."), reason.isEmpty() ? ConnectErrorText() : ConnectErrorText() + QLatin1Char('\n') + reason);
     return false;
 }
 
@@ -63,14 +71,24 @@ bool CAdapterClient::ConnectToAdapter() {
         reply = ReadConnectReply();
     }
     // A service that drops the connection has not refused the account: the reason is shown.
-    if (reply.status == LineStatus::Closed) return ConnectionBroke();
+    if (reply.status == LineStatus::Closed || reply.status == LineStatus::Ended) return ConnectionBroke();
     if (!reply.Ok() || reply.line.toUpper() == QLatin1String("CONNECT_DB|0|")) {
         ShowBox(Tr("mesAccessDin", "Доступ запрещен."), ConnectErrorText());
         link_.Disconnect();
         return false;
     }
     connectedOnce_ = true;
+    ++connection_;
     return true;
+}
+
+std::optional<int> CAdapterClient::OpenConnection() {
+    switch (Ready()) {
+    case Link::Open: return connection_;
+    case Link::NeverOpened: return 0;
+    case Link::Failed: break;
+    }
+    return std::nullopt;
 }
 
 CAdapterClient::Link CAdapterClient::Ready() {
@@ -84,6 +102,11 @@ CAdapterClient::Link CAdapterClient::Ready() {
 std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
     const LineReply reply = link_.Request(line, kRequestWaitMs);
     if (reply.Ok() && reply.line.toUpper() != QLatin1String(refusal.reply)) return reply.line;
+    if (reply.status == LineStatus::Ended) {
+        // Not a refusal: whether the service carried the request out is not known.
+        ShowWaitEnded();
+        return std::nullopt;
+    }
     const QString caption = refusal.captionKey ? Tr(refusal.captionKey, "Ошибка.") : Fixed("Ошибка.");
     ShowBox(caption, Tr(refusal.textKey, refusal.textDefault));
     return std::nullopt;

@@ -46,6 +46,13 @@ public:
 
     bool ConnectToAdapter();
     bool IsConnected() const { return link_.IsConnected(); }
+    // The number of the connection now open, or of the last one: each connection made gets the
+    // next number, so values loaded on one can be told from values of another; 0 before the first.
+    int Connection() const { return connection_; }
+    // The connection that the next request goes over, connected afresh when the service dropped
+    // the one open: its number (0 before the first connection, when requests send nothing), or
+    // nothing when it could not be made (the box was shown).
+    std::optional<int> OpenConnection();
     // How the waits let the program run; null: they block. Must outlive its use here.
     void SetWait(LineWait* wait) { link_.SetWait(wait); }
 
@@ -90,8 +97,11 @@ private:
     std::optional<QString> Exchange(const QString& line, const Refusal& refusal);
     // The reply to CONNECT_DB; a greeting that came late is passed over.
     LineReply ReadConnectReply();
-    // The connection could not be opened or broke during the exchange: the reason, in a box; false.
+    // The connection could not be opened or broke during the exchange, or the user ended the wait:
+    // the reason, in a box; false.
     bool ConnectionBroke();
+    // The user ended a wait: the box says that the outcome is not known.
+    void ShowWaitEnded();
     void ShowBox(const QString& caption, const QString& text);
 
     Prompts& prompts_;
@@ -99,6 +109,7 @@ private:
     std::string settingsPath_;
     LineClient link_;
     bool connectedOnce_ = false;
+    int connection_ = 0;
 };
 
 }  // namespace vqz::configurator

@@ -9,10 +9,13 @@ namespace vqz::configurator {
 CorePageValues CorePageLogic::Load() {
     CCoreConfig modems;
     modems.ReadModems();
-    client_.LoadCoreOptions();
+    load_.Loaded(client_, client_.LoadCoreOptions());
     CorePageValues values;
     values.modems = modems.ModemNames;
     values.ports = modems.ComPorts;
+    // What the service did not send now is not shown, and so cannot be sent back by Apply.
+    if (!load_.Succeeded()) return values;
+    values.loaded = true;
     values.modemIndex = static_cast<int>(values.modems.indexOf(client_.Modem));
     values.portIndex = static_cast<int>(values.ports.indexOf(client_.ComPort));
     values.wavDir = client_.WavDir;
@@ -20,11 +23,14 @@ CorePageValues CorePageLogic::Load() {
     return values;
 }
 
-void CorePageLogic::Apply(const QString& modem, const QString& comPort, const QString& wavDir,
-                          const QString& tempDir) {
+std::optional<CorePageValues> CorePageLogic::Apply(const QString& modem, const QString& comPort,
+                                                   const QString& wavDir, const QString& tempDir) {
     const QStringList fields{modem, comPort, wavDir, tempDir};
-    if (!CheckRequestFields(prompts_, fields)) return;
+    if (!CheckRequestFields(prompts_, fields)) return std::nullopt;
+    std::optional<CorePageValues> reloaded;
+    if (!load_.ReadyToSend(client_, prompts_, [this] { return Load(); }, reloaded)) return reloaded;
     client_.SaveCoreOptions(QStringLiteral("SET_OPTIONS|") + fields.join(QLatin1Char('|')) + QLatin1Char('|'));
+    return std::nullopt;
 }
 
 }  // namespace vqz::configurator

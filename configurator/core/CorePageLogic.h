@@ -3,6 +3,9 @@
 // the options from the service) and what Apply sends.
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "configurator/core/PageLoad.h"
 
 namespace vqz {
 class Prompts;
@@ -19,6 +22,7 @@ struct CorePageValues {
     int portIndex = -1;
     QString wavDir;
     QString tempDir;
+    bool loaded = false;  // the service sent the options; else nothing is shown and Apply is off
 };
 
 class CorePageLogic {
@@ -26,16 +30,21 @@ public:
     CorePageLogic(CAdapterClient& client, Prompts& prompts) : client_(client), prompts_(prompts) {}
 
     // Reads the modem list and asks the service for the options; the boxes select the entries
-    // equal to the service's modem and port.
+    // equal to the service's modem and port. When the service did not send them, no options
+    // are shown (the modem list is).
     CorePageValues Load();
     // The COM port follows the modem chosen.
     static int PortForModem(int modemIndex) { return modemIndex; }
-    // Sends the shown values as they are (a box's typed text included).
-    void Apply(const QString& modem, const QString& comPort, const QString& wavDir, const QString& tempDir);
+    // Sends the shown values as they are (a box's typed text included), when they were loaded on
+    // the connection that the request goes over. Otherwise sends nothing, loads the page again
+    // and returns what is now to be shown.
+    std::optional<CorePageValues> Apply(const QString& modem, const QString& comPort, const QString& wavDir,
+                                        const QString& tempDir);
 
 private:
     CAdapterClient& client_;
     Prompts& prompts_;
+    PageLoad load_;
 };
 
 }  // namespace vqz::configurator

@@ -29,10 +29,7 @@ CAdapterInterface::CAdapterInterface(const PageContext& context) : logic_(contex
     pass_ = MakeEdit(baseParamGroup_, "Pass", 109, 90, 179, 21);
     UseStarEcho(pass_);
     applyButton_ = MakeApplyButton(panel, "ApplyButton2", context.applyGlyph);
-    applyButton_->setEnabled(values.loaded);
-    FillBox(baseBox_, values.plugins, values.pluginIndex);
-    ipAddr_->setText(values.dbHost);
-    ipPort_->setText(values.dbPort);
+    Show(values);
     QObject::connect(applyButton_, &QPushButton::clicked, applyButton_, [this] { ApplyClick(); });
 }
 
@@ -42,6 +39,15 @@ CAdapterInterface::~CAdapterInterface() {
     delete applyButton_;
 }
 
-void CAdapterInterface::ApplyClick() { logic_.Apply(baseBox_->currentText(), ipAddr_->text(), ipPort_->text()); }
+void CAdapterInterface::Show(const AdapterPageValues& values) {
+    applyButton_->setEnabled(values.loaded);
+    FillBox(baseBox_, values.plugins, values.pluginIndex);
+    ipAddr_->setText(values.dbHost);
+    ipPort_->setText(values.dbPort);
+}
+
+void CAdapterInterface::ApplyClick() {
+    if (const auto reloaded = logic_.Apply(baseBox_->currentText(), ipAddr_->text(), ipPort_->text())) Show(*reloaded);
+}
 
 }  // namespace vqz::configurator

@@ -21,6 +21,9 @@ public:
     void ApplyClick();
 
 private:
+    // The values on the controls; Apply only for values the service sent.
+    void Show(const AdapterPageValues& values);
+
     AdapterPageLogic logic_;
     QComboBox* baseBox_ = nullptr;
     QGroupBox* baseGroup_ = nullptr;

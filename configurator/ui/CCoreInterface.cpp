@@ -34,11 +34,8 @@ CCoreInterface::CCoreInterface(const PageContext& context) : logic_(context.clie
     tempDirGroup_ =
         MakeGroup(panel, "TempDirGroup", Tr("mesFolferTempFiles", " Каталог Temp файлов "), 5, 123, 300, 45);
     tempDir_ = MakeDirectoryEdit(tempDirGroup_, "TempDir", context);
-    FillBox(deviceBox_, values.modems, values.modemIndex);
-    FillBox(comBox_, values.ports, values.portIndex);
-    wavDir_->setText(values.wavDir);
-    tempDir_->setText(values.tempDir);
     applyButton_ = MakeApplyButton(panel, "ApplyButton", context.applyGlyph);
+    Show(values);
     QObject::connect(deviceBox_, &QComboBox::activated, deviceGroup_, [this](int index) { DeviceChange(index); });
     QObject::connect(applyButton_, &QPushButton::clicked, applyButton_, [this] { ApplyClick(); });
 }
@@ -55,8 +52,18 @@ void CCoreInterface::DeviceChange(int modemIndex) {
     comBox_->setCurrentIndex(port < comBox_->count() ? port : -1);
 }
 
+void CCoreInterface::Show(const CorePageValues& values) {
+    FillBox(deviceBox_, values.modems, values.modemIndex);
+    FillBox(comBox_, values.ports, values.portIndex);
+    wavDir_->setText(values.wavDir);
+    tempDir_->setText(values.tempDir);
+    applyButton_->setEnabled(values.loaded);
+}
+
 void CCoreInterface::ApplyClick() {
-    logic_.Apply(deviceBox_->currentText(), comBox_->currentText(), wavDir_->text(), tempDir_->text());
+    if (const auto reloaded =
+            logic_.Apply(deviceBox_->currentText(), comBox_->currentText(), wavDir_->text(), tempDir_->text()))
+        Show(*reloaded);
 }
 
 }  // namespace vqz::configurator

@@ -22,6 +22,9 @@ public:
     void ApplyClick();
 
 private:
+    // The values on the controls; Apply only for values the service sent.
+    void Show(const CorePageValues& values);
+
     CorePageLogic logic_;
     QComboBox* deviceBox_ = nullptr;
     QComboBox* comBox_ = nullptr;

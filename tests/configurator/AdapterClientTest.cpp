@@ -15,6 +15,16 @@ namespace vqz::test {
 using namespace vqz::configurator;
 namespace {
 
+// The box of a connection that could not be made: the main sentence in the body, the reason on a
+// line below it, a short caption.
+void ExpectConnectionError(const ScriptedPrompts::Shown& box) {
+    EXPECT_EQ(box.caption, QStringLiteral("Ошибка."));
+    const QStringList lines = box.text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << box.text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+    EXPECT_FALSE(lines[1].isEmpty());
+}
+
 TEST(GetField, CountsBarClosedFieldsFromOne) {
     struct Case {
         const char* line;
@@ -78,7 +88,7 @@ TEST_F(AdapterClient, AnUnreachableServiceIsShownWithTheReason) {
     client.AdapterPort = port;
     EXPECT_FALSE(client.ConnectToAdapter());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+    ExpectConnectionError(prompts.shown[0]);
     EXPECT_FALSE(prompts.shown[0].text.isEmpty());
 }
 
@@ -88,7 +98,7 @@ TEST_F(AdapterClient, AConnectionDroppedDuringTheExchangeIsAFailedConnectionNotA
     ASSERT_FALSE(Connect());
     EXPECT_FALSE(client.IsConnected());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+    ExpectConnectionError(prompts.shown[0]);
     EXPECT_FALSE(prompts.shown[0].text.isEmpty());
     EXPECT_NE(prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
 }
@@ -201,7 +211,7 @@ TEST_F(AdapterClient, AfterTheServiceWentAwayEveryRequestSaysSo) {
         prompts.shown.clear();
         EXPECT_FALSE(request());
         ASSERT_EQ(prompts.shown.size(), 1u);
-        EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+        ExpectConnectionError(prompts.shown[0]);
     }
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(client.AdapterSettingsLoaded);
@@ -226,7 +236,10 @@ TEST_F(AdapterClient, AnEndedWaitIsShownAndTheNextRequestConnectsAfresh) {
     EXPECT_FALSE(client.LoadCoreOptions());
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_GE(ticks, 5);
-    EXPECT_EQ(prompts.shown.size(), 1u);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    // Not a refusal: whether the service did what was asked is not known.
+    EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Информация."));
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Ожидание ответа адаптера прервано. Выполнена ли команда, неизвестно."));
     EXPECT_FALSE(client.IsConnected());
     replies["GET_OPTIONS"] = "GET_OPTIONS|M|COM1|/w|/t|";
     EXPECT_TRUE(client.LoadCoreOptions());

@@ -154,10 +154,12 @@ TEST_F(Windows, ApplyingAnotherPluginEndsTheProgramAfterTheNotice) {
 // of a name is not completed to the item it begins.
 TEST_F(Windows, APluginNameIsSentAsTyped) {
     Connect();
-    SelectNode(1);
-    auto* plugins = Find<QComboBox>("BaseBox");
     for (const char* typed : {"vav avevud 1.0", "VAV Av"}) {
         SCOPED_TRACE(typed);
+        // The page is built afresh: a switch asked for drops the connection the page loaded on.
+        SelectNode(0);
+        SelectNode(1);
+        auto* plugins = Find<QComboBox>("BaseBox");
         plugins->lineEdit()->clear();
         QTest::keyClicks(plugins->lineEdit(), QString::fromUtf8(typed));
         QTest::keyClick(plugins->lineEdit(), Qt::Key_Return);

@@ -121,11 +121,85 @@ TEST_F(PageLogic, CorePageWithoutAConnectionShowsNothingAndSendsNothing) {
     EXPECT_TRUE(Received().isEmpty());
 }
 
+// A page offers to send only what the service sent on the connection its request goes over, or
+// what the user set since. After a failed load, or once the connection has been replaced, Apply
+// loads the page again and sends nothing: never the values of a connection that is gone.
+TEST_F(PageLogic, ApplySendsNoValuesOfAFailedLoadOrOfAConnectionThatIsGone) {
+    SetModems({"NoModem", "M2"}, {"COM1", "COM2"});
+    replies["GET_OPTIONS"] = "GET_OPTIONS|NoModem|COM1|C:\\|C:\\|";
+    replies["SET_OPTIONS"] = "SET_OPTIONS|1|";
+    replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|h|3306|";
+    replies["GET_BASE_PLUGINS"] = "GET_BASE_PLUGINS|1|VAV Avevud 1.0|";
+    ASSERT_TRUE(Connect());
+    const auto apply = [](CorePageLogic& page, const CorePageValues& v) {
+        return page.Apply(v.modemIndex >= 0 ? v.modems[v.modemIndex] : QString(),
+                          v.portIndex >= 0 ? v.ports[v.portIndex] : QString(), v.wavDir, v.tempDir);
+    };
+    const auto sent = [this] { return Received().filter(QStringLiteral("SET_")); };
+
+    CorePageLogic first(client, prompts);
+    CorePageValues shown = first.Load();
+    ASSERT_TRUE(shown.loaded);
+    shown.modemIndex = shown.portIndex = 1;  // the user's own values
+    shown.wavDir = QStringLiteral("/wav");
+    shown.tempDir = QStringLiteral("/tmp");
+    EXPECT_FALSE(apply(first, shown).has_value());
+    EXPECT_EQ(sent(), QStringList{"SET_OPTIONS|M2|COM2|/wav|/tmp|"});
+    replies["GET_OPTIONS"] = "GET_OPTIONS|M2|COM2|/wav|/tmp|";
+
+    // The service drops the connection instead of answering: the page shows nothing.
+    replies.erase("GET_OPTIONS");
+    closing.insert("GET_OPTIONS");
+    CorePageLogic second(client, prompts);
+    shown = second.Load();
+    EXPECT_FALSE(shown.loaded);
+    EXPECT_EQ(shown.modemIndex, -1);
+    EXPECT_TRUE(shown.wavDir.isEmpty());
+    EXPECT_EQ(shown.modems, QStringList({"NoModem", "M2"}));
+    EXPECT_EQ(prompts.shown.size(), 1u);
+
+    // It accepts again: Apply connects afresh, loads, and sends nothing until applied again.
+    closing.clear();
+    replies["GET_OPTIONS"] = "GET_OPTIONS|M2|COM2|/wav|/tmp|";
+    const std::optional<CorePageValues> reloaded = apply(second, shown);
+    ASSERT_TRUE(reloaded.has_value());
+    EXPECT_TRUE(reloaded->loaded);
+    EXPECT_EQ(reloaded->wavDir, QStringLiteral("/wav"));
+    EXPECT_EQ(sent().size(), 1);
+    EXPECT_EQ(prompts.shown.back().text, QStringLiteral("Значения загружены с адаптера заново: показанные прежде могли "
+                                                        "устареть. Проверьте их и нажмите Apply ещё раз."));
+    EXPECT_FALSE(apply(second, *reloaded).has_value());
+    EXPECT_EQ(sent().size(), 2);
+
+    // A page loaded on a connection that the service has dropped since (here on another page's
+    // request) loads again rather than send.
+    CorePageLogic third(client, prompts);
+    shown = third.Load();
+    ASSERT_TRUE(shown.loaded);
+    AdapterPageLogic adapter(client, prompts);
+    ASSERT_TRUE(adapter.Load().loaded);
+    closing.insert("GET_ADAPTER");
+    replies.erase("GET_ADAPTER");
+    EXPECT_FALSE(AdapterPageLogic(client, prompts).Load().loaded);
+    closing.clear();
+    replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|h|3306|";
+    const int connections = server->Connections();
+    EXPECT_TRUE(apply(third, shown).has_value());
+    EXPECT_EQ(server->Connections(), connections + 1);
+    EXPECT_EQ(sent().size(), 2);
+    // So does the adapter page.
+    EXPECT_TRUE(adapter.Apply(QStringLiteral("VAV Avevud 1.0"), QStringLiteral("h"), QStringLiteral("3306")).has_value());
+    EXPECT_EQ(sent().size(), 2);
+    EXPECT_TRUE(programEnd.delays.empty());
+}
+
 TEST_F(PageLogic, CoreApplySendsTheValuesAsShown) {
+    replies["GET_OPTIONS"] = "GET_OPTIONS|M|COM1|/w|/t|";
     replies["SET_OPTIONS"] = "SET_OPTIONS|1|";
     ASSERT_TRUE(Connect());
-    CorePageLogic(client, prompts).Apply(QStringLiteral("Typed modem"), QString(), QStringLiteral("/var/wav"),
-                                         QStringLiteral("/tmp"));
+    CorePageLogic page(client, prompts);
+    page.Load();
+    page.Apply(QStringLiteral("Typed modem"), QString(), QStringLiteral("/var/wav"), QStringLiteral("/tmp"));
     EXPECT_EQ(Received().last(), QStringLiteral("SET_OPTIONS|Typed modem||/var/wav|/tmp|"));
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -159,6 +233,8 @@ TEST_F(PageLogic, AdapterPageShowsTheServicesPluginAndDatabase) {
 
 TEST_F(PageLogic, AdapterApplyAsksForASwitchExactlyWhenTheNameDiffers) {
     replies["SET_ADAPTER"] = "SET_ADAPTER|1|";
+    replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|h|3306|";
+    replies["GET_BASE_PLUGINS"] = "GET_BASE_PLUGINS|1|VAV Avevud 1.0|";
     struct Case {
         const char* chosen;
         const char* line;
@@ -174,8 +250,9 @@ TEST_F(PageLogic, AdapterApplyAsksForASwitchExactlyWhenTheNameDiffers) {
         if (!client.IsConnected()) {
             ASSERT_TRUE(Connect());  // a switch disconnected it
         }
-        client.StorageName = QStringLiteral("VAV Avevud 1.0");
-        AdapterPageLogic(client, prompts).Apply(QString::fromUtf8(c.chosen), QStringLiteral("h"), QStringLiteral("3306"));
+        AdapterPageLogic page(client, prompts);
+        ASSERT_TRUE(page.Load().loaded);
+        page.Apply(QString::fromUtf8(c.chosen), QStringLiteral("h"), QStringLiteral("3306"));
         EXPECT_EQ(Received().last(), QString::fromUtf8(c.line));
         EXPECT_EQ(programEnd.delays.size(), c.ends ? 1u : 0u);
     }

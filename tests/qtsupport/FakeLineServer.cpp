@@ -20,6 +20,12 @@ FakeLineServer::~FakeLineServer() {
     thread_.join();
 }
 
+quint16 ClosedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    return probe.serverPort();
+}
+
 std::vector<QByteArray> FakeLineServer::Received() const {
     std::lock_guard lock(mutex_);
     return received_;

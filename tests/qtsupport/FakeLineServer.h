@@ -43,4 +43,8 @@ private:
     std::thread thread_;
 };
 
+// A port of 127.0.0.1 that was just found closed: a listener took it from the system and let it
+// go again. For a client that must find no service, whatever listens on the fixed ports.
+quint16 ClosedPort();
+
 }  // namespace vqz::test

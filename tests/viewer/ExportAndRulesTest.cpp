@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 #include "viewer/core/DialogRules.h"
 #include "viewer/core/HtmlExport.h"
+#include "viewer/core/ReplyXml.h"
 #include "viewer/core/JournalGrid.h"
 #include "viewer/core/ViewerSettings.h"
 
@@ -35,6 +38,33 @@ TEST(HtmlExport, ProposedNameAndEscapedWindows1251Table) {
     // A cancelled dialog writes nothing; a folder that cannot be written is an error.
     ExportJournal(prompts, ViewerSettings(dir.file("viewer.ini")), grid, QDateTime::currentDateTime());
     EXPECT_THROW(ExportGridHtml(grid, QString::fromStdString(dir.file("no/such/folder/x.html"))), std::runtime_error);
+}
+
+// What a failed export and a broken reply put on the screen is worded from the message table; the
+// system's or the XML reader's own detail follows as it came.
+TEST(ViewerTexts, AFailedExportAndABrokenReplySpeakTheUsersLanguage) {
+    JournalGrid grid;
+    grid.Reset({"ID"});
+    test::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("no/such/folder/x.html"));
+    try {
+        ExportGridHtml(grid, path);
+        ADD_FAILURE() << "the export did not fail";
+    } catch (const std::runtime_error& e) {
+        const QStringList lines = QString::fromUtf8(e.what()).split('\n');
+        ASSERT_EQ(lines.size(), 2) << e.what();
+        EXPECT_EQ(lines[0], "Не удаётся записать файл " + path + ".");
+        EXPECT_FALSE(lines[1].isEmpty());
+        EXPECT_FALSE(lines[1].contains("temporary")) << e.what();
+    }
+    try {
+        ParseXml("<LogFile><Session_1><ID>1</ID>");
+        ADD_FAILURE() << "the reply was taken";
+    } catch (const XmlError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.startsWith("Ошибка в XML-ответе адаптера: ")) << e.what();
+        EXPECT_TRUE(text.contains(QRegularExpression("\\(строка 1, столбец \\d+\\)$"))) << e.what();
+    }
 }
 
 TEST(DialogRules, AddressSplitJoinAndBoxSteps) {

@@ -11,6 +11,7 @@ using namespace vqz::viewer;
 class FakeJournal : public JournalSource {
 public:
     bool connectOk = true, disconnectOk = true, deleteOk = true;
+    bool waitEnded = false;  // a failure is the user's ending of the wait
     QString allSessions = FailureReply(kGetAllSessions);
     QString query = FailureReply(kGetQuerySessions);
     std::map<QString, QString> sessions;  // session number -> XML text
@@ -32,6 +33,7 @@ public:
     }
     bool DeleteAllSessions() override { return Record("delete all"), deleteOk; }
     bool DeleteSession(const QString& s) override { return Record("delete " + s), deleteOk; }
+    bool WaitEnded() const override { return waitEnded; }
 
 private:
     void Record(const QString& call) { calls << call; }

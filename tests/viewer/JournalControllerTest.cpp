@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <functional>
+
 #include "FakeJournal.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "viewer/core/JournalController.h"
@@ -15,7 +18,8 @@ const QStringList kFirst = {"1", "2", "A", "B", "C", "D", "E", "01.02.2026 10:00
 const QStringList kSecond = {"12345", "3", "Иванов", "", "", "", "", "02.02.2026 11:30:00"};
 const QStringList kThird = {"7", "1", "x", "", "", "", "", "03.02.2026"};
 
-struct Journal : ::testing::Test {
+// A journal window's core over a scripted service.
+struct JournalParts {
     FakeJournal service;
     ScriptedPrompts prompts;
     QueryFilters nextQuery;
@@ -39,6 +43,8 @@ struct Journal : ::testing::Test {
         return cells;
     }
 };
+
+struct Journal : ::testing::Test, JournalParts {};
 
 TEST_F(Journal, FirstShowConnectsAndLaysOutTheSessionGrid) {
     journal.FirstShow();
@@ -94,7 +100,7 @@ TEST_F(Journal, EmptyListingAndFailedRequestKeepTheResetGrid) {
     journal.ShowAllSessions();
     EXPECT_EQ(journal.Grid().RowCount(), 2);
     EXPECT_EQ(Row(1), QStringList(8, QString()));
-    EXPECT_EQ(journal.Panels()[3], "1");  // panel 3 keeps its value
+    EXPECT_EQ(journal.Panels()[3], "0");  // the rows of the view shown
     journal.OpenSelected();               // the empty row opens nothing
     EXPECT_EQ(journal.ViewMode(), "Sess");
     EXPECT_TRUE(prompts.shown.empty());
@@ -185,6 +191,114 @@ TEST_F(Journal, BadXmlIsAnErrorAndKeepsTheRowsLoaded) {
     EXPECT_THROW(journal.ShowAllSessions(), std::exception);
     EXPECT_EQ(journal.Grid().Cell(0, 1), "1");
     EXPECT_EQ(journal.Panels()[1], "Загрузка данных");
+}
+
+// "Количество записей" counts the rows of the view shown, whatever the view before held.
+TEST_F(Journal, RecordCountIsTheRowsOfTheViewShown) {
+    const struct {
+        const char* what;
+        std::function<void(JournalParts&)> show;
+    } cases[] = {
+        {"delete all, then an empty journal",
+         [](JournalParts& j) {
+             j.service.allSessions = Listing({});
+             j.prompts.answers = {PromptAnswer::Yes};
+             j.journal.DeleteAll();
+         }},
+        {"a query that finds nothing",
+         [](JournalParts& j) {
+             j.service.query = Listing({});
+             j.nextQuery.type = "9";
+             j.journal.Query();
+         }},
+        {"the events of a session without events",
+         [](JournalParts& j) {
+             j.service.sessions["1"] = SessionXml(kFirst, {});
+             j.journal.OpenSelected();
+         }},
+        {"a view that failed", [](JournalParts& j) { j.journal.ShowSessionEvents("404"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JournalParts j;
+        j.journal.FirstShow();
+        j.service.allSessions = Listing({kFirst, kSecond, kThird});
+        j.journal.ShowAllSessions();
+        ASSERT_EQ(j.journal.Panels()[3], "3");
+        c.show(j);
+        EXPECT_EQ(j.journal.Panels()[3], "0");
+    }
+    // And the events that a session has.
+    journal.FirstShow();
+    service.sessions["1"] = SessionXml(kFirst, {{"9", "1", "1", "1", "i", "d"}, {"10", "1", "2", "2", "j", "e"}});
+    journal.ShowSessionEvents("1");
+    EXPECT_EQ(journal.Panels()[3], "2");
+}
+
+// A wait that the user ended is no failure: the box says that the outcome is not known, and the
+// grid lists nothing until the next view shows the journal as it is. The same for each command
+// that waits.
+TEST_F(Journal, AnEndedWaitSaysTheOutcomeIsNotKnown) {
+    const struct {
+        const char* what;
+        std::function<void(JournalParts&)> run;
+    } commands[] = {
+        {"all sessions", [](JournalParts& j) { j.journal.ShowAllSessions(); }},
+        {"query",
+         [](JournalParts& j) {
+             j.nextQuery.type = "2";
+             j.journal.Query();
+         }},
+        {"events", [](JournalParts& j) { j.journal.ShowSessionEvents("1"); }},
+        {"delete selected",
+         [](JournalParts& j) {
+             j.prompts.answers = {PromptAnswer::Yes};
+             j.journal.DeleteSelected();
+         }},
+        {"delete all",
+         [](JournalParts& j) {
+             j.prompts.answers = {PromptAnswer::Yes};
+             j.journal.DeleteAll();
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.what);
+        JournalParts j;
+        j.journal.FirstShow();
+        j.service.allSessions = Listing({kFirst, kSecond});
+        j.journal.ShowAllSessions();
+        j.service.allSessions = FailureReply(kGetAllSessions);
+        j.service.deleteOk = false;
+        j.service.waitEnded = true;
+        const size_t before = j.prompts.shown.size();
+        c.run(j);
+        // The delete commands ask first; then one box follows.
+        const size_t questions = QString::fromUtf8(c.what).startsWith("delete") ? 1 : 0;
+        ASSERT_EQ(j.prompts.shown.size(), before + questions + 1);
+        const auto& box = j.prompts.shown.back();
+        EXPECT_EQ(box.caption, "Внимание!");
+        EXPECT_EQ(box.text, "Ожидание ответа адаптера прервано. Выполнена ли команда, неизвестно.");
+        EXPECT_EQ(box.icon, PromptIcon::Warning);
+        EXPECT_NE(j.journal.Panels()[1], "Ошибка при удалении");
+        EXPECT_TRUE(j.Column0().filter(QRegularExpression("^\\d+$")).isEmpty()) << j.Column0().join(',').toStdString();
+        EXPECT_EQ(j.journal.Panels()[3], "0");
+
+        // The next view shows the journal as it is.
+        j.service.waitEnded = false;
+        j.service.allSessions = Listing({kSecond});
+        j.journal.ShowAllSessions();
+        EXPECT_EQ(j.Column0(), QStringList{"12345"});
+    }
+
+    // An ended connect at the first showing says the same.
+    FakeJournal down;
+    down.connectOk = false;
+    down.waitEnded = true;
+    ScriptedPrompts prompts2;
+    JournalController failed(prompts2, {[&]() -> JournalSource& { return down; }, [] {}, {}});
+    failed.FirstShow();
+    ASSERT_EQ(prompts2.shown.size(), 1u);
+    EXPECT_EQ(prompts2.shown[0].text, "Ожидание ответа адаптера прервано. Выполнена ли команда, неизвестно.");
 }
 
 TEST_F(Journal, DeleteCommands) {

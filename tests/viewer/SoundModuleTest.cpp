@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <filesystem>
 
@@ -12,10 +14,12 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/LoadedLibrary.h"
 #include "tests/platform/TempDir.h"
+#include "tests/qtsupport/FakeLineServer.h"
 #include "viewer/core/CClient.h"
 #include "viewer/core/LazyAudioPlayer.h"
 #include "viewer/core/WaveList.h"
 #include "viewer/ui/ParlowenForms.h"
+#include "viewer/ui/TWaveForm.h"
 
 namespace vqz::viewer {
 namespace {
@@ -33,6 +37,8 @@ TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
     wave += std::string("\x40\x06\0\0", 4) + std::string(1600, '\0');
     test::WriteFile(dir.file("a.wav"), wave);
 
+    // No service: a port found closed, whatever listens on the default one.
+    test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(test::ClosedPort()) + "\n");
     ScriptedPrompts prompts;
     {
         ParlowenForms forms(prompts, dir.file("parlowen.ini"),
@@ -59,6 +65,41 @@ TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
                 << prompts.shown[i].text.toStdString();
     }
     CClient::ReleaseInstance();
+}
+
+// A wave header followed by junk: one failed play, one box, in the user's language, whatever
+// the sound system goes on to report about the file.
+TEST(SoundModule, ABrokenWaveFileGivesOneBoxInTheUsersLanguage) {
+    test::TempDir dir;
+    test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
+    Registry(Hive::CurrentUser).WriteString(kWavFilesKey, "Path", dir.path() + "/");
+    std::string junk;
+    for (int i = 0; i < 4000; ++i) junk += static_cast<char>((i * 7919) % 251);
+    test::WriteFile(dir.file("broken.wav"), "RIFF" + std::string("\xA0\x0F\0\0", 4) + "WAVE" + junk);
+
+    ScriptedPrompts prompts;
+    {
+        LazyAudioPlayer player([] { return LoadSoundOutput(std::string(VQZ_BIN_DIR) + "/"); });
+        TWaveForm form(player, prompts);
+        form.show();
+        QCoreApplication::processEvents();
+        prompts.shown.clear();
+        form.findChild<QToolButton*>("btPlay")->click();
+        // What the sound system reports comes while the box of the failure stands (its own event
+        // loop): the events of a second and a half stand in for it.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const QString text = prompts.shown[0].text;
+        EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
+        EXPECT_EQ(prompts.shown[0].caption, "Ошибка!");
+        // The first line is the table's; the sound system's own detail may follow on a second.
+        const QString first = text.section(QLatin1Char('\n'), 0, 0).remove(QString::fromStdString(dir.file("broken.wav")));
+        EXPECT_TRUE(first.contains(QRegularExpression("[А-Яа-я]"))) << text.toStdString();
+        EXPECT_FALSE(first.contains(QRegularExpression("[a-z]{3,}"))) << text.toStdString();
+        EXPECT_FALSE(Registry(Hive::CurrentUser).ReadString(kWavFilesKey, "broken.wav").has_value());
+    }
 }
 
 }  // namespace

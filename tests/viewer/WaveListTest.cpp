@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <optional>
@@ -138,10 +139,10 @@ TEST_F(Waves, TheSoundModulesFailuresAreShownInTheUsersLanguage) {
         SoundError error;
         QString shown;
     } cases[] = {
-        {SoundError(SoundFault::CannotOpen, a, "Permission denied"), "Не удаётся открыть файл " + a + ": Permission denied"},
+        {SoundError(SoundFault::CannotOpen, a, "Permission denied"), "Не удаётся открыть файл " + a + "\nPermission denied"},
         {SoundError(SoundFault::NotWave, a), "Файл " + a + " не является звуковым файлом WAVE"},
         {SoundError(SoundFault::NoOutput, a), "Нет устройства вывода звука"},
-        {SoundError(SoundFault::CannotPlay, QString(), "no server"), "Звук не удаётся воспроизвести: no server"},
+        {SoundError(SoundFault::CannotPlay, QString(), "no server"), "Звук не удаётся воспроизвести\nno server"},
     };
     waves.Activate(2);
     ASSERT_NE(module, nullptr);
@@ -163,7 +164,7 @@ TEST_F(Waves, TheSoundModulesFailuresAreShownInTheUsersLanguage) {
     EXPECT_EQ(Mark("b.wav"), "1");
     module->FailWhilePlaying(QStringLiteral("Decoding failed"));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Звук не удаётся воспроизвести: Decoding failed"));
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Звук не удаётся воспроизвести\nDecoding failed"));
     EXPECT_FALSE(Mark("b.wav").has_value());
 }
 
@@ -212,6 +213,55 @@ TEST_F(Waves, ANameWithoutAMarkIsListedAndPlayedAsNew) {
     prompts.answers = {PromptAnswer::Yes};
     list.DeleteAll();
     EXPECT_TRUE(list.Files().empty());
+}
+
+// Without a folder in the registry nothing is listed, the window says why, and no delete acts
+// anywhere: the wave files of the working folder stay where they are.
+TEST_F(Waves, WithoutAFolderNothingIsListedOrDeletedAndTheWindowSaysWhy) {
+    const QString here = QDir::current().absoluteFilePath(QStringLiteral("waves-test-%1.wav").arg(QCoreApplication::applicationPid()));
+    test::WriteFile(here.toStdString(), "RIFF");
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove{here};
+    registry.DeleteValue(kWavFilesKey, "Path");
+    list.Open();
+    EXPECT_TRUE(list.Files().empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Каталог голосовых сообщений не задан: в разделе реестра WavFiles нет значения Path. "
+                                     "Список пуст.");
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+    list.DeleteAll();
+    list.Delete();
+    list.Fill();
+    EXPECT_TRUE(list.Files().empty());
+    EXPECT_TRUE(QFile::exists(here));
+    EXPECT_TRUE(player.calls.filter("open").isEmpty());
+
+    // A folder that is not there is said too.
+    registry.WriteString(kWavFilesKey, "Path", (folder + "gone/").toStdString());
+    list.Open();
+    EXPECT_TRUE(list.Files().empty());
+    EXPECT_EQ(prompts.shown.back().text, "Каталог голосовых сообщений " + folder + "gone/ не найден. Список пуст.");
+}
+
+// One failed play, one box: what the player reports after a failure it has thrown, or after the
+// first failure it reported while playing, is the same failure.
+TEST_F(Waves, OneFailedPlayGivesOneBox) {
+    Add("a.wav");
+    list.Open();
+    player.noOutput = QStringLiteral("Нет устройства вывода звука");
+    EXPECT_THROW(list.Activate(1), std::runtime_error);  // the window's one box
+    player.FailWhilePlaying(QStringLiteral("Internal data stream error."));
+    EXPECT_TRUE(prompts.shown.empty());
+
+    player.noOutput.clear();
+    list.Activate(1);
+    player.FailWhilePlaying(QStringLiteral("Internal data stream error."));
+    player.FailWhilePlaying(QStringLiteral("Your stream is broken."));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Internal data stream error.");
+    EXPECT_FALSE(Mark("a.wav").has_value());
 }
 
 TEST_F(Waves, EmptyFolderCommandsDoNothing) {

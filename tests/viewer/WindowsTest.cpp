@@ -442,7 +442,10 @@ TEST(ParlowenWindow, ALongWaitCanBeEndedAndTheNextCommandConnectsAfresh) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Ошибка при получении данных!\nОжидание прервано.");
+    // Ending the wait is no failure: the outcome is not known, and the grid lists nothing.
+    EXPECT_EQ(prompts.shown[0].caption, "Внимание!");
+    EXPECT_EQ(prompts.shown[0].text, "Ожидание ответа адаптера прервано. Выполнена ли команда, неизвестно.");
+    EXPECT_EQ(form.Controller().Panels()[1], "Ожидание прервано.");
     EXPECT_EQ(server.Received().size(), 2u);  // the connect and one listing
 
     // The next command connects afresh and gets its answer.
@@ -468,6 +471,9 @@ TEST(ParlowenWindow, ALongWaitCanBeEndedAndTheNextCommandConnectsAfresh) {
 TEST(ParlowenForms, MenuCommandsOpenTheirWindowsThroughPrompts) {
     test::TempDir dir;
     test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
+    // No service: the client is pointed at a port found closed, not at the default one, where a
+    // service may well be listening.
+    test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(test::ClosedPort()) + "\n");
     ScriptedPrompts prompts;
     {
         ParlowenForms forms(prompts, dir.file("parlowen.ini"), std::make_unique<SilentPlayer>());

@@ -77,6 +77,7 @@ std::optional<QString> CClient::Ask(const QString& command, const QString& line,
 }
 
 bool CClient::ConnectDB() {
+    lastStatus_ = LineStatus::Ok;
     try {
         bool numeric = false;
         int port = settings_.Port().trimmed().toInt(&numeric);

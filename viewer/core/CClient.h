@@ -48,6 +48,7 @@ public:
     bool DeleteAllSessions() override;
     bool DeleteSession(const QString& session) override;
     QString FailureReason() const override { return reason_; }
+    bool WaitEnded() const override { return lastStatus_ == LineStatus::Ended; }
 
     // The payload of a reply: the text from the separator at which the count (from 1) reaches n
     // up to the reply's last separator; everything after that separator when none follows it or

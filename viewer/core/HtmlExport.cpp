@@ -1,5 +1,7 @@
 #include "viewer/core/HtmlExport.h"
 
+#include <QDir>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/AtomicFile.h"
@@ -33,9 +35,12 @@ QString GridToHtml(const JournalGrid& grid) {
 }
 
 void ExportGridHtml(const JournalGrid& grid, const QString& path) {
-    std::string error;
-    if (!SaveFileAtomic(path.toStdString(), ToCp1251(GridToHtml(grid)), &error))
-        throw std::runtime_error("Unable to write " + path.toStdString() + ": " + error);
+    int code = 0;
+    if (!SaveFileAtomic(path.toStdString(), ToCp1251(GridToHtml(grid)), nullptr, &code)) {
+        // The system's reason follows on a line of its own.
+        const QString text = Tr("mesCantWriteFile", "Не удаётся записать файл %1.").arg(QDir::toNativeSeparators(path));
+        throw std::runtime_error((text + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(code))).toStdString());
+    }
 }
 
 void ExportJournal(Prompts& prompts, const ViewerSettings& settings, const JournalGrid& grid, const QDateTime& now) {

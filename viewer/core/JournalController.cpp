@@ -1,5 +1,6 @@
 #include "viewer/core/JournalController.h"
 
+#include "qtsupport/LineClient.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/ReplyXml.h"
@@ -32,6 +33,7 @@ QStringList JournalController::EventHeaders() {
 
 void JournalController::ResetSessionGrid() {
     grid_.Reset(SessionHeaders());
+    panels_[3] = QStringLiteral("0");
     grid_.SetColumnWidth(0, 50);
     grid_.SetColumnWidth(1, 50);
     grid_.SetColumnWidth(7, 125);
@@ -53,6 +55,8 @@ void JournalController::LayOutFirstShow() {
 void JournalController::ConnectFirstShow() {
     if (hooks_.source().ConnectDB()) {
         SetState(Ready());
+    } else if (hooks_.source().WaitEnded()) {
+        ReportEndedWait();
     } else {
         prompts_.Message(TrCommon("Error", "Ошибка!"),
                          Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры."),
@@ -66,8 +70,21 @@ QString JournalController::WithReason(const QString& text) const {
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
+void JournalController::ReportEndedWait() {
+    // What the grid listed may no longer be so: it lists nothing until the next view.
+    grid_.Reset(grid_.Headers());
+    if (viewMode_ == kViewEvents) grid_.SetCell(0, 1, QStringLiteral("..."));
+    panels_[3] = QStringLiteral("0");
+    SetState(Tr("mesWaitEnded", "Ожидание прервано."));
+    prompts_.Message(TrCommon("Warning", "Внимание!"), WaitEndedText(), PromptIcon::Warning, PromptButtons::Ok);
+}
+
 bool JournalController::Failed(const QString& reply, const char* command) {
     if (reply != FailureReply(command)) return false;
+    if (hooks_.source().WaitEnded()) {
+        ReportEndedWait();
+        return true;
+    }
     SetState(LoadComplete());
     prompts_.Message(TrCommon("Error", "Ошибка!"), WithReason(Tr("mesGetDataError", "Ошибка при получении данных!")),
                      PromptIcon::Error, PromptButtons::Ok);
@@ -130,6 +147,7 @@ void JournalController::ShowSessionEvents(const QString& session) {
     eventsEnabled_ = false;
     backEnabled_ = true;
     grid_.Reset(EventHeaders());
+    panels_[3] = QStringLiteral("0");
     grid_.SetColumnWidth(0, 50);
     grid_.SetColumnWidth(1, 50);
     grid_.SetColumnWidth(5, 125);
@@ -199,9 +217,12 @@ void JournalController::Refresh() {
 }
 
 // After a deletion: the sessions shown afresh and the done text, or the failure in the status and
-// the failed text; both in a plain box without an icon.
+// the failed text; both in a plain box without an icon. A wait that the user ended is no failure:
+// whether anything was deleted is not known.
 void JournalController::ReportDeletion(bool deleted, const QString& doneText, const QString& failedText) {
-    if (deleted) {
+    if (!deleted && hooks_.source().WaitEnded()) {
+        ReportEndedWait();
+    } else if (deleted) {
         ShowAllSessions();
         prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), doneText, PromptIcon::None, PromptButtons::Ok);
     } else {

@@ -75,6 +75,9 @@ private:
     // The text of a failure box, with the client's reason on a line of its own.
     QString WithReason(const QString& text) const;
     void ReportDeletion(bool deleted, const QString& doneText, const QString& failedText);
+    // The user ended a wait for the service: the outcome is not known, and the grid lists
+    // nothing until the next view shows the journal as it is.
+    void ReportEndedWait();
     bool BackRowShown() const { return grid_.Cell(0, 1) == QStringLiteral("..."); }
     void SetState(const QString& text) { panels_[1] = text; }
 

@@ -28,6 +28,8 @@ public:
     virtual bool DeleteSession(const QString& session) = 0;
     // Why the last request failed, in words for the user; empty when it is not known.
     virtual QString FailureReason() const { return {}; }
+    // Whether the last request failed because the user ended its wait: its outcome is not known.
+    virtual bool WaitEnded() const { return false; }
 };
 
 // The failure reply of a command: its name followed by "|0|".

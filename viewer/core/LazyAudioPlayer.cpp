@@ -24,8 +24,8 @@ QString SoundErrorText(const SoundError& error) {
         text = Tr("mesCannotPlaySound", "Звук не удаётся воспроизвести");
         break;
     }
-    // The system's own reason, where there is one, follows as it came.
-    return error.Detail().isEmpty() ? text : text + QStringLiteral(": ") + error.Detail();
+    // The system's own reason, where there is one, follows as it came, on a line of its own.
+    return error.Detail().isEmpty() ? text : text + QLatin1Char('\n') + error.Detail();
 }
 
 template <typename Call>

@@ -1,5 +1,7 @@
 #include "viewer/core/ReplyXml.h"
 
+#include "qtsupport/QtLanguage.h"
+
 namespace vqz::viewer {
 
 QString LeafText(const XmlElement& element) {
@@ -11,7 +13,7 @@ XmlElement ParseXml(const QString& text) {
     XmlFault fault;
     std::optional<XmlElement> root = ParseXmlTree(text, fault);
     if (!root)
-        throw XmlError(QStringLiteral("XML: %1 (line %2, column %3)")
+        throw XmlError(Tr("mesXmlError", "Ошибка в XML-ответе адаптера: %1 (строка %2, столбец %3)")
                            .arg(fault.reason)
                            .arg(fault.line)
                            .arg(fault.column)

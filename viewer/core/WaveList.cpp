@@ -43,6 +43,13 @@ void WaveList::Open() {
     registry_.CreateKey(kWavFilesKey);
     folder_ = FromCp1251(registry_.ReadString(kWavFilesKey, "Path").value_or(std::string()));
     Fill();
+    // An empty list says why when no folder is there to list.
+    if (folder_.isEmpty())
+        prompts_.ShowWarning(Tr("mesNoWavFolder", "Каталог голосовых сообщений не задан: в разделе реестра "
+                                                  "WavFiles нет значения Path. Список пуст."));
+    else if (!QFileInfo(folder_).isDir())
+        prompts_.ShowWarning(Tr("mesWavFolderMissing", "Каталог голосовых сообщений %1 не найден. Список пуст.")
+                                 .arg(QDir::toNativeSeparators(folder_)));
 }
 
 QString WaveList::PathOf(const QString& name) const {
@@ -53,8 +60,11 @@ QString WaveList::PathOf(const QString& name) const {
 }
 
 std::vector<QString> WaveList::FolderWaves() const {
-    const QDir dir(folder_.isEmpty() ? QStringLiteral(".") : folder_);
     std::vector<QString> names;
+    // Without a folder nothing is listed, and so nothing is ever played or deleted elsewhere
+    // (an empty folder would name the program's working folder).
+    if (folder_.isEmpty()) return names;
+    const QDir dir(folder_);
     const QStringList found = dir.entryList({QStringLiteral("*.wav")}, QDir::Files | QDir::Hidden | QDir::System,
                                             QDir::Name | QDir::IgnoreCase);
     for (const QString& name : found) names.push_back(name);
@@ -92,23 +102,29 @@ void WaveList::PlayRow(int row) {
     const auto mark = MarkName(name);
     oldMark_ = mark ? registry_.ReadString(kWavFilesKey, *mark) : std::nullopt;
     playing_ = name;
-    player_.Play();
+    try {
+        player_.Play();
+    } catch (...) {
+        // This failure is the one shown; whatever the player reports after it is the same one.
+        playing_.clear();
+        throw;
+    }
     if (mark && !playing_.isEmpty()) registry_.WriteString(kWavFilesKey, *mark, "1");
     Fill();
 }
 
 void WaveList::PlaybackFailed(const QString& text) {
-    if (!playing_.isEmpty()) {
-        if (const auto mark = MarkName(playing_)) {
-            if (oldMark_)
-                registry_.WriteString(kWavFilesKey, *mark, *oldMark_);
-            else
-                registry_.DeleteValue(kWavFilesKey, *mark);
-        }
-        playing_.clear();
-        Fill();
-        if (changed_) changed_();
+    // One failed play, one box: a failure reported after the first of the same play is dropped.
+    if (playing_.isEmpty()) return;
+    if (const auto mark = MarkName(playing_)) {
+        if (oldMark_)
+            registry_.WriteString(kWavFilesKey, *mark, *oldMark_);
+        else
+            registry_.DeleteValue(kWavFilesKey, *mark);
     }
+    playing_.clear();
+    Fill();
+    if (changed_) changed_();
     prompts_.ShowError(text);
 }
 

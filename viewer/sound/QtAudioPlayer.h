@@ -27,6 +27,7 @@ private:
     std::unique_ptr<QAudioOutput> output_;
     QString source_;
     bool open_ = false;
+    bool failed_ = false;  // the file opened last has failed, and its failure was passed on
 };
 
 }  // namespace vqz::viewer
