@@ -33,11 +33,11 @@ protected:
 };
 
 TEST_F(AgainstService, CoreOptionsAreReadWrittenAndReadBack) {
-    ASSERT_TRUE(client.LoadCoreOptions());
+    CorePageLogic page(client, prompts);
+    ASSERT_TRUE(page.Load().loaded);
     EXPECT_EQ(QStringList({client.Modem, client.ComPort, client.WavDir, client.TempDir}),
               QStringList({"NoModem", "COM1", "C:\\", "C:\\"}));
-    CorePageLogic(client, prompts).Apply(QStringLiteral("Модем 2"), QStringLiteral("COM3"), QStringLiteral("D:\\Волны"),
-                                         QStringLiteral("/tmp/x"));
+    page.Apply(QStringLiteral("Модем 2"), QStringLiteral("COM3"), QStringLiteral("D:\\Волны"), QStringLiteral("/tmp/x"));
     auto other = Another();
     ASSERT_TRUE(other->ConnectToAdapter());
     ASSERT_TRUE(other->LoadCoreOptions());

@@ -49,10 +49,10 @@ TEST(AtomicFile, NewFilesFollowTheUmask) {
     for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}, mode_t{027}}) {
         TempDir dir;
         ::umask(mask);
-        ASSERT_TRUE(save(dir.file("new.xml"), "x", nullptr)) << mask;
+        ASSERT_TRUE(save(dir.file("new.xml"), "x", nullptr, nullptr)) << mask;
         WriteFile(dir.file("old.xml"), "old");
         ::chmod(dir.file("old.xml").c_str(), 0640);
-        ASSERT_TRUE(save(dir.file("old.xml"), "new", nullptr)) << mask;
+        ASSERT_TRUE(save(dir.file("old.xml"), "new", nullptr, nullptr)) << mask;
         ASSERT_TRUE(MakeDirectories(dir.file("a/b")));
         ::umask(saved);
         struct stat st {};
@@ -176,12 +176,14 @@ TEST(AtomicFile, FailuresReportTheirOwnReason) {
         plan.closeFailsWithEio = closeFails;
         plan.writeWritesNothing = !closeFails;
         std::string why;
+        int code = 0;
         {
             ScopedSyscallPlan faults(plan);
             errno = ENOENT;  // what an earlier call may have left behind
-            EXPECT_FALSE(save(dir.file("a.ini"), "new", &why));
+            EXPECT_FALSE(save(dir.file("a.ini"), "new", &why, &code));
         }
         EXPECT_NE(std::string::npos, why.find(eio)) << why;
+        EXPECT_EQ(code, EIO);  // for callers that word the reason themselves
         EXPECT_EQ("old", ReadFile(dir.file("a.ini")));
         EXPECT_EQ((std::set<std::string>{"a.ini"}), Names(dir.path()));
     }

@@ -226,6 +226,7 @@ TEST_F(Waves, WithoutAFolderNothingIsListedOrDeletedAndTheWindowSaysWhy) {
     } remove{here};
     registry.DeleteValue(kWavFilesKey, "Path");
     list.Open();
+    list.TellWhyEmpty();
     EXPECT_TRUE(list.Files().empty());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Каталог голосовых сообщений не задан: в разделе реестра WavFiles нет значения Path. "
@@ -241,6 +242,7 @@ TEST_F(Waves, WithoutAFolderNothingIsListedOrDeletedAndTheWindowSaysWhy) {
     // A folder that is not there is said too.
     registry.WriteString(kWavFilesKey, "Path", (folder + "gone/").toStdString());
     list.Open();
+    list.TellWhyEmpty();
     EXPECT_TRUE(list.Files().empty());
     EXPECT_EQ(prompts.shown.back().text, "Каталог голосовых сообщений " + folder + "gone/ не найден. Список пуст.");
 }

@@ -303,6 +303,22 @@ TEST(WaveForm, PlayedRowsHaveTheirOwnColour) {
     EXPECT_EQ(registry.ReadString(kWavFilesKey, "a.wav"), "1");
 }
 
+// Without a folder the window lists nothing and, once it is on the screen, says why.
+TEST(WaveForm, WithoutAFolderTheShownWindowSaysWhyItListsNothing) {
+    test::TempDir dir;
+    test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
+    SilentPlayer player;
+    ScriptedPrompts prompts;
+    TWaveForm form(player, prompts);
+    form.show();
+    EXPECT_TRUE(prompts.shown.empty());  // not before the window is there
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.WaveGrid()->item(0, 1), nullptr);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompts.shown[0].text.contains("Path")) << prompts.shown[0].text.toStdString();
+}
+
 // A box raised by a command stands over the view as the command has left it: the list without
 // what was deleted, the failure in the status bar.
 TEST_F(MainWindow, BoxesOfACommandComeAfterItsView) {

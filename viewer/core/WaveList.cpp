@@ -43,7 +43,9 @@ void WaveList::Open() {
     registry_.CreateKey(kWavFilesKey);
     folder_ = FromCp1251(registry_.ReadString(kWavFilesKey, "Path").value_or(std::string()));
     Fill();
-    // An empty list says why when no folder is there to list.
+}
+
+void WaveList::TellWhyEmpty() {
     if (folder_.isEmpty())
         prompts_.ShowWarning(Tr("mesNoWavFolder", "Каталог голосовых сообщений не задан: в разделе реестра "
                                                   "WavFiles нет значения Path. Список пуст."));

@@ -38,7 +38,10 @@ public:
     void SetOnChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
     // The window is shown: reads the folder from the registry's "Path", then fills the list.
+    // Without a folder nothing is listed.
     void Open();
+    // Once the window is on the screen: says why the list is empty when no folder is there to list.
+    void TellWhyEmpty();
     // Rebuilds the list from the folder.
     void Fill();
 

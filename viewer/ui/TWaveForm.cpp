@@ -121,6 +121,13 @@ void TWaveForm::ShowList() {
 void TWaveForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Run([this] { list_.Open(); });
+    // What the list lacks is said over the window, once the window is on the screen.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible()) Run([this] { list_.TellWhyEmpty(); });
+        },
+        Qt::QueuedConnection);
 }
 
 bool TWaveForm::eventFilter(QObject* watched, QEvent* event) {
