@@ -19,6 +19,10 @@
 #include "configurator/ui/QuintaroForms.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "qtsupport/CaptionWidth.h"
+#include "qtsupport/LivePrompts.h"
+#include "tests/qtsupport/FakeLineServer.h"
+#include "tests/qtsupport/ModalCloser.h"
 
 namespace vqz::test {
 using namespace vqz::configurator;
@@ -206,6 +210,28 @@ TEST_F(Windows, FirstNodeLooksSelectedPasswordsEchoStarsAndLabelsAreWhole) {
         EXPECT_LT(shown->geometry().right(), beside->geometry().left()) << label;
         EXPECT_LE(beside->geometry().right(), beside->parentWidget()->width()) << edit;
     }
+}
+
+// The real box of a connection that could not be made: the main sentence in its body, the
+// system's reason below it, and the box as wide as its caption needs.
+TEST(LiveBoxes, TheConnectionErrorBoxSaysItsMainSentenceInTheBody) {
+    TempDir folder;
+    LivePrompts prompts;
+    RecordedProgramEnd programEnd;
+    CAdapterClient client(prompts, programEnd, folder.file("adapter_cfg.ini"));
+    client.AdapterPort = ClosedPort();
+    int needed = 0;
+    ModalCloser closer([&](QWidget& box) {
+        needed = CaptionWidth(box);
+        return true;
+    });
+    EXPECT_FALSE(client.ConnectToAdapter());
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_EQ(closer.seen[0].caption, QStringLiteral("Ошибка."));
+    const QStringList lines = closer.seen[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << closer.seen[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+    EXPECT_GE(closer.seen[0].width, needed);
 }
 
 }  // namespace

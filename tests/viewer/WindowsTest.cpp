@@ -20,7 +20,10 @@
 #include "common/Language.h"
 #include "tests/qtsupport/FakeLineServer.h"
 #include "platform/Registry.h"
+#include "qtsupport/CaptionWidth.h"
+#include "qtsupport/LivePrompts.h"
 #include "qtsupport/ScriptedPrompts.h"
+#include "tests/qtsupport/ModalCloser.h"
 #include "tests/platform/TempDir.h"
 #include "viewer/core/AudioPlayer.h"
 #include "viewer/core/ViewerSettings.h"
@@ -548,6 +551,41 @@ TEST(ParlowenForms, TheQueryAndVoiceWindowsAreMadeWhenFirstOpenedAndKept) {
         EXPECT_EQ(forms.MainForm->findChildren<TWaveForm*>().size(), 1);
     }
     CClient::ReleaseInstance();
+}
+
+// The real boxes of a delete: the question, then the outcome, whose caption "Удаление записи"
+// is longer than its text; each box is as wide as its caption needs.
+TEST(LiveBoxes, TheBoxesOfADeleteAreAsWideAsTheirCaptions) {
+    test::TempDir dir;
+    FakeJournal service;
+    service.allSessions = Listing({{"1", "2", "A", "", "", "", "", "d1"}});
+    LivePrompts prompts;
+    TMainForm form{prompts, QString::fromStdString(dir.file("parlowen.ini")),
+                   {[&]() -> JournalSource& { return service; }, [] {}, [](QueryFilters&) { return false; }},
+                   {}};
+    prompts.SetParent(&form);
+    ShowAndConnect(form);
+    std::vector<int> needed;
+    std::vector<test::ModalCloser::Seen> asked;
+    test::ModalCloser closer([&](QWidget& widget) {
+        needed.push_back(CaptionWidth(widget));
+        auto& box = static_cast<QMessageBox&>(widget);
+        if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {  // the user agrees
+            asked.push_back({box.windowTitle(), box.text(), box.width()});
+            yes->click();
+            return false;
+        }
+        return true;
+    });
+    form.findChild<QAction*>("miDeleteAllSess")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Вы уверены?");
+    EXPECT_GE(asked[0].width, needed[0]);
+    EXPECT_EQ(closer.seen[0].caption, "Удаление записи");
+    EXPECT_EQ(closer.seen[0].text, "Журналы удалены!");
+    EXPECT_GE(closer.seen[0].width, needed[1]);
+    EXPECT_EQ(service.calls.filter("delete"), QStringList{"delete all"});
 }
 
 }  // namespace
