@@ -77,8 +77,9 @@ std::string CLanguage::Lookup(const std::string& section, const std::string& key
     return def;
 }
 
-void InitLanguage(const std::string& section, const std::string& file) {
+CLanguage& InitLanguage(const std::string& section, const std::string& file) {
     g_current = &CLanguage::Instance(file, section);
+    return *g_current;
 }
 
 void ResetLanguageTable(const std::string& section, const std::string& file) {

@@ -33,8 +33,8 @@ private:
     std::string section_;
 };
 
-// Makes the single instance the current table. Called first thing by each program.
-void InitLanguage(const std::string& section, const std::string& file = {});
+// Makes the single instance the current table and returns it. Called first thing by each program.
+CLanguage& InitLanguage(const std::string& section, const std::string& file = {});
 // Lookups on the current table; empty text while no table is current. Never throw.
 std::string Translate(const std::string& key, const std::string& def);
 std::string TranslateCommon(const std::string& key, const std::string& def);

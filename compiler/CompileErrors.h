@@ -1,8 +1,8 @@
 #pragma once
 // The compile errors. Every fault found in a scenario source is thrown as one of these classes
 // and caught again inside the compiler, where it becomes one error row. An error carries only
-// its message key and default text; the row's text is looked up in the message table where the
-// row is made (see ErrorReporter), once per compilation. Building an error never throws.
+// its message key and default text; the row's text is looked up in the texts the compilation was
+// given where the row is made (see ErrorReporter), once per compilation. Building an error never throws.
 #include <exception>
 #include <string>
 
@@ -24,9 +24,11 @@ private:
     const char* default_;
 };
 
-// The message-table text of a key, in Windows-1251. Never throws: on any failure the default
+class IMessageTexts;
+
+// The text of a key as texts give it, in Windows-1251. Never throws: on any failure the default
 // is used, and on a failure even to copy that the text is empty.
-std::string CompileMessage(const char* key, const char* defaultUtf8) noexcept;
+std::string CompileMessage(IMessageTexts& texts, const char* key, const char* defaultUtf8) noexcept;
 
 #define VQZ_COMPILE_ERROR(Name, key, text)                  \
     class Name : public ECompileError {                     \

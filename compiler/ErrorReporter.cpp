@@ -24,7 +24,7 @@ std::string_view ErrorReporter::Message(const std::exception& error) {
     const char* key = compileError->Key();
     for (const auto& [known, text] : messages_)
         if (std::strcmp(known, key) == 0) return text;
-    return messages_.emplace_back(key, CompileMessage(key, compileError->DefaultText())).second;
+    return messages_.emplace_back(key, CompileMessage(texts_, key, compileError->DefaultText())).second;
 }
 
 void ErrorReporter::Report(const std::string& file, int32_t line, int32_t column, const std::exception& error,

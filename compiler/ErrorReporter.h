@@ -12,6 +12,7 @@
 namespace vqz {
 
 class ECompileError;
+class IMessageTexts;
 
 // One row of the error list. The key, "line:column;file", is read back by the IDE to jump to
 // the fault, so its layout must not change.
@@ -41,11 +42,11 @@ ErrorRow MakeErrorRow(const std::string& file, int32_t line, int32_t column, std
 
 // The error reporting of one compilation: turns each fault and its place into a row for the
 // sink and keeps whether the compilation has failed. A compile error's text is looked up in the
-// message table at its first row of the compilation and reused for later rows of that key.
+// texts it was given at its first row of the compilation and reused for later rows of that key.
 // Each compilation has its own, so compilations on different threads do not meet here.
 class ErrorReporter {
 public:
-    explicit ErrorReporter(IErrorSink& sink) : sink_(sink) {}
+    ErrorReporter(IErrorSink& sink, IMessageTexts& texts) : sink_(sink), texts_(texts) {}
     ErrorReporter(const ErrorReporter&) = delete;
     ErrorReporter& operator=(const ErrorReporter&) = delete;
 
@@ -60,11 +61,12 @@ public:
     // True once a fault has been reported (the compile-error flag of this compilation).
     bool Failed() const { return failed_; }
 
-    // The text rows show for an error: a compile error's table text, else what() as it is.
+    // The text rows show for an error: a compile error's text from the texts, else what() as it is.
     std::string_view Message(const std::exception& error);
 
 private:
     IErrorSink& sink_;
+    IMessageTexts& texts_;
     bool failed_ = false;
     std::deque<std::pair<const char*, std::string>> messages_;  // key, table text
 };

@@ -5,8 +5,9 @@
 
 namespace vqz {
 
-CSyntax::CSyntax(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors)
-    : fileName_(fileName), errors_(errors), code_(std::make_unique<CodeArea>()), data_(areas_),
+CSyntax::CSyntax(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors,
+                 IMessageTexts& texts)
+    : fileName_(fileName), errors_(errors, texts), code_(std::make_unique<CodeArea>()), data_(areas_),
       emitter_(*code_, data_, errors_), builtins_(MakeBuiltinFuncs()) {
     areas_.Init();
     lex_ = std::make_unique<CLex>(fileName, sources, errors_);

@@ -24,10 +24,13 @@
 
 namespace vqz {
 
+class IMessageTexts;
+
 class CSyntax {
 public:
-    // Preprocesses and tokenises the whole source at once; may already report errors.
-    CSyntax(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors);
+    // Preprocesses and tokenises the whole source at once; may already report errors. The rows'
+    // texts come from texts.
+    CSyntax(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors, IMessageTexts& texts);
     CSyntax(const CSyntax&) = delete;
     CSyntax& operator=(const CSyntax&) = delete;
 

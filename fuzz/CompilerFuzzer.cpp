@@ -9,6 +9,7 @@
 
 #include "common/Language.h"
 #include "compiler/ErrorReporter.h"
+#include "compiler/MessageTexts.h"
 #include "compiler/SourceProvider.h"
 #include "compiler/Syntax.h"
 
@@ -19,6 +20,12 @@ std::string& Folder() {
     return folder;
 }
 
+// The error rows' texts, over a message table in the folder; made by the initialisation.
+vqz::IMessageTexts*& Texts() {
+    static vqz::IMessageTexts* texts = nullptr;
+    return texts;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -26,7 +33,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!::mkdtemp(pattern)) std::abort();
     Folder() = pattern;
     std::atexit([] { std::filesystem::remove_all(Folder()); });
-    vqz::InitLanguage("Flowsmith", Folder() + "/language.ini");
+    static vqz::CLanguage table(Folder() + "/language.ini", "Flowsmith");
+    static vqz::TableTexts texts(table);
+    Texts() = &texts;
     return 0;
 }
 
@@ -34,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     vqz::SourceFiles sources(Folder(), {{"m", vqz::SplitSourceLines(text)}});
     vqz::ErrorRowList rows;
-    vqz::CSyntax syntax("m.mv", sources, rows);
+    vqz::CSyntax syntax("m.mv", sources, rows, *Texts());
     syntax.Compile();
     return 0;
 }

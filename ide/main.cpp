@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/Language.h"
+#include "compiler/MessageTexts.h"
 #include "ide/core/CIdeState.h"
 #include "ide/ui/FlowsmithForms.h"
 #include "qtsupport/GuardedApplication.h"
@@ -11,14 +12,17 @@
 #include "qtsupport/QtTranslations.h"
 
 int main(int argc, char** argv) {
-    vqz::InitLanguage("Flowsmith");  // before the application object
+    // The message table before the application object; the compiler's rows read it through
+    // compilerTexts.
+    vqz::TableTexts compilerTexts(vqz::InitLanguage("Flowsmith"));
     vqz::LivePrompts prompts;
     vqz::GuardedApplication app(argc, argv, prompts);
     vqz::UseRussian();  // Russian dates and numbers, and Qt's own texts in Russian
     QCoreApplication::setApplicationName(QString::fromLatin1(vqz::ide::kAppTitle));
     std::unique_ptr<vqz::ide::FlowsmithForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {
-            forms = std::make_unique<vqz::ide::FlowsmithForms>(prompts, QCoreApplication::applicationFilePath());
+            forms = std::make_unique<vqz::ide::FlowsmithForms>(prompts, compilerTexts,
+                                                               QCoreApplication::applicationFilePath());
         }))
         return 1;
     prompts.SetParent(forms->MainForm.get());

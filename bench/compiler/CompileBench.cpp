@@ -19,6 +19,7 @@
 
 #include "common/Language.h"
 #include "compiler/ErrorReporter.h"
+#include "compiler/MessageTexts.h"
 #include "compiler/SourceProvider.h"
 #include "compiler/Syntax.h"
 
@@ -70,6 +71,9 @@ std::vector<std::string> Script(int statementLines) {
     return lines;
 }
 
+// The error rows' texts, over the bench's own message table; main makes them.
+vqz::IMessageTexts* g_texts = nullptr;
+
 void Compile(benchmark::State& state, const std::vector<std::string>& lines) {
     vqz::SourceFiles sources({}, {{"main", lines}});
     std::size_t rows = 0;
@@ -82,7 +86,7 @@ void Compile(benchmark::State& state, const std::vector<std::string>& lines) {
         const auto start = std::chrono::steady_clock::now();
         {
             vqz::ErrorRowList errors;
-            vqz::CSyntax syntax("main.mv", sources, errors);
+            vqz::CSyntax syntax("main.mv", sources, errors, *g_texts);
             syntax.Compile();
             rows = errors.rows.size();
             length = syntax.CodeLength();
@@ -122,7 +126,9 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/vqz-compiler-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     const std::string table = std::string(folder) + "/language.ini";
-    vqz::InitLanguage("Flowsmith", table);
+    vqz::CLanguage language(table, "Flowsmith");
+    vqz::TableTexts texts(language);
+    g_texts = &texts;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

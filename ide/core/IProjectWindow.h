@@ -6,6 +6,7 @@
 
 namespace vqz {
 class IErrorSink;
+class IMessageTexts;
 }
 
 namespace vqz::ide {
@@ -37,6 +38,8 @@ public:
     // shows itself at the first.
     virtual void ResetErrorList() = 0;
     virtual IErrorSink& ErrorList() = 0;
+    // Where the compiler's rows find their texts: what the program's main built.
+    virtual IMessageTexts& CompilerTexts() = 0;
     // Gives the script editor of a document the keyboard focus.
     virtual void FocusScriptEditor(CPage& page) = 0;
     // Whether the document's inner page control holds the keyboard focus.

@@ -28,7 +28,7 @@ void BuildProject(CPage& page, IProjectWindow& window) {
     window.ResetErrorList();
     const QString compileFileName = page.Script->FileName;
     const CPagesSource sources(pages, page.Dir);
-    CSyntax syntax(EncodeOrRefuse(compileFileName, QString()), sources, window.ErrorList());
+    CSyntax syntax(EncodeOrRefuse(compileFileName, QString()), sources, window.ErrorList(), window.CompilerTexts());
     syntax.Compile();
     if (syntax.Failed()) return;
 

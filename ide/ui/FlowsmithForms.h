@@ -23,11 +23,11 @@
 namespace vqz::ide {
 
 struct FlowsmithForms {
-    FlowsmithForms(Prompts& prompts, const QString& exePath)
+    FlowsmithForms(Prompts& prompts, IMessageTexts& compilerTexts, const QString& exePath)
         : AudioInput(std::make_unique<LazyAudioCapture>(
               [folder = SplitDocumentPath(exePath).dir.toStdString()] { return LoadSoundInput(folder); })),
           WaveIn(std::make_unique<CWaveIn>(*AudioInput)),
-          MainForm(std::make_unique<TMainForm>(prompts, exePath)),
+          MainForm(std::make_unique<TMainForm>(prompts, compilerTexts, exePath)),
           FNew(new TFNew(MainForm.get(), MainForm->Commands().NewDialog(), prompts)),
           FEditorProperties(new TFEditorProperties(prompts, MainForm.get())),
           FRec(new TFRec(prompts, *WaveIn, MainForm.get())) {

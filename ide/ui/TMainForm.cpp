@@ -39,8 +39,8 @@
 
 namespace vqz::ide {
 
-TMainForm::TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), pages_(ide_) {
+TMainForm::TMainForm(Prompts& prompts, IMessageTexts& compilerTexts, const QString& exePath, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), compilerTexts_(compilerTexts), pages_(ide_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     ide_.Host = this;

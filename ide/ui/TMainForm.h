@@ -23,6 +23,7 @@ class QTabWidget;
 class QTableWidget;
 
 namespace vqz {
+class IMessageTexts;
 class Prompts;
 class TVQZAbout;
 }
@@ -37,7 +38,8 @@ class TFNew;
 class TMainForm : public QMainWindow, public CIdeHost, public IProjectWindow {
     Q_OBJECT
 public:
-    TMainForm(Prompts& prompts, const QString& exePath, QWidget* parent = nullptr);
+    // The compiler's rows take their texts from compilerTexts, which outlives the window.
+    TMainForm(Prompts& prompts, IMessageTexts& compilerTexts, const QString& exePath, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Menu captions from the common section, command captions and hints from the program's.
@@ -64,6 +66,7 @@ public:
     void ShowAbout() override;
     void ResetErrorList() override;
     IErrorSink& ErrorList() override;
+    IMessageTexts& CompilerTexts() override { return compilerTexts_; }
     void FocusScriptEditor(CPage& page) override;
     bool InnerControlHasFocus(const CPage& page) const override;
 
@@ -124,6 +127,7 @@ private:
     QMenu* AddMenu(QMenu* menu, const char* items);
 
     Prompts& prompts_;
+    IMessageTexts& compilerTexts_;
     CIdeState ide_;
     CPageList pages_;
     CHighlightScheme* synLighter_ = nullptr;

@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "../platform/TempDir.h"
+#include "SourceFixture.h"
 #include "TestLanguage.h"
 #include "compiler/CompileErrors.h"
 #include "compiler/ErrorReporter.h"
+#include "compiler/MessageTexts.h"
+#include "compiler/Syntax.h"
 #include "platform/IniFile.h"
 
 namespace vqz {
@@ -54,7 +57,7 @@ TEST(CompileErrors, EachClassReportsItsMessageFromTheTableAndFillsIt) {
         const auto error = c.make();
         EXPECT_STREQ(error->Key(), c.key);
         ErrorRowList rows;
-        ErrorReporter reporter(rows);
+        ErrorReporter reporter(rows, test::TestTexts());
         reporter.Report("m.mv", 3, 4, *error);
         ASSERT_EQ(rows.rows.size(), 1u);
         EXPECT_EQ(rows.rows[0].value, "[ERRORSTR] m.mv(3:4): " + Cp(c.text));
@@ -69,14 +72,34 @@ TEST(CompileErrors, MessageIsLookedUpOncePerCompilation) {
     const std::string& file = test::UseTestLanguage();
     IniFile(file).WriteString("Flowsmith", "errExpressionSyntax", Cp("Плохое выражение"));
     ErrorRowList rows;
-    ErrorReporter first(rows);
+    ErrorReporter first(rows, test::TestTexts());
     EXPECT_EQ(first.Message(ESyntaxErr()), Cp("Плохое выражение"));
     IniFile(file).WriteString("Flowsmith", "errExpressionSyntax", "");
     first.Report("m.mv", 1, 2, ESyntaxErr());
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.rows[0].value, Cp("[ERRORSTR] m.mv(1:2): Плохое выражение"));
-    ErrorReporter second(rows);
+    ErrorReporter second(rows, test::TestTexts());
     EXPECT_EQ(second.Message(ESyntaxErr()), Cp("Синтаксическая ошибка в выражении"));
+}
+
+// The rows' texts come from the texts the compilation was handed, whatever table the process has.
+TEST(CompileErrors, RowsTakeTheirTextsFromTheTextsTheCompilationWasGiven) {
+    test::UseTestLanguage();
+    struct Marked final : IMessageTexts {
+        std::string Text(const std::string& key, const std::string&) override { return "<" + key + ">"; }
+    } marked;
+    ErrorRowList rows;
+    ErrorReporter reporter(rows, marked);
+    reporter.Report("m.mv", 1, 2, ESyntaxErr());
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0].value, "[ERRORSTR] m.mv(1:2): <errExpressionSyntax>");
+
+    ErrorRowList compiled;
+    const SourceFiles sources = test::Documents({{"m", "int $a;"}});
+    CSyntax syntax("m.mv", sources, compiled, marked);
+    syntax.Compile();
+    ASSERT_FALSE(compiled.rows.empty());
+    for (const ErrorRow& row : compiled.rows) EXPECT_NE(row.value.find(": <err"), std::string::npos) << row.value;
 }
 
 TEST(CompileErrors, BuildingAnErrorNeverThrowsWhenTheTableCannotBeWritten) {
@@ -84,7 +107,7 @@ TEST(CompileErrors, BuildingAnErrorNeverThrowsWhenTheTableCannotBeWritten) {
     test::WriteFile(file, "");
     test::FileSizeLimit full(0);
     ErrorRowList rows;
-    ErrorReporter reporter(rows);
+    ErrorReporter reporter(rows, test::TestTexts());
     EXPECT_EQ(reporter.Message(EUndefIdent()), Cp("Необъявленный идентификатор"));
     EXPECT_EQ(EIllegalErr('x').Character(), 'x');
 }
@@ -111,7 +134,7 @@ TEST(ErrorRows, KeyAndValueLayout) {
 TEST(ErrorRows, ReportAppendsInOrderAndOnlyFaultsFailTheCompilation) {
     test::UseTestLanguage();
     ErrorRowList list;
-    ErrorReporter reporter(list);
+    ErrorReporter reporter(list, test::TestTexts());
     reporter.ReportText("m.mv", 1, 1, "Compile error", false);
     EXPECT_FALSE(reporter.Failed());
     reporter.Report("m.mv", 2, 7, EIllegalErr('%'), " '%'");
@@ -120,7 +143,7 @@ TEST(ErrorRows, ReportAppendsInOrderAndOnlyFaultsFailTheCompilation) {
     EXPECT_EQ(list.rows[0].value, "[ERRORSTR] m.mv(1:1): Compile error");
     EXPECT_EQ(list.rows[1].value, Cp("[ERRORSTR] m.mv(2:7): Неверный символ '%'"));
     ErrorRowList other;
-    EXPECT_FALSE(ErrorReporter(other).Failed()) << "each compilation starts without a fault";
+    EXPECT_FALSE(ErrorReporter(other, test::TestTexts()).Failed()) << "each compilation starts without a fault";
 }
 
 }  // namespace

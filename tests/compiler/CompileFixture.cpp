@@ -45,7 +45,7 @@ Compiled CompileSource(const std::string& source,
         files.AddDocument(one.OpenDocuments().front());
     }
     ErrorRowList rows;
-    CSyntax syntax("m.mv", files, rows);
+    CSyntax syntax("m.mv", files, rows, TestTexts());
     syntax.Compile();
 
     Compiled result;

@@ -47,7 +47,7 @@ protected:
     CDataMemory memory{areas};
     CodeArea code;
     ErrorRowList rows;
-    ErrorReporter reporter{rows};
+    ErrorReporter reporter{rows, test::TestTexts()};
     CEmitter emitter{code, memory, reporter};
 };
 

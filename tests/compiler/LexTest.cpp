@@ -18,7 +18,7 @@ struct Lexed {
 
 Lexed LexAll(const SourceFiles& files, const std::string& main = "m.mv") {
     Lexed result;
-    ErrorReporter reporter(result.rows);
+    ErrorReporter reporter(result.rows, test::TestTexts());
     CLex lex(main, files, reporter);
     while (const auto token = lex.GetToken()) {
         if (!result.tokens.empty()) result.tokens += ' ';

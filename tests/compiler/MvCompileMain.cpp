@@ -12,6 +12,7 @@
 
 #include "common/Language.h"
 #include "compiler/ErrorReporter.h"
+#include "compiler/MessageTexts.h"
 #include "compiler/ObjectFile.h"
 #include "compiler/SourceProvider.h"
 #include "compiler/Syntax.h"
@@ -61,7 +62,8 @@ public:
 
 int main(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '\0') return Usage("no script given");
-    vqz::InitLanguage("Flowsmith");
+    vqz::CLanguage table({}, "Flowsmith");  // language.ini beside the program
+    vqz::TableTexts texts(table);
 
     const std::string main = AbsolutePath(argv[1]);
     if (main.empty()) return Usage("cannot read the working folder");
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
     }
 
     PrintingSink rows;
-    vqz::CSyntax syntax(name, sources, rows);
+    vqz::CSyntax syntax(name, sources, rows, texts);
     syntax.Compile();
     std::fflush(stdout);
     if (syntax.Failed()) return 1;

@@ -33,7 +33,7 @@ struct Preprocessed {
         pp.Process();
     }
     ErrorRowList rows;
-    ErrorReporter reporter{rows};
+    ErrorReporter reporter{rows, test::TestTexts()};
     CPreProcessor pp;
 };
 

@@ -2,19 +2,28 @@
 
 #include "../platform/TempDir.h"
 #include "common/Language.h"
+#include "compiler/MessageTexts.h"
 #include "platform/Cp1251.h"
 
 namespace vqz::test {
+namespace {
 
-const std::string& UseTestLanguage() {
-    static TempDir folder;
-    static const std::string file = [] {
-        const std::string name = folder.file("language.ini");
-        InitLanguage("Flowsmith", name);
-        return name;
-    }();
-    return file;
+struct TestTable {
+    TempDir folder;
+    std::string file = folder.file("language.ini");
+    TableTexts texts{InitLanguage("Flowsmith", file)};
+};
+
+TestTable& Table() {
+    static TestTable table;
+    return table;
 }
+
+}  // namespace
+
+const std::string& UseTestLanguage() { return Table().file; }
+
+IMessageTexts& TestTexts() { return Table().texts; }
 
 std::string Cp(const std::string& utf8) { return Utf8ToCp1251(utf8); }
 

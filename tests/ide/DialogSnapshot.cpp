@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "common/Language.h"
+#include "compiler/MessageTexts.h"
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/SynLighterWords.h"
 #include "ide/core/CWaveIn.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[2]);
     const QString folder = QDir::temp().filePath(QStringLiteral("flowsmith-dialog-snapshot"));
     QDir().mkpath(folder);
-    vqz::InitLanguage("Flowsmith", (folder + "/language.ini").toStdString());
+    vqz::TableTexts compilerTexts(vqz::InitLanguage("Flowsmith", (folder + "/language.ini").toStdString()));
     QApplication app(argc, argv);
     vqz::ScriptedPrompts prompts;
     vqz::ide::CHighlightScheme scheme(vqz::ide::SynLighterWords());
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     } else if (which == QStringLiteral("model")) {
         // A model document in the main window, left to the user (or xdotool) for the given
         // seconds; Ctrl+Z stands in for the undo command. Grabbed at the end.
-        auto forms = std::make_unique<vqz::ide::FlowsmithForms>(prompts, folder + QStringLiteral("/flowsmith"));
+        auto forms = std::make_unique<vqz::ide::FlowsmithForms>(prompts, compilerTexts, folder + QStringLiteral("/flowsmith"));
         vqz::ide::TMainForm* form = forms->MainForm.get();
         vqz::ide::CPage& page = form->NewDocument(folder + QStringLiteral("/Model 1"), vqz::ide::dkModel);
         auto* undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), form);

@@ -10,6 +10,7 @@
 #include "ide/core/IProjectWindow.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/ide/IdeFixture.h"
+#include "tests/ide/TestCompilerTexts.h"
 
 namespace vqz::test {
 using namespace vqz::ide;
@@ -38,6 +39,7 @@ public:
         errors.rows.clear();
     }
     IErrorSink& ErrorList() override { return errors; }
+    IMessageTexts& CompilerTexts() override { return test::CompilerTexts(); }
     void FocusScriptEditor(CPage& page) override { focused = page.Number; }
     bool InnerControlHasFocus(const CPage&) const override { return innerFocus; }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common/Language.h"
+#include "compiler/MessageTexts.h"
 #include "ide/core/MainFormTexts.h"
 #include "ide/ui/TMainForm.h"
 #include "platform/Cp1251.h"
@@ -16,13 +17,13 @@ namespace {
 TEST(FirstStart, WritesEveryTextKeyIntoItsSection) {
     test::TempDir tmp;
     const std::string file = tmp.file("language.ini");
-    InitLanguage("Flowsmith", file);
+    TableTexts compilerTexts(InitLanguage("Flowsmith", file));
     int argc = 1;
     char name[] = "flowsmith";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     ScriptedPrompts prompts;
-    { TMainForm form(prompts, QString::fromStdString(tmp.file("flowsmith"))); }
+    { TMainForm form(prompts, compilerTexts, QString::fromStdString(tmp.file("flowsmith"))); }
 
     const IniFile ini(file);
     for (const MenuText& menu : kMenuTexts) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/Language.h"
+#include "compiler/MessageTexts.h"
 #include "ide/core/CPage.h"
 #include "ide/ui/TMainForm.h"
 #include "qtsupport/ScriptedPrompts.h"
@@ -15,10 +16,11 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QString folder = QDir::temp().filePath(QStringLiteral("flowsmith-snapshot"));
     QDir().mkpath(folder);
-    vqz::InitLanguage("Flowsmith", argc > 2 ? argv[2] : (folder + "/language.ini").toStdString());
+    vqz::TableTexts compilerTexts(
+        vqz::InitLanguage("Flowsmith", argc > 2 ? argv[2] : (folder + "/language.ini").toStdString()));
     QApplication app(argc, argv);
     vqz::ScriptedPrompts prompts;
-    vqz::ide::TMainForm form(prompts, folder + QStringLiteral("/flowsmith"));
+    vqz::ide::TMainForm form(prompts, compilerTexts, folder + QStringLiteral("/flowsmith"));
     form.NewDocument(folder + QStringLiteral("/Project 1"), vqz::ide::dkMain);
     vqz::ide::CPage& page = form.NewDocument(folder + QStringLiteral("/Приветствие"), vqz::ide::dkScript);
     page.Script->SetText(QStringLiteral(

@@ -20,6 +20,7 @@
 #include "ide/ui/PropertyGridWidget.h"
 #include "ide/ui/ScriptEditor.h"
 #include "qtsupport/LivePrompts.h"
+#include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/ModalCloser.h"
 
@@ -57,7 +58,7 @@ protected:
 
     test::TempDir tmp;
     LivePrompts prompts;
-    FlowsmithForms forms{prompts, QString::fromStdString(tmp.file("bin/flowsmith"))};
+    FlowsmithForms forms{prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
     TMainForm& form = *forms.MainForm;
     test::ModalCloser closer;
 };

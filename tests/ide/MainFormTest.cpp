@@ -17,6 +17,7 @@
 #include "ide/ui/ScriptEditor.h"
 #include "ide/ui/TMainForm.h"
 #include "qtsupport/ScriptedPrompts.h"
+#include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 
 namespace vqz::ide {
@@ -36,7 +37,7 @@ protected:
 
     test::TempDir tmp;
     ScriptedPrompts prompts;
-    TMainForm form{prompts, QString::fromStdString(tmp.file("flowsmith"))};
+    TMainForm form{prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("flowsmith"))};
 };
 
 TEST_F(MainForm, StartsMaximisedWithTheDefaultTextsAndAnEmptyStatus) {

@@ -7,6 +7,7 @@
 #include "ide/model/ScriptGenerator.h"
 #include "qtsupport/QtCp1251.h"
 #include "tests/ide/ModelFixture.h"
+#include "tests/ide/TestCompilerTexts.h"
 
 namespace vqz::test {
 using namespace vqz::ide;
@@ -28,7 +29,7 @@ protected:
         for (const QString& line : lines) document.lines->push_back(ToCp1251(line));
         const SourceFiles files("", {document});
         ErrorRowList rows;
-        CSyntax syntax("gen.mv", files, rows);
+        CSyntax syntax("gen.mv", files, rows, test::CompilerTexts());
         syntax.Compile();
         EXPECT_FALSE(syntax.Failed());
         EXPECT_GT(syntax.CodeLength(), 0);
@@ -256,7 +257,7 @@ TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarke
     // The build compiles the editor's text through the open documents.
     ErrorRowList rows;
     const CPagesSource sources(pages, Folder());
-    CSyntax syntax("Project 1.mv", sources, rows);
+    CSyntax syntax("Project 1.mv", sources, rows, test::CompilerTexts());
     syntax.Compile();
     EXPECT_TRUE(rows.rows.empty());
     EXPECT_FALSE(syntax.Failed());

@@ -15,6 +15,7 @@
 #include "ide/ui/PropertyGridWidget.h"
 #include "ide/ui/TMainForm.h"
 #include "qtsupport/ScriptedPrompts.h"
+#include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 
 namespace vqz::ide {
@@ -44,7 +45,7 @@ protected:
 
     test::TempDir tmp;
     ScriptedPrompts prompts;
-    TMainForm form{prompts, QString::fromStdString(tmp.file("flowsmith"))};
+    TMainForm form{prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("flowsmith"))};
     CPage& page = form.NewDocument(QString::fromStdString(tmp.file("Greeting")), dkModel);
 };
 

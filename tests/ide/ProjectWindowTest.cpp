@@ -31,6 +31,7 @@
 #include "ide/ui/ScriptEditor.h"
 #include "platform/AtomicFile.h"
 #include "qtsupport/ScriptedPrompts.h"
+#include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 
 namespace vqz::ide {
@@ -59,7 +60,7 @@ protected:
 
     test::TempDir tmp;
     ScriptedPrompts prompts;
-    FlowsmithForms forms{prompts, QString::fromStdString(tmp.file("bin/flowsmith"))};
+    FlowsmithForms forms{prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
     TMainForm& form = *forms.MainForm;
 };
 

@@ -11,6 +11,7 @@
 #include "ide/ui/FlowsmithForms.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/LoadedLibrary.h"
+#include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 
 namespace vqz::ide {
@@ -21,7 +22,7 @@ TEST(SoundModule, TheRecordersFirstRecordingLoadsTheSoundSystem) {
     std::filesystem::create_directories(tmp.file("bin"));
     std::filesystem::copy_file(std::string(VQZ_BIN_DIR) + "/" + kSoundInputModule, tmp.file("bin/") + kSoundInputModule);
     ScriptedPrompts prompts;
-    FlowsmithForms forms(prompts, QString::fromStdString(tmp.file("bin/flowsmith")));
+    FlowsmithForms forms(prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith")));
     forms.MainForm->show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(test::LibraryLoaded("libQt6Multimedia"));

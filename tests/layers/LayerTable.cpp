@@ -19,7 +19,7 @@ const LayerTable& TreeLayers() {
         {"ide/canvas", {"ide/model", "ide/core", "qtsupport"}},
         {"ide/sound", {"ide/core"}},
         {"ide/ui", {"ide/canvas", "ide/model", "ide/core", "compiler", "qtsupport", "platform"}},
-        {"ide", {"ide/ui", "ide/core", "qtsupport", "common"}},
+        {"ide", {"ide/ui", "ide/core", "compiler", "qtsupport", "common"}},
 
         {"viewer/core", {"qtsupport", "platform"}},
         {"viewer/sound", {"viewer/core"}},
