@@ -2,18 +2,13 @@
 
 #include <charconv>
 
+#include "platform/LineFields.h"
+
 namespace vqz::adapter {
 
 std::string GetField(std::string_view text, int n, char separator) {
-    if (n < 1) return {};
-    std::size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        const std::size_t sep = text.find(separator, start);
-        if (sep == std::string_view::npos) return {};
-        start = sep + 1;
-    }
-    const std::size_t end = text.find(separator, start);
-    return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    const FieldSpan field = FindField(text, n, separator);
+    return field.start < 0 ? std::string() : std::string(text.substr(field.start, field.length));
 }
 
 std::string BoolToText(bool value) { return value ? "1" : "0"; }

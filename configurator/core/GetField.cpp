@@ -1,20 +1,12 @@
 #include "configurator/core/GetField.h"
 
+#include "platform/LineFields.h"
+
 namespace vqz::configurator {
 
 QString GetField(const QString& line, int n, QChar separator) {
-    int closed = 0;
-    QString field;
-    for (const QChar c : line) {
-        if (c != separator) {
-            field += c;
-            continue;
-        }
-        if (closed == n - 1) return field;
-        ++closed;
-        field.clear();
-    }
-    return closed == n - 1 ? field : QString();
+    const FieldSpan field = FindField(line, n, separator);
+    return field.start < 0 ? QString() : line.mid(field.start, field.length);
 }
 
 }  // namespace vqz::configurator

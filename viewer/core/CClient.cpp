@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/LineFields.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -185,16 +186,13 @@ bool CClient::DeleteAllSessions() { return DeleteRequest("DELETE_ALL_SESSION", {
 bool CClient::DeleteSession(const QString& session) { return DeleteRequest("DELETE_SESSION", {session}); }
 
 QString CClient::ExtractReplyData(const QString& reply, int n, QChar separator) {
-    int count = 1;
-    for (qsizetype i = 0; i < reply.size(); ++i) {
-        if (reply[i] != separator) continue;
-        ++count;
-        if (count < n) continue;
-        const qsizetype last = reply.lastIndexOf(separator);
-        const QString between = last > i ? reply.mid(i + 1, last - i - 1) : QString();
-        return between.isEmpty() ? reply.mid(i + 1) : between;
-    }
-    return {};
+    // A payload is a document that may itself hold the separator, so it does not end at the next
+    // separator as a field does: it starts where field n starts and runs to the reply's last one.
+    const FieldSpan field = FindField(reply, n, separator);
+    if (field.start < 0) return {};
+    const qsizetype last = reply.lastIndexOf(separator);
+    const QString between = last >= field.start ? reply.mid(field.start, last - field.start) : QString();
+    return between.isEmpty() ? reply.mid(field.start) : between;
 }
 
 }  // namespace vqz::viewer

@@ -50,9 +50,9 @@ public:
     QString FailureReason() const override { return reason_; }
     bool WaitEnded() const override { return lastStatus_ == LineStatus::Ended; }
 
-    // The payload of a reply: the text from the separator at which the count (from 1) reaches n
-    // up to the reply's last separator; everything after that separator when none follows it or
-    // the text between is empty; empty when the reply has fewer than n - 1 separators.
+    // The payload of a reply: the text from where field n (from 2; field 1 is the command name)
+    // starts up to the reply's last separator; everything from that start when no separator
+    // follows it or the text between is empty; empty when the reply has fewer than n fields.
     static QString ExtractReplyData(const QString& reply, int n, QChar separator);
 
     ViewerSettings& Settings() { return settings_; }
