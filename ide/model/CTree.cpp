@@ -2,11 +2,11 @@
 
 namespace vqz::ide {
 
-CTree::CTree(CAction* top) : top_(std::make_unique<CTreeNode>()) {
+CTree::CTree(ActionKey top) : top_(std::make_unique<CTreeNode>()) {
     top_->target = top;
 }
 
-CTreeNode& CTree::AddChild(CTreeNode& parent, int32_t port, CAction* source, CAction* target) {
+CTreeNode& CTree::AddChild(CTreeNode& parent, int32_t port, ActionKey source, ActionKey target) {
     auto node = std::make_unique<CTreeNode>();
     node->port = port;
     node->source = source;

@@ -1,18 +1,19 @@
 #pragma once
 // The tree of the paths through a model that the script generator walks: one node per step,
-// one child per connected output port of an action expanded at that step.
+// one child per connected output port of an action expanded at that step. It names the actions
+// by key, so it stays sound when an undo, a redo or a load rebuilds the model it was made from.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-namespace vqz::ide {
+#include "ide/model/ModelRefs.h"
 
-class CAction;
+namespace vqz::ide {
 
 struct CTreeNode {
     int32_t port = 0;             // the source's output port that leads here; 0 at the top
-    CAction* source = nullptr;    // none at the top
-    CAction* target = nullptr;    // the action of this step
+    ActionKey source = 0;         // none at the top
+    ActionKey target = 0;         // the action of this step
     CTreeNode* parent = nullptr;  // none at the top
     std::vector<std::unique_ptr<CTreeNode>> children;
 };
@@ -20,12 +21,12 @@ struct CTreeNode {
 class CTree {
 public:
     // A tree whose top node is the step of action top.
-    explicit CTree(CAction* top);
+    explicit CTree(ActionKey top);
 
     CTreeNode& Top() { return *top_; }
     const CTreeNode& Top() const { return *top_; }
     // Appends a new childless node to parent and returns it.
-    static CTreeNode& AddChild(CTreeNode& parent, int32_t port, CAction* source, CAction* target);
+    static CTreeNode& AddChild(CTreeNode& parent, int32_t port, ActionKey source, ActionKey target);
 
 private:
     std::unique_ptr<CTreeNode> top_;

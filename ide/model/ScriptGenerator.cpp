@@ -37,14 +37,16 @@ QStringList CScriptGenerator::Generate(CModel& model, const QStringList& include
         tree_.reset();
         return lines_;
     }
+    model_ = &model;
     CAction& begin = *model.Actions.front();
-    tree_ = std::make_unique<CTree>(&begin);
+    tree_ = std::make_unique<CTree>(begin.Key);
     for (const auto& action : model.Actions) action->VisitCount = 0;
     begin.VisitCount = 1;
     BuildTree(begin, tree_->Top());
     EmitNode(tree_->Top());
     Add(QStringLiteral("}"));
     for (const auto& action : model.Actions) action->VisitCount = 0;  // unreachable ones were never set
+    model_ = nullptr;
     return std::move(lines_);
 }
 
@@ -52,7 +54,7 @@ void CScriptGenerator::BuildTree(CAction& action, CTreeNode& node) {
     for (size_t i = 0; i < action.Outputs.size(); ++i) {
         CAction* target = action.Outputs[i]->Target;
         if (!target) continue;
-        CTreeNode& child = CTree::AddChild(node, static_cast<int32_t>(i), &action, target);
+        CTreeNode& child = CTree::AddChild(node, static_cast<int32_t>(i), action.Key, target->Key);
         if (target->VisitCount < 2) ++target->VisitCount;
         if (target->VisitCount != 2) BuildTree(*target, child);
     }
@@ -113,7 +115,9 @@ void CScriptGenerator::PortBlocks(const CAction& action, const CTreeNode& node, 
 }
 
 void CScriptGenerator::EmitNode(const CTreeNode& node) {
-    CAction& a = *node.target;
+    CAction* step = model_->Find(node.target);
+    if (!step) return;  // the tree was built from this model just now, so every key is there
+    CAction& a = *step;
     if (a.VisitCount == 0) {
         AddIndented(QStringLiteral("goto L%1;").arg(a.Id));
         return;

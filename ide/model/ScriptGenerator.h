@@ -12,6 +12,7 @@
 
 namespace vqz::ide {
 
+class CAction;
 class CModel;
 
 // n tab characters; empty for n <= 0.
@@ -23,7 +24,8 @@ public:
     // afterwards. A model without actions gives the include lines alone.
     QStringList Generate(CModel& model, const QStringList& includes, const std::vector<Parametr>& parameters);
 
-    // The tree of the latest generation.
+    // The tree of the latest generation, none when the model had no actions. It names actions
+    // by key: look them up in the model as it is now.
     const CTree* GenTree() const { return tree_.get(); }
 
 private:
@@ -37,6 +39,7 @@ private:
     void PortBlocks(const CAction& action, const CTreeNode& node, const char* const codes[4]);
 
     std::unique_ptr<CTree> tree_;
+    CModel* model_ = nullptr;  // the model being generated, only while Generate runs
     const std::vector<Parametr>* parameters_ = nullptr;
     QStringList lines_;
     int indent_ = 0;

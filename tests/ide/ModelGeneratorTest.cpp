@@ -235,6 +235,46 @@ TEST_F(ModelGeneratorTest, ALineBreakInACommentStartsAnotherCommentLine) {
     ExpectCompiles(lines.join('\n').split('\n'));
 }
 
+// The generator keeps the tree of its latest generation after an undo, a redo or a load has
+// rebuilt the model it walked; the tree names the actions by key, never by the old memory.
+TEST_F(ModelGeneratorTest, TheLastTreeOutlivesUndoRedoAndLoadOfItsModel) {
+    CModelPage& tab = Document("Project 1", dkMain);
+    tab.Model.AddAction(100, 40, akHangOff);
+    Link(*tab.Model.Actions[0], 0, *tab.Model.Actions[1]);
+    tab.Save();
+    const ActionKey begin = tab.Model.Actions[0]->Key;
+    const ActionKey hangOff = tab.Model.Actions[1]->Key;
+    Place(tab, 200, 40, akHangOff);
+    tab.GenerateScript();
+    const auto treeNames = [&tab](ActionKey top, ActionKey child) {
+        const CTree* tree = tab.GenTree();
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->Top().target, top);
+        ASSERT_EQ(tree->Top().children.size(), 1u);
+        EXPECT_EQ(tree->Top().children[0]->source, top);
+        EXPECT_EQ(tree->Top().children[0]->target, child);
+    };
+    treeNames(begin, hangOff);
+
+    tab.Undo();
+    ASSERT_EQ(tab.Model.Actions.size(), 2u);
+    treeNames(begin, hangOff);
+    EXPECT_EQ(tab.Model.Find(begin), tab.Model.Actions[0].get());
+    EXPECT_EQ(tab.Model.Find(hangOff), tab.Model.Actions[1].get());
+    tab.Redo();
+    ASSERT_EQ(tab.Model.Actions.size(), 3u);
+    treeNames(begin, hangOff);
+
+    // A load gives the file's actions new identities: the old tree names none of them, and the
+    // next generation walks the loaded model.
+    tab.Load(tab.FilePath());
+    ASSERT_EQ(tab.Model.Actions.size(), 2u);
+    treeNames(begin, hangOff);
+    EXPECT_EQ(tab.Model.Find(begin), nullptr);
+    tab.GenerateScript();
+    treeNames(tab.Model.Actions[0]->Key, tab.Model.Actions[1]->Key);
+}
+
 TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarked) {
     CModelPage& tab = Document("Project 1", dkMain);
     CPage& page = *tab.Owner;
