@@ -4,12 +4,16 @@
 
 #include "common/Language.h"
 #include "configurator/ui/FolderPicker.h"
-#include "configurator/ui/GetAdapterClient.h"
+#include "configurator/core/CAdapterClient.h"
+#include "configurator/ui/LiveProgramEnd.h"
+#include "configurator/ui/TitleWait.h"
+#include "platform/Paths.h"
 #include "configurator/ui/QuintaroForms.h"
 #include "qtsupport/GuardedApplication.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/LivePrompts.h"
 #include "qtsupport/QtTranslations.h"
+#include "qtsupport/WindowWait.h"
 
 int main(int argc, char** argv) {
     vqz::InitLanguage("Quintaro");  // before the application object
@@ -18,10 +22,16 @@ int main(int argc, char** argv) {
     vqz::UseRussian();  // Russian dates and numbers, and Qt's own texts in Russian
     QCoreApplication::setApplicationName(QString::fromLatin1(vqz::configurator::kQuintaroTitle));
     vqz::configurator::LiveFolderPicker folders;
+    vqz::configurator::LiveProgramEnd programEnd;
+    vqz::WindowWait wait(vqz::configurator::ShowInTitle);
+    // The program's one adapter client, with its settings file in the program's folder.
+    std::unique_ptr<vqz::configurator::CAdapterClient> client;
     std::unique_ptr<vqz::configurator::QuintaroForms> forms;
     if (!vqz::GuardedCall(prompts, [&] {
-            forms = std::make_unique<vqz::configurator::QuintaroForms>(vqz::configurator::GetAdapterClient(prompts), prompts,
-                                                         vqz::configurator::GetProgramEnd(), folders);
+            client = std::make_unique<vqz::configurator::CAdapterClient>(
+                prompts, programEnd, vqz::JoinPath(vqz::ProgramFolder(), vqz::configurator::kClientSettingsFile));
+            client->SetWait(&wait);
+            forms = std::make_unique<vqz::configurator::QuintaroForms>(*client, prompts, programEnd, folders);
         }))
         return 1;
     return app.exec();

@@ -28,7 +28,7 @@ const LayerTable& TreeLayers() {
 
         {"configurator/core", {"qtsupport", "platform"}},
         {"configurator/ui", {"configurator/core", "qtsupport", "platform"}},
-        {"configurator", {"configurator/ui", "qtsupport", "common"}},
+        {"configurator", {"configurator/ui", "configurator/core", "qtsupport", "common", "platform"}},
 
         {"fuzz", {"compiler", "storage_xml", "common", "platform"}},
     };
