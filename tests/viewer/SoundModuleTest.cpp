@@ -64,7 +64,6 @@ TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
                         prompts.shown[i].text.startsWith("Звук не удаётся воспроизвести"))
                 << prompts.shown[i].text.toStdString();
     }
-    CClient::ReleaseInstance();
 }
 
 // A wave header followed by junk: one failed play, one box, in the user's language, whatever

@@ -520,7 +520,6 @@ TEST(ParlowenForms, MenuCommandsOpenTheirWindowsThroughPrompts) {
                                       "dialog FVQZAbout"}));
         EXPECT_EQ(forms.MainForm->Controller().LastQuery().type, "2");
     }
-    CClient::ReleaseInstance();
 }
 
 // The query and voice-message windows are not made before the main window appears; once made,
@@ -550,7 +549,6 @@ TEST(ParlowenForms, TheQueryAndVoiceWindowsAreMadeWhenFirstOpenedAndKept) {
         trigger("miVoiceMess");
         EXPECT_EQ(forms.MainForm->findChildren<TWaveForm*>().size(), 1);
     }
-    CClient::ReleaseInstance();
 }
 
 // The real boxes of a delete: the question, then the outcome, whose caption "Удаление записи"

@@ -9,10 +9,6 @@
 namespace vqz::viewer {
 namespace {
 
-std::unique_ptr<CClient> gInstance;
-std::string gSettingsFile;
-Prompts* gPrompts = nullptr;
-
 // A text that would add a field or a line of its own to a request, or cannot be sent at all.
 bool BreaksTheLine(const QString& argument) { return FirstUnsendable(argument).has_value(); }
 
@@ -27,20 +23,6 @@ QString RequestLine(const char* command, const QStringList& arguments) {
 CClient::CClient(std::string settingsFile, Prompts& prompts) : settings_(std::move(settingsFile)), prompts_(prompts) {}
 
 CClient::~CClient() = default;
-
-void CClient::Configure(std::string settingsFile, Prompts* prompts) {
-    gSettingsFile = std::move(settingsFile);
-    gPrompts = prompts;
-}
-
-CClient& CClient::GetInstance() {
-    if (!gInstance) gInstance = std::make_unique<CClient>(gSettingsFile, *gPrompts);
-    return *gInstance;
-}
-
-void CClient::ReleaseInstance() { gInstance.reset(); }
-
-bool CClient::HasInstance() { return gInstance != nullptr; }
 
 void CClient::NoteFailure(LineStatus status) {
     lastStatus_ = status;

@@ -34,12 +34,6 @@ public:
     CClient(std::string settingsFile, Prompts& prompts);
     ~CClient() override;
 
-    // The single instance of the program, created on the first call from what Configure gave.
-    static void Configure(std::string settingsFile, Prompts* prompts);
-    static CClient& GetInstance();
-    static void ReleaseInstance();
-    static bool HasInstance();
-
     bool ConnectDB() override;
     bool DisconnectDB() override;
     QString GetAllSessions() override;

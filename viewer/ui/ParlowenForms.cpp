@@ -6,15 +6,14 @@
 namespace vqz::viewer {
 
 ParlowenForms::ParlowenForms(Prompts& prompts, const std::string& settingsFile, std::unique_ptr<AudioPlayer> player)
-    : Player(std::move(player)), prompts_(prompts) {
-    CClient::Configure(settingsFile, &prompts);
+    : Player(std::move(player)), prompts_(prompts), settingsFile_(settingsFile) {
     JournalController::Hooks hooks;
     hooks.source = [this]() -> JournalSource& {
-        CClient& client = CClient::GetInstance();
-        client.SetWait(&MainForm->Wait());  // the window lives as long as the client is used
-        return client;
+        if (!client_) client_ = std::make_unique<CClient>(settingsFile_, prompts_);
+        client_->SetWait(&MainForm->Wait());  // the window lives as long as the client is used
+        return *client_;
     };
-    hooks.releaseSource = [] { CClient::ReleaseInstance(); };
+    hooks.releaseSource = [this] { client_.reset(); };
     hooks.askQuery = [this](QueryFilters& filters) {
         filters = QueryForm().Ask();
         return !filters.AllEmpty();

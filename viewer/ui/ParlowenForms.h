@@ -3,6 +3,7 @@
 // query and voice-message windows when first opened.
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "viewer/core/AudioPlayer.h"
 #include "viewer/ui/TMainForm.h"
@@ -16,6 +17,7 @@ class Prompts;
 
 namespace vqz::viewer {
 
+class CClient;
 
 struct ParlowenForms {
     // settingsFile: the viewer's settings file; player: the voice messages' playback.
@@ -33,6 +35,10 @@ struct ParlowenForms {
 
 private:
     Prompts& prompts_;
+    std::string settingsFile_;
+    // The adapter client: made at its first use, dropped after a clean close, made afresh at the
+    // next use; it outlives the windows.
+    std::unique_ptr<CClient> client_;
     std::unique_ptr<TQueryForm> queryForm_;
     std::unique_ptr<TWaveForm> waveForm_;
 };
