@@ -27,15 +27,21 @@ CModelEditor::~CModelEditor() {
 }
 
 void CModelEditor::ModelReplaced() {
-    CIdeState& ide = Ide();
-    EditedLink = {};
-    EditedPointIndex = -1;
-    PendingLink = {};
-    PendingLinkMarked = false;
-    SnapshotPending = false;
-    ide.LinkMode = false;
-    ide.MoveMode = false;
-    ide.RubberStart = QPoint(-1, -1);
+    ForgetEditedLink();
+    EndLink();
+    snapshotPending_ = false;
+    gesture_ = Gesture::Idle;
+}
+
+void CModelEditor::TakeLink(PortRef link, int pointIndex) {
+    editedLink_ = link;
+    editedPointIndex_ = pointIndex;
+}
+
+void CModelEditor::ForgetEditedLink() {
+    editedLink_ = {};
+    editedPointIndex_ = -1;
+    if (gesture_ == Gesture::Point) gesture_ = Gesture::Idle;
 }
 
 CModel& CModelEditor::Model() const {
@@ -51,8 +57,8 @@ void CModelEditor::Cursor(int number) const {
 }
 
 void CModelEditor::PopupMenu(ContextMenu menu) {
-    Menu = menu;
-    if (CIdeHost* host = page_.Owner->Host()) host->SetContextMenu(Menu);
+    menu_ = menu;
+    if (CIdeHost* host = page_.Owner->Host()) host->SetContextMenu(menu_);
 }
 
 void CModelEditor::MarkModified() const {
@@ -71,9 +77,8 @@ void CModelEditor::ClearPalette() const {
 void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y) {
     CIdeState& ide = Ide();
     CModel& model = Model();
-    SnapshotPending = false;
-    EditedPointIndex = -1;
-    EditedLink = {};
+    snapshotPending_ = false;
+    ForgetEditedLink();
     model.Current = 0;
     PopupMenu(pmModel);
 
@@ -101,7 +106,7 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
                 model.ClearSelection();
             }
             PopupMenu(pmLink);
-            if (button == mbRight) EditedLink = CModel::RefOf(*port);
+            if (button == mbRight) editedLink_ = CModel::RefOf(*port);
         } else if (DownOnLink(button, shift, x, y)) {
             return;
         }
@@ -126,8 +131,8 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
         }
     }
 
-    if (ide.LinkMode) {
-        ide.LinkMode = false;
+    if (gesture_ == Gesture::Link) {
+        gesture_ = Gesture::Idle;
         canvas_.Present();
         return;
     }
@@ -137,8 +142,9 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
         if (model.HasSelection()) MarkModified();
         model.ClearSelection();
     }
-    ide.RubberStart = QPoint(x, y);
-    MouseAnchor = QPoint(x, y);
+    gesture_ = Gesture::RubberBand;
+    rubberStart_ = QPoint(x, y);
+    mouseAnchor_ = QPoint(x, y);
 }
 
 bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y) {
@@ -146,10 +152,11 @@ bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y
     for (const auto& action : model.Actions) {
         CLink* link = action->LinkAt(x, y);
         if (!link) continue;
-        EditedLink = CModel::RefOf(*link);
+        editedLink_ = CModel::RefOf(*link);
         const int point = link->PointAt(x, y);
         if (point >= 0) {
-            EditedPointIndex = point;
+            editedPointIndex_ = point;
+            gesture_ = Gesture::Point;
             Cursor(crMove);
             PopupMenu(pmPoint);
             if (shift.shift) {
@@ -170,7 +177,8 @@ bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y
         // On a segment, with any button: a new bend point there, selected alone.
         MarkModified();
         const int inserted = link->InsertPoint(x, y);
-        EditedPointIndex = inserted;
+        editedPointIndex_ = inserted;
+        if (inserted >= 0) gesture_ = Gesture::Point;
         model.ClearSelection();
         if (inserted >= 0) model.SelectPoint(link, inserted);
         Cursor(crMove);
@@ -181,26 +189,25 @@ bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y
 }
 
 bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int y) {
-    CIdeState& ide = Ide();
     CModel& model = Model();
     for (const auto& owned : model.Actions) {
         CAction* action = owned.get();
         if (!action->Contains(x, y)) continue;
         model.Current = action->Key;
         if (button == mbLeft && action->InputPortContains(x, y)) {
-            MouseAnchor = QPoint(action->left + action->Input->OffsetX + 4, action->top + action->Input->OffsetY + 4);
+            mouseAnchor_ = QPoint(action->left + action->Input->OffsetX + 4, action->top + action->Input->OffsetY + 4);
             PortClick(action, -1);
             return true;
         }
         const int k = action->OutputPortAt(x, y);
         if (button == mbLeft && k >= 0) {
             const CLink* out = action->Output(k);
-            MouseAnchor = QPoint(action->left + out->OffsetX + 4, action->top + out->OffsetY + 4);
+            mouseAnchor_ = QPoint(action->left + out->OffsetX + 4, action->top + out->OffsetY + 4);
             PortClick(action, k);
             return true;
         }
         if (!action->IconContains(x, y)) continue;  // the name under the icon: try the next
-        if (button == mbLeft) ide.MoveMode = true;
+        if (button == mbLeft) gesture_ = Gesture::Move;
         if (button == mbLeft && shift.shift) {
             MarkModified();
             model.ToggleAction(action);
@@ -212,7 +219,7 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
             Redraw();
             PopupMenu(pmObject);
         }
-        SnapshotPending = true;
+        snapshotPending_ = true;
         if (!model.Selection.empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
         if (!model.IsSelected(action)) {  // a right press has just added it: nothing is cleared
             model.ClearSelection();
@@ -228,21 +235,18 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
 
 CLink* CModelEditor::EditedLinkLive() {
     // A removed action or port may have taken the link away since the press.
-    CLink* link = Model().Find(EditedLink);
-    if (!link) {
-        EditedLink = {};
-        EditedPointIndex = -1;
-    }
+    CLink* link = Model().Find(editedLink_);
+    if (!link) ForgetEditedLink();
     return link;
 }
 
 void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
     CIdeState& ide = Ide();
-    const int dx = x - LastMousePos.x();
-    const int dy = y - LastMousePos.y();
-    LastMousePos = QPoint(x, y);
-    if (SnapshotPending && (std::abs(dx) > 2 || std::abs(dy) > 2)) {
-        SnapshotPending = false;
+    const int dx = x - lastMousePos_.x();
+    const int dy = y - lastMousePos_.y();
+    lastMousePos_ = QPoint(x, y);
+    if (snapshotPending_ && (std::abs(dx) > 2 || std::abs(dy) > 2)) {
+        snapshotPending_ = false;
         MarkModified();
     }
     if (ide.PasteArmed) {
@@ -250,7 +254,7 @@ void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
         return;
     }
     if (CLink* link = EditedLinkLive(); link && shift.left) {
-        if (EditedPointIndex >= 0) {
+        if (gesture_ == Gesture::Point) {
             const CModel& model = Model();
             if (model.SelectedPoints.size() > 1 || !model.Selection.empty())
                 MoveSelection(dx, dy);
@@ -260,24 +264,24 @@ void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
         return;
     }
     Hover(x, y);
-    if (ide.MoveMode) {
+    if (gesture_ == Gesture::Move) {
         if (x < 15 || y < 15) return;
         MoveSelection(dx, dy);
         canvas_.BlitBackBuffer();
     }
-    if (ide.LinkMode) {
-        canvas_.DrawLine(MouseAnchor, LinkRubberEnd, Qt::DotLine, canvas_.CanvasColor(), 1);
-        LinkRubberEnd = QPoint(x, y);
-        canvas_.DrawLine(MouseAnchor, LinkRubberEnd, Qt::DotLine, LinkColor, 1);
+    if (gesture_ == Gesture::Link) {
+        canvas_.DrawLine(mouseAnchor_, linkRubberEnd_, Qt::DotLine, canvas_.CanvasColor(), 1);
+        linkRubberEnd_ = QPoint(x, y);
+        canvas_.DrawLine(mouseAnchor_, linkRubberEnd_, Qt::DotLine, linkColor_, 1);
         canvas_.BlitBackBuffer();
     }
-    if (ide.RubberStart.x() != -1) {
-        canvas_.DrawRect(QRect(ide.RubberStart, MouseAnchor), Qt::DotLine, canvas_.CanvasColor());
-        canvas_.DrawRect(QRect(ide.RubberStart, QPoint(x, y)), Qt::DotLine, QColor(0x80, 0x80, 0x80));
+    if (gesture_ == Gesture::RubberBand) {
+        canvas_.DrawRect(QRect(rubberStart_, mouseAnchor_), Qt::DotLine, canvas_.CanvasColor());
+        canvas_.DrawRect(QRect(rubberStart_, QPoint(x, y)), Qt::DotLine, QColor(0x80, 0x80, 0x80));
         canvas_.BlitBackBuffer();
-        MouseAnchor = QPoint(x, y);
+        mouseAnchor_ = QPoint(x, y);
     }
-    LastMousePos = QPoint(x, y);
+    lastMousePos_ = QPoint(x, y);
     if (CIdeHost* host = page_.Owner->Host())
         host->ShowStatus(0, QStringLiteral("%1 : %2").arg(x).arg(y));
 }
@@ -291,8 +295,8 @@ void CModelEditor::DragPoint(CLink& link, int x, int y) {
         maxX = std::max(maxX, p.x()), maxY = std::max(maxY, p.y());
     }
     canvas_.BlitRegion(QRect(QPoint(minX - 4, minY - 4), QPoint(maxX + 4, maxY + 4)));
-    if (EditedPointIndex < static_cast<int>(link.Points.size()))
-        link.Points[static_cast<size_t>(EditedPointIndex)] = QPoint(x, y);
+    if (editedPointIndex_ < static_cast<int>(link.Points.size()))
+        link.Points[static_cast<size_t>(editedPointIndex_)] = QPoint(x, y);
     canvas_.DrawLink(link, Qt::DotLine, -1);
 }
 
@@ -314,33 +318,31 @@ void CModelEditor::Hover(int x, int y) {
     }
     if (ide.CurrentTool != 0) cursor = crObj;
     Cursor(cursor);
-    Hint.clear();
+    hint_.clear();
     for (const auto& action : model.Actions) {
         if (action->Contains(x, y) && action->IconContains(x, y)) {
-            Hint = action->CommentText();
+            hint_ = action->CommentText();
             break;
         }
     }
 }
 
 void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
-    CIdeState& ide = Ide();
     CModel& model = Model();
     Cursor(crDef);
     if (CLink* link = EditedLinkLive(); link && button == mbLeft) {
-        if (EditedPointIndex >= 0) {
+        if (gesture_ == Gesture::Point) {
             MarkModified();
-            if (EditedPointIndex < static_cast<int>(link->Points.size()))
-                link->Points[static_cast<size_t>(EditedPointIndex)] = QPoint(x, y);
+            if (editedPointIndex_ < static_cast<int>(link->Points.size()))
+                link->Points[static_cast<size_t>(editedPointIndex_)] = QPoint(x, y);
             link->Normalize();
-            EditedPointIndex = -1;
-            EditedLink = {};
+            ForgetEditedLink();
         }
-        ide.MoveMode = false;
+        if (gesture_ == Gesture::Move) gesture_ = Gesture::Idle;
         Redraw();
         return;
     }
-    if (ide.LinkMode) {
+    if (gesture_ == Gesture::Link) {
         for (const auto& owned : model.Actions) {
             CAction* action = owned.get();
             if (!action->Contains(x, y)) continue;
@@ -353,53 +355,52 @@ void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
                 return;
             }
         }
-        ide.LinkMode = false;
+        gesture_ = Gesture::Idle;
         canvas_.Present();
         return;
     }
-    if (ide.MoveMode) {
-        ide.MoveMode = false;
+    if (gesture_ == Gesture::Move) {
+        gesture_ = Gesture::Idle;
         NormalizeCoordinates();
     }
-    if (ide.RubberStart.x() != -1) {
-        canvas_.DrawRect(QRect(ide.RubberStart, MouseAnchor), Qt::DotLine, canvas_.CanvasColor());
+    if (gesture_ == Gesture::RubberBand) {
+        canvas_.DrawRect(QRect(rubberStart_, mouseAnchor_), Qt::DotLine, canvas_.CanvasColor());
         if (!shift.shift) model.ClearSelection();
         canvas_.BlitBackBuffer();
-        const QRect band = QRect(ide.RubberStart, QPoint(x, y)).normalized();
+        const QRect band = QRect(rubberStart_, QPoint(x, y)).normalized();
         SelectInRect(band.left(), band.top(), band.right(), band.bottom());
-        ide.RubberStart = QPoint(-1, -1);
+        gesture_ = Gesture::Idle;
         Redraw();
     }
     canvas_.FitCanvas();
 }
 
 void CModelEditor::PortClick(CAction* action, int port) {
-    CIdeState& ide = Ide();
-    if (!ide.LinkMode) {
-        PendingLink = {action->Key, port};
-        PendingLinkMarked = false;
+    if (gesture_ != Gesture::Link) {
+        pendingLink_ = {action->Key, port};
+        pendingLinkMarked_ = false;
         CLink* link = port < 0 ? action->Input.get() : action->Output(port);
         if (port >= 0 && link && link->Connected()) {
             // Dragging a connected output takes its link away, as an edit of its own; a drop on
             // an input gives a new one within the same undo step.
             MarkModified();
-            PendingLinkMarked = true;
+            pendingLinkMarked_ = true;
             CAction* target = link->Target;
             link->Disconnect();
             action->Render();
             if (target) target->Render();
         }
-        if (link) LinkColor = ToolkitColorToQColor(link->Color, QPalette());
-        LinkRubberEnd = MouseAnchor;
+        if (link) linkColor_ = ToolkitColorToQColor(link->Color, QPalette());
+        linkRubberEnd_ = mouseAnchor_;
         Cursor(crLink);
-        ide.LinkMode = true;
+        gesture_ = Gesture::Link;
         Redraw();
         return;
     }
-    ide.LinkMode = false;
+    gesture_ = Gesture::Idle;
     // The first end is looked up again: the model may have changed since the press.
-    CAction* pending = Model().Find(PendingLink.action);
-    const bool firstIsInput = PendingLink.port < 0;
+    CAction* pending = Model().Find(pendingLink_.action);
+    const bool firstIsInput = pendingLink_.port < 0;
     const bool secondIsInput = port < 0;
     if (!pending || firstIsInput == secondIsInput) {
         EndLink();
@@ -407,9 +408,9 @@ void CModelEditor::PortClick(CAction* action, int port) {
         return;
     }
     CAction* source = firstIsInput ? action : pending;
-    const int sourcePort = firstIsInput ? port : PendingLink.port;
+    const int sourcePort = firstIsInput ? port : pendingLink_.port;
     CAction* target = firstIsInput ? pending : action;
-    if (!PendingLinkMarked) MarkModified();
+    if (!pendingLinkMarked_) MarkModified();
     if (CLink* link = source->Output(sourcePort)) {
         link->Disconnect();
         link->Connect(target);
@@ -422,8 +423,8 @@ void CModelEditor::PortClick(CAction* action, int port) {
 }
 
 void CModelEditor::EndLink() {
-    PendingLink = {};
-    PendingLinkMarked = false;
+    pendingLink_ = {};
+    pendingLinkMarked_ = false;
 }
 
 void CModelEditor::MoveSelection(int dx, int dy) {

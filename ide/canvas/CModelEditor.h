@@ -50,32 +50,36 @@ public:
     void NormalizeCoordinates();
     // Selects the actions whose icons lie wholly inside, and the bend points inside.
     void SelectInRect(int left, int top, int right, int bottom);
-    // The link that EditedLink names in the model as it is now; one that an undo or a deletion
-    // took away is forgotten, and none is given.
+    // The link that the last press took (see EditedLink) in the model as it is now; one that an
+    // undo or a deletion took away is forgotten, and none is given.
     CLink* EditedLinkLive();
     // An undo, a redo or a load rebuilt the model: a press, drag or link in progress ends, and
     // nothing of the old model is named any longer.
     void ModelReplaced();
 
     // The link of the bend point that the last press took (or, with the right button, the
-    // port it hit), none otherwise; the point's index, -1 when idle.
-    PortRef EditedLink;
-    int EditedPointIndex = -1;
-    bool SnapshotPending = false;
-    QPoint LastMousePos{0, 0};
-    // The first end of a link being drawn, none when no link is drawn.
-    PortRef PendingLink;
-    // The press that started the link took a link off its port, with its own undo step.
-    bool PendingLinkMarked = false;
-    QPoint MouseAnchor{0, 0};
-    QPoint LinkRubberEnd{0, 0};
-    QColor LinkColor;
+    // port it hit), none otherwise; the point's index, below 0 when there is none.
+    PortRef EditedLink() const { return editedLink_; }
+    int EditedPointIndex() const { return editedPointIndex_; }
+    // Names a link and one of its points (or -1) as a press on them would, for the commands
+    // of the link and point menus; it starts no drag.
+    void TakeLink(PortRef link, int pointIndex = -1);
+    // The link and point menus' commands are done with what the press took.
+    void ForgetEditedLink();
+
+    // What the mouse is doing: moving the selection, drawing a link from a port, or spanning a
+    // rubber band from a point ((-1, -1) when it is not).
+    bool Moving() const { return gesture_ == Gesture::Move; }
+    bool DrawingLink() const { return gesture_ == Gesture::Link; }
+    QPoint RubberStart() const { return gesture_ == Gesture::RubberBand ? rubberStart_ : QPoint(-1, -1); }
+
+    // The popup menu that the last press chose, pmNone for none.
+    ContextMenu Menu() const { return menu_; }
+    // The hint of the canvas: the comment of the action under the pointer.
+    const QString& Hint() const { return hint_; }
+
     // Empties the palette's selection (placing an action or cancelling a tool).
     std::function<void()> ClearPaletteSelection;
-    // The popup menu that the last press chose, pmNone for none.
-    ContextMenu Menu = pmNone;
-    // The hint of the canvas: the comment of the action under the pointer.
-    QString Hint;
 
 private:
     CModel& Model() const;
@@ -91,8 +95,29 @@ private:
     void Hover(int x, int y);
     void ClearPalette() const;
 
+    // One press, drag and release at a time: idle, spanning a rubber band, moving the
+    // selection, drawing a link from a port, or dragging a bend point.
+    enum class Gesture { Idle, RubberBand, Move, Link, Point };
+
     CModelPage& page_;
     CModelCanvas& canvas_;
+    Gesture gesture_ = Gesture::Idle;
+    PortRef editedLink_;
+    int editedPointIndex_ = -1;
+    // The press on an icon takes its undo step once the mouse has really moved.
+    bool snapshotPending_ = false;
+    QPoint lastMousePos_{0, 0};
+    QPoint rubberStart_{-1, -1};
+    // The first end of a link being drawn, none when no link is drawn.
+    PortRef pendingLink_;
+    // The press that started the link took a link off its port, with its own undo step.
+    bool pendingLinkMarked_ = false;
+    // Where the link or the rubber band was last drawn from or to.
+    QPoint mouseAnchor_{0, 0};
+    QPoint linkRubberEnd_{0, 0};
+    QColor linkColor_;
+    ContextMenu menu_ = pmNone;
+    QString hint_;
 };
 
 }  // namespace vqz::ide

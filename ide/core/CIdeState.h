@@ -1,6 +1,5 @@
 #pragma once
 // The process state that the main window sets up and the documents read.
-#include <QPoint>
 #include <QString>
 #include <QtGui/qrgb.h>
 #include <functional>
@@ -32,24 +31,13 @@ struct CIdeState {
     CHighlightScheme* SynLighter = nullptr;  // shared by every script editor
     QString ExePath;                         // the program's full path
     QRgb CanvasColor = 0xFFFFFF;
-    int CurrentTool = 0;  // the pointer
-    // The model editor's mouse state.
-    bool MoveMode = false;
-    bool LinkMode = false;
-    QPoint RubberStart{-1, -1};
+    int CurrentTool = 0;      // the action kind chosen in the palette; 0 is the pointer
     bool PasteArmed = false;  // the next press on a model canvas pastes there
 
     // The actions last copied or cut in any model, made by the first model that copies.
     std::shared_ptr<CActionClipboard> ActionClipboard;
     // Makes the model tab of a new model or main document; without it the tab is a bare one.
     std::function<std::unique_ptr<CSubPage>(CPage&)> MakeModelTab;
-
-    void ResetMouseState() {
-        MoveMode = false;
-        LinkMode = false;
-        RubberStart = QPoint(-1, -1);
-        PasteArmed = false;
-    }
 };
 
 }  // namespace vqz::ide

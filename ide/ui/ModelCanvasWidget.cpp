@@ -62,7 +62,7 @@ void ModelCanvasWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const MouseShift shift = ShiftOf(event, false);
     guard_([&] { editor_.MouseMove(shift, at.x(), at.y()); });
-    setToolTip(editor_.Hint);
+    setToolTip(editor_.Hint());
 }
 
 void ModelCanvasWidget::mouseReleaseEvent(QMouseEvent* event) {

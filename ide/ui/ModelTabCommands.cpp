@@ -26,7 +26,7 @@ void ModelTabCommands::DeleteEditedPoint() {
     CModelEditor& editor = view_.Editor();
     CLink* link = editor.EditedLinkLive();
     if (!link) return;
-    const int index = editor.EditedPointIndex;
+    const int index = editor.EditedPointIndex();
     // A bend point only; the selected points of the link follow the removal. The tab is marked
     // (and the undo step taken) before the change, as for every other edit.
     if (index > 0 && index + 1 < static_cast<int>(link->Points.size())) {
@@ -34,8 +34,7 @@ void ModelTabCommands::DeleteEditedPoint() {
         link->RemovePoint(index);
     }
     page_.Redraw();
-    editor.EditedLink = {};
-    editor.EditedPointIndex = -2;
+    editor.ForgetEditedLink();
 }
 
 bool ModelTabCommands::CanClearEditedLink() const {
@@ -51,7 +50,7 @@ void ModelTabCommands::ClearEditedLink() {
     link->Disconnect();
     link->Owner->Render();
     page_.Redraw();
-    view_.Editor().EditedLink = {};
+    view_.Editor().ForgetEditedLink();
 }
 
 }  // namespace vqz::ide

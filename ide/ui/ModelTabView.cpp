@@ -111,7 +111,7 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
         if (CIdeHost* host = page_.Owner->Host()) host->CommandStateChanged();
     };
     paintBox_->MenuRequested = [this](const QPoint& at) {
-        if (CIdeHost* host = page_.Owner->Host()) host->PopupContextMenu(editor_->Menu, at);
+        if (CIdeHost* host = page_.Owner->Host()) host->PopupContextMenu(editor_->Menu(), at);
     };
     paintBox_->resize(canvas_->Size());
     canvasPanel_->resize(canvas_->Size());

@@ -278,7 +278,7 @@ void TMainForm::FormCreate() {
     OpenDialogFolder = SaveDialogFolder = QDir::currentPath();
     ide_.CurrentTool = 0;
     ide_.CanvasColor = 0xFFFFFF;
-    ide_.ResetMouseState();
+    ide_.PasteArmed = false;
 }
 
 void TMainForm::LocalizeCaptions() {

@@ -80,7 +80,7 @@ TEST_F(MainForm, StartsMaximisedWithTheDefaultTextsAndAnEmptyStatus) {
     EXPECT_EQ(form.WorkCursor(), crDef);
     EXPECT_EQ(form.SynLighter().objectName(), "SynLighter");
     EXPECT_EQ(form.Ide().CanvasColor, 0xFFFFFFu);
-    EXPECT_EQ(form.Ide().RubberStart, QPoint(-1, -1));
+    EXPECT_FALSE(form.Ide().PasteArmed);
 }
 
 TEST_F(MainForm, AScriptTabTakesTypingAndShowsItsMarkAndCaret) {

@@ -44,7 +44,7 @@ TEST_F(Editor, AToolPlacesItsActionAtThePressAndReturnsToThePointer) {
     Press({300, 200}, mbRight);
     EXPECT_EQ(ide.CurrentTool, 0);
     EXPECT_EQ(Model().Actions.size(), 2u);
-    EXPECT_EQ(ide.RubberStart, QPoint(300, 200));
+    EXPECT_EQ(editor->RubberStart(), QPoint(300, 200));
     EXPECT_EQ(host.contextMenu, pmNone);
     Release({300, 200}, mbRight);
 }
@@ -59,7 +59,7 @@ TEST_F(Editor, DraggingFromAnOutputToAnInputLinksThemAndOtherDropsLinkNothing) {
     EXPECT_FALSE(a.Outputs[0]->Connected());
     // A drop on the empty canvas cancels.
     Drag(OutputPort(Begin()), {450, 350});
-    EXPECT_FALSE(ide.LinkMode);
+    EXPECT_FALSE(editor->DrawingLink());
     EXPECT_FALSE(Begin().Outputs[0]->Connected());
     // Output to input, and input to output: the output's action is the source either way.
     Drag(OutputPort(Begin()), InputPort(a));
@@ -87,15 +87,15 @@ TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {
     EXPECT_EQ(link.Points.size(), before + 1);
     ASSERT_EQ(Model().SelectedPoints.size(), 1u);
     EXPECT_EQ(Model().Find(Model().SelectedPoints[0].link), &link);
-    EXPECT_EQ(Model().Find(editor->EditedLink), &link);
-    const int index = editor->EditedPointIndex;
+    EXPECT_EQ(Model().Find(editor->EditedLink()), &link);
+    const int index = editor->EditedPointIndex();
     const QPoint target(150, 330);
     MoveTo(onSegment + QPoint(20, 20));
     MoveTo(target + QPoint(3, 3));
     EXPECT_EQ(link.Points[static_cast<size_t>(index)], target + QPoint(3, 3));
     Release(target);
     EXPECT_NE(std::find(link.Points.begin(), link.Points.end(), target), link.Points.end());
-    EXPECT_FALSE(editor->EditedLink);
+    EXPECT_FALSE(editor->EditedLink());
     EXPECT_EQ(link.Points.front(), link.PortCentre());
     EXPECT_EQ(link.Points.back(), InputPort(a));
 }
@@ -191,7 +191,7 @@ TEST_F(Editor, ARubberBandSelectsTheIconsWhollyInsideAndShiftKeepsTheSelection) 
     EXPECT_TRUE(Model().Selection.empty());
     Drag({200, 200}, {50, 50});
     EXPECT_EQ(Model().Selection, std::vector<CAction*>{&inside});
-    EXPECT_EQ(ide.RubberStart, QPoint(-1, -1));
+    EXPECT_EQ(editor->RubberStart(), QPoint(-1, -1));
     Click(IconCentre(elsewhere));
     Drag({160, 160}, {60, 60}, true);
     EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&elsewhere, &inside}));
@@ -225,7 +225,7 @@ TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
     Release(IconCentre(a), mbRight);
     Press(OutputPort(a), mbRight);
     EXPECT_EQ(host.contextMenu, pmLink);
-    EXPECT_EQ(Model().Find(editor->EditedLink), a.Outputs[0].get());
+    EXPECT_EQ(Model().Find(editor->EditedLink()), a.Outputs[0].get());
     Release(OutputPort(a), mbRight);
 
     Click(IconCentre(a));
@@ -265,7 +265,7 @@ TEST_F(Editor, ShiftTogglesABendPointAndAnUndoneLinkIsNotDraggedAfterwards) {
     tab->Undo();
     MoveTo(bend + QPoint(30, 30));
     Release(bend + QPoint(30, 30));
-    EXPECT_FALSE(editor->EditedLink);
+    EXPECT_FALSE(editor->EditedLink());
 }
 
 TEST_F(Editor, TheStatusBarShowsThePointerAndTheCursorTellsWhatLiesUnder) {
@@ -279,7 +279,7 @@ TEST_F(Editor, TheStatusBarShowsThePointerAndTheCursorTellsWhatLiesUnder) {
     EXPECT_EQ(host.cursor, crObj);
     Begin().Comments = QStringList{"Start"};
     MoveTo(IconCentre(Begin()), false);
-    EXPECT_EQ(editor->Hint, "Start");
+    EXPECT_EQ(editor->Hint(), "Start");
 }
 
 TEST_F(Editor, ThePictureKeepsOverlappingActionsAndMarksSelectedPoints) {

@@ -110,9 +110,9 @@ TEST_F(ModelReplaced, NoPressDragOrReleaseReadsTheReplacedModel) {
             }
             if (replaced) {
                 ++replacements;
-                EXPECT_FALSE(ide.LinkMode);
-                EXPECT_FALSE(ide.MoveMode);
-                EXPECT_EQ(ide.RubberStart, QPoint(-1, -1));
+                EXPECT_FALSE(editor->DrawingLink());
+                EXPECT_FALSE(editor->Moving());
+                EXPECT_EQ(editor->RubberStart(), QPoint(-1, -1));
             }
             MoveTo(from + (to - from) * 2 / 3);
             MoveTo(to);

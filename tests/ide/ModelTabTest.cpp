@@ -101,7 +101,7 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
 
     // A right press on the empty canvas chooses the model's menu; the undo command goes back.
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
-    EXPECT_EQ(view->Editor().Menu, pmModel);
+    EXPECT_EQ(view->Editor().Menu(), pmModel);
     QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
     QApplication::processEvents();
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -178,8 +178,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
 
     // The bend point that a press took: deleting it lets the selection of the next one follow.
     m.SelectPoint(link, 2);
-    editor.EditedLink = CModel::RefOf(*link);
-    editor.EditedPointIndex = 1;
+    editor.TakeLink(CModel::RefOf(*link), 1);
     commands.DeleteEditedPoint();
     ASSERT_EQ(link->Points.size(), 3u);
     EXPECT_EQ(link->Points[1], QPoint(250, 100));
@@ -189,7 +188,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     // The port of a right press, then undoing the point's removal and the link brings back the
     // model from before the link: the commands have no link to act on.
     m.ClearSelection();
-    editor.EditedLink = CModel::RefOf(*link);
+    editor.TakeLink(CModel::RefOf(*link));
     EXPECT_TRUE(commands.CanClearEditedLink());
     Tab().Undo();
     Tab().Undo();
@@ -214,8 +213,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsMarkTheTabAndUndoInOneStep) {
     ModelTabCommands commands(Tab(), *view);
     CModelEditor& editor = view->Editor();
 
-    editor.EditedLink = CModel::RefOf(*link);
-    editor.EditedPointIndex = 1;
+    editor.TakeLink(CModel::RefOf(*link), 1);
     commands.DeleteEditedPoint();
     EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), points - 1);
     EXPECT_TRUE(Tab().IsModified());
@@ -223,7 +221,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsMarkTheTabAndUndoInOneStep) {
     EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), points);
 
     Tab().SetModified(false);
-    editor.EditedLink = CModel::RefOf(*m.Actions[1]->Outputs[0]);
+    editor.TakeLink(CModel::RefOf(*m.Actions[1]->Outputs[0]));
     ASSERT_TRUE(commands.CanClearEditedLink());
     commands.ClearEditedLink();
     EXPECT_FALSE(m.Actions[1]->Outputs[0]->Connected());
