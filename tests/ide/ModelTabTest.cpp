@@ -96,8 +96,8 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     QTest::keyClicks(editor, "Choice");
     EXPECT_EQ(placed.name, "Choice");
     EXPECT_TRUE(Tab().IsModified());
-    ASSERT_EQ(Tab().History.Snapshots.size(), 1u);
-    EXPECT_EQ(Tab().History.Snapshots[0]->Actions.back()->name, placedName);
+    ASSERT_EQ(Tab().History.Size(), 1u);
+    EXPECT_EQ(Tab().History.Snapshot(0).Actions.back()->name, placedName);
 
     // A right press on the empty canvas chooses the model's menu; the undo command goes back.
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));

@@ -19,8 +19,8 @@ TEST_F(ModelUndoClipboardTest, UndoShowsTheModelBeforeTheStepAndRedoTheOneAfter)
     CModelPage& tab = Document("undo");
     EXPECT_FALSE(tab.CanUndo());
     Place(tab, 100, 100, akHangOff);
-    ASSERT_EQ(tab.History.Snapshots.size(), 1u);
-    EXPECT_TRUE(tab.History.Snapshots[0]->Actions[0]->Bitmap.isNull());  // copies keep no pictures
+    ASSERT_EQ(tab.History.Size(), 1u);
+    EXPECT_TRUE(tab.History.Snapshot(0).Actions[0]->Bitmap.isNull());  // copies keep no pictures
     tab.Undo();
     EXPECT_FALSE(tab.Model.Actions[0]->Bitmap.isNull());
     EXPECT_EQ(Kinds(tab.Model), std::vector<int>{akBegin});
