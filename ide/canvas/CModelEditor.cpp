@@ -91,45 +91,7 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
         return;
     }
 
-    if (ide.CurrentTool == 0) {
-        // Output ports first.
-        CLink* port = nullptr;
-        for (CLink* link : model.Ports) {
-            if (link->PortContains(x, y)) {
-                port = link;
-                break;
-            }
-        }
-        if (port) {
-            if (!(button == mbRight && shift.shift)) {
-                if (model.HasSelection()) MarkModified();
-                model.ClearSelection();
-            }
-            PopupMenu(pmLink);
-            if (button == mbRight) editedLink_ = CModel::RefOf(*port);
-        } else if (DownOnLink(button, shift, x, y)) {
-            return;
-        }
-        if (DownOnAction(button, shift, x, y)) return;
-    }
-
-    if (ide.CurrentTool != 0) {
-        if (button == mbLeft) {
-            MarkModified();
-            model.ClearSelection();
-            CAction& action = model.AddAction(x - 12, y, ide.CurrentTool);
-            Redraw();
-            canvas_.ShowProperties(&action, false);
-            ClearPalette();
-            Cursor(crDef);
-            return;
-        }
-        if (button == mbRight) {
-            ClearPalette();
-            Cursor(crDef);
-            PopupMenu(pmNone);
-        }
-    }
+    if (ide.CurrentTool == 0 ? DownWithPointer(button, shift, x, y) : DownWithTool(button, x, y)) return;
 
     if (gesture_ == Gesture::Link) {
         gesture_ = Gesture::Idle;
@@ -145,6 +107,44 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
     gesture_ = Gesture::RubberBand;
     rubberStart_ = QPoint(x, y);
     mouseAnchor_ = QPoint(x, y);
+}
+
+bool CModelEditor::DownWithPointer(MouseButton button, MouseShift shift, int x, int y) {
+    CModel& model = Model();
+    // Output ports first.
+    const auto port = std::find_if(model.Ports.begin(), model.Ports.end(),
+                                   [&](const CLink* link) { return link->PortContains(x, y); });
+    if (port != model.Ports.end()) {
+        if (!(button == mbRight && shift.shift)) {
+            if (model.HasSelection()) MarkModified();
+            model.ClearSelection();
+        }
+        PopupMenu(pmLink);
+        if (button == mbRight) editedLink_ = CModel::RefOf(**port);
+    } else if (DownOnLink(button, shift, x, y)) {
+        return true;
+    }
+    return DownOnAction(button, shift, x, y);
+}
+
+bool CModelEditor::DownWithTool(MouseButton button, int x, int y) {
+    if (button == mbLeft) {
+        CModel& model = Model();
+        MarkModified();
+        model.ClearSelection();
+        CAction& action = model.AddAction(x - 12, y, Ide().CurrentTool);
+        Redraw();
+        canvas_.ShowProperties(&action, false);
+        ClearPalette();
+        Cursor(crDef);
+        return true;
+    }
+    if (button == mbRight) {
+        ClearPalette();
+        Cursor(crDef);
+        PopupMenu(pmNone);
+    }
+    return false;
 }
 
 bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y) {

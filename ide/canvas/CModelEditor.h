@@ -88,6 +88,10 @@ private:
     void PopupMenu(ContextMenu menu);
     void MarkModified() const;
     void Redraw() const;
+    // A press with the pointer tool, on a port, a link or an action; false when it hit none.
+    bool DownWithPointer(MouseButton button, MouseShift shift, int x, int y);
+    // A press with an action kind chosen in the palette; true when it placed one.
+    bool DownWithTool(MouseButton button, int x, int y);
     bool DownOnLink(MouseButton button, MouseShift shift, int x, int y);
     bool DownOnAction(MouseButton button, MouseShift shift, int x, int y);
     void DragPoint(CLink& link, int x, int y);
