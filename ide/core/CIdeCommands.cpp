@@ -162,6 +162,8 @@ const CommandRow& CIdeCommands::Row(const QString& action) {
 }
 
 void CIdeCommands::Execute(const CommandRow& row) {
+    // A value still being typed into a cell belongs to what the command saves, builds or closes.
+    window_.CommitOpenEdits();
     if (row.run && Enabled(row)) row.run(*this);
 }
 
@@ -186,6 +188,7 @@ void CIdeCommands::ProjectChanged() {
 
 bool CIdeCommands::CloseProject() {
     if (pages_.Empty() || !pages_[0].IsProjectDocument()) return true;
+    window_.CommitOpenEdits();  // the window's own close comes here without a command
     // Every unsaved change counts, not only the main document's: nothing is dropped unasked.
     bool modified = false;
     for (int i = 0; i < pages_.Count(); ++i) modified = modified || pages_[i].IsModified();

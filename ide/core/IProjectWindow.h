@@ -44,6 +44,9 @@ public:
     virtual void FocusScriptEditor(CPage& page) = 0;
     // Whether the document's inner page control holds the keyboard focus.
     virtual bool InnerControlHasFocus(const CPage& page) const = 0;
+    // Ends the edit of a cell that is still open (a property grid's), as Enter would, so that
+    // a command works on what the user typed.
+    virtual void CommitOpenEdits() {}
 };
 
 }  // namespace vqz::ide

@@ -26,6 +26,39 @@ public:
         rows.GridRow = row;
         rows.GridCol = index.column();
         const CellEditorSetup setup = rows.EditorFor(index.column(), row);
+        QWidget* editor = Editor(parent, setup, index);
+        grid_->OpenEditor = editor;
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString value = index.data(Qt::EditRole).toString();
+        if (auto* spin = qobject_cast<QSpinBox*>(editor)) spin->setValue(value.toInt());
+        else if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setEditText(value);
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(value);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        QString text;
+        if (auto* spin = qobject_cast<QSpinBox*>(editor)) text = QString::number(spin->value());
+        else if (auto* combo = qobject_cast<QComboBox*>(editor)) text = combo->currentText();
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) text = edit->text();
+        CPropertyGrid& rows = grid_->Rows();
+        const int row = index.row();
+        const int column = index.column();
+        // A voice file typed into the combo is its value, as typing into a text cell is.
+        // The names of the two choices are no file names.
+        if (auto* combo = qobject_cast<QComboBox*>(editor);
+            combo && text != rows.Row(row).value && !combo->property(kChoices).toStringList().contains(text))
+            rows.CellEdited(column, row, text);
+        rows.ValidateCell(column, row, text);
+        QTimer::singleShot(0, grid_, [grid = grid_] { grid->ShowRows(); });
+    }
+
+private:
+    // The editor that a row's view number chooses.
+    QWidget* Editor(QWidget* parent, const CellEditorSetup& setup, const QModelIndex& index) const {
+        const int row = index.row();
         switch (setup.editor) {
         case CellEditor::Custom: return nullptr;  // the type row and the like are not edited
         case CellEditor::SpinEdit: {
@@ -69,31 +102,6 @@ public:
         }
     }
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        const QString value = index.data(Qt::EditRole).toString();
-        if (auto* spin = qobject_cast<QSpinBox*>(editor)) spin->setValue(value.toInt());
-        else if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setEditText(value);
-        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(value);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        QString text;
-        if (auto* spin = qobject_cast<QSpinBox*>(editor)) text = QString::number(spin->value());
-        else if (auto* combo = qobject_cast<QComboBox*>(editor)) text = combo->currentText();
-        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) text = edit->text();
-        CPropertyGrid& rows = grid_->Rows();
-        const int row = index.row();
-        const int column = index.column();
-        // A voice file typed into the combo is its value, as typing into a text cell is.
-        // The names of the two choices are no file names.
-        if (auto* combo = qobject_cast<QComboBox*>(editor);
-            combo && text != rows.Row(row).value && !combo->property(kChoices).toStringList().contains(text))
-            rows.CellEdited(column, row, text);
-        rows.ValidateCell(column, row, text);
-        QTimer::singleShot(0, grid_, [grid = grid_] { grid->ShowRows(); });
-    }
-
-private:
     PropertyGridWidget* grid_;
 };
 
@@ -147,6 +155,13 @@ void PropertyGridWidget::ShowRows() {
         setItem(r, 0, label);
         setItem(r, 1, value);
     }
+}
+
+void PropertyGridWidget::CommitEdit() {
+    if (state() != QAbstractItemView::EditingState || !OpenEditor) return;
+    QWidget* editor = OpenEditor;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void PropertyGridWidget::focusOutEvent(QFocusEvent* event) {

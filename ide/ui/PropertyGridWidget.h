@@ -1,6 +1,7 @@
 #pragma once
 // The property grid of a model tab: shows the rows of CPropertyGrid and edits their values
 // with the editor that each row's view number chooses.
+#include <QPointer>
 #include <QTableWidget>
 #include <functional>
 #include <optional>
@@ -23,6 +24,11 @@ public:
     std::function<std::optional<QString>(const QPoint&)> RecordWave;
 
     CPropertyGrid& Rows() const { return rows_; }
+    // Ends the edit of the cell that is open, as Enter does: the value typed is applied (or
+    // refused) now.
+    void CommitEdit();
+    // The editor of the cell being edited, none while no cell is.
+    QPointer<QWidget> OpenEditor;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

@@ -28,6 +28,7 @@
 #include "ide/ui/EditIcons.h"
 #include "ide/ui/ErrorListView.h"
 #include "ide/ui/ModelTabView.h"
+#include "ide/ui/PropertyGridWidget.h"
 #include "ide/ui/TFNew.h"
 #include "ide/ui/ScriptEditor.h"
 #include "ide/ui/WorkCursors.h"
@@ -454,6 +455,10 @@ void TMainForm::SetWindowCaption(const QString& caption) {
 void TMainForm::ShowError(const QString& text) {
     // The refusals come from key, text, paste and drop handlers: the box waits until they returned.
     AfterInput(this, [this, text] { prompts_.ShowError(text); });
+}
+
+void TMainForm::CommitOpenEdits() {
+    for (PropertyGridWidget* grid : findChildren<PropertyGridWidget*>()) grid->CommitEdit();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -69,6 +69,7 @@ public:
     IMessageTexts& CompilerTexts() override { return compilerTexts_; }
     void FocusScriptEditor(CPage& page) override;
     bool InnerControlHasFocus(const CPage& page) const override;
+    void CommitOpenEdits() override;
 
     // The dialogs made after the window.
     void SetNewFileDialog(TFNew* dialog) { fnew_ = dialog; }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "ide/core/CIdeCommands.h"
@@ -240,6 +242,68 @@ TEST_F(ProjectWindow, AModelIsNotRenamedOntoTheProjectsName) {
     EXPECT_EQ(form.Pages()[1].Name, "X2");
     EXPECT_TRUE(FileExists(tmp.file("Demo/X2.mmd")));
     EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.mmd")), mainModel);
+}
+
+// A number typed into a cell of the grid and not yet ended by Enter is what every save and close
+// writes, and the document is not left marked unmodified with it unsaved: the command ends the
+// cell's edit first.
+TEST_F(ProjectWindow, SavingAndClosingTakeTheNumberStillBeingTypedIntoTheGrid) {
+    form.resize(1000, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }},
+        {"save all", [this] { Trigger("actSaveAll"); }},
+        {"close and save", [this] {
+             prompts.answers = {PromptAnswer::Yes};  // save the project
+             Trigger("actCloseProject");
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("Demo%1").arg(++n);
+        FillNewDialog(name, QString::fromStdString(tmp.path()));
+        prompts.answers = {PromptAnswer::Yes};  // make the project's folder
+        Trigger("actNewProject");
+        CPage& main = form.Pages()[0];
+        auto& tab = static_cast<CModelPage&>(*main.Model);
+        CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
+        Trigger("actSaveAll");
+        ASSERT_FALSE(main.IsModified());
+        tab.Model.MarkModified();  // another change waits to be saved too
+
+        auto* view = form.findChild<ModelTabView*>();
+        view->ShowProperties(&play, true);
+        PropertyGridWidget* grid = view->Grid();
+        ASSERT_EQ(grid->item(7, 0)->text(), "Номер сообщения");
+        grid->setFocus();
+        grid->setCurrentCell(7, 1);  // opens the cell's editor
+        auto* spin = qobject_cast<QSpinBox*>(grid->OpenEditor.data());
+        ASSERT_NE(spin, nullptr);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, "55");  // no Enter
+        ASSERT_EQ(play.Parameters[1].value, "0");
+        ASSERT_EQ(QApplication::focusWidget(), spin);
+
+        c.run();
+        const std::string model = test::ReadFile(tmp.file(name.toStdString() + "/" + name.toStdString() + ".mmd"));
+        EXPECT_NE(model.find("value=\"55\""), std::string::npos);
+        if (!form.Pages().Empty()) {
+            EXPECT_EQ(play.Parameters[1].value, "55");
+            EXPECT_FALSE(main.IsModified());
+            EXPECT_EQ(form.StatusPanel(1), "");
+            prompts.answers = {PromptAnswer::No};
+            Trigger("actCloseProject");
+        }
+        ASSERT_TRUE(form.Pages().Empty());
+    }
 }
 
 TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
