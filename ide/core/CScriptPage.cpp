@@ -102,6 +102,7 @@ void CScriptPage::Activate() {
         host->SetWorkCursor(crEdit);
         host->SetContextMenu(pmScript);
     }
+    ShowCaret();  // panel 0 shows this editor's caret, not the last one shown
 }
 
 void CScriptPage::Deactivate() {

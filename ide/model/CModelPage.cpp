@@ -53,7 +53,10 @@ void CModelPage::LoadFromDocumentDir(const QString& path) {
 }
 
 void CModelPage::Activate() {
-    if (CIdeHost* host = Owner->Host()) host->SetWorkCursor(crDef);
+    if (CIdeHost* host = Owner->Host()) {
+        host->SetWorkCursor(crDef);
+        host->ShowStatus(0, QString());  // the pointer's position shows once it moves over the canvas
+    }
 }
 
 void CModelPage::Deactivate() {

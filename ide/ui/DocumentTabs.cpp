@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -46,8 +47,10 @@ void DocumentTabs::AddPage(CPage& page) {
         }
         w.inner->setCurrentIndex(page.Current);
     }
-    connect(w.inner, &QTabWidget::currentChanged, this, [this, &page](int index) {
+    connect(w.inner, &QTabWidget::currentChanged, this, [this, &page, editor = QPointer<ScriptEditor>(w.editor)](int index) {
         page.TabChange(index);
+        // The script tab brought to the front takes the typing at once.
+        if (editor && page.CurrentSubPage() == page.Script.get()) editor->setFocus();
         emit CommandStateChanged();
     });
     w.inner->tabBar()->installEventFilter(this);

@@ -63,6 +63,25 @@ void DrawSelectAll(QPainter& p) {
     p.drawRect(QRectF(0.5, 0.5, 15, 15));
 }
 
+// A page of text with a green plus at its foot: a new script, or a file added to the project
+// (with an arrow into the page).
+void DrawPageWithPlus(QPainter& p, bool arrow) {
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 0.5, 10, 13));
+    p.setPen(QPen(QColor(0x20, 0x50, 0xC0), 1.2));
+    for (qreal y = 3.5; y < 10; y += 2.5) p.drawLine(QPointF(4.5, y), QPointF(10.5, y));
+    const QColor green(0x10, 0xA0, 0x20);
+    p.setPen(QPen(green, 2.4, Qt::SolidLine, Qt::FlatCap));
+    if (arrow) {
+        p.drawLine(QPointF(0.5, 12), QPointF(7, 12));
+        p.drawLine(QPointF(4.5, 9.5), QPointF(7.5, 12));
+        p.drawLine(QPointF(4.5, 14.5), QPointF(7.5, 12));
+    }
+    p.drawLine(QPointF(12, 9.5), QPointF(12, 15.5));
+    p.drawLine(QPointF(9, 12.5), QPointF(15, 12.5));
+}
+
 }  // namespace
 
 QIcon PaintedIcon(int size, const std::function<void(QPainter&)>& draw) {
@@ -82,11 +101,14 @@ QIcon DrawnEditIcon(EditIcon icon) {
         case EditIcon::Copy: DrawCopy(p); break;
         case EditIcon::Paste: DrawPaste(p); break;
         case EditIcon::SelectAll: DrawSelectAll(p); break;
+        case EditIcon::NewScript: DrawPageWithPlus(p, false); break;
+        case EditIcon::AddFile: DrawPageWithPlus(p, true); break;
         }
     });
 }
 
 QIcon EditCommandIcon(EditIcon icon) {
+    if (icon == EditIcon::NewScript || icon == EditIcon::AddFile) return DrawnEditIcon(icon);
     static const char* const names[] = {"edit-cut", "edit-copy", "edit-paste", "edit-select-all"};
     const QString name = QString::fromLatin1(names[static_cast<int>(icon)]);
     return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : DrawnEditIcon(icon);

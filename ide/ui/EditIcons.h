@@ -8,9 +8,10 @@ class QPainter;
 
 namespace vqz::ide {
 
-enum class EditIcon { Cut, Copy, Paste, SelectAll };
+enum class EditIcon { Cut, Copy, Paste, SelectAll, NewScript, AddFile };
 
-// The theme's icon ("edit-cut", "edit-copy", "edit-paste", "edit-select-all"), else the drawn one.
+// The theme's icon ("edit-cut", "edit-copy", "edit-paste", "edit-select-all"), else the drawn one;
+// the new script and the added file are always drawn.
 QIcon EditCommandIcon(EditIcon icon);
 // The drawn picture alone, 16 by 16.
 QIcon DrawnEditIcon(EditIcon icon);

@@ -221,17 +221,19 @@ void TMainForm::CreateToolBars() {
     // bars are first drawn, after the window has appeared.
     const std::pair<const char*, QStyle::StandardPixmap> images[] = {
         {"actNewProject", QStyle::SP_FileDialogNewFolder}, {"actNewModel", QStyle::SP_FileDialogDetailedView},
-        {"actNewScript", QStyle::SP_FileIcon},             {"actOpenProject", QStyle::SP_DialogOpenButton},
+        {"actOpenProject", QStyle::SP_DialogOpenButton},
         {"actSave", QStyle::SP_DialogSaveButton},          {"actSaveAll", QStyle::SP_DriveFDIcon},
-        {"actAddFile", QStyle::SP_FileLinkIcon},           {"actGenerate", QStyle::SP_BrowserReload},
+        {"actGenerate", QStyle::SP_BrowserReload},
         {"actCompile", QStyle::SP_MediaPlay},              {"actUndo", QStyle::SP_ArrowBack},
         {"actRedo", QStyle::SP_ArrowForward},              {"actAbout", QStyle::SP_MessageBoxInformation},
         {"actExit", QStyle::SP_DialogCloseButton},
     };
     for (const auto& [name, pixmap] : images) ActionAt(name)->setIcon(LazyStandardIcon(style(), pixmap));
+    // The style's plain and linked file pictures are pale grey, like a disabled command: the new
+    // script and the added file are drawn.
     const std::pair<const char*, EditIcon> editImages[] = {
         {"actCut", EditIcon::Cut}, {"actCopy", EditIcon::Copy}, {"actPaste", EditIcon::Paste},
-        {"actSelectAll", EditIcon::SelectAll}};
+        {"actSelectAll", EditIcon::SelectAll}, {"actNewScript", EditIcon::NewScript}, {"actAddFile", EditIcon::AddFile}};
     for (const auto& [name, icon] : editImages) ActionAt(name)->setIcon(LazyIcon([icon = icon] { return EditCommandIcon(icon); }));
     for (QToolBar* bar : findChildren<QToolBar*>()) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
@@ -243,6 +245,11 @@ void TMainForm::ConnectCommands() {
     // The events that change what the enable rules look at; the documents' marks and undo
     // histories come through CommandStateChanged.
     connect(pageControlScript_, &QTabWidget::currentChanged, this, &TMainForm::UpdateActions);
+    // Another document in front: its shown tab takes the cursor, the menu and status panel 0.
+    connect(pageControlScript_, &QTabWidget::currentChanged, this, [this] {
+        if (const CPage* page = ActivePage())
+            if (CSubPage* tab = page->CurrentSubPage()) tab->Activate();
+    });
     connect(documents_, &DocumentTabs::CommandStateChanged, this, &TMainForm::UpdateActions);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::UpdateActions);
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateActions);
@@ -284,10 +291,10 @@ void TMainForm::FormCreate() {
 
 void TMainForm::LocalizeCaptions() {
     for (const MenuText& text : kMenuTexts)
-        menus_.at(QString::fromLatin1(text.name))->setTitle(TrCommon(text.key, text.def));
+        menus_.at(QString::fromLatin1(text.name))->setTitle(WithMnemonic(TrCommon(text.key, text.def), text.mnemonic));
     for (const CommandText& text : kCommandTexts) {
         QAction* action = ActionAt(text.name);
-        action->setText(Tr(text.captionKey, text.caption));
+        action->setText(WithMnemonic(Tr(text.captionKey, text.caption), text.mnemonic));
         const QString hint = Tr(text.hintKey, text.hint);
         action->setToolTip(hint);
         action->setStatusTip(hint);
@@ -322,6 +329,7 @@ bool TMainForm::UpdateStatusBar() {
     UpdateActions();
     const CPage* page = ActivePage();
     ShowStatus(1, page ? page->State : QString());
+    if (!page) ShowStatus(0, QString());  // no caret and no pointer position without a document
     return page != nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -48,9 +49,9 @@ TEST_F(MainForm, StartsMaximisedWithTheDefaultTextsAndAnEmptyStatus) {
         {"mmScript", "Сценарий"}, {"mmTools", "Настройки"}, {"mmHelp", "Помощь"}};
     for (const auto& [name, title] : menus) {
         ASSERT_NE(Find<QMenu>(name), nullptr) << name;
-        EXPECT_EQ(Find<QMenu>(name)->title(), QString::fromUtf8(title)) << name;
+        EXPECT_EQ(Find<QMenu>(name)->title().remove(QLatin1Char('&')), QString::fromUtf8(title)) << name;
     }
-    EXPECT_EQ(form.Action("actGenerate")->text(), "Сгенерировать");
+    EXPECT_EQ(form.Action("actGenerate")->text(), "С&генерировать");
     EXPECT_EQ(form.Action("actCompile")->toolTip(), "Компилировать скрипт");
     EXPECT_EQ(form.Action("actExit")->toolTip(), "Зыход из программы");
     EXPECT_EQ(form.Action("actOpen")->text(), "");
@@ -161,6 +162,89 @@ TEST_F(MainForm, APressOnTheDocumentTabsActivatesTheCurrentInnerTab) {
     QTabBar* bar = Find<QTabWidget>("PageControlScript")->tabBar();
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
     EXPECT_EQ(form.WorkCursor(), crEdit);
+}
+
+// A click on a script tab gives its editor the typing; status panel 0 shows the caret of the
+// tab shown, nothing on a model tab until the pointer moves over it, nothing without documents.
+TEST_F(MainForm, AScriptTabClickedTakesTheTypingAndPanelZeroFollowsTheTabShown) {
+    form.resize(1000, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    CPage& page = form.NewDocument(Folder() + "Project 1", dkMain);
+    form.NewDocument(Folder() + "Script 2", dkScript);
+    form.ActivatePage(0);
+    auto* inner = Find<QTabWidget>("PCM0");
+    ASSERT_EQ(inner->currentIndex(), 1);  // the model tab
+    QTest::mouseClick(inner->tabBar(), Qt::LeftButton, Qt::NoModifier, inner->tabBar()->tabRect(2).center());
+    ASSERT_EQ(inner->currentIndex(), 2);
+    auto* editor = Find<ScriptEditor>("OTH0_2");
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    EXPECT_EQ(page.ScriptLines(), QStringList{"ab"});
+    EXPECT_EQ(form.StatusPanel(0), "1: 3");
+
+    inner->setCurrentIndex(1);
+    EXPECT_EQ(form.StatusPanel(0), "");
+    inner->setCurrentIndex(2);
+    EXPECT_EQ(form.StatusPanel(0), "1: 3");
+    form.ActivatePage(1);  // the other script, caret at its start
+    EXPECT_EQ(form.StatusPanel(0), "1: 1");
+    form.ActivatePage(0);
+    EXPECT_EQ(form.StatusPanel(0), "1: 3");
+    prompts.answers = {PromptAnswer::No};  // do not save
+    EXPECT_TRUE(form.CloseProject());
+    EXPECT_FALSE(form.UpdateStatusBar());
+    EXPECT_EQ(form.StatusPanel(0), "");
+}
+
+// Alt and a letter open each menu, a letter in an open menu takes its item: every menu of the
+// window and every item in it has its letter, and no two in one menu share one.
+TEST_F(MainForm, EveryMenuAndItemHasItsOwnAltLetter) {
+    const auto letter = [](const QString& text) {
+        const qsizetype at = QString(text).replace(QStringLiteral("&&"), QStringLiteral("__")).indexOf(QLatin1Char('&'));
+        return at < 0 || at + 1 >= text.size() ? QString() : text.mid(at + 1, 1).toLower();
+    };
+    const auto expectUnique = [&](const QList<QAction*>& items, const QString& where) {
+        QStringList taken;
+        for (const QAction* item : items) {
+            if (item->isSeparator() || !item->isVisible()) continue;
+            const QString l = letter(item->text());
+            EXPECT_FALSE(l.isEmpty()) << where.toStdString() << ": " << item->text().toStdString();
+            EXPECT_FALSE(taken.contains(l)) << where.toStdString() << ": " << item->text().toStdString();
+            taken << l;
+        }
+    };
+    const QList<QAction*> bar = form.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 7);
+    expectUnique(bar, "menu bar");
+    for (const QAction* entry : bar) expectUnique(entry->menu()->actions(), entry->text());
+    for (ContextMenu menu : {pmObject, pmPoint, pmLink, pmModel, pmScript})
+        expectUnique(form.PopupMenu(menu)->actions(), QStringLiteral("context menu %1").arg(menu));
+    EXPECT_EQ(Find<QMenu>("mmFile")->title(), "&Файл");
+    EXPECT_EQ(form.Action("actNewScript")->text(), "Новый с&ценарий");
+}
+
+// The tool buttons of enabled commands do not look disabled: their pictures have colour, and the
+// disabled look differs from them.
+TEST_F(MainForm, EnabledToolButtonsAreNotDrawnGrey) {
+    form.NewDocument(Folder() + "Project 1", dkMain);
+    form.UpdateActions();
+    for (const char* name : {"actNewScript", "actAddFile", "actNewModel", "actNewProject"}) {
+        SCOPED_TRACE(name);
+        QAction* action = form.Action(name);
+        ASSERT_TRUE(action->isEnabled());
+        const QImage normal = action->icon().pixmap(16, 16).toImage();
+        const QImage disabled = action->icon().pixmap(QSize(16, 16), QIcon::Disabled).toImage();
+        int coloured = 0;
+        for (int y = 0; y < normal.height(); ++y)
+            for (int x = 0; x < normal.width(); ++x) {
+                const QColor c = normal.pixelColor(x, y);
+                coloured += c.alpha() > 128 && c.hsvSaturation() > 90;
+            }
+        EXPECT_GE(coloured, 6);
+        EXPECT_NE(normal, disabled);
+    }
 }
 
 TEST_F(MainForm, ClosesWhenNoProjectNeedsSaving) {

@@ -32,6 +32,7 @@
 #include "ide/ui/PropertyGridWidget.h"
 #include "ide/ui/ScriptEditor.h"
 #include "platform/AtomicFile.h"
+#include "qtsupport/CaptionWidth.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
@@ -304,6 +305,27 @@ TEST_F(ProjectWindow, SavingAndClosingTakeTheNumberStillBeingTypedIntoTheGrid) {
         }
         ASSERT_TRUE(form.Pages().Empty());
     }
+}
+
+// The new and rename dialog and the recorder are as wide as their captions need, in every mode.
+TEST_F(ProjectWindow, TheDialogsAreAsWideAsTheirCaptions) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    CNewDialog& state = form.Commands().NewDialog();
+    for (const int kind : {ndProject, ndModel, ndScript}) {
+        for (const bool rename : {false, true}) {
+            state.Kind = kind;
+            state.RenameMode = rename;
+            forms.FNew->FormShow();
+            SCOPED_TRACE(forms.FNew->windowTitle().toStdString());
+            EXPECT_GE(forms.FNew->width(), CaptionWidth(*forms.FNew));
+            EXPECT_GE(forms.FNew->width(), 353);
+        }
+    }
+    state.RenameMode = false;
+    EXPECT_GE(forms.FRec->width(), CaptionWidth(*forms.FRec));
+    const QWidget* group = forms.FRec->findChild<QWidget*>("gbRec");
+    const int right = forms.FRec->width() - group->x() - group->width();
+    EXPECT_LE(std::abs(right - group->x()), 1);  // the buttons' frame in the middle
 }
 
 TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
