@@ -234,20 +234,32 @@ int CXMLBase::DeleteSession(std::int32_t session) {
 }
 
 int CXMLBase::DeleteAllSessions() {
+    // The command goes on past a file it cannot delete; the first reason and the count of such
+    // files go to the log.
+    std::size_t kept = 0;
+    std::string firstReason;
+    const auto keep = [&](std::string why) {
+        if (kept++ == 0) firstReason = std::move(why);
+    };
+    const auto remove = [&](const std::string& file) {
+        if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+            keep("cannot delete " + file + ": " + std::strerror(errno));
+    };
     for (const std::string& name : ListXmlEntries(DataFolder)) {
         const std::string file = JoinPath(DataFolder, name);
         try {
             const std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Exclusive);
             KnownAppendPoints().Forget(file);
-            if (locked) ::unlink(file.c_str());
+            if (locked) remove(file);
         } catch (const NotASessionFile&) {
-            ::unlink(file.c_str());
-        } catch (const StorageError&) {
-            // Left for another time.
+            remove(file);
+        } catch (const StorageError& e) {
+            keep(e.what());  // left for another time
         }
     }
     RemoveStaleTemporaries(DataFolder);
     FlushFolder(DataFolder);
+    if (kept != 0) Report(std::to_string(kept) + " file(s) kept, the first because " + firstReason);
     return 1;
 }
 

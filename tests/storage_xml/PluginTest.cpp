@@ -209,6 +209,10 @@ TEST_F(PluginTest, EveryRefusalIsReportedToTheHostWithItsReason) {
         {[&] { api.getOptions(h, options.data()); },
          {"_GetOptions refused: its text of " + std::to_string(tooLong.size() + 4) +
           " bytes does not fit the caller's buffer of 10000 bytes"}},
+        // Delete-all goes on past what it cannot delete, and says so.
+        {[&] { EXPECT_EQ(1, api.deleteAllSessions(h)); },
+         {"_Delete_All_Sessions: 1 file(s) kept, the first because cannot delete " + File("Session_10.xml") + ": " +
+          std::strerror(EISDIR)}},
         {[&] { std::filesystem::remove_all(folder); }, {}},
         {[&] { api.insertSession(h, 1, "", "", "", "", "", ""); },
          {"_Insert_Session refused: cannot create a temporary file for " + File("Session_2.xml") + ": " +
