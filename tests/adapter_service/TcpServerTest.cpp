@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -119,12 +119,11 @@ TEST(TcpServer, ClientsBeyondTheMostServedAtOnceAreToldSoAndLetGo) {
     ::close(second);
 }
 
-std::size_t OpenDescriptors() {
-    std::size_t count = 0;
-    DIR* dir = ::opendir("/proc/self/fd");
-    while (dir && ::readdir(dir)) ++count;
-    if (dir) ::closedir(dir);
-    return count;
+// The number the next descriptor would get: the lowest one free.
+int NextDescriptor() {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd;
 }
 
 // With no descriptor left for a connection, the listener says why; the client is taken once
@@ -133,18 +132,27 @@ TEST(TcpServer, AcceptsThatRunOutOfDescriptorsAreLoggedWithTheirReason) {
     Listening listening(1000);
     Recorder& recorder = listening.recorder;
     const std::uint16_t port = listening.port;
+    // The clients' own sockets are made before the limit drops, so that only the listener runs
+    // short: which side takes the last descriptor must not depend on timing.
+    std::vector<int> clients(64);
+    for (int& fd : clients) ASSERT_LE(0, fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     rlimit saved{};
     ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &saved));
     rlimit low = saved;
-    low.rlim_cur = OpenDescriptors() + 16;
+    const int next = NextDescriptor();
+    ASSERT_LE(0, next);
+    // A few descriptors free below the limit, whatever this process was handed above it.
+    low.rlim_cur = static_cast<rlim_t>(next) + 4;
     ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &low));
-    std::vector<int> clients;
     const auto refused = [&] { return !recorder.Refusals().empty(); };
-    // Each client takes a descriptor here and one in the listener, until the listener has none.
-    while (!refused() && clients.size() < 64) {
-        const int fd = Connect(port);
-        if (fd < 0) break;
-        clients.push_back(fd);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    std::size_t connected = 0;
+    // Each connection takes a descriptor in the listener, until the listener has none.
+    for (; connected < clients.size() && !refused(); ++connected) {
+        ASSERT_EQ(0, ::connect(clients[connected], reinterpret_cast<sockaddr*>(&addr), sizeof addr));
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(WaitFor(refused));
