@@ -4,8 +4,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "qtsupport/WindowWait.h"
+#include "viewer/core/JournalCommands.h"
 #include "viewer/core/JournalController.h"
 #include "viewer/ui/ViewFirstPrompts.h"
 
@@ -23,7 +25,7 @@ class TVQZAbout;
 namespace vqz::viewer {
 
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private IJournalWindow {
     Q_OBJECT
 public:
     struct Windows {
@@ -33,7 +35,7 @@ public:
 
     TMainForm(Prompts& prompts, QString settingsFile, JournalController::Hooks hooks, Windows windows);
 
-    JournalController& Controller() { return *controller_; }
+    JournalController& Controller() override { return *controller_; }
     // The waits of the window's commands for the service.
     WindowWait& Wait() { return wait_; }
     QTableWidget* Grid() const { return grid_; }
@@ -42,7 +44,7 @@ public:
     QMenu* createPopupMenu() override;
     // Shows what the controller holds: the grid, the panels and the buttons.
     void ShowState();
-    void ExportHtml();
+    void ExportHtml() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,10 +52,31 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* AddAction(const char* name, const QString& text, const std::function<void()>& command);
-    void Run(const std::function<void()>& command, bool focusGrid = false);
-    void Help();
-    void Exit();
+    // A tool bar button whose enabled state follows the journal.
+    struct SwitchedButton {
+        QToolButton* button;
+        bool (*enabled)(const JournalController&);
+    };
+
+    // The parts of the window, made in this order: a fresh message table takes the hints of the
+    // tool bar first, then the menus' captions, then the status bar's labels (by the controller).
+    // MakeActions makes one action per row of the command table, in its order, connected to
+    // its command; the tool bar and the menus place them.
+    std::vector<QAction*> MakeActions();
+    void MakeToolBar(const std::vector<QAction*>& actions);
+    // The menu bar, and the grid's popup menu, which it returns.
+    QMenu* MakeMenus(const std::vector<QAction*>& actions);
+    void MakeGrid(QMenu* popup);
+    void MakeStatusBar();
+    // Runs a command, shows the error it threw, and shows the journal as it has left it.
+    void Run(const std::function<void()>& command);
+
+    void Exit() override;
+    void OpenVoiceMessages() override { windows_.voiceMessages(); }
+    void OpenOptions() override { windows_.options(); }
+    void Help() override;
+    void About() override;
+    void OpenFirstMenu() override;
 
     Prompts& prompts_;
     QString settingsFile_;
@@ -63,9 +86,7 @@ private:
     std::unique_ptr<JournalController> controller_;
     QTableWidget* grid_ = nullptr;
     std::array<QLabel*, 6> panels_{};
-    QToolButton* tbEvents_ = nullptr;
-    QToolButton* tbBack_ = nullptr;
-    QAction* miBack_ = nullptr;
+    std::vector<SwitchedButton> switchedButtons_;
     TVQZAbout* about_ = nullptr;
     bool shown_ = false;
     bool filling_ = false;
