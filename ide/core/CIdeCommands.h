@@ -1,8 +1,8 @@
 #pragma once
 // The IDE's commands without their widgets: one table with a row per action of the main
-// window (its object name, when it is enabled, what it does, its keys). The main window makes
-// one action per row, connects it once, and asks the rows again whenever something they look
-// at changes; the project flows (new, open, add, rename, save as, close) live here.
+// window (see CommandRow.h). The main window makes one action per row, places and connects it
+// once, and asks the rows again whenever something they look at changes; the project flows
+// (new, open, add, rename, save as, close) live here.
 #include <QString>
 #include <functional>
 #include <span>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ide/core/CNewDialog.h"
+#include "ide/core/CommandRow.h"
 
 namespace vqz {
 class Prompts;
@@ -25,17 +26,6 @@ class IModelEditing;
 class IProjectWindow;
 
 class CIdeCommands;
-
-// One command: the object name of its action, when it is enabled, what it does (none: the
-// action does nothing), and its keys ("Ctrl+C Ctrl+Ins"), which the action holds only while
-// enabled when keysWhileEnabled is set, so that otherwise the keys reach the focused control.
-struct CommandRow {
-    const char* name;
-    bool (*enabled)(const CIdeCommands&);
-    void (*run)(CIdeCommands&);
-    const char* keys;
-    bool keysWhileEnabled;
-};
 
 // A name that is not in the table: a programming error.
 class EUnknownCommand : public std::logic_error {
@@ -76,6 +66,11 @@ public:
     std::function<IModelEditing*(const CPage&)> ModelEditing;
 
 private:
+    static const CommandRow kRows[];
+    static bool Always(const CIdeCommands&);
+    static bool Never(const CIdeCommands&);
+    static bool ProjectOpen(const CIdeCommands&);
+
     CPage* Active() const;
     CSubPage* Current() const;
     bool CurrentIs(int tabKind) const;

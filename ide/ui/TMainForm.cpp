@@ -1,5 +1,7 @@
 #include "ide/ui/TMainForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -14,18 +16,18 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "qtsupport/TVQZAbout.h"
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/CIdeCommands.h"
+#include "ide/core/CommandBars.h"
 #include "ide/core/MainFormTexts.h"
 #include "ide/core/SynLighterWords.h"
 #include "ide/model/CModelPage.h"
 #include "ide/ui/DocumentTabs.h"
-#include "ide/ui/EditIcons.h"
+#include "ide/ui/CommandIcons.h"
 #include "ide/ui/ErrorListView.h"
 #include "ide/ui/ModelTabView.h"
 #include "ide/ui/PropertyGridWidget.h"
@@ -34,7 +36,6 @@
 #include "ide/ui/WorkCursors.h"
 #include "qtsupport/AfterInput.h"
 #include "qtsupport/GuardedCall.h"
-#include "qtsupport/LazyIcon.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -48,8 +49,8 @@ TMainForm::TMainForm(Prompts& prompts, IMessageTexts& compilerTexts, const QStri
     ide_.ExePath = exePath;
     InstallModelTabs(ide_);
     CreateComponents();
-    CreateMenus();
-    CreateToolBars();
+    CreateActions();
+    CreateBars();
     CreateAbout();
     commands_ = std::make_unique<CIdeCommands>(pages_, *this, prompts_);
     commands_->ModelEditing = [this](const CPage& page) { return documents_->ModelEditing(page); };
@@ -122,23 +123,13 @@ void TMainForm::CreateComponents() {
     documents_ = new DocumentTabs(pageControlScript_);
 }
 
-QMenu* TMainForm::AddMenu(QMenu* menu, const char* items) {
-    // items: action names separated by blanks, "|" for a separator.
-    for (const QString& item : QString::fromLatin1(items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (item == QLatin1String("|"))
-            menu->addSeparator();
-        else
-            menu->addAction(ActionAt(item.toLatin1().constData()));
-    }
-    menus_[menu->objectName()] = menu;
-    return menu;
-}
-
-void TMainForm::CreateMenus() {
+void TMainForm::CreateActions() {
     // One action per row of the command table, each connected once to its row.
     for (const CommandRow& row : CIdeCommands::Table()) {
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(row.name));
+        action->setIcon(CommandImage(row.icon, style()));
+        action->setVisible(!row.hidden);
         if (row.run) {
             connect(action, &QAction::triggered, this, [this, &row] {
                 GuardedCall(prompts_, [&] { commands_->Execute(row); });
@@ -150,92 +141,38 @@ void TMainForm::CreateMenus() {
             keys << QKeySequence(key);
         bound_.push_back({&row, action, keys});
     }
-
-    struct MenuItems {
-        const char* name;
-        const char* items;
-        bool mainMenu;  // on the menu bar, or a context menu
-    };
-    const MenuItems menus[] = {
-        {"mmFile", "actNewProject | actNewModel actNewScript | actOpenProject actRenameProject actSave actSaveAll | "
-                   "actCloseProject | actExit", true},
-        {"mmPravka", "actUndo actRedo | actCut actCopy actPaste | actSelectAll", true},
-        {"mmProject", "actMakeProject actAddFile", true},  // and, hidden, actSettingsProject
-        {"mmModel", "actNewModel actGenerate | actRenameModel actDeleteModel", true},
-        {"mmScript", "actNewScript actCompile | actRenameScript actDeleteScript", true},
-        {"mmTools", "actSettingsEditor", true},
-        {"mmHelp", "actHelp | actAbout", true},
-        {"pmObject", "actCopy actCut actDelAction | actSettings", false},
-        {"pmPoint", "actDeletePoint", false},
-        {"pmLink", "actClearLink", false},
-        {"pmModel", "actGenerate | actSelectAll actPaste | actUndo actRedo | actRenameModel actSave | actDeleteModel",
-         false},
-        {"pmScript", "actCompile | actUndo actRedo | actCut actCopy actPaste | actSelectAll", false},
-    };
-    for (const MenuItems& m : menus) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(m.name));
-        AddMenu(menu, m.items);
-        connect(menu, &QMenu::aboutToHide, this, [this] { hint_->clear(); });
-        if (m.mainMenu) menuBar()->addMenu(menu);
-    }
-    const std::pair<ContextMenu, const char*> popups[] = {
-        {pmObject, "pmObject"}, {pmPoint, "pmPoint"}, {pmLink, "pmLink"}, {pmModel, "pmModel"}, {pmScript, "pmScript"}};
-    for (const auto& [id, name] : popups) popups_[id] = menus_.at(QString::fromLatin1(name));
-    QMenu* project = menus_.at(QStringLiteral("mmProject"));
-    project->addSeparator()->setVisible(false);
-    QAction* settingsProject = ActionAt("actSettingsProject");
-    project->addAction(settingsProject);
-    settingsProject->setVisible(false);
-    for (const BoundCommand& command : bound_) addAction(command.action);  // keys work wherever the focus is
 }
 
-QAction* TMainForm::ActionAt(const char* name) const {
-    for (const BoundCommand& command : bound_)
-        if (qstrcmp(command.row->name, name) == 0) return command.action;
-    throw EUnknownCommand(std::string("no command row for ") + name);
-}
-
-void TMainForm::CreateToolBars() {
-    struct Bar {
-        const char* name;
-        const char* items;
-    };
-    const Bar bars[] = {{"ToolBarFile", "actNewProject actNewModel actNewScript | actOpenProject | actSave actSaveAll actAddFile"},
-                        {"ToolBarBuild", "actGenerate actCompile"},
-                        {"ToolBarEdit", "actUndo actRedo | actCut actCopy actPaste | actSelectAll"}};
-    for (const Bar& b : bars) {
-        QToolBar* bar = addToolBar(QString());
-        bar->setObjectName(QString::fromLatin1(b.name));
-        bar->setIconSize(QSize(16, 16));
-        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->installEventFilter(this);
-        for (const QString& item : QString::fromLatin1(b.items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (item == QLatin1String("|"))
-                bar->addSeparator();
-            else
-                bar->addAction(ActionAt(item.toLatin1().constData()));
+void TMainForm::CreateBars() {
+    for (const BarRow& bar : kCommandBars) {
+        QWidget* holder = nullptr;
+        if (bar.kind == BarKind::ToolBar) {
+            QToolBar* tools = addToolBar(QString());
+            tools->setIconSize(QSize(16, 16));
+            tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            tools->installEventFilter(this);
+            holder = tools;
+        } else {
+            auto* menu = new QMenu(this);
+            connect(menu, &QMenu::aboutToHide, this, [this] { hint_->clear(); });
+            if (bar.kind == BarKind::MainMenu) menuBar()->addMenu(menu);
+            if (bar.popup != pmNone) popups_[bar.popup] = menu;
+            menus_[bar.bar] = menu;
+            holder = menu;
+        }
+        holder->setObjectName(QString::fromLatin1(bar.name));
+        for (const BarItem& item : BarItems(bar.bar, CIdeCommands::Table())) {
+            if (item.row) {
+                holder->addAction(BoundAction(*item.row));
+                continue;
+            }
+            auto* separator = new QAction(holder);
+            separator->setSeparator(true);
+            separator->setVisible(item.visible);
+            holder->addAction(separator);
         }
     }
-    // Images of the commands from the style's own set, where it has a fitting one; made when the
-    // bars are first drawn, after the window has appeared.
-    const std::pair<const char*, QStyle::StandardPixmap> images[] = {
-        {"actNewProject", QStyle::SP_FileDialogNewFolder}, {"actNewModel", QStyle::SP_FileDialogDetailedView},
-        {"actOpenProject", QStyle::SP_DialogOpenButton},
-        {"actSave", QStyle::SP_DialogSaveButton},          {"actSaveAll", QStyle::SP_DriveFDIcon},
-        {"actGenerate", QStyle::SP_BrowserReload},
-        {"actCompile", QStyle::SP_MediaPlay},              {"actUndo", QStyle::SP_ArrowBack},
-        {"actRedo", QStyle::SP_ArrowForward},              {"actAbout", QStyle::SP_MessageBoxInformation},
-        {"actExit", QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& [name, pixmap] : images) ActionAt(name)->setIcon(LazyStandardIcon(style(), pixmap));
-    // The style's plain and linked file pictures are pale grey, like a disabled command: the new
-    // script and the added file are drawn.
-    const std::pair<const char*, EditIcon> editImages[] = {
-        {"actCut", EditIcon::Cut}, {"actCopy", EditIcon::Copy}, {"actPaste", EditIcon::Paste},
-        {"actSelectAll", EditIcon::SelectAll}, {"actNewScript", EditIcon::NewScript}, {"actAddFile", EditIcon::AddFile}};
-    for (const auto& [name, icon] : editImages) ActionAt(name)->setIcon(LazyIcon([icon = icon] { return EditCommandIcon(icon); }));
-    for (QToolBar* bar : findChildren<QToolBar*>()) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const BoundCommand& command : bound_) addAction(command.action);  // keys work wherever the focus is
 }
 
 void TMainForm::ConnectCommands() {
@@ -290,15 +227,22 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::LocalizeCaptions() {
-    for (const MenuText& text : kMenuTexts)
-        menus_.at(QString::fromLatin1(text.name))->setTitle(WithMnemonic(TrCommon(text.key, text.def), text.mnemonic));
-    for (const CommandText& text : kCommandTexts) {
-        QAction* action = ActionAt(text.name);
-        action->setText(WithMnemonic(Tr(text.captionKey, text.caption), text.mnemonic));
+    for (const BarRow& bar : kCommandBars)
+        if (bar.kind == BarKind::MainMenu)
+            menus_.at(bar.bar)->setTitle(WithMnemonic(TrCommon(bar.key, bar.def), bar.mnemonic));
+    for (const BoundCommand& command : bound_) {
+        const CommandTexts& text = command.row->text;
+        if (!text.captionKey) continue;
+        command.action->setText(WithMnemonic(Tr(text.captionKey, text.caption), text.mnemonic));
         const QString hint = Tr(text.hintKey, text.hint);
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
+        command.action->setToolTip(hint);
+        command.action->setStatusTip(hint);
     }
+}
+
+QAction* TMainForm::BoundAction(const CommandRow& row) const {
+    const auto bound = std::find_if(bound_.begin(), bound_.end(), [&row](const BoundCommand& c) { return c.row == &row; });
+    return bound == bound_.end() ? nullptr : bound->action;
 }
 
 QAction* TMainForm::Action(const QString& name) const {

@@ -119,13 +119,13 @@ protected:
 private:
     void FormCreate();
     void CreateComponents();
-    void CreateMenus();
+    // One action per command row, then the menus and tool bars with each action in its places.
+    void CreateActions();
+    void CreateBars();
     void CreateAbout();
-    void CreateToolBars();
     void ConnectCommands();
-    QAction* ActionAt(const char* name) const;
     void ValueListErrorDblClick(int row);
-    QMenu* AddMenu(QMenu* menu, const char* items);
+    QAction* BoundAction(const CommandRow& row) const;
 
     Prompts& prompts_;
     IMessageTexts& compilerTexts_;
@@ -142,7 +142,7 @@ private:
     std::unique_ptr<ErrorListView> errorList_;
     std::unique_ptr<CIdeCommands> commands_;
     std::vector<BoundCommand> bound_;
-    std::map<QString, QMenu*> menus_;
+    std::map<CommandBar, QMenu*> menus_;
     QMenu* popups_[pmScript + 1] = {};
     ContextMenu contextMenu_ = pmNone;
     int workCursor_ = 0;

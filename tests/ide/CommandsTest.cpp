@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <set>
+#include <tuple>
 #include <string>
 
-#include "ide/core/MainFormTexts.h"
+#include "ide/core/CommandBars.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "tests/ide/FakeWindow.h"
@@ -20,9 +22,8 @@ class Commands : public test::CommandFixture {
 protected:
     QStringList EnabledCommands() const {
         QStringList names;
-        for (const CommandText& c : kCommandTexts)
-            if (commands.Enabled(QString::fromLatin1(c.name))) names << c.name;
-        if (commands.Enabled("actOpen")) names << "actOpen";
+        for (const CommandRow& row : CIdeCommands::Table())
+            if (commands.Enabled(QString::fromLatin1(row.name))) names << row.name;
         names.sort();
         return names;
     }
@@ -36,8 +37,9 @@ protected:
 TEST_F(Commands, EveryCommandHasOneRowAndANameWithoutOneIsAnError) {
     std::set<std::string> names;
     for (const CommandRow& row : CIdeCommands::Table()) EXPECT_TRUE(names.insert(row.name).second) << row.name;
-    for (const CommandText& text : kCommandTexts) EXPECT_EQ(names.count(text.name), 1u) << text.name;
-    EXPECT_EQ(names.size(), kCommandTexts.size() + 1);  // and actOpen, which has no text
+    const auto withTexts = std::count_if(CIdeCommands::Table().begin(), CIdeCommands::Table().end(),
+                                         [](const CommandRow& row) { return row.text.captionKey != nullptr; });
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(withTexts) + 1);  // and actOpen, which has no text
     EXPECT_THROW(commands.Enabled("actNoSuch"), EUnknownCommand);
     EXPECT_THROW(commands.Execute("actNoSuch"), EUnknownCommand);
 }
@@ -252,6 +254,39 @@ TEST_F(Commands, SaveProjectAsWritesEveryDocumentIntoTheNewFolderUnderTheNewName
     EXPECT_FALSE(FileExists(tmp.file("copy/Project 1.fsprj")));
     EXPECT_TRUE(FileExists(tmp.file("Project 1.fsprj")));  // the old folder keeps its files
     EXPECT_EQ(host.caption, "VQZ - Flowsmith - Renamed");
+}
+
+// A bar shows its commands by group and order, whatever the order of the rows, with one
+// separator between two groups, hidden before a group whose commands are all hidden.
+TEST(CommandBarsLayout, GroupsAreOrderedAndSeparated) {
+    using B = CommandBar;
+    const CommandRow rows[] = {
+        {.name = "late", .places = {{{B::mmTools, 1, 0}, {B::ToolBarEdit, 0, 1}}}},
+        {.name = "hidden", .places = {{{B::mmTools, 2, 0}}}, .hidden = true},
+        {.name = "second", .places = {{{B::mmTools, 0, 1}}}},
+        {.name = "first", .places = {{{B::mmTools, 0, 0}, {B::ToolBarEdit, 0, 0}}}},
+    };
+    const auto shown = [&](CommandBar bar) {
+        std::string text;
+        for (const BarItem& item : BarItems(bar, rows))
+            text += std::string(item.row ? item.row->name : "|") + (item.visible ? " " : "(hidden) ");
+        return text;
+    };
+    EXPECT_EQ(shown(B::mmTools), "first second | late |(hidden) hidden(hidden) ");
+    EXPECT_EQ(shown(B::ToolBarEdit), "first late ");
+    EXPECT_EQ(shown(B::mmHelp), "");
+}
+
+TEST(CommandBarsLayout, EveryCommandHasAPlaceOfItsOwnInBarsThatExist) {
+    std::set<std::tuple<CommandBar, int, int>> taken;
+    for (const CommandRow& row : CIdeCommands::Table())
+        for (const CommandPlace& place : row.places) {
+            if (place.bar == CommandBar::None) continue;
+            EXPECT_TRUE(taken.emplace(place.bar, place.group, place.order).second) << row.name;
+            EXPECT_TRUE(std::any_of(kCommandBars.begin(), kCommandBars.end(),
+                                    [&](const BarRow& bar) { return bar.bar == place.bar; }))
+                << row.name;
+        }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "common/Language.h"
 #include "compiler/MessageTexts.h"
-#include "ide/core/MainFormTexts.h"
+#include "ide/core/CommandBars.h"
 #include "ide/ui/TMainForm.h"
 #include "platform/Cp1251.h"
 #include "platform/IniFile.h"
@@ -26,11 +26,14 @@ TEST(FirstStart, WritesEveryTextKeyIntoItsSection) {
     { TMainForm form(prompts, compilerTexts, QString::fromStdString(tmp.file("flowsmith"))); }
 
     const IniFile ini(file);
-    for (const MenuText& menu : kMenuTexts) {
+    for (const BarRow& menu : kCommandBars) {
+        if (menu.kind != BarKind::MainMenu) continue;
         EXPECT_EQ(ini.ReadString(kCommonSection, menu.key, ""), Utf8ToCp1251(menu.def)) << menu.key;
         EXPECT_FALSE(ini.ValueExists("Flowsmith", menu.key)) << menu.key;
     }
-    for (const CommandText& command : kCommandTexts) {
+    for (const CommandRow& row : CIdeCommands::Table()) {
+        const CommandTexts& command = row.text;
+        if (!command.captionKey) continue;
         EXPECT_EQ(ini.ReadString("Flowsmith", command.captionKey, ""), Utf8ToCp1251(command.caption));
         EXPECT_EQ(ini.ReadString("Flowsmith", command.hintKey, ""), Utf8ToCp1251(command.hint));
     }
