@@ -45,7 +45,7 @@ void CModelCanvas::RenderBackBuffer() {
     QPainter p(&back_);
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     for (const auto& action : page_.Model.Actions) {
-        if (!action->Bitmap.isNull()) p.drawImage(action->left, action->top, action->Bitmap);
+        if (!action->Bitmap().isNull()) p.drawImage(action->Left(), action->Top(), action->Bitmap());
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const CLink* link : page_.Model.Ports) link->Draw(p, Qt::SolidLine, -1, 1);
@@ -91,8 +91,8 @@ bool CModelCanvas::FitCanvas() {
     int h = viewport.height() - 4;
     bool grown = false;
     for (const auto& action : page_.Model.Actions) {
-        if (w < action->left + action->width) w = action->left + action->width, grown = true;
-        if (h < action->top + action->height) h = action->top + action->height, grown = true;
+        if (w < action->Left() + action->Width()) w = action->Left() + action->Width(), grown = true;
+        if (h < action->Top() + action->Height()) h = action->Top() + action->Height(), grown = true;
     }
     const QSize size(std::max(1, w), std::max(1, h));
     if (size != screen_.size()) {

@@ -193,16 +193,15 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
     for (const auto& owned : model.Actions) {
         CAction* action = owned.get();
         if (!action->Contains(x, y)) continue;
-        model.Current = action->Key;
+        model.Current = action->Key();
         if (button == mbLeft && action->InputPortContains(x, y)) {
-            mouseAnchor_ = QPoint(action->left + action->Input->OffsetX + 4, action->top + action->Input->OffsetY + 4);
+            mouseAnchor_ = action->Input()->PortCentre();
             PortClick(action, -1);
             return true;
         }
         const int k = action->OutputPortAt(x, y);
         if (button == mbLeft && k >= 0) {
-            const CLink* out = action->Output(k);
-            mouseAnchor_ = QPoint(action->left + out->OffsetX + 4, action->top + out->OffsetY + 4);
+            mouseAnchor_ = action->Output(k)->PortCentre();
             PortClick(action, k);
             return true;
         }
@@ -223,7 +222,7 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
         if (!model.Selection.empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
         if (!model.IsSelected(action)) {  // a right press has just added it: nothing is cleared
             model.ClearSelection();
-            model.Current = action->Key;  // still the action under the press
+            model.Current = action->Key();  // still the action under the press
             action->Select();
             Redraw();
         }
@@ -377,9 +376,9 @@ void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
 
 void CModelEditor::PortClick(CAction* action, int port) {
     if (gesture_ != Gesture::Link) {
-        pendingLink_ = {action->Key, port};
+        pendingLink_ = {action->Key(), port};
         pendingLinkMarked_ = false;
-        CLink* link = port < 0 ? action->Input.get() : action->Output(port);
+        CLink* link = port < 0 ? action->Input() : action->Output(port);
         if (port >= 0 && link && link->Connected()) {
             // Dragging a connected output takes its link away, as an edit of its own; a drop on
             // an input gives a new one within the same undo step.
@@ -434,10 +433,9 @@ void CModelEditor::MoveSelection(int dx, int dy) {
     const QImage* back = canvas_.BackBitmap();
     int minX = back->width(), minY = back->height(), maxX = 0, maxY = 0;
     for (CAction* action : model.Selection) {
-        minX = std::min(minX, action->left), minY = std::min(minY, action->top);
-        maxX = std::max(maxX, action->left + action->width), maxY = std::max(maxY, action->top + action->height);
-        action->left += dx;
-        action->top += dy;
+        minX = std::min(minX, action->Left()), minY = std::min(minY, action->Top());
+        maxX = std::max(maxX, action->Left() + action->Width()), maxY = std::max(maxY, action->Top() + action->Height());
+        action->MoveBy(dx, dy);
     }
     std::vector<CLink*> links;
     for (const SelPoint& p : model.SelectedPoints) {
@@ -459,12 +457,12 @@ void CModelEditor::NormalizeCoordinates() {
     CModel& model = Model();
     for (CLink* link : model.Ports) link->Normalize();
     int mx = 0, my = 0;
-    for (const auto& action : model.Actions) mx = std::min(mx, action->left), my = std::min(my, action->top);
+    for (const auto& action : model.Actions) mx = std::min(mx, action->Left()), my = std::min(my, action->Top());
     for (const CLink* link : model.Ports)
         for (const QPoint& p : link->Points) mx = std::min(mx, p.x()), my = std::min(my, p.y());
     if (mx < 0 || my < 0) {
         MarkModified();
-        for (const auto& action : model.Actions) action->left -= mx, action->top -= my;
+        for (const auto& action : model.Actions) action->MoveBy(-mx, -my);
         for (CLink* link : model.Ports)
             for (QPoint& p : link->Points) p += QPoint(-mx, -my);
     }
@@ -474,8 +472,8 @@ void CModelEditor::NormalizeCoordinates() {
 void CModelEditor::SelectInRect(int left, int top, int right, int bottom) {
     CModel& model = Model();
     for (const auto& action : model.Actions) {
-        if (action->left + action->space + 8 >= left && action->top >= top &&
-            action->left + action->space + 40 <= right && action->top + 32 <= bottom)
+        if (action->Left() + action->Space() + 8 >= left && action->Top() >= top &&
+            action->Left() + action->Space() + 40 <= right && action->Top() + 32 <= bottom)
             action->Select();
     }
     for (CLink* link : model.Ports) {

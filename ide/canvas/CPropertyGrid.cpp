@@ -26,10 +26,7 @@ CAction* CPropertyGrid::Action() const {
 }
 
 CAction::Vars* CPropertyGrid::Param(CAction& action, int row) const {
-    const int index = rows_[row].param;
-    return index >= 0 && index < static_cast<int>(action.Parameters.size())
-               ? &action.Parameters[static_cast<size_t>(index)]
-               : nullptr;
+    return action.Parameter(rows_[row].param);
 }
 
 void CPropertyGrid::MarkEdit() {
@@ -39,21 +36,21 @@ void CPropertyGrid::MarkEdit() {
 }
 
 void CPropertyGrid::Show(CAction* action) {
-    action_ = action ? action->Key : 0;
+    action_ = action ? action->Key() : 0;
     rows_.assign(2, PropertyRow{});
     rows_[0].label = Tr("mesParameter", "Параметр");
     rows_[0].value = Tr("mesValue", "Значение");
     if (!action) return;
     rows_.resize(1);
     QString comments;
-    for (const QString& line : action->Comments) comments += line + QStringLiteral("\r\n");
-    rows_.push_back({TypeLabel(), action->typeName, 5, -1});
-    rows_.push_back({NameLabel(), action->name, vwText, -1});
+    for (const QString& line : action->Comments()) comments += line + QStringLiteral("\r\n");
+    rows_.push_back({TypeLabel(), action->TypeName(), 5, -1});
+    rows_.push_back({NameLabel(), action->Name(), vwText, -1});
     rows_.push_back({CommentLabel(), comments, vwText, -1});
-    rows_.push_back({LeftLabel(), QString::number(action->left), 7, -1});
-    rows_.push_back({TopLabel(), QString::number(action->top), 7, -1});
-    for (size_t i = 0; i < action->Parameters.size(); ++i) {
-        const CAction::Vars& param = action->Parameters[i];
+    rows_.push_back({LeftLabel(), QString::number(action->Left()), 7, -1});
+    rows_.push_back({TopLabel(), QString::number(action->Top()), 7, -1});
+    for (size_t i = 0; i < action->Parameters().size(); ++i) {
+        const CAction::Vars& param = action->Parameters()[i];
         rows_.push_back({param.label, param.value, param.view, static_cast<int>(i)});
     }
 }
@@ -133,12 +130,12 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
     switch (FixedRow(row)) {
     case fxName:
         if (text.size() > kMaxNameLength) {
-            r.value = action->name;
-            return action->name;
+            r.value = action->Name();
+            return action->Name();
         }
         MarkEdit();
         r.value = text;
-        action->name = text;
+        action->SetName(text);
         action->Render();
         redraw_();
         return std::nullopt;
@@ -146,7 +143,7 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
         // The cell shows every line followed by a line end; it comes back line by line.
         MarkEdit();
         r.value = text;
-        action->Comments = CAction::CommentLines(text);
+        action->SetComments(CAction::CommentLines(text));
         return std::nullopt;
     case fxLeft:
     case fxTop: {
@@ -161,7 +158,10 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
             shown = r.value;
         }
         MarkEdit();
-        (FixedRow(row) == fxLeft ? action->left : action->top) = value;
+        if (FixedRow(row) == fxLeft)
+            action->MoveTo(value, action->Top());
+        else
+            action->MoveTo(action->Left(), value);
         action->Render();
         action->RerouteLinks();
         redraw_();
@@ -203,17 +203,16 @@ bool CPropertyGrid::ValidateCell(int column, int row, const QString& text) {
 
 void CPropertyGrid::ChangeConditionCount(CAction& action, int oldCount, int newCount) {
     for (int i = oldCount; i < newCount; ++i) {
-        const auto index = static_cast<int32_t>(action.Outputs.size());
-        action.Outputs.push_back(std::make_unique<CLink>(&action, index, -1, true));
+        action.AddOutput(-1);
         CAction::Vars& condition = action.AddVar();
         condition.type = vtInteger;
-        condition.value = QString::number(action.Outputs.size());
+        condition.value = QString::number(action.Outputs().size());
         condition.view = 7;
-        condition.label = CAction::ConditionLabel(static_cast<int>(action.Outputs.size()));
+        condition.label = CAction::ConditionLabel(static_cast<int>(action.Outputs().size()));
     }
-    for (int i = newCount; i < oldCount && !action.Outputs.empty(); ++i) {
-        action.Outputs.pop_back();  // its link goes with it
-        if (!action.Parameters.empty()) action.Parameters.pop_back();
+    for (int i = newCount; i < oldCount && !action.Outputs().empty(); ++i) {
+        action.RemoveLastOutput();  // its link goes with it
+        action.RemoveLastVar();
     }
     // The ports change the action's size: its picture first, then the canvas shows it.
     action.Render();

@@ -42,40 +42,40 @@ QString PortLabel(const QString& value) {
 
 void CAction::Render() {
     ComputeSize();
-    if (Owner && !Owner->Page()) {  // an undo copy is never shown: it keeps no picture
-        Bitmap = QImage();
+    if (owner_ && !owner_->Page()) {  // an undo copy is never shown: it keeps no picture
+        bitmap_ = QImage();
         return;
     }
-    Bitmap = QImage(width, height, QImage::Format_RGB32);
-    Bitmap.fill(QColor::fromRgb(Owner ? Owner->CanvasColor() : 0xFFFFFF));
-    QPainter p(&Bitmap);
-    p.drawImage(space + 8, 0, Icon(Kind));
+    bitmap_ = QImage(width_, height_, QImage::Format_RGB32);
+    bitmap_.fill(QColor::fromRgb(owner_ ? owner_->CanvasColor() : 0xFFFFFF));
+    QPainter p(&bitmap_);
+    p.drawImage(space_ + 8, 0, Icon(kind_));
     p.setFont(CanvasFont(8));
     p.setPen(Qt::black);
     const QFontMetrics metrics(p.font());
-    p.drawText(space + 8, 34 + metrics.ascent(), name);
-    if (Input) Input->DrawPort(p);
+    p.drawText(space_ + 8, 34 + metrics.ascent(), name_);
+    if (input_) input_->DrawPort(p);
     p.setFont(CanvasFont(5));
     const QFontMetrics small(p.font());
-    for (size_t i = 0; i < Outputs.size(); ++i) {
-        const CLink& port = *Outputs[i];
-        if (IsCondition() && i + 1 < Parameters.size()) {
+    for (size_t i = 0; i < outputs_.size(); ++i) {
+        const CLink& port = *outputs_[i];
+        if (IsCondition() && i + 1 < parameters_.size()) {
             p.setPen(WinColor(port.Color));
-            p.drawText(2 * space + 40, port.OffsetY - 2 + small.ascent(), PortLabel(Parameters[i + 1].value));
+            p.drawText(2 * space_ + 40, port.OffsetY - 2 + small.ascent(), PortLabel(parameters_[i + 1].value));
         }
         port.DrawPort(p);
     }
-    if (Selected) {
+    if (selected_) {
         p.setPen(QPen(WinColor(clRed), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(space + 8, 0, 32, 32);
-        p.drawRect(space + 9, 1, 30, 30);
+        p.drawRect(space_ + 8, 0, 32, 32);
+        p.drawRect(space_ + 9, 1, 30, 30);
     }
     p.end();
-    CModelView* view = Owner ? Owner->View() : nullptr;
+    CModelView* view = owner_ ? owner_->View() : nullptr;
     if (QImage* back = view ? view->BackBitmap() : nullptr) {
         QPainter b(back);
-        b.drawImage(left, top, Bitmap);
+        b.drawImage(left_, top_, bitmap_);
     }
 }
 
@@ -83,7 +83,7 @@ void CAction::DrawFrame(QPainter& painter, int32_t color) const {
     painter.save();
     painter.setPen(QPen(WinColor(color), 1, Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(left + space + 8, top, 32, 32);
+    painter.drawRect(left_ + space_ + 8, top_, 32, 32);
     painter.restore();
 }
 

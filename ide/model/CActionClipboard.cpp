@@ -21,18 +21,16 @@ void CActionClipboard::CopyFrom(CModel& model) {
     if (!model.Actions.empty()) {
         CAction& begin = *model.Actions.front();
         begin.Deselect();
-        for (const auto& link : begin.Outputs) link->DeselectBendPoints();
+        for (const auto& link : begin.Outputs()) link->DeselectBendPoints();
     }
     const std::vector<const CAction*> sources(model.Selection.begin(), model.Selection.end());
     Actions = CModel::CopyActions(sources, nullptr, [&sources](const CAction& linked) {
         const auto it = std::find(sources.begin(), sources.end(), &linked);
         return it == sources.end() ? -1 : static_cast<int>(it - sources.begin());
     });
-    for (size_t i = 0; i < Actions.size(); ++i) {
-        CAction& action = *Actions[i];
-        PasteOrigin.setX(std::min(PasteOrigin.x(), action.left));
-        PasteOrigin.setY(std::min(PasteOrigin.y(), action.top));
-        action.Id = static_cast<int32_t>(i);
+    for (const auto& action : Actions) {
+        PasteOrigin.setX(std::min(PasteOrigin.x(), action->Left()));
+        PasteOrigin.setY(std::min(PasteOrigin.y(), action->Top()));
     }
 }
 
@@ -41,18 +39,17 @@ void CActionClipboard::PasteInto(CModel& model, int x, int y) const {
     const int dy = y - PasteOrigin.y();
     std::vector<const CAction*> sources;
     for (const auto& action : Actions) sources.push_back(action.get());
-    auto copies = CModel::CopyActions(sources, &model, [](const CAction& linked) { return linked.Id; });
+    auto copies = CModel::CopyActions(sources, &model, [](const CAction& linked) { return linked.Id(); });
     for (const auto& action : copies) {
-        action->left += dx;
-        action->top += dy;
-        for (const auto& link : action->Outputs)
+        action->MoveBy(dx, dy);
+        for (const auto& link : action->Outputs())
             for (QPoint& point : link->Points) point += QPoint(dx, dy);
     }
     model.ClearSelection();
     for (auto& copy : copies) {
         CAction& action = model.Append(std::move(copy));
         action.Select();
-        for (const auto& link : action.Outputs) link->SelectBendPoints();
+        for (const auto& link : action.Outputs()) link->SelectBendPoints();
     }
     model.Redraw();
 }

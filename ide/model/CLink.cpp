@@ -31,7 +31,7 @@ CLink::CLink(CAction* owner, int32_t index, int32_t color, bool output)
     : Color(color == -1 ? clTeal : color), Owner(owner), Output(output ? 1 : 0) {
     if (output) {
         Index = index;
-        OffsetX = owner->labelWidth + 2 * owner->space + 40;
+        OffsetX = owner->LabelWidth() + 2 * owner->Space() + 40;
         OffsetY = 9 * index;
     }
     RegisterPort(*this);
@@ -48,8 +48,7 @@ CLink::CLink(const CLink& source, CAction* newOwner, CAction* newTarget)
     if (newTarget && IsOutput()) {
         Target = newTarget;
         Points = source.Points;
-        newTarget->Predecessors.push_back(newOwner);
-        newTarget->PredecessorPorts.push_back(Index);
+        newTarget->AddPredecessor(newOwner, Index);
     }
 }
 
@@ -60,40 +59,31 @@ CLink::~CLink() {
 }
 
 CModel* CLink::Model() const {
-    return Owner ? Owner->Owner : nullptr;
+    return Owner ? Owner->Model() : nullptr;
 }
 
 QPoint CLink::PortCentre() const {
-    return {Owner->left + OffsetX + 4, Owner->top + OffsetY + 4};
+    return {Owner->Left() + OffsetX + 4, Owner->Top() + OffsetY + 4};
 }
 
 void CLink::SetEndPoints() {
     Points.front() = PortCentre();
-    Points.back() = Target->Input->PortCentre();
+    Points.back() = Target->Input()->PortCentre();
 }
 
 void CLink::Connect(CAction* target) {
-    if (!IsOutput() || !target || !target->Input) return;
+    if (!IsOutput() || !target || !target->Input()) return;
     Target = target;
-    target->Predecessors.push_back(Owner);
-    target->PredecessorPorts.push_back(Index);
+    target->AddPredecessor(Owner, Index);
     Points.clear();
     Points.push_back(PortCentre());
-    Points.push_back(target->Input->PortCentre());
+    Points.push_back(target->Input()->PortCentre());
 }
 
 void CLink::Disconnect() {
     if (!Target) return;
     if (CModel* model = Model()) model->UnselectLink(this);
-    auto& preds = Target->Predecessors;
-    auto& ports = Target->PredecessorPorts;
-    for (size_t i = 0; i < preds.size(); ++i) {
-        if (preds[i] == Owner && ports[i] == Index) {
-            preds.erase(preds.begin() + static_cast<std::ptrdiff_t>(i));
-            ports.erase(ports.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-    }
+    Target->RemovePredecessor(Owner, Index);
     Target = nullptr;
     Points.clear();
 }
@@ -136,8 +126,8 @@ void CLink::Normalize() {
 }
 
 bool CLink::PortContains(int x, int y) const {
-    const int px = Owner->left + OffsetX;
-    const int py = Owner->top + OffsetY;
+    const int px = Owner->Left() + OffsetX;
+    const int py = Owner->Top() + OffsetY;
     return px < x && x < px + kPortSize && py < y && y < py + kPortSize;
 }
 

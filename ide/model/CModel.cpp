@@ -42,23 +42,23 @@ CAction* CModel::ActionAt(int32_t id) const {
 
 CAction* CModel::Find(ActionKey key) const {
     if (key == 0) return nullptr;
-    const auto it = std::find_if(Actions.begin(), Actions.end(), [key](const auto& a) { return a->Key == key; });
+    const auto it = std::find_if(Actions.begin(), Actions.end(), [key](const auto& a) { return a->Key() == key; });
     return it == Actions.end() ? nullptr : it->get();
 }
 
 CLink* CModel::Find(PortRef ref) const {
     const CAction* action = Find(ref.action);
     if (!action) return nullptr;
-    return ref.port < 0 ? action->Input.get() : action->Output(ref.port);
+    return ref.port < 0 ? action->Input() : action->Output(ref.port);
 }
 
 PortRef CModel::RefOf(const CLink& port) {
-    return {port.Owner ? port.Owner->Key : 0, port.IsOutput() ? port.Index : -1};
+    return {port.Owner ? port.Owner->Key() : 0, port.IsOutput() ? port.Index : -1};
 }
 
 CAction& CModel::Append(std::unique_ptr<CAction> action) {
-    action->Id = static_cast<int32_t>(Actions.size());
-    action->Key = ++lastKey_;
+    action->id_ = static_cast<int32_t>(Actions.size());
+    action->key_ = ++lastKey_;
     Actions.push_back(std::move(action));
     return *Actions.back();
 }
@@ -75,9 +75,9 @@ void CModel::DeleteAction(CAction* action) {
     const auto it = std::find_if(Actions.begin(), Actions.end(), [action](const auto& a) { return a.get() == action; });
     if (it == Actions.end()) return;
     std::erase(Selection, action);
-    if (Current == action->Key) Current = 0;
+    if (Current == action->Key()) Current = 0;
     Actions.erase(it);  // the destructor takes its links away
-    for (size_t i = 0; i < Actions.size(); ++i) Actions[i]->Id = static_cast<int32_t>(i);
+    for (size_t i = 0; i < Actions.size(); ++i) Actions[i]->id_ = static_cast<int32_t>(i);
 }
 
 void CModel::DeleteSelection() {
@@ -127,7 +127,7 @@ void CModel::ClearSelection() {
     Current = 0;
     while (!Selection.empty()) Selection.back()->Deselect();
     for (const auto& action : Actions) {  // an undo copy's selection may hold marks of its own
-        if (action->Selected) action->Deselect();
+        if (action->Selected()) action->Deselect();
     }
     Selection.clear();
     SelectedPoints.clear();
@@ -181,16 +181,20 @@ void CModel::PointInserted(const CLink* link, int32_t index) {
 std::vector<std::unique_ptr<CAction>> CModel::CopyActions(const std::vector<const CAction*>& sources, CModel* owner,
                                                           const std::function<int(const CAction&)>& targetOf) {
     std::vector<std::unique_ptr<CAction>> copies;
-    for (const CAction* action : sources) copies.push_back(std::make_unique<CAction>(*action, owner));
+    for (const CAction* action : sources) {
+        copies.push_back(std::make_unique<CAction>(*action, owner));
+        if (!owner) copies.back()->id_ = static_cast<int32_t>(copies.size() - 1);  // the clipboard's positions
+    }
     for (size_t i = 0; i < sources.size(); ++i)
-        if (sources[i]->Input) copies[i]->Input = std::make_unique<CLink>(*sources[i]->Input, copies[i].get(), nullptr);
+        if (const CLink* input = sources[i]->Input())
+            copies[i]->input_ = std::make_unique<CLink>(*input, copies[i].get(), nullptr);
     for (size_t i = 0; i < sources.size(); ++i) {
-        for (const auto& link : sources[i]->Outputs) {
+        for (const auto& link : sources[i]->Outputs()) {
             const int position = link->Target ? targetOf(*link->Target) : -1;
             CAction* target = position >= 0 && position < static_cast<int>(copies.size())
                                   ? copies[static_cast<size_t>(position)].get()
                                   : nullptr;
-            copies[i]->Outputs.push_back(std::make_unique<CLink>(*link, copies[i].get(), target));
+            copies[i]->outputs_.push_back(std::make_unique<CLink>(*link, copies[i].get(), target));
         }
     }
     return copies;
@@ -201,13 +205,13 @@ void CModel::CopyModelTo(const CModel& source, CModel& target) {
     target.Clear();
     std::vector<const CAction*> sources;
     for (const auto& action : source.Actions) sources.push_back(action.get());
-    target.Actions = CopyActions(sources, &target, [](const CAction& linked) { return linked.Id; });
+    target.Actions = CopyActions(sources, &target, [](const CAction& linked) { return linked.Id(); });
     // The copies keep their keys; later actions of either model get keys neither has given.
     target.lastKey_ = std::max(target.lastKey_, source.lastKey_);
     for (const CAction* action : source.Selection) {
-        if (CAction* copy = target.ActionAt(action->Id)) {
+        if (CAction* copy = target.ActionAt(action->Id())) {
             target.Selection.push_back(copy);
-            copy->Selected = true;  // the restored selection is drawn as a selection
+            copy->selected_ = true;  // the restored selection is drawn as a selection
         }
     }
     for (const SelPoint& point : source.SelectedPoints) {

@@ -81,9 +81,9 @@ public:
     // Makes target an independent copy of source: actions, ports, links, selection and
     // selected points.
     static void CopyModelTo(const CModel& source, CModel& target);
-    // Copies of sources for owner (none for the clipboard), with their ports: a link is kept
-    // when targetOf gives its target's position in sources, and becomes an unconnected port
-    // when it gives -1.
+    // Copies of sources for owner (none for the clipboard, whose copies are numbered by their
+    // positions), with their ports: a link is kept when targetOf gives its target's position in
+    // sources, and becomes an unconnected port when it gives -1.
     static std::vector<std::unique_ptr<CAction>> CopyActions(const std::vector<const CAction*>& sources,
                                                              CModel* owner,
                                                              const std::function<int(const CAction&)>& targetOf);

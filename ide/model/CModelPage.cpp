@@ -122,7 +122,7 @@ void CModelPage::SelectAll() {
     Model.ClearSelection();
     for (const auto& action : Model.Actions) {
         action->Select();
-        for (const auto& link : action->Outputs) link->SelectBendPoints();
+        for (const auto& link : action->Outputs()) link->SelectBendPoints();
     }
     Model.Redraw();
 }

@@ -177,29 +177,18 @@ void Build(CModel& model, const std::vector<StoredAction>& stored) {
     model.Clear();
     for (const StoredAction& s : stored) {
         auto action = std::make_unique<CAction>(s.left, s.top, &model, static_cast<int32_t>(model.Actions.size()), s.kind);
-        action->width = s.width;
-        action->height = s.height;
-        action->labelWidth = s.labelWidth;
-        action->labelHeight = s.labelHeight;
-        action->space = s.space;
-        action->name = s.name;
-        action->typeName = s.typeName;
-        if (s.comments) action->Comments = *s.comments;
-        if (s.vars) action->Parameters = *s.vars;
+        action->SetLayout(s.width, s.height, s.labelWidth, s.labelHeight, s.space);
+        action->SetName(s.name);
+        action->SetTypeName(s.typeName);
+        if (s.comments) action->SetComments(*s.comments);
+        if (s.vars) action->SetParameters(*s.vars);
         if (s.hasInLink) {
-            action->Input.reset();
-            if (s.input) {
-                action->Input = std::make_unique<CLink>(action.get(), 0, s.input->color, false);
-                ApplyLink(*action->Input, *s.input);
-            }
+            action->RemoveInput();
+            if (s.input) ApplyLink(action->SetInput(s.input->color), *s.input);
         }
         if (s.outputs) {
-            while (!action->Outputs.empty()) action->Outputs.pop_back();
-            for (const StoredLink& link : *s.outputs) {
-                action->Outputs.push_back(std::make_unique<CLink>(
-                    action.get(), static_cast<int32_t>(action->Outputs.size()), link.color, true));
-                ApplyLink(*action->Outputs.back(), link);
-            }
+            while (!action->Outputs().empty()) action->RemoveLastOutput();
+            for (const StoredLink& link : *s.outputs) ApplyLink(action->AddOutput(link.color), link);
         }
         model.Append(std::move(action));
     }
@@ -210,33 +199,15 @@ void Build(CModel& model, const std::vector<StoredAction>& stored) {
         for (size_t k = 0; k < stored[i].outputs->size(); ++k) {
             const StoredLink& link = (*stored[i].outputs)[k];
             CAction* target = model.ActionAt(link.target);
-            if (!target || !target->Input) continue;
-            CLink& port = *action.Outputs[k];
-            port.Target = target;
-            port.Points = link.points;
-            if (port.Points.size() < 2) port.Points = {port.PortCentre(), target->Input->PortCentre()};
+            if (!target || !target->Input()) continue;
+            CLink& port = *action.Outputs()[k];
+            port.Connect(target);
+            if (link.points.size() >= 2) port.Points = link.points;
         }
     }
     // Each action lists the links that end at it once each: in the stored order where the
     // file names them, then any the file left out.
-    for (size_t t = 0; t < stored.size(); ++t) {
-        CAction& target = *model.Actions[t];
-        std::vector<std::pair<CAction*, int32_t>> pending;
-        for (const auto& action : model.Actions)
-            for (const auto& port : action->Outputs)
-                if (port->Target == &target) pending.emplace_back(action.get(), port->Index);
-        for (const auto& [act, out] : stored[t].predecessors) {
-            const auto it = std::find(pending.begin(), pending.end(), std::make_pair(model.ActionAt(act), out));
-            if (it == pending.end()) continue;
-            target.Predecessors.push_back(it->first);
-            target.PredecessorPorts.push_back(it->second);
-            pending.erase(it);
-        }
-        for (const auto& [act, out] : pending) {
-            target.Predecessors.push_back(act);
-            target.PredecessorPorts.push_back(out);
-        }
-    }
+    for (size_t t = 0; t < stored.size(); ++t) model.Actions[t]->OrderPredecessors(stored[t].predecessors);
     model.RenderAll();
     model.Redraw();
 }

@@ -18,8 +18,8 @@ void CLink::WriteXml(QStringList& lines) const {
     AddLine(lines, XmlStartTag(QStringLiteral("Link"), {{QStringLiteral("left"), Num(OffsetX)},
                                                         {QStringLiteral("top"), Num(OffsetY)},
                                                         {QStringLiteral("color"), Num(Color)},
-                                                        {QStringLiteral("sact"), Num(Owner ? Owner->Id : -1)},
-                                                        {QStringLiteral("dact"), Num(Target ? Target->Id : -1)},
+                                                        {QStringLiteral("sact"), Num(Owner ? Owner->Id() : -1)},
+                                                        {QStringLiteral("dact"), Num(Target ? Target->Id() : -1)},
                                                         {QStringLiteral("index"), Num(IsOutput() ? Index : 0)},
                                                         {QStringLiteral("type"), Num(Output)}}));
     AddLine(lines, QStringLiteral("<Points>"));
@@ -43,32 +43,32 @@ void CAction::WriteVar(QStringList& lines, const Vars& var) const {
 }
 
 void CAction::WriteXml(QStringList& lines) const {
-    AddLine(lines, XmlStartTag(QStringLiteral("Action"), {{QStringLiteral("name"), name},
-                                                          {QStringLiteral("left"), Num(left)},
-                                                          {QStringLiteral("top"), Num(top)},
-                                                          {QStringLiteral("width"), Num(width)},
-                                                          {QStringLiteral("height"), Num(height)},
-                                                          {QStringLiteral("type"), Num(Kind)},
-                                                          {QStringLiteral("labelWidth"), Num(labelWidth)},
-                                                          {QStringLiteral("labelHeight"), Num(labelHeight)},
-                                                          {QStringLiteral("space"), Num(space)},
-                                                          {QStringLiteral("typeName"), typeName}}));
+    AddLine(lines, XmlStartTag(QStringLiteral("Action"), {{QStringLiteral("name"), name_},
+                                                          {QStringLiteral("left"), Num(left_)},
+                                                          {QStringLiteral("top"), Num(top_)},
+                                                          {QStringLiteral("width"), Num(width_)},
+                                                          {QStringLiteral("height"), Num(height_)},
+                                                          {QStringLiteral("type"), Num(kind_)},
+                                                          {QStringLiteral("labelWidth"), Num(labelWidth_)},
+                                                          {QStringLiteral("labelHeight"), Num(labelHeight_)},
+                                                          {QStringLiteral("space"), Num(space_)},
+                                                          {QStringLiteral("typeName"), typeName_}}));
     AddLine(lines, QStringLiteral("<Comments>"));
-    for (const QString& comment : Comments) AddElement(lines, comment, QStringLiteral("Comment"), QString());
+    for (const QString& comment : comments_) AddElement(lines, comment, QStringLiteral("Comment"), QString());
     AddLine(lines, QStringLiteral("</Comments>"));
     AddLine(lines, QStringLiteral("<Variables>"));
-    for (const Vars& var : Parameters) WriteVar(lines, var);
+    for (const Vars& var : parameters_) WriteVar(lines, var);
     AddLine(lines, QStringLiteral("</Variables>"));
     AddLine(lines, QStringLiteral("<InLink>"));
-    if (Input) Input->WriteXml(lines);
-    for (size_t i = 0; i < Predecessors.size(); ++i) {
-        AddLine(lines, XmlStartTag(QStringLiteral("InAction"), {{QStringLiteral("act"), Num(Predecessors[i]->Id)},
-                                                                {QStringLiteral("out"), Num(PredecessorPorts[i])}}));
+    if (input_) input_->WriteXml(lines);
+    for (size_t i = 0; i < predecessors_.size(); ++i) {
+        AddLine(lines, XmlStartTag(QStringLiteral("InAction"), {{QStringLiteral("act"), Num(predecessors_[i]->id_)},
+                                                                {QStringLiteral("out"), Num(predecessorPorts_[i])}}));
         AddLine(lines, XmlEndTag(QStringLiteral("InAction")));
     }
     AddLine(lines, QStringLiteral("</InLink>"));
     AddLine(lines, QStringLiteral("<Links>"));
-    for (const auto& port : Outputs) port->WriteXml(lines);
+    for (const auto& port : outputs_) port->WriteXml(lines);
     AddLine(lines, QStringLiteral("</Links>"));
     AddLine(lines, QStringLiteral("</Action>"));
 }

@@ -12,7 +12,8 @@ const char* const kRecordCodes[4] = {"0", "999", "2", "3"};
 
 // Parameter k, counted from 1; empty when the action has none.
 QString Param(const CAction& action, size_t k) {
-    return k >= 1 && k <= action.Parameters.size() ? action.Parameters[k - 1].value : QString();
+    const CAction::Vars* var = action.Parameter(static_cast<int>(k) - 1);
+    return var ? var->value : QString();
 }
 
 const CTreeNode* ChildOfPort(const CTreeNode& node, int32_t port) {
@@ -27,36 +28,42 @@ QString GenIndentText(int n) {
     return n > 0 ? QString(n, QLatin1Char('\t')) : QString();
 }
 
-QStringList CScriptGenerator::Generate(CModel& model, const QStringList& includes,
+QStringList CScriptGenerator::Generate(const CModel& model, const QStringList& includes,
                                        const std::vector<Parametr>& parameters) {
     lines_.clear();
     indent_ = 0;
     parameters_ = &parameters;
     for (const QString& name : includes) Add(QStringLiteral("#include \"%1\"").arg(name));
+    visits_.clear();
     if (model.Actions.empty()) {
         tree_.reset();
         return lines_;
     }
     model_ = &model;
-    CAction& begin = *model.Actions.front();
-    tree_ = std::make_unique<CTree>(begin.Key);
-    for (const auto& action : model.Actions) action->VisitCount = 0;
-    begin.VisitCount = 1;
+    const CAction& begin = *model.Actions.front();
+    tree_ = std::make_unique<CTree>(begin.Key());
+    visits_[begin.Key()] = 1;
     BuildTree(begin, tree_->Top());
     EmitNode(tree_->Top());
     Add(QStringLiteral("}"));
-    for (const auto& action : model.Actions) action->VisitCount = 0;  // unreachable ones were never set
+    visits_.clear();  // the counts belong to this run alone, the unreached ones too
     model_ = nullptr;
     return std::move(lines_);
 }
 
-void CScriptGenerator::BuildTree(CAction& action, CTreeNode& node) {
-    for (size_t i = 0; i < action.Outputs.size(); ++i) {
-        CAction* target = action.Outputs[i]->Target;
+int CScriptGenerator::VisitCount(ActionKey key) const {
+    const auto it = visits_.find(key);
+    return it == visits_.end() ? 0 : it->second;
+}
+
+void CScriptGenerator::BuildTree(const CAction& action, CTreeNode& node) {
+    for (size_t i = 0; i < action.Outputs().size(); ++i) {
+        CAction* target = action.Outputs()[i]->Target;
         if (!target) continue;
-        CTreeNode& child = CTree::AddChild(node, static_cast<int32_t>(i), action.Key, target->Key);
-        if (target->VisitCount < 2) ++target->VisitCount;
-        if (target->VisitCount != 2) BuildTree(*target, child);
+        CTreeNode& child = CTree::AddChild(node, static_cast<int32_t>(i), action.Key(), target->Key());
+        int& visits = visits_[target->Key()];
+        if (visits < 2) ++visits;
+        if (visits != 2) BuildTree(*target, child);
     }
 }
 
@@ -71,7 +78,7 @@ void CScriptGenerator::Block(const CTreeNode& child) {
 void CScriptGenerator::Comments(const CAction& action, bool indented) {
     // A line break inside a comment line (a file can hold one) starts a new comment line, so
     // no comment text ends up as code.
-    for (const QString& comment : action.Comments) {
+    for (const QString& comment : action.Comments()) {
         for (const QString& line : CAction::CommentLines(comment)) {
             if (indented)
                 AddIndented(QStringLiteral("//") + line);
@@ -100,10 +107,10 @@ void CScriptGenerator::Header(const CAction& action) {
 void CScriptGenerator::PortBlocks(const CAction& action, const CTreeNode& node, const char* const codes[4]) {
     for (const auto& child : node.children) {
         QString value;
-        if (action.Kind == akIf) {
+        if (action.Kind() == akIf) {
             bool ok = false;
             const int count = Param(action, 1).toInt(&ok);
-            if (!ok || child->port >= count || static_cast<size_t>(child->port) + 2 > action.Parameters.size()) continue;
+            if (!ok || child->port >= count || !action.Parameter(child->port + 1)) continue;
             value = Param(action, static_cast<size_t>(child->port) + 2);
         } else {
             if (child->port < 0 || child->port > 3) continue;
@@ -115,17 +122,18 @@ void CScriptGenerator::PortBlocks(const CAction& action, const CTreeNode& node, 
 }
 
 void CScriptGenerator::EmitNode(const CTreeNode& node) {
-    CAction* step = model_->Find(node.target);
+    const CAction* step = model_->Find(node.target);
     if (!step) return;  // the tree was built from this model just now, so every key is there
-    CAction& a = *step;
-    if (a.VisitCount == 0) {
-        AddIndented(QStringLiteral("goto L%1;").arg(a.Id));
+    const CAction& a = *step;
+    int& visits = visits_[a.Key()];
+    if (visits == 0) {
+        AddIndented(QStringLiteral("goto L%1;").arg(a.Id()));
         return;
     }
-    if (a.VisitCount == 2) Add(QStringLiteral("label L%1: ").arg(a.Id));
-    a.VisitCount = 0;
+    if (visits == 2) Add(QStringLiteral("label L%1: ").arg(a.Id()));
+    visits = 0;
 
-    switch (a.Kind) {
+    switch (a.Kind()) {
     case akBegin:
         Comments(a, false);
         Header(a);
@@ -138,7 +146,7 @@ void CScriptGenerator::EmitNode(const CTreeNode& node) {
         Comments(a, true);
         AddIndented(QStringLiteral("int $Result;"));
         AddIndented(QStringLiteral("PlayParams( %1, %2, %3 );").arg(Param(a, 3), Param(a, 4), Param(a, 5)));
-        if (a.Kind == akPlayMessage) {
+        if (a.Kind() == akPlayMessage) {
             AddIndented(QStringLiteral("$Result = PlayMessage( \"%1\", %2 );").arg(Param(a, 1), Param(a, 2)));
             Add(QString());
             PortBlocks(a, node, kPlayCodes);

@@ -4,6 +4,7 @@
 // by more than one link a labelled block that the other links jump to.
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,16 +21,19 @@ QString GenIndentText(int n);
 
 class CScriptGenerator {
 public:
-    // The script of the model: the include lines, then the function. Every visit count is 0
-    // afterwards. A model without actions gives the include lines alone.
-    QStringList Generate(CModel& model, const QStringList& includes, const std::vector<Parametr>& parameters);
+    // The script of the model: the include lines, then the function. A model without actions
+    // gives the include lines alone.
+    QStringList Generate(const CModel& model, const QStringList& includes, const std::vector<Parametr>& parameters);
 
     // The tree of the latest generation, none when the model had no actions. It names actions
     // by key: look them up in the model as it is now.
     const CTree* GenTree() const { return tree_.get(); }
+    // How often the run going on has reached an action (0, 1, or 2 for more than once; an
+    // action goes back to 0 once written). Every count is 0 between runs.
+    int VisitCount(ActionKey key) const;
 
 private:
-    void BuildTree(CAction& action, CTreeNode& node);
+    void BuildTree(const CAction& action, CTreeNode& node);
     void EmitNode(const CTreeNode& node);
     void Add(const QString& text) { lines_.append(text); }
     void AddIndented(const QString& text) { lines_.append(GenIndentText(indent_) + text); }
@@ -39,7 +43,8 @@ private:
     void PortBlocks(const CAction& action, const CTreeNode& node, const char* const codes[4]);
 
     std::unique_ptr<CTree> tree_;
-    CModel* model_ = nullptr;  // the model being generated, only while Generate runs
+    std::map<ActionKey, int> visits_;  // by action, for one run
+    const CModel* model_ = nullptr;  // the model being generated, only while Generate runs
     const std::vector<Parametr>* parameters_ = nullptr;
     QStringList lines_;
     int indent_ = 0;

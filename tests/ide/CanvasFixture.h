@@ -94,8 +94,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static QPoint IconCentre(const CAction& a) { return a.IconRect().center(); }
-    static QPoint InputPort(const CAction& a) { return a.Input->PortCentre(); }
-    static QPoint OutputPort(const CAction& a, int k = 0) { return a.Outputs.at(static_cast<size_t>(k))->PortCentre(); }
+    static QPoint InputPort(const CAction& a) { return a.Input()->PortCentre(); }
+    static QPoint OutputPort(const CAction& a, int k = 0) { return a.Outputs().at(static_cast<size_t>(k))->PortCentre(); }
 
     CModelPage* tab = nullptr;
     FakeCanvasHost canvasHost;

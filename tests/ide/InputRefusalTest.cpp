@@ -70,8 +70,8 @@ TEST_F(InputRefusal, TheGridsCellsRefuseWithABoxAfterTheirHandler) {
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
     CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
-    play.name = "Hello";
-    play.Comments = {"Greets"};
+    play.SetName("Hello");
+    play.SetComments({"Greets"});
     view->ShowProperties(&play, true);
     PropertyGridWidget* grid = view->Grid();
 
@@ -107,15 +107,15 @@ TEST_F(InputRefusal, TheGridsCellsRefuseWithABoxAfterTheirHandler) {
                 }
             },
             Refusal(c.character, c.code));
-        EXPECT_EQ(play.name, "Hello");
-        EXPECT_EQ(play.Comments, QStringList{"Greets"});
+        EXPECT_EQ(play.Name(), "Hello");
+        EXPECT_EQ(play.Comments(), QStringList{"Greets"});
     }
     // The grid goes on: a good name is taken.
     QLineEdit* editor = openCell(2);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     SendText(editor, "B");
-    EXPECT_EQ(play.name, "B");
+    EXPECT_EQ(play.Name(), "B");
 }
 
 // The script editor's keys, its paste (the editor's own and the paste command's Ctrl+V) and a drop.

@@ -35,26 +35,26 @@ TEST_F(ModelActionsTest, EachKindGetsItsPortsNameCommentAndParameters) {
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.typeName);
         CAction action(20, 30, &tab.Model, 3, c.kind);
-        EXPECT_EQ(action.typeName, QString::fromUtf8(c.typeName));
-        EXPECT_EQ(action.name, QString::fromUtf8(c.name));
-        EXPECT_EQ(action.Comments, QStringList{QString::fromUtf8(c.comment)});
-        ASSERT_TRUE(action.Input);
-        EXPECT_EQ(action.Input->Color, clTeal);
-        ASSERT_EQ(action.Outputs.size(), c.colors.size());
+        EXPECT_EQ(action.TypeName(), QString::fromUtf8(c.typeName));
+        EXPECT_EQ(action.Name(), QString::fromUtf8(c.name));
+        EXPECT_EQ(action.Comments(), QStringList{QString::fromUtf8(c.comment)});
+        ASSERT_TRUE(action.Input());
+        EXPECT_EQ(action.Input()->Color, clTeal);
+        ASSERT_EQ(action.Outputs().size(), c.colors.size());
         for (size_t i = 0; i < c.colors.size(); ++i) {
-            EXPECT_EQ(action.Outputs[i]->Color, c.colors[i]);
-            EXPECT_EQ(action.Outputs[i]->Index, static_cast<int>(i));
-            EXPECT_EQ(action.Outputs[i]->Owner, &action);
+            EXPECT_EQ(action.Outputs()[i]->Color, c.colors[i]);
+            EXPECT_EQ(action.Outputs()[i]->Index, static_cast<int>(i));
+            EXPECT_EQ(action.Outputs()[i]->Owner, &action);
         }
-        ASSERT_EQ(action.Parameters.size(), c.labels.size());
+        ASSERT_EQ(action.Parameters().size(), c.labels.size());
         // A condition's label is the text of "compIf" (which also names the action) and its number.
         for (size_t i = 0; i < c.labels.size(); ++i)
-            EXPECT_EQ(action.Parameters[i].label, c.labels[i] ? QString::fromUtf8(c.labels[i]) : CAction::ConditionLabel(1));
+            EXPECT_EQ(action.Parameters()[i].label, c.labels[i] ? QString::fromUtf8(c.labels[i]) : CAction::ConditionLabel(1));
     }
     CAction dtmf(0, 0, nullptr, 1, akPlayMessageDTMF);
-    EXPECT_EQ(dtmf.Parameters[5], (CAction::Vars{vtInteger, "1", "1", "100", "Количество цифр", vwSpin}));
+    EXPECT_EQ(dtmf.Parameters()[5], (CAction::Vars{vtInteger, "1", "1", "100", "Количество цифр", vwSpin}));
     CAction condition(0, 0, nullptr, 1, akIf);
-    EXPECT_EQ(condition.Parameters[1], (CAction::Vars{vtInteger, "0", "0", "998", CAction::ConditionLabel(1), vwCondition}));
+    EXPECT_EQ(condition.Parameters()[1], (CAction::Vars{vtInteger, "0", "0", "998", CAction::ConditionLabel(1), vwCondition}));
     // Output ports of actions in a model are listed by the model; those of others are not.
     const size_t before = tab.Model.Ports.size();
     {
@@ -69,34 +69,34 @@ TEST_F(ModelActionsTest, BeginActionNamesMainOnlyInTheProjectsMainDocument) {
     CModelPage& model = Document("flow");
     const CAction& mainBegin = *main.Model.Actions.at(0);
     const CAction& modelBegin = *model.Model.Actions.at(0);
-    EXPECT_EQ(mainBegin.name, QStringLiteral("Начало"));
-    EXPECT_EQ(mainBegin.Comments, QStringList{QStringLiteral("Принят входящий звонок")});
-    EXPECT_EQ(mainBegin.Parameters.at(0), (CAction::Vars{vtText, "main", "", "", "Имя функции", vwMainFunction}));
-    EXPECT_EQ(modelBegin.Parameters.at(0).value, QStringLiteral("func0"));
-    EXPECT_EQ(modelBegin.Parameters.at(0).view, vwText);
-    EXPECT_FALSE(modelBegin.Input);
-    EXPECT_EQ(modelBegin.Outputs.size(), 1u);
-    EXPECT_EQ(mainBegin.left, 10);
-    EXPECT_EQ(mainBegin.top, 10);
+    EXPECT_EQ(mainBegin.Name(), QStringLiteral("Начало"));
+    EXPECT_EQ(mainBegin.Comments(), QStringList{QStringLiteral("Принят входящий звонок")});
+    EXPECT_EQ(mainBegin.Parameters().at(0), (CAction::Vars{vtText, "main", "", "", "Имя функции", vwMainFunction}));
+    EXPECT_EQ(modelBegin.Parameters().at(0).value, QStringLiteral("func0"));
+    EXPECT_EQ(modelBegin.Parameters().at(0).view, vwText);
+    EXPECT_FALSE(modelBegin.Input());
+    EXPECT_EQ(modelBegin.Outputs().size(), 1u);
+    EXPECT_EQ(mainBegin.Left(), 10);
+    EXPECT_EQ(mainBegin.Top(), 10);
 }
 
 TEST_F(ModelActionsTest, GeometryFollowsTheNameAndThePorts) {
     CAction play(0, 0, nullptr, 1, akPlayMessage);  // "Сообщение 1": 11 characters
-    EXPECT_EQ(play.width, 103);
-    EXPECT_EQ(play.height, 48);
-    EXPECT_EQ(play.Bitmap.size(), QSize(103, 48));
-    EXPECT_EQ(play.Outputs[1]->OffsetX, 48);
-    EXPECT_EQ(play.Outputs[1]->OffsetY, 9);
+    EXPECT_EQ(play.Width(), 103);
+    EXPECT_EQ(play.Height(), 48);
+    EXPECT_EQ(play.Bitmap().size(), QSize(103, 48));
+    EXPECT_EQ(play.Outputs()[1]->OffsetX, 48);
+    EXPECT_EQ(play.Outputs()[1]->OffsetY, 9);
 
     CAction condition(0, 0, nullptr, 1, akIf);
-    EXPECT_EQ(condition.labelWidth, 25);
-    EXPECT_EQ(condition.Outputs[0]->OffsetX, 73);
+    EXPECT_EQ(condition.LabelWidth(), 25);
+    EXPECT_EQ(condition.Outputs()[0]->OffsetX, 73);
     for (int i = 1; i < 100; ++i) {
-        condition.Outputs.push_back(std::make_unique<CLink>(&condition, i, clTeal, true));
+        condition.AddOutput(clTeal);
         condition.AddVar().value = QStringLiteral("12345");  // shown shortened, drawn without fault
     }
     condition.Render();
-    EXPECT_EQ(condition.height, 899);
+    EXPECT_EQ(condition.Height(), 899);
 }
 
 TEST_F(ModelActionsTest, HitTestsAreStrict) {
@@ -121,21 +121,21 @@ TEST_F(ModelActionsTest, CopyHasTheTextsButNoPortsLinksOrSelection) {
     CModelPage& tab = Document("copy");
     CAction& play = Place(tab, 100, 100, akPlayMessage);
     Link(*tab.Model.Actions[0], 0, play);
-    play.Parameters[0].value = QStringLiteral("hello.wav");
-    play.Comments.append(QStringLiteral("second line"));
-    ASSERT_TRUE(play.Selected);
+    play.Parameter(0)->value = QStringLiteral("hello.wav");
+    play.SetComments(play.Comments() + QStringList{QStringLiteral("second line")});
+    ASSERT_TRUE(play.Selected());
     const CAction copy(play, nullptr);
-    EXPECT_FALSE(copy.Selected);
-    EXPECT_EQ(copy.Id, play.Id);
-    EXPECT_EQ(copy.name, play.name);
-    EXPECT_EQ(copy.Comments, play.Comments);
-    EXPECT_EQ(copy.Parameters, play.Parameters);
-    EXPECT_EQ(copy.Kind, play.Kind);
-    EXPECT_EQ(copy.width, play.width);
-    EXPECT_TRUE(copy.Outputs.empty());
-    EXPECT_FALSE(copy.Input);
-    EXPECT_TRUE(copy.Predecessors.empty());
-    EXPECT_FALSE(copy.Bitmap.isNull());
+    EXPECT_FALSE(copy.Selected());
+    EXPECT_EQ(copy.Id(), play.Id());
+    EXPECT_EQ(copy.Name(), play.Name());
+    EXPECT_EQ(copy.Comments(), play.Comments());
+    EXPECT_EQ(copy.Parameters(), play.Parameters());
+    EXPECT_EQ(copy.Kind(), play.Kind());
+    EXPECT_EQ(copy.Width(), play.Width());
+    EXPECT_TRUE(copy.Outputs().empty());
+    EXPECT_FALSE(copy.Input());
+    EXPECT_TRUE(copy.Predecessors().empty());
+    EXPECT_FALSE(copy.Bitmap().isNull());
 }
 
 TEST_F(ModelActionsTest, DestroyingAnActionUnlinksEveryLinkIntoIt) {
@@ -145,14 +145,14 @@ TEST_F(ModelActionsTest, DestroyingAnActionUnlinksEveryLinkIntoIt) {
     CAction& b = model.AddAction(300, 100, akHangOff);
     Link(a, 0, b);
     Link(a, 1, b);
-    EXPECT_EQ(b.Predecessors.size(), 2u);
+    EXPECT_EQ(b.Predecessors().size(), 2u);
     model.DeleteAction(&b);
-    EXPECT_EQ(a.Outputs.size(), 2u);
-    EXPECT_FALSE(a.Outputs[0]->Connected());
-    EXPECT_FALSE(a.Outputs[1]->Connected());
-    EXPECT_TRUE(a.Outputs[1]->Points.empty());
+    EXPECT_EQ(a.Outputs().size(), 2u);
+    EXPECT_FALSE(a.Outputs()[0]->Connected());
+    EXPECT_FALSE(a.Outputs()[1]->Connected());
+    EXPECT_TRUE(a.Outputs()[1]->Points.empty());
     EXPECT_EQ(model.Ports.size(), 3u);  // the begin action's and a's
-    EXPECT_EQ(a.Id, 1);
+    EXPECT_EQ(a.Id(), 1);
 }
 
 TEST_F(ModelActionsTest, SelectingRegistersTheEndsOfTheLinksOnce) {
@@ -167,13 +167,13 @@ TEST_F(ModelActionsTest, SelectingRegistersTheEndsOfTheLinksOnce) {
     play.Select();
     play.Select();  // already selected: nothing changes
     EXPECT_EQ(model.Selection, std::vector<CAction*>{&play});
-    const std::vector<SelPoint> ends = {test::PointOf(begin.Outputs[0].get(), 1),
-                                         test::PointOf(play.Outputs[0].get(), 0)};
+    const std::vector<SelPoint> ends = {test::PointOf(begin.Outputs()[0].get(), 1),
+                                         test::PointOf(play.Outputs()[0].get(), 0)};
     EXPECT_EQ(model.SelectedPoints, ends);
     play.Deselect();
     EXPECT_TRUE(model.Selection.empty());
     EXPECT_TRUE(model.SelectedPoints.empty());
-    EXPECT_FALSE(play.Selected);
+    EXPECT_FALSE(play.Selected());
 }
 
 TEST_F(ModelActionsTest, RenderingPaintsTheActionIntoTheCanvasPicture) {
@@ -182,12 +182,12 @@ TEST_F(ModelActionsTest, RenderingPaintsTheActionIntoTheCanvasPicture) {
     view.back.fill(Qt::black);
     CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
     // The picture is white where the action's bitmap is white, inside the box only.
-    EXPECT_EQ(view.back.pixelColor(100 + play.width - 1, 100 + 40), QColor(Qt::white));
+    EXPECT_EQ(view.back.pixelColor(100 + play.Width() - 1, 100 + 40), QColor(Qt::white));
     EXPECT_EQ(view.back.pixelColor(99, 99), QColor(Qt::black));
     // A selected action's icon has a red frame; deselecting paints the plain icon again.
     const auto redOnTopEdge = [&play] {
         int red = 0;
-        for (int x = play.space + 8; x < play.space + 40; ++x) red += play.Bitmap.pixelColor(x, 0) == QColor(Qt::red);
+        for (int x = play.Space() + 8; x < play.Space() + 40; ++x) red += play.Bitmap().pixelColor(x, 0) == QColor(Qt::red);
         return red;
     };
     EXPECT_GT(redOnTopEdge(), 8);

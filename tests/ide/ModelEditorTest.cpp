@@ -11,13 +11,13 @@ using Editor = test::CanvasFixture;
 
 TEST_F(Editor, ATabStartsWithTheBeginActionAndTheCanvasFillsTheViewport) {
     ASSERT_EQ(Model().Actions.size(), 1u);
-    EXPECT_EQ(Begin().Kind, akBegin);
-    EXPECT_EQ(QPoint(Begin().left, Begin().top), QPoint(10, 10));
+    EXPECT_EQ(Begin().Kind(), akBegin);
+    EXPECT_EQ(QPoint(Begin().Left(), Begin().Top()), QPoint(10, 10));
     EXPECT_EQ(Model().Ports.size(), 1u);
     EXPECT_TRUE(Model().Selection.empty());
     EXPECT_EQ(canvas->Size(), QSize(596, 396));
     EXPECT_FALSE(canvas->FitCanvas());
-    Begin().left = 900 - Begin().width;
+    Begin().MoveTo(900 - Begin().Width(), Begin().Top());
     EXPECT_TRUE(canvas->FitCanvas());
     EXPECT_EQ(canvas->Size(), QSize(900, 396));
     EXPECT_EQ(canvasHost.canvasSize, QSize(900, 396));
@@ -29,9 +29,9 @@ TEST_F(Editor, AToolPlacesItsActionAtThePressAndReturnsToThePointer) {
     ide.CurrentTool = akPlayMessage;
     Press({100, 60});
     CAction& placed = *Model().Actions.back();
-    EXPECT_EQ(placed.Kind, akPlayMessage);
-    EXPECT_EQ(QPoint(placed.left, placed.top), QPoint(88, 60));
-    EXPECT_EQ(placed.Id, 1);
+    EXPECT_EQ(placed.Kind(), akPlayMessage);
+    EXPECT_EQ(QPoint(placed.Left(), placed.Top()), QPoint(88, 60));
+    EXPECT_EQ(placed.Id(), 1);
     EXPECT_EQ(Model().Selection, std::vector<CAction*>{&placed});
     EXPECT_EQ(ide.CurrentTool, 0);
     EXPECT_EQ(canvasHost.shown, &placed);
@@ -55,28 +55,28 @@ TEST_F(Editor, DraggingFromAnOutputToAnInputLinksThemAndOtherDropsLinkNothing) {
     // Input to input and output to output: nothing.
     Drag(InputPort(a), InputPort(b));
     Drag(OutputPort(Begin()), OutputPort(a));
-    EXPECT_FALSE(Begin().Outputs[0]->Connected());
-    EXPECT_FALSE(a.Outputs[0]->Connected());
+    EXPECT_FALSE(Begin().Outputs()[0]->Connected());
+    EXPECT_FALSE(a.Outputs()[0]->Connected());
     // A drop on the empty canvas cancels.
     Drag(OutputPort(Begin()), {450, 350});
     EXPECT_FALSE(editor->DrawingLink());
-    EXPECT_FALSE(Begin().Outputs[0]->Connected());
+    EXPECT_FALSE(Begin().Outputs()[0]->Connected());
     // Output to input, and input to output: the output's action is the source either way.
     Drag(OutputPort(Begin()), InputPort(a));
-    EXPECT_EQ(Begin().Outputs[0]->Target, &a);
+    EXPECT_EQ(Begin().Outputs()[0]->Target, &a);
     Drag(InputPort(b), OutputPort(a));
-    EXPECT_EQ(a.Outputs[0]->Target, &b);
+    EXPECT_EQ(a.Outputs()[0]->Target, &b);
     EXPECT_EQ(host.cursor, crDef);
     // Dragging a connected output away and dropping it anywhere but on an input unlinks it.
     Drag(OutputPort(Begin()), {450, 350});
-    EXPECT_FALSE(Begin().Outputs[0]->Connected());
-    EXPECT_EQ(a.Outputs[0]->Target, &b);
+    EXPECT_FALSE(Begin().Outputs()[0]->Connected());
+    EXPECT_EQ(a.Outputs()[0]->Target, &b);
 }
 
 TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {
     CAction& a = Place(akHangOff, {300, 200});
     Drag(OutputPort(Begin()), InputPort(a));
-    CLink& link = *Begin().Outputs[0];
+    CLink& link = *Begin().Outputs()[0];
     ASSERT_GE(link.Points.size(), 2u);
     // A point on the first segment.
     const QPoint p0 = link.Points[0], p1 = link.Points[1];
@@ -106,9 +106,9 @@ TEST_F(Editor, ShiftClickTogglesAnActionInTheSelection) {
     EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&a, &Begin()}));
     Click(IconCentre(a), mbLeft, true);
     EXPECT_EQ(Model().Selection, std::vector<CAction*>{&Begin()});
-    EXPECT_FALSE(a.Selected);
+    EXPECT_FALSE(a.Selected());
     Click(IconCentre(a), mbLeft, true);
-    EXPECT_TRUE(a.Selected);
+    EXPECT_TRUE(a.Selected());
     EXPECT_EQ(Model().Selection.size(), 2u);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Editor, ARightPressOnAnIconAddsItToTheSelection) {
     Click(IconCentre(b));
     Press(IconCentre(a), mbRight, MouseShift{false, false, true, false});
     EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&b, &a}));
-    EXPECT_TRUE(b.Selected);
+    EXPECT_TRUE(b.Selected());
     EXPECT_EQ(Model().CurrentAction(), &a);
     EXPECT_EQ(host.contextMenu, pmObject);
     Release(IconCentre(a), mbRight);
@@ -130,10 +130,10 @@ TEST_F(Editor, ADeselectedActionLosesItsFrameOnTheScreen) {
     canvas->Redraw();
     const QImage plain = canvas->Screen().copy(a.Rect().adjusted(-4, -4, 4, 4));
     Click(IconCentre(a), mbLeft, true);
-    ASSERT_TRUE(a.Selected);
+    ASSERT_TRUE(a.Selected());
     EXPECT_NE(canvas->Screen().copy(a.Rect().adjusted(-4, -4, 4, 4)), plain);  // the frame shows
     Click(IconCentre(a), mbLeft, true);
-    ASSERT_FALSE(a.Selected);
+    ASSERT_FALSE(a.Selected());
     EXPECT_EQ(canvas->Screen().copy(a.Rect().adjusted(-4, -4, 4, 4)), plain);  // and goes at once
 }
 
@@ -145,18 +145,18 @@ TEST_F(Editor, DraggingASelectedActionMovesTheSelectionWithItsLinkEndsInOneUndoS
     Click(IconCentre(a), mbLeft);
     Click(IconCentre(b), mbLeft, true);
     tab->ClearUndo();
-    const QPoint aAt(a.left, a.top), bAt(b.left, b.top);
-    const CLink& link = *a.Outputs[0];
+    const QPoint aAt(a.Left(), a.Top()), bAt(b.Left(), b.Top());
+    const CLink& link = *a.Outputs()[0];
     const QPoint end = link.Points.back();
     Drag(IconCentre(a), IconCentre(a) + QPoint(60, 30));
-    EXPECT_EQ(QPoint(a.left, a.top), aAt + QPoint(60, 30));
-    EXPECT_EQ(QPoint(b.left, b.top), bAt + QPoint(60, 30));
+    EXPECT_EQ(QPoint(a.Left(), a.Top()), aAt + QPoint(60, 30));
+    EXPECT_EQ(QPoint(b.Left(), b.Top()), bAt + QPoint(60, 30));
     EXPECT_EQ(link.Points.back(), end + QPoint(60, 30));
     EXPECT_EQ(Model().Selection.size(), 2u);
     ASSERT_TRUE(tab->CanUndo());
     tab->Undo();
     EXPECT_FALSE(tab->CanUndo());
-    EXPECT_EQ(QPoint(Model().Actions[1]->left, Model().Actions[1]->top), aAt);
+    EXPECT_EQ(QPoint(Model().Actions[1]->Left(), Model().Actions[1]->Top()), aAt);
 }
 
 TEST_F(Editor, AMoveAboveTheOriginShiftsTheWholeModelBack) {
@@ -165,22 +165,22 @@ TEST_F(Editor, AMoveAboveTheOriginShiftsTheWholeModelBack) {
     tab->ClearUndo();
     // Taken by the bottom of its icon and dragged up: the pointer stays 16 pixels down, so
     // the icon's top goes 14 pixels above the canvas.
-    const QPoint grip(Begin().IconRect().center().x(), Begin().top + 30);
+    const QPoint grip(Begin().IconRect().center().x(), Begin().Top() + 30);
     MoveTo(grip, false);
     Press(grip);
     MoveTo(grip + QPoint(0, -14));
     MoveTo(grip + QPoint(0, -24));
     // Within 15 pixels of the edge the selection does not follow.
     MoveTo(grip + QPoint(0, -34));
-    EXPECT_EQ(Begin().top, -14);
+    EXPECT_EQ(Begin().Top(), -14);
     Release(grip + QPoint(0, -34));
-    EXPECT_EQ(Begin().top, 0);
-    EXPECT_EQ(a.top, 114);
-    EXPECT_EQ(Begin().left, 10);
+    EXPECT_EQ(Begin().Top(), 0);
+    EXPECT_EQ(a.Top(), 114);
+    EXPECT_EQ(Begin().Left(), 10);
     // The move and the shift: two undo steps back to the start.
     tab->Undo();
     tab->Undo();
-    EXPECT_EQ(Model().Actions[0]->top, 10);
+    EXPECT_EQ(Model().Actions[0]->Top(), 10);
 }
 
 TEST_F(Editor, ARubberBandSelectsTheIconsWhollyInsideAndShiftKeepsTheSelection) {
@@ -195,7 +195,7 @@ TEST_F(Editor, ARubberBandSelectsTheIconsWhollyInsideAndShiftKeepsTheSelection) 
     Click(IconCentre(elsewhere));
     Drag({160, 160}, {60, 60}, true);
     EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&elsewhere, &inside}));
-    EXPECT_FALSE(across.Selected);
+    EXPECT_FALSE(across.Selected());
 }
 
 TEST_F(Editor, DeletingASelectionKeepsTheBeginActionAndRenumbers) {
@@ -206,9 +206,9 @@ TEST_F(Editor, DeletingASelectionKeepsTheBeginActionAndRenumbers) {
     ASSERT_EQ(Model().Selection.size(), 3u);
     Model().DeleteSelection();
     ASSERT_EQ(Model().Actions.size(), 2u);
-    EXPECT_EQ(Model().Actions[0]->Kind, akBegin);
-    EXPECT_EQ(Model().Actions[1]->Kind, akIf);
-    EXPECT_EQ(Model().Actions[1]->Id, 1);
+    EXPECT_EQ(Model().Actions[0]->Kind(), akBegin);
+    EXPECT_EQ(Model().Actions[1]->Kind(), akIf);
+    EXPECT_EQ(Model().Actions[1]->Id(), 1);
     (void)b;
 }
 
@@ -221,11 +221,11 @@ TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
     Press(IconCentre(a), mbRight);
     EXPECT_EQ(host.contextMenu, pmObject);
     EXPECT_EQ(Model().CurrentAction(), &a);
-    EXPECT_TRUE(a.Selected);
+    EXPECT_TRUE(a.Selected());
     Release(IconCentre(a), mbRight);
     Press(OutputPort(a), mbRight);
     EXPECT_EQ(host.contextMenu, pmLink);
-    EXPECT_EQ(Model().Find(editor->EditedLink()), a.Outputs[0].get());
+    EXPECT_EQ(Model().Find(editor->EditedLink()), a.Outputs()[0].get());
     Release(OutputPort(a), mbRight);
 
     Click(IconCentre(a));
@@ -237,7 +237,7 @@ TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
     Press({300, 250});
     EXPECT_FALSE(ide.PasteArmed);
     ASSERT_EQ(Model().Actions.size(), 3u);
-    EXPECT_EQ(QPoint(Model().Actions[2]->left, Model().Actions[2]->top), QPoint(300, 250));
+    EXPECT_EQ(QPoint(Model().Actions[2]->Left(), Model().Actions[2]->Top()), QPoint(300, 250));
     EXPECT_EQ(host.contextMenu, pmNone);
     Release({300, 250});
     tab->Undo();
@@ -247,7 +247,7 @@ TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
 TEST_F(Editor, ShiftTogglesABendPointAndAnUndoneLinkIsNotDraggedAfterwards) {
     CAction& a = Place(akHangOff, {300, 250});
     Drag(OutputPort(Begin()), InputPort(a));
-    CLink& link = *Begin().Outputs[0];
+    CLink& link = *Begin().Outputs()[0];
     const QPoint mid = link.Points[0] + (link.Points[1] - link.Points[0]) / 2;
     const QPoint bend = mid + QPoint(-60, 40);
     Drag(mid, bend);  // a bend point, off the straight line
@@ -277,7 +277,7 @@ TEST_F(Editor, TheStatusBarShowsThePointerAndTheCursorTellsWhatLiesUnder) {
     ide.CurrentTool = akIf;
     MoveTo({300, 300}, false);
     EXPECT_EQ(host.cursor, crObj);
-    Begin().Comments = QStringList{"Start"};
+    Begin().SetComments(QStringList{"Start"});
     MoveTo(IconCentre(Begin()), false);
     EXPECT_EQ(editor->Hint(), "Start");
 }
@@ -285,7 +285,7 @@ TEST_F(Editor, TheStatusBarShowsThePointerAndTheCursorTellsWhatLiesUnder) {
 TEST_F(Editor, ThePictureKeepsOverlappingActionsAndMarksSelectedPoints) {
     CAction& a = Place(akHangOff, {300, 200});
     Drag(OutputPort(Begin()), InputPort(a));
-    CLink& link = *Begin().Outputs[0];
+    CLink& link = *Begin().Outputs()[0];
     link.Points.insert(link.Points.begin() + 1, QPoint(100, 50));
     Model().ClearSelection();
     Model().SelectPoint(&link, 1);
@@ -306,12 +306,12 @@ TEST_F(Editor, ThePictureKeepsOverlappingActionsAndMarksSelectedPoints) {
         QImage image = canvas->Screen().copy(Begin().Rect());
         return image;
     }();
-    CAction& over = Place(akPlayMessage, {Begin().left + 20, Begin().top + 20});
+    CAction& over = Place(akPlayMessage, {Begin().Left() + 20, Begin().Top() + 20});
     canvas->Redraw();
     const QImage both = canvas->Screen().copy(Begin().Rect());
     for (int y = 0; y < alone.height(); ++y)
         for (int x = 0; x < alone.width(); ++x)
-            if ((alone.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF && !over.Rect().contains(Begin().left + x, Begin().top + y))
+            if ((alone.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF && !over.Rect().contains(Begin().Left() + x, Begin().Top() + y))
                 ASSERT_EQ(both.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
     // Inside the overlap, what is dark in the earlier stays dark.
     int kept = 0;
@@ -325,10 +325,10 @@ TEST_F(Editor, ThePictureKeepsOverlappingActionsAndMarksSelectedPoints) {
 // selection on its own.
 TEST_F(Editor, TheCanvasIsCurrentAfterCopyingTheBeginActionAlone) {
     Click(IconCentre(Begin()));
-    ASSERT_TRUE(Begin().Selected);
+    ASSERT_TRUE(Begin().Selected());
     ASSERT_TRUE(ScreenIsCurrent());
     tab->Copy();  // the begin action is never copied: it leaves the selection
-    EXPECT_FALSE(Begin().Selected);
+    EXPECT_FALSE(Begin().Selected());
     EXPECT_TRUE(ScreenIsCurrent());
 }
 

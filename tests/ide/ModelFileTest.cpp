@@ -29,16 +29,16 @@ protected:
         Link(dtmf, 1, record);
         Link(record, 0, play);  // a loop
         Link(record, 1, end);
-        choice.Parameters[0].value = QStringLiteral("3");
+        choice.Parameter(0)->value = QStringLiteral("3");
         for (int i = 1; i < 3; ++i) {
-            choice.Outputs.push_back(std::make_unique<CLink>(&choice, i, clTeal, true));
-            choice.Parameters.push_back({vtInteger, QString::number(5 + 2 * i), "0", "998", CAction::ConditionLabel(i + 1), vwCondition});
+            choice.AddOutput(clTeal);
+            choice.AddVar() = {vtInteger, QString::number(5 + 2 * i), "0", "998", CAction::ConditionLabel(i + 1), vwCondition};
         }
         Link(choice, 2, end);
-        play.Outputs[1]->Points.insert(play.Outputs[1]->Points.begin() + 1, {QPoint(160, 250), QPoint(300, 250)});
-        play.name = QStringLiteral("Привет & <\"мир\">");
-        play.Parameters[0].value = QStringLiteral("C:\\Voice\\приветствие.wav");
-        play.Comments = {QStringLiteral("первая строка"), QStringLiteral("second & <line>")};
+        play.Outputs()[1]->Points.insert(play.Outputs()[1]->Points.begin() + 1, {QPoint(160, 250), QPoint(300, 250)});
+        play.SetName(QStringLiteral("Привет & <\"мир\">"));
+        play.Parameter(0)->value = QStringLiteral("C:\\Voice\\приветствие.wav");
+        play.SetComments({QStringLiteral("первая строка"), QStringLiteral("second & <line>")});
         m.ClearSelection();
         m.RenderAll();
         return tab;
@@ -50,33 +50,33 @@ protected:
             SCOPED_TRACE(i);
             const CAction& x = *a.Actions[i];
             const CAction& y = *b.Actions[i];
-            EXPECT_EQ(y.Id, static_cast<int>(i));
-            EXPECT_EQ(x.Kind, y.Kind);
-            EXPECT_EQ(x.name, y.name);
-            EXPECT_EQ(x.typeName, y.typeName);
-            EXPECT_EQ(x.Comments, y.Comments);
-            EXPECT_EQ(x.Parameters, y.Parameters);
+            EXPECT_EQ(y.Id(), static_cast<int>(i));
+            EXPECT_EQ(x.Kind(), y.Kind());
+            EXPECT_EQ(x.Name(), y.Name());
+            EXPECT_EQ(x.TypeName(), y.TypeName());
+            EXPECT_EQ(x.Comments(), y.Comments());
+            EXPECT_EQ(x.Parameters(), y.Parameters());
             EXPECT_EQ(QRect(x.Rect()), QRect(y.Rect()));
-            EXPECT_EQ(x.labelWidth, y.labelWidth);
-            EXPECT_EQ(x.labelHeight, y.labelHeight);
-            EXPECT_EQ(x.space, y.space);
-            EXPECT_EQ(!x.Input, !y.Input);
-            ASSERT_EQ(x.Outputs.size(), y.Outputs.size());
-            for (size_t k = 0; k < x.Outputs.size(); ++k) {
-                const CLink& p = *x.Outputs[k];
-                const CLink& q = *y.Outputs[k];
+            EXPECT_EQ(x.LabelWidth(), y.LabelWidth());
+            EXPECT_EQ(x.LabelHeight(), y.LabelHeight());
+            EXPECT_EQ(x.Space(), y.Space());
+            EXPECT_EQ(!x.Input(), !y.Input());
+            ASSERT_EQ(x.Outputs().size(), y.Outputs().size());
+            for (size_t k = 0; k < x.Outputs().size(); ++k) {
+                const CLink& p = *x.Outputs()[k];
+                const CLink& q = *y.Outputs()[k];
                 EXPECT_EQ(p.Points, q.Points);
                 EXPECT_EQ(p.Color, q.Color);
                 EXPECT_EQ(QPoint(p.OffsetX, p.OffsetY), QPoint(q.OffsetX, q.OffsetY));
-                EXPECT_EQ(p.Target ? p.Target->Id : -1, q.Target ? q.Target->Id : -1);
+                EXPECT_EQ(p.Target ? p.Target->Id() : -1, q.Target ? q.Target->Id() : -1);
             }
             std::vector<std::pair<int, int>> px, py;
-            for (size_t k = 0; k < x.Predecessors.size(); ++k) px.emplace_back(x.Predecessors[k]->Id, x.PredecessorPorts[k]);
-            for (size_t k = 0; k < y.Predecessors.size(); ++k) py.emplace_back(y.Predecessors[k]->Id, y.PredecessorPorts[k]);
+            for (size_t k = 0; k < x.Predecessors().size(); ++k) px.emplace_back(x.Predecessors()[k]->Id(), x.PredecessorPorts()[k]);
+            for (size_t k = 0; k < y.Predecessors().size(); ++k) py.emplace_back(y.Predecessors()[k]->Id(), y.PredecessorPorts()[k]);
             EXPECT_EQ(px, py);
         }
         size_t ports = 0;
-        for (const auto& action : b.Actions) ports += action->Outputs.size();
+        for (const auto& action : b.Actions) ports += action->Outputs().size();
         EXPECT_EQ(b.Ports.size(), ports);
     }
 
@@ -174,18 +174,18 @@ lines	</Comment></Comments>
     CAction& begin = *m.Actions[0];
     CAction& end = *m.Actions[1];
     CAction& play = *m.Actions[2];
-    EXPECT_EQ(end.name, QStringLiteral("End"));
-    EXPECT_EQ(begin.Comments, (QStringList{"two", "lines"}));
-    EXPECT_EQ(begin.Parameters.at(0).label, QStringLiteral("Имя"));
-    EXPECT_EQ(begin.Parameters.at(0).value, QStringLiteral("start"));
-    EXPECT_EQ(begin.Outputs[0]->Target, &play);
-    EXPECT_EQ(play.Outputs[1]->Target, &end);
-    EXPECT_EQ(end.Predecessors, std::vector<CAction*>{&play});
-    EXPECT_EQ(play.Predecessors, std::vector<CAction*>{&begin});
+    EXPECT_EQ(end.Name(), QStringLiteral("End"));
+    EXPECT_EQ(begin.Comments(), (QStringList{"two", "lines"}));
+    EXPECT_EQ(begin.Parameters().at(0).label, QStringLiteral("Имя"));
+    EXPECT_EQ(begin.Parameters().at(0).value, QStringLiteral("start"));
+    EXPECT_EQ(begin.Outputs()[0]->Target, &play);
+    EXPECT_EQ(play.Outputs()[1]->Target, &end);
+    EXPECT_EQ(end.Predecessors(), std::vector<CAction*>{&play});
+    EXPECT_EQ(play.Predecessors(), std::vector<CAction*>{&begin});
     // No Comments or Variables element: the defaults of the kind stay.
-    EXPECT_EQ(play.Comments, QStringList{QStringLiteral("Проиграть сообщение 2")});
-    EXPECT_EQ(play.Parameters.size(), 5u);
-    EXPECT_EQ(play.width, 5 * 4 + 8 + 40);  // recomputed
+    EXPECT_EQ(play.Comments(), QStringList{QStringLiteral("Проиграть сообщение 2")});
+    EXPECT_EQ(play.Parameters().size(), 5u);
+    EXPECT_EQ(play.Width(), 5 * 4 + 8 + 40);  // recomputed
 }
 
 TEST_F(ModelFileTest, LoadingReplacesTheDefaultPortsOfAConditionByTheStoredOnes) {
@@ -194,9 +194,9 @@ TEST_F(ModelFileTest, LoadingReplacesTheDefaultPortsOfAConditionByTheStoredOnes)
     CModelPage& copy = Document("copy");
     copy.Load(tab.FilePath());
     const CAction& choice = *copy.Model.Actions[3];
-    EXPECT_EQ(choice.Outputs.size(), 3u);
-    EXPECT_EQ(choice.Outputs[2]->Target, copy.Model.Actions[5].get());
-    EXPECT_EQ(choice.Parameters.size(), 4u);
+    EXPECT_EQ(choice.Outputs().size(), 3u);
+    EXPECT_EQ(choice.Outputs()[2]->Target, copy.Model.Actions[5].get());
+    EXPECT_EQ(choice.Parameters().size(), 4u);
 }
 
 TEST_F(ModelFileTest, LinksThatNameNoActionOrNoInputBecomeUnconnectedPorts) {
@@ -214,15 +214,15 @@ TEST_F(ModelFileTest, LinksThatNameNoActionOrNoInputBecomeUnconnectedPorts) {
     LoadModelText(tab.Model, xml);
     const CAction& begin = *tab.Model.Actions[0];
     const CAction& play = *tab.Model.Actions[1];
-    EXPECT_FALSE(begin.Outputs[0]->Connected());  // action 7 does not exist
-    EXPECT_TRUE(begin.Outputs[0]->Points.empty());
-    EXPECT_FALSE(play.Outputs[0]->Connected());  // the begin action takes no link
+    EXPECT_FALSE(begin.Outputs()[0]->Connected());  // action 7 does not exist
+    EXPECT_TRUE(begin.Outputs()[0]->Points.empty());
+    EXPECT_FALSE(play.Outputs()[0]->Connected());  // the begin action takes no link
     // A link to itself without points gets its two ends; the stored predecessors that match no
     // link are dropped, the link that the file did not list is added.
-    ASSERT_TRUE(play.Outputs[1]->Connected());
-    EXPECT_EQ(play.Outputs[1]->Points, (std::vector<QPoint>{{152, 53}, {104, 44}}));
-    EXPECT_EQ(play.Predecessors, std::vector<CAction*>{const_cast<CAction*>(&play)});
-    EXPECT_EQ(play.PredecessorPorts, std::vector<int32_t>{1});
+    ASSERT_TRUE(play.Outputs()[1]->Connected());
+    EXPECT_EQ(play.Outputs()[1]->Points, (std::vector<QPoint>{{152, 53}, {104, 44}}));
+    EXPECT_EQ(play.Predecessors(), std::vector<CAction*>{const_cast<CAction*>(&play)});
+    EXPECT_EQ(play.PredecessorPorts(), std::vector<int32_t>{1});
     tab.Model.Clear();  // destroys cleanly
 }
 
@@ -276,7 +276,7 @@ TEST_F(ModelFileTest, AFailedSaveKeepsTheFileAndTheMark) {
     tab.Save();
     const std::string before = FileBytes(tab);
     tab.SetModified(true);
-    tab.Model.Actions[1]->name = QStringLiteral("名前");  // no Windows-1251 code
+    tab.Model.Actions[1]->SetName(QStringLiteral("名前"));  // no Windows-1251 code
     EXPECT_THROW(tab.Save(), std::runtime_error);
     EXPECT_EQ(FileBytes(tab), before);
     EXPECT_TRUE(tab.IsModified());

@@ -72,8 +72,8 @@ protected:
     }
 
     static void Link(CAction& from, int port, CAction& to) {
-        from.Outputs.at(static_cast<size_t>(port))->Disconnect();
-        from.Outputs.at(static_cast<size_t>(port))->Connect(&to);
+        from.Outputs().at(static_cast<size_t>(port))->Disconnect();
+        from.Outputs().at(static_cast<size_t>(port))->Connect(&to);
     }
 
     std::vector<std::unique_ptr<FakeModelView>> views;

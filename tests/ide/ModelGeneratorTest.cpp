@@ -16,7 +16,6 @@ namespace {
 class ModelGeneratorTest : public ModelFixture {
 protected:
     QStringList Generate(CModelPage& tab) {
-        CScriptGenerator generator;
         return generator.Generate(tab.Model, tab.Owner->Includes, tab.Owner->Parameters);
     }
 
@@ -40,6 +39,8 @@ protected:
         const auto rows = Compile(lines);
         for (const ErrorRow& row : rows) ADD_FAILURE() << row.value << "\n" << lines.join('\n').toStdString();
     }
+
+    CScriptGenerator generator;
 };
 
 TEST_F(ModelGeneratorTest, WorkedExample) {
@@ -75,7 +76,7 @@ TEST_F(ModelGeneratorTest, WorkedExample) {
     const QStringList lines = Generate(tab);
     EXPECT_EQ(lines, expected);
     ExpectCompiles(lines);
-    for (const auto& action : m.Actions) EXPECT_EQ(action->VisitCount, 0);
+    for (const auto& action : m.Actions) EXPECT_EQ(generator.VisitCount(action->Key()), 0);
 }
 
 TEST_F(ModelGeneratorTest, MainDocumentHeaderCarriesTheParametersAndIncludesComeFirst) {
@@ -171,11 +172,11 @@ TEST_F(ModelGeneratorTest, ConditionWritesTheValueOfEachConnectedCondition) {
     CAction& choice = m.AddAction(250, 40, akIf);
     Link(*m.Actions[0], 0, play);
     Link(play, 0, choice);
-    choice.Parameters[0].value = QStringLiteral("3");
-    choice.Parameters[1].value = QStringLiteral("5");
+    choice.Parameter(0)->value = QStringLiteral("3");
+    choice.Parameter(1)->value = QStringLiteral("5");
     for (int i = 1; i < 3; ++i) {
-        choice.Outputs.push_back(std::make_unique<CLink>(&choice, i, clTeal, true));
-        choice.Parameters.push_back({vtInteger, QString::number(5 + 2 * i), "0", "998", CAction::ConditionLabel(i + 1), vwCondition});
+        choice.AddOutput(clTeal);
+        choice.AddVar() = {vtInteger, QString::number(5 + 2 * i), "0", "998", CAction::ConditionLabel(i + 1), vwCondition};
     }
     Link(choice, 1, m.AddAction(400, 40, akHangOff));
     const QStringList lines = Generate(tab);
@@ -183,7 +184,7 @@ TEST_F(ModelGeneratorTest, ConditionWritesTheValueOfEachConnectedCondition) {
               (QStringList{"\tif ( $Result == 0 )", "\t\tif ( $Result == 7 )"}));
     ExpectCompiles(lines);
     // A count beyond the conditions that exist writes only those that do.
-    choice.Parameters[0].value = QStringLiteral("100");
+    choice.Parameter(0)->value = QStringLiteral("100");
     EXPECT_EQ(Generate(tab).filter(QStringLiteral("if (")).size(), 2);
 }
 
@@ -215,7 +216,7 @@ TEST_F(ModelGeneratorTest, SharedActionsAndLoopsGetLabelsAndGotos) {
     EXPECT_LT(at("label L3:"), at("goto L3;"));
     EXPECT_LT(at("label L1:"), at("goto L1;"));
     EXPECT_TRUE(lines.filter(QStringLiteral("Проиграть сообщение 4")).isEmpty());  // unreachable
-    EXPECT_EQ(lonely.VisitCount, 0);
+    EXPECT_EQ(generator.VisitCount(lonely.Key()), 0);
     ExpectCompiles(lines);
 }
 
@@ -224,7 +225,7 @@ TEST_F(ModelGeneratorTest, ALineBreakInACommentStartsAnotherCommentLine) {
     CModel& m = tab.Model;
     CAction& end = m.AddAction(100, 40, akHangOff);
     Link(*m.Actions[0], 0, end);
-    end.Comments = QStringList{"first\nsecond", "third\r\n"};
+    end.SetComments(QStringList{"first\nsecond", "third\r\n"});
     const QStringList expected = {
         "//Принят входящий звонок", "void func0( void )", "{", "\t//first", "\t//second", "\t//third",
         "\tCallHangoff( 0 );",       "",                   "}",
@@ -242,8 +243,8 @@ TEST_F(ModelGeneratorTest, TheLastTreeOutlivesUndoRedoAndLoadOfItsModel) {
     tab.Model.AddAction(100, 40, akHangOff);
     Link(*tab.Model.Actions[0], 0, *tab.Model.Actions[1]);
     tab.Save();
-    const ActionKey begin = tab.Model.Actions[0]->Key;
-    const ActionKey hangOff = tab.Model.Actions[1]->Key;
+    const ActionKey begin = tab.Model.Actions[0]->Key();
+    const ActionKey hangOff = tab.Model.Actions[1]->Key();
     Place(tab, 200, 40, akHangOff);
     tab.GenerateScript();
     const auto treeNames = [&tab](ActionKey top, ActionKey child) {
@@ -272,7 +273,7 @@ TEST_F(ModelGeneratorTest, TheLastTreeOutlivesUndoRedoAndLoadOfItsModel) {
     treeNames(begin, hangOff);
     EXPECT_EQ(tab.Model.Find(begin), nullptr);
     tab.GenerateScript();
-    treeNames(tab.Model.Actions[0]->Key, tab.Model.Actions[1]->Key);
+    treeNames(tab.Model.Actions[0]->Key(), tab.Model.Actions[1]->Key());
 }
 
 TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarked) {

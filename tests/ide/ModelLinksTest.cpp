@@ -15,7 +15,7 @@ protected:
         source = &model.AddAction(100, 50, akPlayMessage);
         target = &model.AddAction(300, 40, akHangOff);
         model.ClearSelection();
-        link = source->Outputs[1].get();
+        link = source->Outputs()[1].get();
         link->Connect(target);
     }
 
@@ -28,12 +28,12 @@ protected:
 
 TEST_F(ModelLinksTest, ConnectRunsFromPortCentreToInputCentre) {
     EXPECT_EQ(link->Points, (std::vector<QPoint>{{152, 63}, {304, 44}}));
-    EXPECT_EQ(target->Predecessors, std::vector<CAction*>{source});
-    EXPECT_EQ(target->PredecessorPorts, std::vector<int32_t>{1});
+    EXPECT_EQ(target->Predecessors(), std::vector<CAction*>{source});
+    EXPECT_EQ(target->PredecessorPorts(), std::vector<int32_t>{1});
     // No target, or one without an input port, leaves the port unconnected.
-    source->Outputs[0]->Connect(model.Actions[0].get());
-    EXPECT_FALSE(source->Outputs[0]->Connected());
-    EXPECT_TRUE(source->Outputs[0]->Points.empty());
+    source->Outputs()[0]->Connect(model.Actions[0].get());
+    EXPECT_FALSE(source->Outputs()[0]->Connected());
+    EXPECT_TRUE(source->Outputs()[0]->Points.empty());
     CLink teal(source, 0, -1, false);
     EXPECT_EQ(teal.Color, clTeal);
 }
@@ -43,7 +43,7 @@ TEST_F(ModelLinksTest, NormalizeSnapsBendPointsToTheirNeighbours) {
     link->Normalize();
     EXPECT_EQ(link->Points, (std::vector<QPoint>{{152, 63}, {202, 63}, {202, 44}, {304, 44}}));
     // The ends follow the actions.
-    source->left += 10;
+    source->MoveBy(10, 0);
     link->Normalize();
     EXPECT_EQ(link->Points.front(), QPoint(162, 63));
 }
@@ -94,11 +94,11 @@ TEST_F(ModelLinksTest, NearSegmentMeasuresVertically) {
 }
 
 TEST_F(ModelLinksTest, DisconnectRemovesOnePredecessorEntry) {
-    source->Outputs[0]->Connect(target);
-    ASSERT_EQ(target->Predecessors.size(), 2u);
+    source->Outputs()[0]->Connect(target);
+    ASSERT_EQ(target->Predecessors().size(), 2u);
     link->Disconnect();
-    EXPECT_EQ(target->Predecessors, std::vector<CAction*>{source});
-    EXPECT_EQ(target->PredecessorPorts, std::vector<int32_t>{0});
+    EXPECT_EQ(target->Predecessors(), std::vector<CAction*>{source});
+    EXPECT_EQ(target->PredecessorPorts(), std::vector<int32_t>{0});
     EXPECT_TRUE(link->Points.empty());
 }
 
@@ -136,11 +136,11 @@ TEST_F(ModelLinksTest, ArrowHeadPointsAtTheTarget) {
 
 TEST_F(ModelLinksTest, RerouteMovesEveryLinkEndOfTheAction) {
     CAction& other = model.AddAction(100, 200, akPlayMessage);
-    other.Outputs[0]->Connect(target);
-    target->top += 20;
+    other.Outputs()[0]->Connect(target);
+    target->MoveBy(0, 20);
     target->RerouteLinks();
     EXPECT_EQ(link->Points.back(), QPoint(304, 64));
-    EXPECT_EQ(other.Outputs[0]->Points.back(), QPoint(304, 64));
+    EXPECT_EQ(other.Outputs()[0]->Points.back(), QPoint(304, 64));
 }
 
 }  // namespace

@@ -23,16 +23,16 @@ protected:
                                [action](const auto& a) { return a.get() == action; });
         };
         for (const auto& action : Model().Actions) {
-            for (const auto& port : action->Outputs) {
+            for (const auto& port : action->Outputs()) {
                 if (!port->Target) continue;
-                ASSERT_TRUE(owned(port->Target)) << action->name.toStdString();
-                const auto& preds = port->Target->Predecessors;
+                ASSERT_TRUE(owned(port->Target)) << action->Name().toStdString();
+                const auto& preds = port->Target->Predecessors();
                 EXPECT_NE(std::find(preds.begin(), preds.end(), action.get()), preds.end());
             }
-            ASSERT_EQ(action->Predecessors.size(), action->PredecessorPorts.size());
-            for (size_t i = 0; i < action->Predecessors.size(); ++i) {
-                ASSERT_TRUE(owned(action->Predecessors[i])) << action->name.toStdString();
-                const CLink* port = action->Predecessors[i]->Output(action->PredecessorPorts[i]);
+            ASSERT_EQ(action->Predecessors().size(), action->PredecessorPorts().size());
+            for (size_t i = 0; i < action->Predecessors().size(); ++i) {
+                ASSERT_TRUE(owned(action->Predecessors()[i])) << action->Name().toStdString();
+                const CLink* port = action->Predecessors()[i]->Output(action->PredecessorPorts()[i]);
                 ASSERT_NE(port, nullptr);
                 EXPECT_EQ(port->Target, action.get());
             }
@@ -52,15 +52,15 @@ struct Gesture {
 // The model before each gesture: the begin action linked to a message action through one bend
 // point, a hang-up action unlinked; the message's output free.
 TEST_F(ModelReplaced, NoPressDragOrReleaseReadsTheReplacedModel) {
-    const auto input = [](const CModel& m, int id) { return m.ActionAt(id)->Input->PortCentre(); };
-    const auto output = [](const CModel& m, int id) { return m.ActionAt(id)->Outputs[0]->PortCentre(); };
+    const auto input = [](const CModel& m, int id) { return m.ActionAt(id)->Input()->PortCentre(); };
+    const auto output = [](const CModel& m, int id) { return m.ActionAt(id)->Outputs()[0]->PortCentre(); };
     const std::vector<Gesture> gestures = {
         {"output to input", [&](const CModel& m) { return std::pair(output(m, 1), input(m, 2)); }},
         {"input to output", [&](const CModel& m) { return std::pair(input(m, 2), output(m, 1)); }},
         {"linked output taken off and dropped on an input",
          [&](const CModel& m) { return std::pair(output(m, 0), input(m, 2)); }},
         {"bend point", [](const CModel& m) {
-             const QPoint bend = m.ActionAt(0)->Outputs[0]->Points[1];
+             const QPoint bend = m.ActionAt(0)->Outputs()[0]->Points[1];
              return std::pair(bend, bend + QPoint(40, 30));
          }},
         {"selected action moved", [](const CModel& m) {
@@ -83,7 +83,7 @@ TEST_F(ModelReplaced, NoPressDragOrReleaseReadsTheReplacedModel) {
             CAction& play = Place(akPlayMessage, {200, 60});
             CAction& hang = Place(akHangOff, {260, 260});
             Drag(OutputPort(Begin()), InputPort(play));
-            CLink& link = *Begin().Outputs[0];
+            CLink& link = *Begin().Outputs()[0];
             const QPoint mid = (link.Points.front() + link.Points.back()) / 2;
             Drag(mid, mid + QPoint(-50, 40));  // a bend point, selected
             ASSERT_EQ(link.Points.size(), 3u);
@@ -134,44 +134,44 @@ TEST_F(ModelReplaced, ALinkDraggedOffItsPortIsOneUndoStep) {
     CAction& play = Place(akPlayMessage, {200, 60});
     CAction& hang = Place(akHangOff, {260, 260});
     Drag(OutputPort(Begin()), InputPort(play));
-    const ActionKey playKey = play.Key;
-    const ActionKey hangKey = hang.Key;
+    const ActionKey playKey = play.Key();
+    const ActionKey hangKey = hang.Key();
     const QPoint port = OutputPort(Begin());
     const QPoint hangInput = InputPort(hang);
 
     tab->Save();
     ASSERT_FALSE(tab->IsModified());
     Drag(port, {450, 350});  // dropped on the empty canvas
-    EXPECT_FALSE(Begin().Outputs[0]->Connected());
+    EXPECT_FALSE(Begin().Outputs()[0]->Connected());
     EXPECT_TRUE(tab->IsModified());
     tab->Undo();
-    EXPECT_EQ(Begin().Outputs[0]->Target, Model().Find(playKey));
+    EXPECT_EQ(Begin().Outputs()[0]->Target, Model().Find(playKey));
     EXPECT_FALSE(tab->CanUndo());
 
     tab->Save();
     Drag(port, hangInput);  // moved to another action
-    EXPECT_EQ(Begin().Outputs[0]->Target, Model().Find(hangKey));
+    EXPECT_EQ(Begin().Outputs()[0]->Target, Model().Find(hangKey));
     EXPECT_TRUE(tab->IsModified());
     tab->Undo();
-    EXPECT_EQ(Begin().Outputs[0]->Target, Model().Find(playKey));
-    EXPECT_TRUE(Model().Find(hangKey)->Predecessors.empty());
+    EXPECT_EQ(Begin().Outputs()[0]->Target, Model().Find(playKey));
+    EXPECT_TRUE(Model().Find(hangKey)->Predecessors().empty());
     EXPECT_FALSE(tab->CanUndo());
 }
 
 // Keys name actions across snapshots and are never given twice.
 TEST_F(ModelReplaced, AnActionKeepsItsKeyThroughUndoAndNoKeyIsGivenTwice) {
     CAction& play = Place(akPlayMessage, {200, 60});
-    const ActionKey playKey = play.Key;
+    const ActionKey playKey = play.Key();
     CAction& hang = Place(akHangOff, {260, 260});
-    const ActionKey hangKey = hang.Key;
+    const ActionKey hangKey = hang.Key();
     EXPECT_NE(playKey, hangKey);
     tab->Undo();  // the hang-up action goes
     ASSERT_NE(Model().Find(playKey), nullptr);
-    EXPECT_EQ(Model().Find(playKey)->Kind, akPlayMessage);
+    EXPECT_EQ(Model().Find(playKey)->Kind(), akPlayMessage);
     EXPECT_EQ(Model().Find(hangKey), nullptr);
     CAction& other = Place(akIf, {300, 200});
-    EXPECT_NE(other.Key, hangKey);
-    EXPECT_NE(other.Key, playKey);
+    EXPECT_NE(other.Key(), hangKey);
+    EXPECT_NE(other.Key(), playKey);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ protected:
         CAction& play = m.AddAction(100, 40, akPlayMessage);
         CAction& end = m.AddAction(300, 40, akHangOff);
         Tab().Changed();
-        play.Outputs[0]->Connect(&end);
-        return *play.Outputs[0];
+        play.Outputs()[0]->Connect(&end);
+        return *play.Outputs()[0];
     }
     QWidget* PaintBox() const { return Find<QWidget>(QStringLiteral("IMA%1_%2").arg(page.Number).arg(Tab().TabIndex)); }
 
@@ -68,7 +68,7 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, QPoint(200, 120));
     ASSERT_EQ(Tab().Model.Actions.size(), 2u);
     CAction& placed = *Tab().Model.Actions.back();
-    EXPECT_EQ(QPoint(placed.left, placed.top), QPoint(188, 120));
+    EXPECT_EQ(QPoint(placed.Left(), placed.Top()), QPoint(188, 120));
     EXPECT_EQ(form.Ide().CurrentTool, 0);
     EXPECT_TRUE(palette->selectedItems().isEmpty());
     EXPECT_TRUE(Tab().IsModified());
@@ -80,7 +80,7 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, placed.IconRect().center());
     EXPECT_EQ(view->LeftPages()->currentIndex(), 1);
     PropertyGridWidget* grid = view->Grid();
-    ASSERT_EQ(grid->rowCount(), 6 + static_cast<int>(placed.Parameters.size()));
+    ASSERT_EQ(grid->rowCount(), 6 + static_cast<int>(placed.Parameters().size()));
     EXPECT_EQ(grid->item(1, 1)->text(), "IF");
 
     // Typing a name into the grid renames the action at once; the edit marks the tab and takes
@@ -91,13 +91,13 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     grid->editItem(grid->item(2, 1));
     auto* editor = grid->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    const QString placedName = placed.name;
+    const QString placedName = placed.Name();
     editor->selectAll();
     QTest::keyClicks(editor, "Choice");
-    EXPECT_EQ(placed.name, "Choice");
+    EXPECT_EQ(placed.Name(), "Choice");
     EXPECT_TRUE(Tab().IsModified());
     ASSERT_EQ(Tab().History.Size(), 1u);
-    EXPECT_EQ(Tab().History.Snapshot(0).Actions.back()->name, placedName);
+    EXPECT_EQ(Tab().History.Snapshot(0).Actions.back()->Name(), placedName);
 
     // A right press on the empty canvas chooses the model's menu; the undo command goes back.
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
@@ -110,7 +110,7 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
 TEST_F(ModelTab, AVoiceFileChoiceThatIsCancelledLeavesTheFileName) {
     auto* view = form.findChild<ModelTabView*>();
     CAction& play = Tab().Model.AddAction(100, 100, akPlayMessage);
-    play.Parameters[0].value = "old.wav";
+    play.Parameter(0)->value = "old.wav";
     view->ShowProperties(&play, true);
     PropertyGridWidget* grid = view->Grid();
     int recordings = 0;
@@ -128,7 +128,7 @@ TEST_F(ModelTab, AVoiceFileChoiceThatIsCancelledLeavesTheFileName) {
     QTest::keyClick(combo, Qt::Key_Return);
     QTest::qWait(50);
     EXPECT_EQ(recordings, 1);
-    EXPECT_EQ(play.Parameters[0].value, "old.wav");
+    EXPECT_EQ(play.Parameters()[0].value, "old.wav");
     EXPECT_EQ(grid->item(6, 1)->text(), "old.wav");
 }
 
@@ -150,7 +150,7 @@ TEST_F(ModelTab, AVoiceFileTypedIntoTheCellIsKeptByEnterAndByTab) {
         QTest::keyClicks(combo->lineEdit(), file);
         QTest::keyClick(combo->lineEdit(), key);
         QTest::qWait(50);
-        EXPECT_EQ(play.Parameters[0].value, file);
+        EXPECT_EQ(play.Parameters()[0].value, file);
         EXPECT_EQ(grid->item(6, 1)->text(), file);
     }
 }
@@ -163,7 +163,7 @@ TEST_F(ModelTab, TheCanvasGrowsToHoldEveryAction) {
     EXPECT_EQ(view->Canvas().Size(), viewport - QSize(4, 4));
     CAction& far = Tab().Model.AddAction(1500, 900, akHangOff);
     EXPECT_TRUE(view->Canvas().FitCanvas());
-    EXPECT_EQ(view->Canvas().Size(), QSize(far.left + far.width, far.top + far.height));
+    EXPECT_EQ(view->Canvas().Size(), QSize(far.Left() + far.Width(), far.Top() + far.Height()));
     EXPECT_EQ(view->PaintBox()->size(), view->Canvas().Size());
 }
 
@@ -196,8 +196,8 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     commands.ClearEditedLink();
     commands.DeleteEditedPoint();
     ASSERT_EQ(m.Actions.size(), 3u);
-    EXPECT_FALSE(m.Actions[1]->Outputs[0]->Connected());
-    EXPECT_TRUE(m.Actions[2]->Predecessors.empty());
+    EXPECT_FALSE(m.Actions[1]->Outputs()[0]->Connected());
+    EXPECT_TRUE(m.Actions[2]->Predecessors().empty());
 }
 
 // Removing a bend point and clearing a link are edits: each marks the tab, so closing asks to
@@ -215,20 +215,20 @@ TEST_F(ModelTab, ThePointAndLinkCommandsMarkTheTabAndUndoInOneStep) {
 
     editor.TakeLink(CModel::RefOf(*link), 1);
     commands.DeleteEditedPoint();
-    EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), points - 1);
+    EXPECT_EQ(m.Actions[1]->Outputs()[0]->Points.size(), points - 1);
     EXPECT_TRUE(Tab().IsModified());
     Tab().Undo();
-    EXPECT_EQ(m.Actions[1]->Outputs[0]->Points.size(), points);
+    EXPECT_EQ(m.Actions[1]->Outputs()[0]->Points.size(), points);
 
     Tab().SetModified(false);
-    editor.TakeLink(CModel::RefOf(*m.Actions[1]->Outputs[0]));
+    editor.TakeLink(CModel::RefOf(*m.Actions[1]->Outputs()[0]));
     ASSERT_TRUE(commands.CanClearEditedLink());
     commands.ClearEditedLink();
-    EXPECT_FALSE(m.Actions[1]->Outputs[0]->Connected());
+    EXPECT_FALSE(m.Actions[1]->Outputs()[0]->Connected());
     EXPECT_TRUE(Tab().IsModified());
     Tab().Undo();
-    EXPECT_TRUE(m.Actions[1]->Outputs[0]->Connected());
-    EXPECT_EQ(m.Actions[2]->Predecessors.size(), 1u);
+    EXPECT_TRUE(m.Actions[1]->Outputs()[0]->Connected());
+    EXPECT_EQ(m.Actions[2]->Predecessors().size(), 1u);
 }
 
 TEST_F(ModelTab, AnUndoEmptiesTheGridThatShowedAnActionItTookAway) {

@@ -10,7 +10,7 @@ class ModelUndoClipboardTest : public ModelFixture {
 protected:
     static std::vector<int> Kinds(const CModel& model) {
         std::vector<int> kinds;
-        for (const auto& action : model.Actions) kinds.push_back(action->Kind);
+        for (const auto& action : model.Actions) kinds.push_back(action->Kind());
         return kinds;
     }
 };
@@ -20,9 +20,9 @@ TEST_F(ModelUndoClipboardTest, UndoShowsTheModelBeforeTheStepAndRedoTheOneAfter)
     EXPECT_FALSE(tab.CanUndo());
     Place(tab, 100, 100, akHangOff);
     ASSERT_EQ(tab.History.Size(), 1u);
-    EXPECT_TRUE(tab.History.Snapshot(0).Actions[0]->Bitmap.isNull());  // copies keep no pictures
+    EXPECT_TRUE(tab.History.Snapshot(0).Actions[0]->Bitmap().isNull());  // copies keep no pictures
     tab.Undo();
-    EXPECT_FALSE(tab.Model.Actions[0]->Bitmap.isNull());
+    EXPECT_FALSE(tab.Model.Actions[0]->Bitmap().isNull());
     EXPECT_EQ(Kinds(tab.Model), std::vector<int>{akBegin});
     EXPECT_FALSE(tab.CanUndo());
     EXPECT_TRUE(tab.CanRedo());
@@ -77,26 +77,26 @@ TEST_F(ModelUndoClipboardTest, UndoRestoresLinksSelectionAndSelectedPoints) {
     CAction& end = m.AddAction(300, 100, akHangOff);
     Link(*m.Actions[0], 0, play);
     Link(play, 0, end);
-    play.Outputs[0]->InsertPoint(200, 103);
+    play.Outputs()[0]->InsertPoint(200, 103);
     m.ClearSelection();
     end.Select();
-    m.SelectPoint(play.Outputs[0].get(), 1);
+    m.SelectPoint(play.Outputs()[0].get(), 1);
     tab.SetModified(true);  // the copy
     m.DeleteAction(&end);
     tab.Undo();
     ASSERT_EQ(m.Actions.size(), 3u);
     CAction& end2 = *m.Actions[2];
-    CLink& link = *m.Actions[1]->Outputs[0];
+    CLink& link = *m.Actions[1]->Outputs()[0];
     EXPECT_EQ(link.Target, &end2);
     EXPECT_EQ(link.Points.size(), 3u);
-    EXPECT_EQ(end2.Predecessors, std::vector<CAction*>{m.Actions[1].get()});
+    EXPECT_EQ(end2.Predecessors(), std::vector<CAction*>{m.Actions[1].get()});
     EXPECT_EQ(m.Selection, std::vector<CAction*>{&end2});
-    EXPECT_TRUE(end2.Selected);  // drawn as selected
+    EXPECT_TRUE(end2.Selected());  // drawn as selected
     EXPECT_EQ(m.SelectedPoints, (std::vector<SelPoint>{test::PointOf(&link, 2), test::PointOf(&link, 1)}));
     EXPECT_EQ(m.Ports.size(), 3u);
     // The restored selection behaves as a selection.
     m.ClearSelection();
-    EXPECT_FALSE(end2.Selected);
+    EXPECT_FALSE(end2.Selected());
     EXPECT_TRUE(m.SelectedPoints.empty());
 }
 
@@ -108,7 +108,7 @@ TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     CAction& other = m.AddAction(500, 300, akHangOff);
     Link(*m.Actions[0], 0, play);
     Link(play, 0, record);
-    play.Outputs[0]->InsertPoint(225, 115);
+    play.Outputs()[0]->InsertPoint(225, 115);
     Link(play, 1, other);
     Link(record, 0, other);
     m.ClearSelection();
@@ -118,8 +118,8 @@ TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     const CActionClipboard& clip = tab.Clipboard();
     ASSERT_EQ(clip.Actions.size(), 2u);
     EXPECT_EQ(clip.PasteOrigin, QPoint(150, 100));
-    EXPECT_EQ(clip.Actions[0]->Id, 0);
-    EXPECT_EQ(clip.Actions[1]->Id, 1);
+    EXPECT_EQ(clip.Actions[0]->Id(), 0);
+    EXPECT_EQ(clip.Actions[1]->Id(), 1);
 
     views.back()->innerActive = false;
     EXPECT_FALSE(tab.CanPaste());  // another control has the focus
@@ -134,28 +134,28 @@ TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     ASSERT_EQ(m.Actions.size(), 6u);
     CAction& record2 = *m.Actions[4];
     CAction& play2 = *m.Actions[5];
-    EXPECT_EQ(record2.Id, 4);
-    EXPECT_EQ(QPoint(record2.left, record2.top), QPoint(450, 200));
-    EXPECT_EQ(QPoint(play2.left, play2.top), QPoint(300, 220));
-    EXPECT_EQ(play2.Outputs[0]->Target, &record2);
-    EXPECT_EQ(play2.Outputs[0]->Points.at(1), QPoint(375, 215));  // the bend point moved along
-    EXPECT_FALSE(play2.Outputs[1]->Connected());
-    EXPECT_FALSE(record2.Outputs[0]->Connected());
-    EXPECT_TRUE(play2.Predecessors.empty());
+    EXPECT_EQ(record2.Id(), 4);
+    EXPECT_EQ(QPoint(record2.Left(), record2.Top()), QPoint(450, 200));
+    EXPECT_EQ(QPoint(play2.Left(), play2.Top()), QPoint(300, 220));
+    EXPECT_EQ(play2.Outputs()[0]->Target, &record2);
+    EXPECT_EQ(play2.Outputs()[0]->Points.at(1), QPoint(375, 215));  // the bend point moved along
+    EXPECT_FALSE(play2.Outputs()[1]->Connected());
+    EXPECT_FALSE(record2.Outputs()[0]->Connected());
+    EXPECT_TRUE(play2.Predecessors().empty());
     EXPECT_EQ(m.Selection, (std::vector<CAction*>{&record2, &play2}));
-    EXPECT_TRUE(m.IsPointSelected(play2.Outputs[0].get(), 1));
+    EXPECT_TRUE(m.IsPointSelected(play2.Outputs()[0].get(), 1));
     // The originals are untouched, and a second paste makes a second group.
-    EXPECT_EQ(play.Outputs[1]->Target, &other);
+    EXPECT_EQ(play.Outputs()[1]->Target, &other);
     tab.PasteAt(0, 0);
     ASSERT_EQ(m.Actions.size(), 8u);
-    EXPECT_EQ(m.Actions[7]->Outputs[0]->Target, m.Actions[6].get());
-    EXPECT_EQ(m.Actions[6]->Predecessors, std::vector<CAction*>{m.Actions[7].get()});
+    EXPECT_EQ(m.Actions[7]->Outputs()[0]->Target, m.Actions[6].get());
+    EXPECT_EQ(m.Actions[6]->Predecessors(), std::vector<CAction*>{m.Actions[7].get()});
     // A copy in one model pastes into another.
     CModelPage& second = Document("second");
     second.PasteAt(10, 10);
     EXPECT_EQ(second.Model.Actions.size(), 3u);
     size_t ports = 0;
-    for (const auto& action : second.Model.Actions) ports += action->Outputs.size();
+    for (const auto& action : second.Model.Actions) ports += action->Outputs().size();
     EXPECT_EQ(second.Model.Ports.size(), ports);
 }
 
@@ -168,7 +168,7 @@ TEST_F(ModelUndoClipboardTest, TheBeginActionIsNeverCopiedOrCut) {
     EXPECT_TRUE(tab.CanCopy());
     tab.Copy();
     EXPECT_TRUE(tab.Clipboard().Empty());
-    EXPECT_FALSE(begin.Selected);
+    EXPECT_FALSE(begin.Selected());
     EXPECT_FALSE(tab.CanPaste());
 
     CAction& end = m.AddAction(100, 100, akHangOff);
@@ -177,7 +177,7 @@ TEST_F(ModelUndoClipboardTest, TheBeginActionIsNeverCopiedOrCut) {
     EXPECT_EQ(m.Selection.size(), 2u);
     tab.Cut();
     EXPECT_EQ(Kinds(m), std::vector<int>{akBegin});
-    EXPECT_FALSE(begin.Outputs[0]->Connected());
+    EXPECT_FALSE(begin.Outputs()[0]->Connected());
     EXPECT_EQ(tab.Clipboard().Actions.size(), 1u);
     EXPECT_TRUE(tab.CanUndo());  // the cut marked the tab first
     EXPECT_TRUE(views.back()->pageActivated);
@@ -193,7 +193,7 @@ TEST_F(ModelUndoClipboardTest, DeletingTheSelectionRemovesSelectedBendPointsAndR
     CAction& b = m.AddAction(300, 100, akPlayMessage);
     CAction& c = m.AddAction(500, 100, akHangOff);
     Link(a, 0, c);
-    CLink& link = *a.Outputs[0];
+    CLink& link = *a.Outputs()[0];
     link.Points = {link.Points.front(), {200, 150}, {300, 160}, {400, 150}, link.Points.back()};
     m.ClearSelection();
     b.Select();
@@ -202,7 +202,7 @@ TEST_F(ModelUndoClipboardTest, DeletingTheSelectionRemovesSelectedBendPointsAndR
     m.DeleteSelection();
     EXPECT_EQ(link.Points.size(), 3u);
     EXPECT_EQ(link.Points[1], QPoint(300, 160));
-    EXPECT_EQ(c.Id, 2);
+    EXPECT_EQ(c.Id(), 2);
     EXPECT_TRUE(m.Selection.empty());
     EXPECT_TRUE(m.SelectedPoints.empty());
 }
@@ -231,7 +231,7 @@ TEST_F(ModelCommandsTest, AProjectSavedAndOpenedAgainKeepsItsModels) {
     CModelPage& again = Document("again");
     again.LoadFromDocumentDir(QStringLiteral("elsewhere/Project 1.mmd"));  // the name counts, not the folder
     ASSERT_EQ(again.Model.Actions.size(), 2u);
-    EXPECT_EQ(again.Model.Actions[0]->Outputs[0]->Target, again.Model.Actions[1].get());
+    EXPECT_EQ(again.Model.Actions[0]->Outputs()[0]->Target, again.Model.Actions[1].get());
     EXPECT_EQ(again.FileName, QStringLiteral("Project 1.mmd"));
 }
 

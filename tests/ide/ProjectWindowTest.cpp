@@ -185,7 +185,7 @@ TEST_F(ProjectWindow, AModelRenamedOntoAnotherReplacesThatDocument) {
         Trigger("actNewModel");
         CPage& page = form.Pages()[form.Pages().Count() - 1];
         auto& model = static_cast<CModelPage&>(*page.Model);
-        model.Model.AddAction(100, 100, akPlayMessage).name = action;
+        model.Model.AddAction(100, 100, akPlayMessage).SetName(action);
         model.Model.MarkModified();
         return page;
     };
@@ -290,14 +290,14 @@ TEST_F(ProjectWindow, SavingAndClosingTakeTheNumberStillBeingTypedIntoTheGrid) {
         spin->setFocus();
         spin->selectAll();
         QTest::keyClicks(spin, "55");  // no Enter
-        ASSERT_EQ(play.Parameters[1].value, "0");
+        ASSERT_EQ(play.Parameters()[1].value, "0");
         ASSERT_EQ(QApplication::focusWidget(), spin);
 
         c.run();
         const std::string model = test::ReadFile(tmp.file(name.toStdString() + "/" + name.toStdString() + ".mmd"));
         EXPECT_NE(model.find("value=\"55\""), std::string::npos);
         if (!form.Pages().Empty()) {
-            EXPECT_EQ(play.Parameters[1].value, "55");
+            EXPECT_EQ(play.Parameters()[1].value, "55");
             EXPECT_FALSE(main.IsModified());
             EXPECT_EQ(form.StatusPanel(1), "");
             prompts.answers = {PromptAnswer::No};
