@@ -201,97 +201,110 @@ void CPreProcessor::HandleTextChar(char c, std::size_t& wordLength) {
 std::optional<CPreProcessor::Directive> CPreProcessor::GetToken() {
     std::size_t word = 0;  // the length of the word being read
     std::string text;      // directive name or argument
+    std::optional<Directive> token;
     for (;;) {
+        bool done = false;
         switch (state_) {
-        case stText: {
-            if (outputOn_ && readingColumn_ >= 0 && readingColumn_ < lineSize_ && output_.size() < kMaxOutputSize)
-                ReadPlainText(word);
-            const int c = GetChar();
-            if (output_.size() > kMaxOutputSize && CheckOutputSize()) return std::nullopt;
-            if (c == kEnd) return std::nullopt;
-            if (c == '#') {
-                state_ = stName;
-                text.clear();
-                break;
-            }
-            if (c == '/') {
-                const int32_t line = readingLine_, column = readingColumn_;
-                const int next = GetChar();
-                if (next == '/') {
-                    state_ = stComment;
-                    break;
-                }
-                if (outputOn_) SubstituteMacro(word);
-                word = 0;
-                if (outputOn_) output_.Append('/', currentFile_, line, column);
-                if (next == kEnd) return std::nullopt;
-                HandleTextChar(static_cast<char>(next), word);
-                break;
-            }
-            HandleTextChar(static_cast<char>(c), word);
-            break;
-        }
-        case stName: {
-            const int c = GetChar();
-            if (c == kEnd) return std::nullopt;
-            if (c == ' ') {
-                state_ = text == "endif" ? stText : stArgument;
-                return Directive{tkDirective, text};
-            }
-            if (c == '/') {
-                const int next = GetChar();
-                if (next == '/') {
-                    state_ = stComment;
-                    return Directive{tkDirective, text};
-                }
-                if (next != kEnd) UngetChar();
-            }
-            text += static_cast<char>(c);
-            break;
-        }
-        case stArgument: {
-            argumentLine_ = readingLine_;
-            for (;;) {
-                const int c = GetChar();
-                if (c == kEnd) break;
-                if (readingLine_ != argumentLine_) {
-                    UngetChar();
-                    break;
-                }
-                if (c == '/') {
-                    const int next = GetChar();
-                    if (next == '/' && readingLine_ == argumentLine_) {
-                        state_ = stComment;
-                        return Directive{tkDirectiveArg, text};
-                    }
-                    if (next != kEnd) UngetChar();
-                }
-                text += static_cast<char>(c);
-            }
-            state_ = stText;
-            return Directive{tkDirectiveArg, text};
-        }
-        case stComment: {
-            const int32_t commentLine = readingLine_;
-            for (;;) {
-                const int c = GetChar();
-                if (c == kEnd) {
-                    state_ = stText;
-                    return std::nullopt;
-                }
-                if (readingLine_ != commentLine) {
-                    UngetChar();
-                    break;
-                }
-            }
-            state_ = stText;
-            break;
-        }
+        case stText: done = ReadText(word, text); break;
+        case stName: done = ReadName(text, token); break;
+        case stArgument: done = ReadArgumentText(text, token); break;
+        case stComment: done = SkipComment(); break;
         default:
             errors_.ReportText(*currentFile_, 1, 1, "CPreProcessor::GetToken() Unexpected state", true);
             return std::nullopt;
         }
+        if (done) return token;
     }
+}
+
+bool CPreProcessor::ReadText(std::size_t& word, std::string& text) {
+    if (outputOn_ && readingColumn_ >= 0 && readingColumn_ < lineSize_ && output_.size() < kMaxOutputSize)
+        ReadPlainText(word);
+    const int c = GetChar();
+    if (output_.size() > kMaxOutputSize && CheckOutputSize()) return true;
+    if (c == kEnd) return true;
+    if (c == '#') {
+        state_ = stName;
+        text.clear();
+        return false;
+    }
+    if (c == '/') {
+        const int32_t line = readingLine_, column = readingColumn_;
+        const int next = GetChar();
+        if (next == '/') {
+            state_ = stComment;
+            return false;
+        }
+        if (outputOn_) SubstituteMacro(word);
+        word = 0;
+        if (outputOn_) output_.Append('/', currentFile_, line, column);
+        if (next == kEnd) return true;
+        HandleTextChar(static_cast<char>(next), word);
+        return false;
+    }
+    HandleTextChar(static_cast<char>(c), word);
+    return false;
+}
+
+bool CPreProcessor::ReadName(std::string& text, std::optional<Directive>& token) {
+    const int c = GetChar();
+    if (c == kEnd) return true;
+    if (c == ' ') {
+        state_ = text == "endif" ? stText : stArgument;
+        token = Directive{tkDirective, text};
+        return true;
+    }
+    if (c == '/') {
+        const int next = GetChar();
+        if (next == '/') {
+            state_ = stComment;
+            token = Directive{tkDirective, text};
+            return true;
+        }
+        if (next != kEnd) UngetChar();
+    }
+    text += static_cast<char>(c);
+    return false;
+}
+
+bool CPreProcessor::ReadArgumentText(std::string& text, std::optional<Directive>& token) {
+    argumentLine_ = readingLine_;
+    for (;;) {
+        const int c = GetChar();
+        if (c == kEnd) break;
+        if (readingLine_ != argumentLine_) {
+            UngetChar();
+            break;
+        }
+        if (c == '/') {
+            const int next = GetChar();
+            if (next == '/' && readingLine_ == argumentLine_) {
+                state_ = stComment;
+                token = Directive{tkDirectiveArg, text};
+                return true;
+            }
+            if (next != kEnd) UngetChar();
+        }
+        text += static_cast<char>(c);
+    }
+    state_ = stText;
+    token = Directive{tkDirectiveArg, text};
+    return true;
+}
+
+bool CPreProcessor::SkipComment() {
+    const int32_t commentLine = readingLine_;
+    for (;;) {
+        const int c = GetChar();
+        if (c == kEnd) break;
+        if (readingLine_ != commentLine) {
+            UngetChar();
+            state_ = stText;
+            return false;
+        }
+    }
+    state_ = stText;
+    return true;
 }
 
 std::string CPreProcessor::ReadArgument() {

@@ -80,6 +80,14 @@ private:
         std::string text;
     };
     std::optional<Directive> GetToken();
+    // GetToken's reading in each state: true when GetToken returns, with token set to the
+    // directive's name or argument, or left empty at the end of the text (the text itself
+    // gives no token).
+    bool ReadText(std::size_t& word, std::string& text);
+    bool ReadName(std::string& text, std::optional<Directive>& token);
+    bool ReadArgumentText(std::string& text, std::optional<Directive>& token);
+    // Skips the rest of a "//" comment's line; true at the end of the text.
+    bool SkipComment();
     // In the text state with the output on: the rest of the current line up to a "#" or "/",
     // taken in one go; stops after a macro was put in.
     void ReadPlainText(std::size_t& wordLength);

@@ -40,31 +40,48 @@ constexpr PaletteItem kPaletteItems[] = {
 
 ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
     : QWidget(sheet), page_(page), properties_(page.Model, [this] { canvas_->Redraw(); }) {
-    const QString suffix = QStringLiteral("%1_%2").arg(page.Owner->Number).arg(page.TabIndex);
-    const auto named = [&suffix](QWidget* w, const char* prefix) {
-        w->setObjectName(QString::fromLatin1(prefix) + suffix);
-        return w;
-    };
-    setObjectName(QStringLiteral("MODEL") + suffix);
+    setObjectName(QStringLiteral("MODEL") + NameSuffix());
     auto* sheetLayout = new QHBoxLayout(sheet);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->addWidget(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    named(splitter, "SPLITTER");
+    auto* splitter = Named(new QSplitter(Qt::Horizontal, this), "SPLITTER");
     layout->addWidget(splitter);
+    CreateLeftPages(splitter);
+    CreateCanvasArea(splitter);
+    splitter->addWidget(leftPages_);
+    splitter->addWidget(scrollBox_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 800});
+    leftPages_->setMinimumWidth(120);
+    leftPages_->installEventFilter(this);
 
-    leftPages_ = new QTabWidget(splitter);
-    named(leftPages_, "LEFT_PC");
-    auto* components = named(new QWidget, "LEFT_COMPONENTS");
-    auto* parameters = named(new QWidget, "LEFT_PARAMETERS");
+    CreateCanvas();
+    page.Model.RenderAll();
+    canvas_->Redraw();
+}
+
+QString ModelTabView::NameSuffix() const {
+    return QStringLiteral("%1_%2").arg(page_.Owner->Number).arg(page_.TabIndex);
+}
+
+template <typename W>
+W* ModelTabView::Named(W* widget, const char* prefix) const {
+    widget->setObjectName(QString::fromLatin1(prefix) + NameSuffix());
+    return widget;
+}
+
+// The palette of components and the property grid, on two pages left of the canvas.
+void ModelTabView::CreateLeftPages(QWidget* splitter) {
+    leftPages_ = Named(new QTabWidget(splitter), "LEFT_PC");
+    auto* components = Named(new QWidget, "LEFT_COMPONENTS");
+    auto* parameters = Named(new QWidget, "LEFT_PARAMETERS");
     leftPages_->addTab(components, Tr("mesComponents", "Компоненты"));
     leftPages_->addTab(parameters, Tr("mesSettings", "Свойства"));
 
-    palette_ = new QTreeWidget(components);
-    named(palette_, "TREE");
+    palette_ = Named(new QTreeWidget(components), "TREE");
     auto* componentsLayout = new QHBoxLayout(components);
     componentsLayout->setContentsMargins(0, 0, 0, 0);
     componentsLayout->addWidget(palette_);
@@ -74,39 +91,36 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
     properties_.ShowError = [this](const QString& text) {
         if (CIdeHost* host = page_.Owner->Host()) host->ShowError(text);
     };
-    grid_ = new PropertyGridWidget(properties_, parameters);
-    named(grid_, "SETTINTS");
+    grid_ = Named(new PropertyGridWidget(properties_, parameters), "SETTINTS");
     auto* parametersLayout = new QHBoxLayout(parameters);
     parametersLayout->setContentsMargins(0, 0, 0, 0);
     parametersLayout->addWidget(grid_);
+}
 
-    scrollBox_ = new QScrollArea(splitter);
-    named(scrollBox_, "SBX");
+// The scroll box and, in it, the panel of the canvas's colour that holds the picture.
+void ModelTabView::CreateCanvasArea(QWidget* splitter) {
+    scrollBox_ = Named(new QScrollArea(splitter), "SBX");
     scrollBox_->setFrameShape(QFrame::NoFrame);
     QPalette white = scrollBox_->palette();
-    white.setColor(QPalette::Window, QColor::fromRgb(page.Ide().CanvasColor));
+    white.setColor(QPalette::Window, QColor::fromRgb(page_.Ide().CanvasColor));
     scrollBox_->setPalette(white);
     scrollBox_->setAutoFillBackground(true);
-    canvasPanel_ = new QWidget;
-    named(canvasPanel_, "PNL");
+    canvasPanel_ = Named(new QWidget, "PNL");
     canvasPanel_->setPalette(white);
     canvasPanel_->setAutoFillBackground(true);
     scrollBox_->setWidget(canvasPanel_);
     scrollBox_->viewport()->installEventFilter(this);
+}
 
-    splitter->addWidget(leftPages_);
-    splitter->addWidget(scrollBox_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 800});
-    leftPages_->setMinimumWidth(120);
-    leftPages_->installEventFilter(this);
-
-    canvas_ = std::make_unique<CModelCanvas>(page, *this);
-    editor_ = std::make_unique<CModelEditor>(page, *canvas_);
+// The model's picture, its mouse editing and the widget that shows them.
+void ModelTabView::CreateCanvas() {
+    canvas_ = std::make_unique<CModelCanvas>(page_, *this);
+    editor_ = std::make_unique<CModelEditor>(page_, *canvas_);
     editor_->ClearPaletteSelection = [this] { palette_->clearSelection(); };
-    paintBox_ = new ModelCanvasWidget(*canvas_, *editor_, [this](const std::function<void()>& handler) { Guarded(handler); },
-                                      canvasPanel_);
-    named(paintBox_, "IMA");
+    paintBox_ = Named(new ModelCanvasWidget(*canvas_, *editor_,
+                                            [this](const std::function<void()>& handler) { Guarded(handler); },
+                                            canvasPanel_),
+                      "IMA");
     paintBox_->MouseHandled = [this] {
         if (CIdeHost* host = page_.Owner->Host()) host->CommandStateChanged();
     };
@@ -115,8 +129,6 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
     };
     paintBox_->resize(canvas_->Size());
     canvasPanel_->resize(canvas_->Size());
-    page.Model.RenderAll();
-    canvas_->Redraw();
 }
 
 ModelTabView::~ModelTabView() {

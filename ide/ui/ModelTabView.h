@@ -57,6 +57,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The object names of the tab's widgets end in the document's and the tab's numbers.
+    QString NameSuffix() const;
+    template <typename W>
+    W* Named(W* widget, const char* prefix) const;
+    void CreateLeftPages(QWidget* splitter);
+    void CreateCanvasArea(QWidget* splitter);
+    void CreateCanvas();
     void FillPalette();
     QTabWidget* InnerControl() const;
 
