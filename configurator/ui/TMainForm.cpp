@@ -9,6 +9,7 @@
 #include "configurator/ui/CAdapterInterface.h"
 #include "configurator/ui/CCoreInterface.h"
 #include "configurator/ui/PageWidgets.h"
+#include "qtsupport/AfterInput.h"
 #include "qtsupport/LazyIcon.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -34,7 +35,7 @@ TMainForm::TMainForm(CAdapterClient& client, Prompts& prompts, FolderPicker& fol
       icons_(MakeIcons(style())),
       panel1_(new QFrame(this)),
       moduleBox_(new QGroupBox(QStringLiteral("ModuleBox"), panel1_)),
-      modules_(new QTreeWidget(moduleBox_)),
+      modules_(new ModuleTree(moduleBox_)),
       rightPanel_(new QWidget(this)),
       pages_([this] { return BuildCorePage(); }, [this] { return BuildAdapterPage(); }) {
     setObjectName(QStringLiteral("MainForm"));
@@ -55,8 +56,14 @@ TMainForm::TMainForm(CAdapterClient& client, Prompts& prompts, FolderPicker& fol
     for (int i = 0; i < 2; ++i) modules_->topLevelItem(i)->setIcon(0, icons_[2 + i]);
     rightPanel_->setObjectName(QStringLiteral("RightPanel"));
     rightPanel_->setGeometry(180, 0, 312, 331);
-    connect(modules_, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* node) { ModulesChange(node); });
+    // The page of a node asks the service and may show a box: a node reached with the keys shows
+    // its page once the key is handled.
+    connect(modules_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
+        if (modules_->HandlingKey())
+            AfterInput(this, [this] { ModulesChange(modules_->currentItem()); });
+        else
+            ModulesChange(node);
+    });
 }
 
 void TMainForm::ModulesChange(QTreeWidgetItem* node) {

@@ -5,11 +5,10 @@
 #include <QWidget>
 
 #include "configurator/core/ModulePages.h"
+#include "configurator/ui/ModuleTree.h"
 
 class QFrame;
 class QGroupBox;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace vqz {
 class Prompts;
@@ -43,7 +42,7 @@ private:
     QList<QIcon> icons_;
     QFrame* panel1_;
     QGroupBox* moduleBox_;
-    QTreeWidget* modules_;
+    ModuleTree* modules_;
     QWidget* rightPanel_;
     ModulePages pages_;
     bool arranged_ = false;

@@ -22,6 +22,7 @@
 #include "qtsupport/LivePrompts.h"
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
+#include "tests/qtsupport/BoxAfterInput.h"
 #include "tests/qtsupport/ModalCloser.h"
 
 namespace vqz::ide {
@@ -46,14 +47,9 @@ protected:
     }
 
     // Runs one input that is to be refused: no box while its handler runs, then exactly one box
-    // with the message, and the text as it was.
+    // with the message.
     void ExpectRefusedAfterTheHandler(const std::function<void()>& input, const QString& message) {
-        const size_t before = closer.seen.size();
-        input();
-        EXPECT_EQ(closer.seen.size(), before) << "a box ran inside the input's handler";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return closer.seen.size() > before; }, 3000)) << "no box";
-        ASSERT_EQ(closer.seen.size(), before + 1);
-        EXPECT_EQ(closer.seen.back().text, message);
+        test::ExpectOneBoxAfterTheHandler(closer, input, message);
     }
 
     test::TempDir tmp;

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "FakeJournal.h"
+#include "VoiceFolder.h"
 #include "common/Language.h"
 #include "tests/qtsupport/FakeLineServer.h"
 #include "platform/Registry.h"
@@ -40,6 +41,7 @@ namespace {
 using test::FakeJournal;
 using test::Listing;
 using test::SessionXml;
+using test::SilentPlayer;
 
 // Scripted prompts that first let the test look at the window as the box would stand over it.
 struct LookingPrompts : ScriptedPrompts {
@@ -93,6 +95,7 @@ TEST_F(MainWindow, ShowListOpenEventsWithEnterAndGoBack) {
 
     grid->setCurrentCell(1, 0);
     QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the command runs once the key is handled
     EXPECT_EQ(service.calls.back(), "info 2");
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text(), "...");
@@ -273,22 +276,9 @@ TEST(QueryForm, NumbersOnlyInIdAndTypeAndFiltersOnOk) {
     EXPECT_EQ(form.par[1]->text(), "");
 }
 
-class SilentPlayer : public AudioPlayer {
-public:
-    void Open(const QString&) override {}
-    void Play() override {}
-    void Pause() override {}
-    void Stop() override {}
-    void Close() override {}
-};
-
 TEST(WaveForm, PlayedRowsHaveTheirOwnColour) {
-    test::TempDir dir;
-    test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
-    Registry registry(Hive::CurrentUser);
-    registry.WriteString(kWavFilesKey, "Path", dir.path() + "/");
-    test::WriteFile(dir.file("a.wav"), "RIFF");
-    test::WriteFile(dir.file("b.wav"), "RIFF");
+    test::VoiceFolder folder{"a.wav", "b.wav"};
+    Registry& registry = folder.registry;
     registry.WriteString(kWavFilesKey, "b.wav", "1");
     SilentPlayer player;
     ScriptedPrompts prompts;
@@ -364,6 +354,7 @@ TEST_F(MainWindow, GoingBackScrollsToTheRowAndColumnsFitTheirCells) {
     QTableWidget* grid = form.Grid();
     grid->setCurrentCell(2899, 0);
     QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
     ASSERT_EQ(service.calls.back(), "info 2900");
     Find<QToolButton>("tbBack")->click();
     ASSERT_EQ(grid->currentRow(), 2899);

@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -20,6 +19,7 @@
 #include "qtsupport/QtLanguage.h"
 #include "viewer/core/HtmlExport.h"
 #include "viewer/core/ViewerSettings.h"
+#include "viewer/ui/EnterKey.h"
 
 namespace vqz::viewer {
 
@@ -75,7 +75,7 @@ void TMainForm::MakeGrid(QMenu* popup) {
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!filling_) controller_->Grid().SelectRow(row + 1);
     });
-    grid_->installEventFilter(this);
+    RunOnEnter(grid_, [this] { Run([this] { controller_->OpenSelected(); }); });
     setCentralWidget(grid_);
     setFocusProxy(grid_);
 }
@@ -168,17 +168,6 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
     GuardedCall(commandPrompts_, [this] { controller_->Close(); });
     event->accept();
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Run([this] { controller_->OpenSelected(); });
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::ExportHtml() {

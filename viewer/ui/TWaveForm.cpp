@@ -1,7 +1,6 @@
 #include "viewer/ui/TWaveForm.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QTableWidget>
@@ -12,6 +11,7 @@
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/LazyIcon.h"
 #include "qtsupport/QtLanguage.h"
+#include "viewer/ui/EnterKey.h"
 
 namespace vqz::viewer {
 
@@ -84,7 +84,7 @@ TWaveForm::TWaveForm(AudioPlayer& player, Prompts& prompts, QWidget* parent)
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!filling_) list_.SelectRow(row + 1);
     });
-    grid_->installEventFilter(this);
+    RunOnEnter(grid_, [this] { Run([this] { list_.Activate(list_.SelectedRow()); }); });
     layout->addWidget(grid_);
 }
 
@@ -128,17 +128,6 @@ void TWaveForm::showEvent(QShowEvent* event) {
             if (isVisible()) Run([this] { list_.TellWhyEmpty(); });
         },
         Qt::QueuedConnection);
-}
-
-bool TWaveForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Run([this] { list_.Activate(list_.SelectedRow()); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace vqz::viewer
