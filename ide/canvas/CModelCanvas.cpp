@@ -44,14 +44,14 @@ void CModelCanvas::RenderBackBuffer() {
     ClearBackBuffer();
     QPainter p(&back_);
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    for (const auto& action : page_.Model.Actions) {
+    for (const auto& action : page_.Model.Actions()) {
         if (!action->Bitmap().isNull()) p.drawImage(action->Left(), action->Top(), action->Bitmap());
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const CLink* link : page_.Model.Ports) link->Draw(p, Qt::SolidLine, -1, 1);
+    for (const CLink* link : page_.Model.Ports()) link->Draw(p, Qt::SolidLine, -1, 1);
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
-    for (const SelPoint& point : page_.Model.SelectedPoints) {
+    for (const SelPoint& point : page_.Model.SelectedPoints()) {
         const CLink* link = page_.Model.Find(point.link);
         if (!link || point.index < 0 || point.index >= static_cast<int>(link->Points.size())) continue;
         const QPoint c = link->Points[static_cast<size_t>(point.index)];
@@ -90,7 +90,7 @@ bool CModelCanvas::FitCanvas() {
     int w = viewport.width() - 4;
     int h = viewport.height() - 4;
     bool grown = false;
-    for (const auto& action : page_.Model.Actions) {
+    for (const auto& action : page_.Model.Actions()) {
         if (w < action->Left() + action->Width()) w = action->Left() + action->Width(), grown = true;
         if (h < action->Top() + action->Height()) h = action->Top() + action->Height(), grown = true;
     }

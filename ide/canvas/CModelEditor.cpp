@@ -79,7 +79,7 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
     CModel& model = Model();
     snapshotPending_ = false;
     ForgetEditedLink();
-    model.Current = 0;
+    model.SetCurrent(0);
     PopupMenu(pmModel);
 
     if (ide.PasteArmed) {
@@ -112,9 +112,9 @@ void CModelEditor::MouseDown(MouseButton button, MouseShift shift, int x, int y)
 bool CModelEditor::DownWithPointer(MouseButton button, MouseShift shift, int x, int y) {
     CModel& model = Model();
     // Output ports first.
-    const auto port = std::find_if(model.Ports.begin(), model.Ports.end(),
+    const auto port = std::find_if(model.Ports().begin(), model.Ports().end(),
                                    [&](const CLink* link) { return link->PortContains(x, y); });
-    if (port != model.Ports.end()) {
+    if (port != model.Ports().end()) {
         if (!(button == mbRight && shift.shift)) {
             if (model.HasSelection()) MarkModified();
             model.ClearSelection();
@@ -149,7 +149,7 @@ bool CModelEditor::DownWithTool(MouseButton button, int x, int y) {
 
 bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y) {
     CModel& model = Model();
-    for (const auto& action : model.Actions) {
+    for (const auto& action : model.Actions()) {
         CLink* link = action->LinkAt(x, y);
         if (!link) continue;
         editedLink_ = CModel::RefOf(*link);
@@ -190,10 +190,10 @@ bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y
 
 bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int y) {
     CModel& model = Model();
-    for (const auto& owned : model.Actions) {
+    for (const auto& owned : model.Actions()) {
         CAction* action = owned.get();
         if (!action->Contains(x, y)) continue;
-        model.Current = action->Key();
+        model.SetCurrent(action->Key());
         if (button == mbLeft && action->InputPortContains(x, y)) {
             mouseAnchor_ = action->Input()->PortCentre();
             PortClick(action, -1);
@@ -219,10 +219,10 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
             PopupMenu(pmObject);
         }
         snapshotPending_ = true;
-        if (!model.Selection.empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
+        if (!model.Selection().empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
         if (!model.IsSelected(action)) {  // a right press has just added it: nothing is cleared
             model.ClearSelection();
-            model.Current = action->Key();  // still the action under the press
+            model.SetCurrent(action->Key());  // still the action under the press
             action->Select();
             Redraw();
         }
@@ -255,7 +255,7 @@ void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
     if (CLink* link = EditedLinkLive(); link && shift.left) {
         if (gesture_ == Gesture::Point) {
             const CModel& model = Model();
-            if (model.SelectedPoints.size() > 1 || !model.Selection.empty())
+            if (model.SelectedPoints().size() > 1 || !model.Selection().empty())
                 MoveSelection(dx, dy);
             else
                 DragPoint(*link, x, y);
@@ -303,12 +303,12 @@ void CModelEditor::Hover(int x, int y) {
     CIdeState& ide = Ide();
     const CModel& model = Model();
     int cursor = crDef;
-    const bool onPort = std::any_of(model.Ports.begin(), model.Ports.end(),
+    const bool onPort = std::any_of(model.Ports().begin(), model.Ports().end(),
                                     [&](const CLink* link) { return link->PortContains(x, y); });
     if (onPort) {
         cursor = crLink;
     } else {
-        for (const auto& action : model.Actions) {
+        for (const auto& action : model.Actions()) {
             if (const CLink* link = action->LinkAt(x, y)) {
                 cursor = link->PointAt(x, y) >= 0 ? crMove : crAdd;
                 break;
@@ -318,7 +318,7 @@ void CModelEditor::Hover(int x, int y) {
     if (ide.CurrentTool != 0) cursor = crObj;
     Cursor(cursor);
     hint_.clear();
-    for (const auto& action : model.Actions) {
+    for (const auto& action : model.Actions()) {
         if (action->Contains(x, y) && action->IconContains(x, y)) {
             hint_ = action->CommentText();
             break;
@@ -342,7 +342,7 @@ void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
         return;
     }
     if (gesture_ == Gesture::Link) {
-        for (const auto& owned : model.Actions) {
+        for (const auto& owned : model.Actions()) {
             CAction* action = owned.get();
             if (!action->Contains(x, y)) continue;
             if (action->InputPortContains(x, y)) {
@@ -429,41 +429,42 @@ void CModelEditor::EndLink() {
 void CModelEditor::MoveSelection(int dx, int dy) {
     CModel& model = Model();
     const int32_t canvasColor = canvas_.CanvasToolkitColor();
-    for (const CAction* action : model.Selection) canvas_.DrawFrame(*action, canvasColor);
+    const std::vector<CAction*> selected = model.Selection();
+    for (const CAction* action : selected) canvas_.DrawFrame(*action, canvasColor);
     const QImage* back = canvas_.BackBitmap();
     int minX = back->width(), minY = back->height(), maxX = 0, maxY = 0;
-    for (CAction* action : model.Selection) {
+    for (CAction* action : selected) {
         minX = std::min(minX, action->Left()), minY = std::min(minY, action->Top());
         maxX = std::max(maxX, action->Left() + action->Width()), maxY = std::max(maxY, action->Top() + action->Height());
         action->MoveBy(dx, dy);
     }
     std::vector<CLink*> links;
-    for (const SelPoint& p : model.SelectedPoints) {
+    for (const SelPoint& p : model.SelectedPoints()) {
         CLink* link = model.Find(p.link);
         if (link && std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
     }
     for (const CLink* link : links) canvas_.DrawLink(*link, Qt::SolidLine, canvasColor);
-    for (const SelPoint& p : model.SelectedPoints) {
+    for (const SelPoint& p : model.SelectedPoints()) {
         CLink* link = model.Find(p.link);
         if (link && p.index >= 0 && p.index < static_cast<int>(link->Points.size()))
             link->Points[static_cast<size_t>(p.index)] += QPoint(dx, dy);
     }
     for (const CLink* link : links) canvas_.DrawLink(*link, Qt::DotLine, -1);
     canvas_.BlitRegion(QRect(QPoint(minX - 8, minY - 8), QPoint(maxX + 8, maxY + 8)));
-    for (const CAction* action : model.Selection) canvas_.DrawFrame(*action, clGrey);
+    for (const CAction* action : selected) canvas_.DrawFrame(*action, clGrey);
 }
 
 void CModelEditor::NormalizeCoordinates() {
     CModel& model = Model();
-    for (CLink* link : model.Ports) link->Normalize();
+    for (CLink* link : model.Ports()) link->Normalize();
     int mx = 0, my = 0;
-    for (const auto& action : model.Actions) mx = std::min(mx, action->Left()), my = std::min(my, action->Top());
-    for (const CLink* link : model.Ports)
+    for (const auto& action : model.Actions()) mx = std::min(mx, action->Left()), my = std::min(my, action->Top());
+    for (const CLink* link : model.Ports())
         for (const QPoint& p : link->Points) mx = std::min(mx, p.x()), my = std::min(my, p.y());
     if (mx < 0 || my < 0) {
         MarkModified();
-        for (const auto& action : model.Actions) action->MoveBy(-mx, -my);
-        for (CLink* link : model.Ports)
+        for (const auto& action : model.Actions()) action->MoveBy(-mx, -my);
+        for (CLink* link : model.Ports())
             for (QPoint& p : link->Points) p += QPoint(-mx, -my);
     }
     Redraw();
@@ -471,12 +472,12 @@ void CModelEditor::NormalizeCoordinates() {
 
 void CModelEditor::SelectInRect(int left, int top, int right, int bottom) {
     CModel& model = Model();
-    for (const auto& action : model.Actions) {
+    for (const auto& action : model.Actions()) {
         if (action->Left() + action->Space() + 8 >= left && action->Top() >= top &&
             action->Left() + action->Space() + 40 <= right && action->Top() + 32 <= bottom)
             action->Select();
     }
-    for (CLink* link : model.Ports) {
+    for (CLink* link : model.Ports()) {
         for (int i = 1; i + 1 < static_cast<int>(link->Points.size()); ++i) {
             const QPoint p = link->Points[static_cast<size_t>(i)];
             if (p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom) model.SelectPoint(link, i);

@@ -190,7 +190,7 @@ void CAction::Select() {
     if (selected_) return;
     selected_ = true;
     if (owner_) {
-        owner_->Selection.push_back(this);
+        owner_->AddToSelection(*this);
         for (size_t i = 0; i < predecessors_.size(); ++i) {
             CLink* link = predecessors_[i]->Output(predecessorPorts_[i]);
             if (link && !link->Points.empty())
@@ -216,7 +216,7 @@ void CAction::UnregisterLinkEnds() {
 void CAction::Deselect() {
     selected_ = false;
     if (owner_) {
-        std::erase(owner_->Selection, this);
+        owner_->RemoveFromSelection(*this);
         UnregisterLinkEnds();
     }
     Render();  // the plain icon goes over the frame on the back bitmap

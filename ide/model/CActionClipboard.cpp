@@ -18,12 +18,13 @@ void CActionClipboard::CopyFrom(CModel& model) {
     Clear();
     PasteOrigin = QPoint(99999, 99999);
     if (!model.HasSelection()) return;
-    if (!model.Actions.empty()) {
-        CAction& begin = *model.Actions.front();
+    if (!model.Actions().empty()) {
+        CAction& begin = *model.Actions().front();
         begin.Deselect();
         for (const auto& link : begin.Outputs()) link->DeselectBendPoints();
     }
-    const std::vector<const CAction*> sources(model.Selection.begin(), model.Selection.end());
+    const std::vector<CAction*> selected = model.Selection();
+    const std::vector<const CAction*> sources(selected.begin(), selected.end());
     Actions = CModel::CopyActions(sources, nullptr, [&sources](const CAction& linked) {
         const auto it = std::find(sources.begin(), sources.end(), &linked);
         return it == sources.end() ? -1 : static_cast<int>(it - sources.begin());

@@ -8,15 +8,6 @@
 #include "ide/model/CModel.h"
 
 namespace vqz::ide {
-namespace {
-
-void RegisterPort(CLink& port) {
-    if (!port.IsOutput()) return;
-    if (CModel* model = port.Model()) model->Ports.push_back(&port);
-}
-
-}  // namespace
-
 bool NearSegment(int x, int y, int x1, int y1, int x2, int y2) {
     if (x < std::min(x1, x2) - kNearTolerance || x > std::max(x1, x2) + kNearTolerance) return false;
     if (y < std::min(y1, y2) - kNearTolerance || y > std::max(y1, y2) + kNearTolerance) return false;
@@ -34,7 +25,7 @@ CLink::CLink(CAction* owner, int32_t index, int32_t color, bool output)
         OffsetX = owner->LabelWidth() + 2 * owner->Space() + 40;
         OffsetY = 9 * index;
     }
-    RegisterPort(*this);
+    RegisterPort();
 }
 
 CLink::CLink(const CLink& source, CAction* newOwner, CAction* newTarget)
@@ -44,7 +35,7 @@ CLink::CLink(const CLink& source, CAction* newOwner, CAction* newTarget)
       Owner(newOwner),
       Index(source.Index),
       Output(source.Output) {
-    RegisterPort(*this);
+    RegisterPort();
     if (newTarget && IsOutput()) {
         Target = newTarget;
         Points = source.Points;
@@ -55,7 +46,12 @@ CLink::CLink(const CLink& source, CAction* newOwner, CAction* newTarget)
 CLink::~CLink() {
     Disconnect();
     if (!IsOutput()) return;
-    if (CModel* model = Model()) std::erase(model->Ports, this);
+    if (CModel* model = Model()) model->RemovePort(this);
+}
+
+void CLink::RegisterPort() {
+    if (!IsOutput()) return;
+    if (CModel* model = Model()) model->AddPort(this);
 }
 
 CModel* CLink::Model() const {

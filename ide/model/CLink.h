@@ -83,6 +83,8 @@ public:
 
 private:
     void SetEndPoints();
+    // An output port joins the list of its model's ports.
+    void RegisterPort();
 };
 
 }  // namespace vqz::ide

@@ -37,13 +37,13 @@ void CModel::Redraw() {
 }
 
 CAction* CModel::ActionAt(int32_t id) const {
-    return id >= 0 && id < static_cast<int32_t>(Actions.size()) ? Actions[static_cast<size_t>(id)].get() : nullptr;
+    return id >= 0 && id < static_cast<int32_t>(actions_.size()) ? actions_[static_cast<size_t>(id)].get() : nullptr;
 }
 
 CAction* CModel::Find(ActionKey key) const {
     if (key == 0) return nullptr;
-    const auto it = std::find_if(Actions.begin(), Actions.end(), [key](const auto& a) { return a->Key() == key; });
-    return it == Actions.end() ? nullptr : it->get();
+    const auto it = std::find_if(actions_.begin(), actions_.end(), [key](const auto& a) { return a->Key() == key; });
+    return it == actions_.end() ? nullptr : it->get();
 }
 
 CLink* CModel::Find(PortRef ref) const {
@@ -56,15 +56,34 @@ PortRef CModel::RefOf(const CLink& port) {
     return {port.Owner ? port.Owner->Key() : 0, port.IsOutput() ? port.Index : -1};
 }
 
+std::vector<CAction*> CModel::Selection() const {
+    std::vector<CAction*> actions;
+    for (const ActionKey key : selection_)
+        if (CAction* action = Find(key)) actions.push_back(action);
+    return actions;
+}
+
+void CModel::AddToSelection(const CAction& action) {
+    selection_.push_back(action.Key());
+}
+
+void CModel::RemoveFromSelection(const CAction& action) {
+    std::erase(selection_, action.Key());
+}
+
+void CModel::RemovePort(const CLink* port) {
+    std::erase(ports_, port);
+}
+
 CAction& CModel::Append(std::unique_ptr<CAction> action) {
-    action->id_ = static_cast<int32_t>(Actions.size());
+    action->id_ = static_cast<int32_t>(actions_.size());
     action->key_ = ++lastKey_;
-    Actions.push_back(std::move(action));
-    return *Actions.back();
+    actions_.push_back(std::move(action));
+    return *actions_.back();
 }
 
 CAction& CModel::AddAction(int32_t x, int32_t y, int32_t kind) {
-    CAction& action = Append(std::make_unique<CAction>(x, y, this, static_cast<int32_t>(Actions.size()), kind));
+    CAction& action = Append(std::make_unique<CAction>(x, y, this, static_cast<int32_t>(actions_.size()), kind));
     ClearSelection();
     action.Select();
     if (CModelView* view = View()) view->UpdateCanvas(action.Rect());
@@ -72,24 +91,25 @@ CAction& CModel::AddAction(int32_t x, int32_t y, int32_t kind) {
 }
 
 void CModel::DeleteAction(CAction* action) {
-    const auto it = std::find_if(Actions.begin(), Actions.end(), [action](const auto& a) { return a.get() == action; });
-    if (it == Actions.end()) return;
-    std::erase(Selection, action);
-    if (Current == action->Key()) Current = 0;
-    Actions.erase(it);  // the destructor takes its links away
-    for (size_t i = 0; i < Actions.size(); ++i) Actions[i]->id_ = static_cast<int32_t>(i);
+    const auto it =
+        std::find_if(actions_.begin(), actions_.end(), [action](const auto& a) { return a.get() == action; });
+    if (it == actions_.end()) return;
+    RemoveFromSelection(*action);
+    if (current_ == action->Key()) current_ = 0;
+    actions_.erase(it);  // the destructor takes its links away
+    for (size_t i = 0; i < actions_.size(); ++i) actions_[i]->id_ = static_cast<int32_t>(i);
 }
 
 void CModel::DeleteSelection() {
     MarkModified();
-    if (!Actions.empty()) Actions.front()->Deselect();  // the begin action is never deleted
-    const std::vector<CAction*> doomed = Selection;
+    if (!actions_.empty()) actions_.front()->Deselect();  // the begin action is never deleted
+    const std::vector<CAction*> doomed = Selection();
     for (CAction* action : doomed) DeleteAction(action);
-    Selection.clear();
-    while (!SelectedPoints.empty()) {
-        const PortRef ref = SelectedPoints.back().link;
+    selection_.clear();
+    while (!selectedPoints_.empty()) {
+        const PortRef ref = selectedPoints_.back().link;
         std::vector<int32_t> indices;
-        std::erase_if(SelectedPoints, [&](const SelPoint& p) {
+        std::erase_if(selectedPoints_, [&](const SelPoint& p) {
             if (p.link != ref) return false;
             indices.push_back(p.index);
             return true;
@@ -107,30 +127,35 @@ void CModel::DeleteSelection() {
 
 void CModel::Clear() {
     // The property grid may show one of the actions that go (an undo, a redo or a load).
-    if (CModelView* view = Actions.empty() ? nullptr : View()) view->ShowProperties(nullptr, false);
-    Selection.clear();
-    SelectedPoints.clear();
-    Current = 0;
-    while (!Actions.empty()) Actions.pop_back();
-    Ports.clear();
+    if (CModelView* view = actions_.empty() ? nullptr : View()) view->ShowProperties(nullptr, false);
+    selection_.clear();
+    selectedPoints_.clear();
+    current_ = 0;
+    while (!actions_.empty()) actions_.pop_back();
+    ports_.clear();
 }
 
 void CModel::RenderAll() {
-    for (const auto& action : Actions) action->Render();
+    for (const auto& action : actions_) action->Render();
 }
 
 bool CModel::IsSelected(const CAction* action) const {
-    return std::find(Selection.begin(), Selection.end(), action) != Selection.end();
+    return std::find(selection_.begin(), selection_.end(), action->Key()) != selection_.end();
 }
 
 void CModel::ClearSelection() {
-    Current = 0;
-    while (!Selection.empty()) Selection.back()->Deselect();
-    for (const auto& action : Actions) {  // an undo copy's selection may hold marks of its own
+    current_ = 0;
+    while (!selection_.empty()) {
+        if (CAction* action = Find(selection_.back()))
+            action->Deselect();  // takes it out of the selection
+        else
+            selection_.pop_back();
+    }
+    for (const auto& action : actions_) {  // an undo copy's selection may hold marks of its own
         if (action->Selected()) action->Deselect();
     }
-    Selection.clear();
-    SelectedPoints.clear();
+    selection_.clear();
+    selectedPoints_.clear();
     if (CModelView* view = View()) view->ShowProperties(nullptr, false);
 }
 
@@ -142,16 +167,16 @@ void CModel::ToggleAction(CAction* action) {
 }
 
 bool CModel::IsPointSelected(const CLink* link, int32_t index) const {
-    return std::find(SelectedPoints.begin(), SelectedPoints.end(), SelPoint{RefOf(*link), index}) !=
-           SelectedPoints.end();
+    return std::find(selectedPoints_.begin(), selectedPoints_.end(), SelPoint{RefOf(*link), index}) !=
+           selectedPoints_.end();
 }
 
 void CModel::SelectPoint(CLink* link, int32_t index) {
-    if (!IsPointSelected(link, index)) SelectedPoints.push_back({RefOf(*link), index});
+    if (!IsPointSelected(link, index)) selectedPoints_.push_back({RefOf(*link), index});
 }
 
 void CModel::UnselectPoint(CLink* link, int32_t index) {
-    std::erase(SelectedPoints, SelPoint{RefOf(*link), index});
+    std::erase(selectedPoints_, SelPoint{RefOf(*link), index});
 }
 
 void CModel::TogglePoint(CLink* link, int32_t index) {
@@ -162,19 +187,19 @@ void CModel::TogglePoint(CLink* link, int32_t index) {
 }
 
 void CModel::UnselectLink(const CLink* link) {
-    std::erase_if(SelectedPoints, [ref = RefOf(*link)](const SelPoint& p) { return p.link == ref; });
+    std::erase_if(selectedPoints_, [ref = RefOf(*link)](const SelPoint& p) { return p.link == ref; });
 }
 
 void CModel::PointRemoved(const CLink* link, int32_t index) {
     const PortRef ref = RefOf(*link);
-    std::erase(SelectedPoints, SelPoint{ref, index});
-    for (SelPoint& p : SelectedPoints)
+    std::erase(selectedPoints_, SelPoint{ref, index});
+    for (SelPoint& p : selectedPoints_)
         if (p.link == ref && p.index > index) --p.index;
 }
 
 void CModel::PointInserted(const CLink* link, int32_t index) {
     const PortRef ref = RefOf(*link);
-    for (SelPoint& p : SelectedPoints)
+    for (SelPoint& p : selectedPoints_)
         if (p.link == ref && p.index >= index) ++p.index;
 }
 
@@ -204,20 +229,20 @@ void CModel::CopyModelTo(const CModel& source, CModel& target) {
     if (&source == &target) return;
     target.Clear();
     std::vector<const CAction*> sources;
-    for (const auto& action : source.Actions) sources.push_back(action.get());
-    target.Actions = CopyActions(sources, &target, [](const CAction& linked) { return linked.Id(); });
+    for (const auto& action : source.actions_) sources.push_back(action.get());
+    target.actions_ = CopyActions(sources, &target, [](const CAction& linked) { return linked.Id(); });
     // The copies keep their keys; later actions of either model get keys neither has given.
     target.lastKey_ = std::max(target.lastKey_, source.lastKey_);
-    for (const CAction* action : source.Selection) {
-        if (CAction* copy = target.ActionAt(action->Id())) {
-            target.Selection.push_back(copy);
+    for (const ActionKey key : source.selection_) {
+        if (CAction* copy = target.Find(key)) {
+            target.selection_.push_back(key);
             copy->selected_ = true;  // the restored selection is drawn as a selection
         }
     }
-    for (const SelPoint& point : source.SelectedPoints) {
+    for (const SelPoint& point : source.selectedPoints_) {
         const CLink* link = target.Find(point.link);
         if (link && point.index >= 0 && point.index < static_cast<int32_t>(link->Points.size()))
-            target.SelectedPoints.push_back(point);
+            target.selectedPoints_.push_back(point);
     }
 }
 

@@ -55,7 +55,7 @@ public:
 
     void ClearSelection();
     void ToggleAction(CAction* action);
-    bool HasSelection() const { return !Selection.empty() || !SelectedPoints.empty(); }
+    bool HasSelection() const { return !selection_.empty() || !selectedPoints_.empty(); }
     bool IsSelected(const CAction* action) const;
 
     // Registering link points: each (link, index) at most once.
@@ -76,7 +76,19 @@ public:
     CLink* Find(PortRef ref) const;
     static PortRef RefOf(const CLink& port);
     // The action that took the last press, none when it is gone.
-    CAction* CurrentAction() const { return Find(Current); }
+    CAction* CurrentAction() const { return Find(current_); }
+    ActionKey CurrentKey() const { return current_; }
+    void SetCurrent(ActionKey key) { current_ = key; }
+
+    // The actions: position = id, the begin action first. Only the model's own operations add,
+    // remove or renumber them.
+    const std::vector<std::unique_ptr<CAction>>& Actions() const { return actions_; }
+    // Every output port of the actions, in creation order; a port joins and leaves it itself.
+    const std::vector<CLink*>& Ports() const { return ports_; }
+    // The selected actions in the order of selecting, and the selected points of links. Both
+    // are held by identity, so a copy of the model (an undo step) selects its own actions.
+    std::vector<CAction*> Selection() const;
+    const std::vector<SelPoint>& SelectedPoints() const { return selectedPoints_; }
 
     // Makes target an independent copy of source: actions, ports, links, selection and
     // selected points.
@@ -88,13 +100,20 @@ public:
                                                              CModel* owner,
                                                              const std::function<int(const CAction&)>& targetOf);
 
-    std::vector<CLink*> Ports;  // every output port, in creation order
-    std::vector<std::unique_ptr<CAction>> Actions;
-    std::vector<CAction*> Selection;  // in the order of selecting
-    ActionKey Current = 0;
-    std::vector<SelPoint> SelectedPoints;
-
 private:
+    friend class CAction;  // selecting and deselecting an action
+    friend class CLink;    // a port joining or leaving the model
+
+    void AddPort(CLink* port) { ports_.push_back(port); }
+    void RemovePort(const CLink* port);
+    void AddToSelection(const CAction& action);
+    void RemoveFromSelection(const CAction& action);
+
+    std::vector<CLink*> ports_;
+    std::vector<std::unique_ptr<CAction>> actions_;
+    std::vector<ActionKey> selection_;  // in the order of selecting
+    ActionKey current_ = 0;
+    std::vector<SelPoint> selectedPoints_;
     CModelPage* page_;
     ActionKey lastKey_ = 0;  // never goes back, so no key is given twice
 };

@@ -120,7 +120,7 @@ bool CModelPage::CanPaste() const {
 
 void CModelPage::SelectAll() {
     Model.ClearSelection();
-    for (const auto& action : Model.Actions) {
+    for (const auto& action : Model.Actions()) {
         action->Select();
         for (const auto& link : action->Outputs()) link->SelectBendPoints();
     }

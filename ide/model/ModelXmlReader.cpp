@@ -176,7 +176,8 @@ void ApplyLink(CLink& port, const StoredLink& stored) {
 void Build(CModel& model, const std::vector<StoredAction>& stored) {
     model.Clear();
     for (const StoredAction& s : stored) {
-        auto action = std::make_unique<CAction>(s.left, s.top, &model, static_cast<int32_t>(model.Actions.size()), s.kind);
+        const auto id = static_cast<int32_t>(model.Actions().size());
+        auto action = std::make_unique<CAction>(s.left, s.top, &model, id, s.kind);
         action->SetLayout(s.width, s.height, s.labelWidth, s.labelHeight, s.space);
         action->SetName(s.name);
         action->SetTypeName(s.typeName);
@@ -195,7 +196,7 @@ void Build(CModel& model, const std::vector<StoredAction>& stored) {
     // Links: a port whose target does not exist or takes no link stays unconnected.
     for (size_t i = 0; i < stored.size(); ++i) {
         if (!stored[i].outputs) continue;
-        CAction& action = *model.Actions[i];
+        CAction& action = *model.Actions()[i];
         for (size_t k = 0; k < stored[i].outputs->size(); ++k) {
             const StoredLink& link = (*stored[i].outputs)[k];
             CAction* target = model.ActionAt(link.target);
@@ -207,7 +208,7 @@ void Build(CModel& model, const std::vector<StoredAction>& stored) {
     }
     // Each action lists the links that end at it once each: in the stored order where the
     // file names them, then any the file left out.
-    for (size_t t = 0; t < stored.size(); ++t) model.Actions[t]->OrderPredecessors(stored[t].predecessors);
+    for (size_t t = 0; t < stored.size(); ++t) model.Actions()[t]->OrderPredecessors(stored[t].predecessors);
     model.RenderAll();
     model.Redraw();
 }

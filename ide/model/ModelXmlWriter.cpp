@@ -78,7 +78,7 @@ QStringList ModelFileLines(const CModel& model) {
     AddLine(lines, QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\"?>"));
     AddLine(lines, QStringLiteral("<Model>"));
     AddLine(lines, QStringLiteral("<Actions>"));
-    for (const auto& action : model.Actions) action->WriteXml(lines);
+    for (const auto& action : model.Actions()) action->WriteXml(lines);
     AddLine(lines, QStringLiteral("</Actions>"));
     AddLine(lines, QStringLiteral("</Model>"));
     return lines;

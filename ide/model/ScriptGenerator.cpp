@@ -35,12 +35,12 @@ QStringList CScriptGenerator::Generate(const CModel& model, const QStringList& i
     parameters_ = &parameters;
     for (const QString& name : includes) Add(QStringLiteral("#include \"%1\"").arg(name));
     visits_.clear();
-    if (model.Actions.empty()) {
+    if (model.Actions().empty()) {
         tree_.reset();
         return lines_;
     }
     model_ = &model;
-    const CAction& begin = *model.Actions.front();
+    const CAction& begin = *model.Actions().front();
     tree_ = std::make_unique<CTree>(begin.Key());
     visits_[begin.Key()] = 1;
     BuildTree(begin, tree_->Top());

@@ -49,7 +49,7 @@ protected:
     }
 
     CModel& Model() const { return tab->Model; }
-    CAction& Begin() const { return *Model().Actions.front(); }
+    CAction& Begin() const { return *Model().Actions().front(); }
 
     void Press(QPoint p, MouseButton button = mbLeft, MouseShift shift = {}) {
         shift.left = button == mbLeft;
@@ -80,7 +80,7 @@ protected:
     CAction& Place(int kind, QPoint p) {
         ide.CurrentTool = kind;
         Click(p);
-        return *Model().Actions.back();
+        return *Model().Actions().back();
     }
     // The screen shows the model as it is: drawing the whole model again changes no pixel.
     ::testing::AssertionResult ScreenIsCurrent() {

@@ -56,19 +56,19 @@ TEST_F(ModelActionsTest, EachKindGetsItsPortsNameCommentAndParameters) {
     CAction condition(0, 0, nullptr, 1, akIf);
     EXPECT_EQ(condition.Parameters()[1], (CAction::Vars{vtInteger, "0", "0", "998", CAction::ConditionLabel(1), vwCondition}));
     // Output ports of actions in a model are listed by the model; those of others are not.
-    const size_t before = tab.Model.Ports.size();
+    const size_t before = tab.Model.Ports().size();
     {
         CAction listed(0, 0, &tab.Model, 9, akPlayMessage);
-        EXPECT_EQ(tab.Model.Ports.size(), before + 2);
+        EXPECT_EQ(tab.Model.Ports().size(), before + 2);
     }
-    EXPECT_EQ(tab.Model.Ports.size(), before);
+    EXPECT_EQ(tab.Model.Ports().size(), before);
 }
 
 TEST_F(ModelActionsTest, BeginActionNamesMainOnlyInTheProjectsMainDocument) {
     CModelPage& main = Document("Project 1", dkMain);
     CModelPage& model = Document("flow");
-    const CAction& mainBegin = *main.Model.Actions.at(0);
-    const CAction& modelBegin = *model.Model.Actions.at(0);
+    const CAction& mainBegin = *main.Model.Actions().at(0);
+    const CAction& modelBegin = *model.Model.Actions().at(0);
     EXPECT_EQ(mainBegin.Name(), QStringLiteral("Начало"));
     EXPECT_EQ(mainBegin.Comments(), QStringList{QStringLiteral("Принят входящий звонок")});
     EXPECT_EQ(mainBegin.Parameters().at(0), (CAction::Vars{vtText, "main", "", "", "Имя функции", vwMainFunction}));
@@ -120,7 +120,7 @@ TEST_F(ModelActionsTest, HitTestsAreStrict) {
 TEST_F(ModelActionsTest, CopyHasTheTextsButNoPortsLinksOrSelection) {
     CModelPage& tab = Document("copy");
     CAction& play = Place(tab, 100, 100, akPlayMessage);
-    Link(*tab.Model.Actions[0], 0, play);
+    Link(*tab.Model.Actions()[0], 0, play);
     play.Parameter(0)->value = QStringLiteral("hello.wav");
     play.SetComments(play.Comments() + QStringList{QStringLiteral("second line")});
     ASSERT_TRUE(play.Selected());
@@ -151,14 +151,14 @@ TEST_F(ModelActionsTest, DestroyingAnActionUnlinksEveryLinkIntoIt) {
     EXPECT_FALSE(a.Outputs()[0]->Connected());
     EXPECT_FALSE(a.Outputs()[1]->Connected());
     EXPECT_TRUE(a.Outputs()[1]->Points.empty());
-    EXPECT_EQ(model.Ports.size(), 3u);  // the begin action's and a's
+    EXPECT_EQ(model.Ports().size(), 3u);  // the begin action's and a's
     EXPECT_EQ(a.Id(), 1);
 }
 
 TEST_F(ModelActionsTest, SelectingRegistersTheEndsOfTheLinksOnce) {
     CModelPage& tab = Document("select");
     CModel& model = tab.Model;
-    CAction& begin = *model.Actions[0];
+    CAction& begin = *model.Actions()[0];
     CAction& play = model.AddAction(100, 100, akPlayMessage);
     CAction& end = model.AddAction(300, 100, akHangOff);
     Link(begin, 0, play);
@@ -166,13 +166,13 @@ TEST_F(ModelActionsTest, SelectingRegistersTheEndsOfTheLinksOnce) {
     model.ClearSelection();
     play.Select();
     play.Select();  // already selected: nothing changes
-    EXPECT_EQ(model.Selection, std::vector<CAction*>{&play});
+    EXPECT_EQ(model.Selection(), std::vector<CAction*>{&play});
     const std::vector<SelPoint> ends = {test::PointOf(begin.Outputs()[0].get(), 1),
                                          test::PointOf(play.Outputs()[0].get(), 0)};
-    EXPECT_EQ(model.SelectedPoints, ends);
+    EXPECT_EQ(model.SelectedPoints(), ends);
     play.Deselect();
-    EXPECT_TRUE(model.Selection.empty());
-    EXPECT_TRUE(model.SelectedPoints.empty());
+    EXPECT_TRUE(model.Selection().empty());
+    EXPECT_TRUE(model.SelectedPoints().empty());
     EXPECT_FALSE(play.Selected());
 }
 

@@ -10,11 +10,11 @@ namespace {
 using Editor = test::CanvasFixture;
 
 TEST_F(Editor, ATabStartsWithTheBeginActionAndTheCanvasFillsTheViewport) {
-    ASSERT_EQ(Model().Actions.size(), 1u);
+    ASSERT_EQ(Model().Actions().size(), 1u);
     EXPECT_EQ(Begin().Kind(), akBegin);
     EXPECT_EQ(QPoint(Begin().Left(), Begin().Top()), QPoint(10, 10));
-    EXPECT_EQ(Model().Ports.size(), 1u);
-    EXPECT_TRUE(Model().Selection.empty());
+    EXPECT_EQ(Model().Ports().size(), 1u);
+    EXPECT_TRUE(Model().Selection().empty());
     EXPECT_EQ(canvas->Size(), QSize(596, 396));
     EXPECT_FALSE(canvas->FitCanvas());
     Begin().MoveTo(900 - Begin().Width(), Begin().Top());
@@ -28,11 +28,11 @@ TEST_F(Editor, AToolPlacesItsActionAtThePressAndReturnsToThePointer) {
     Click({400, 300});  // something to clear: nothing selected yet
     ide.CurrentTool = akPlayMessage;
     Press({100, 60});
-    CAction& placed = *Model().Actions.back();
+    CAction& placed = *Model().Actions().back();
     EXPECT_EQ(placed.Kind(), akPlayMessage);
     EXPECT_EQ(QPoint(placed.Left(), placed.Top()), QPoint(88, 60));
     EXPECT_EQ(placed.Id(), 1);
-    EXPECT_EQ(Model().Selection, std::vector<CAction*>{&placed});
+    EXPECT_EQ(Model().Selection(), std::vector<CAction*>{&placed});
     EXPECT_EQ(ide.CurrentTool, 0);
     EXPECT_EQ(canvasHost.shown, &placed);
     EXPECT_FALSE(canvasHost.pageActivated);
@@ -43,7 +43,7 @@ TEST_F(Editor, AToolPlacesItsActionAtThePressAndReturnsToThePointer) {
     ide.CurrentTool = akIf;
     Press({300, 200}, mbRight);
     EXPECT_EQ(ide.CurrentTool, 0);
-    EXPECT_EQ(Model().Actions.size(), 2u);
+    EXPECT_EQ(Model().Actions().size(), 2u);
     EXPECT_EQ(editor->RubberStart(), QPoint(300, 200));
     EXPECT_EQ(host.contextMenu, pmNone);
     Release({300, 200}, mbRight);
@@ -85,8 +85,8 @@ TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {
     const size_t before = link.Points.size();
     Press(onSegment);
     EXPECT_EQ(link.Points.size(), before + 1);
-    ASSERT_EQ(Model().SelectedPoints.size(), 1u);
-    EXPECT_EQ(Model().Find(Model().SelectedPoints[0].link), &link);
+    ASSERT_EQ(Model().SelectedPoints().size(), 1u);
+    EXPECT_EQ(Model().Find(Model().SelectedPoints()[0].link), &link);
     EXPECT_EQ(Model().Find(editor->EditedLink()), &link);
     const int index = editor->EditedPointIndex();
     const QPoint target(150, 330);
@@ -103,13 +103,13 @@ TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {
 TEST_F(Editor, ShiftClickTogglesAnActionInTheSelection) {
     CAction& a = Place(akPlayMessage, {200, 100});
     Click(IconCentre(Begin()), mbLeft, true);
-    EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&a, &Begin()}));
+    EXPECT_EQ(Model().Selection(), (std::vector<CAction*>{&a, &Begin()}));
     Click(IconCentre(a), mbLeft, true);
-    EXPECT_EQ(Model().Selection, std::vector<CAction*>{&Begin()});
+    EXPECT_EQ(Model().Selection(), std::vector<CAction*>{&Begin()});
     EXPECT_FALSE(a.Selected());
     Click(IconCentre(a), mbLeft, true);
     EXPECT_TRUE(a.Selected());
-    EXPECT_EQ(Model().Selection.size(), 2u);
+    EXPECT_EQ(Model().Selection().size(), 2u);
 }
 
 TEST_F(Editor, ARightPressOnAnIconAddsItToTheSelection) {
@@ -117,7 +117,7 @@ TEST_F(Editor, ARightPressOnAnIconAddsItToTheSelection) {
     CAction& b = Place(akHangOff, {200, 250});
     Click(IconCentre(b));
     Press(IconCentre(a), mbRight, MouseShift{false, false, true, false});
-    EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&b, &a}));
+    EXPECT_EQ(Model().Selection(), (std::vector<CAction*>{&b, &a}));
     EXPECT_TRUE(b.Selected());
     EXPECT_EQ(Model().CurrentAction(), &a);
     EXPECT_EQ(host.contextMenu, pmObject);
@@ -152,11 +152,11 @@ TEST_F(Editor, DraggingASelectedActionMovesTheSelectionWithItsLinkEndsInOneUndoS
     EXPECT_EQ(QPoint(a.Left(), a.Top()), aAt + QPoint(60, 30));
     EXPECT_EQ(QPoint(b.Left(), b.Top()), bAt + QPoint(60, 30));
     EXPECT_EQ(link.Points.back(), end + QPoint(60, 30));
-    EXPECT_EQ(Model().Selection.size(), 2u);
+    EXPECT_EQ(Model().Selection().size(), 2u);
     ASSERT_TRUE(tab->CanUndo());
     tab->Undo();
     EXPECT_FALSE(tab->CanUndo());
-    EXPECT_EQ(QPoint(Model().Actions[1]->Left(), Model().Actions[1]->Top()), aAt);
+    EXPECT_EQ(QPoint(Model().Actions()[1]->Left(), Model().Actions()[1]->Top()), aAt);
 }
 
 TEST_F(Editor, AMoveAboveTheOriginShiftsTheWholeModelBack) {
@@ -180,7 +180,7 @@ TEST_F(Editor, AMoveAboveTheOriginShiftsTheWholeModelBack) {
     // The move and the shift: two undo steps back to the start.
     tab->Undo();
     tab->Undo();
-    EXPECT_EQ(Model().Actions[0]->Top(), 10);
+    EXPECT_EQ(Model().Actions()[0]->Top(), 10);
 }
 
 TEST_F(Editor, ARubberBandSelectsTheIconsWhollyInsideAndShiftKeepsTheSelection) {
@@ -188,13 +188,13 @@ TEST_F(Editor, ARubberBandSelectsTheIconsWhollyInsideAndShiftKeepsTheSelection) 
     CAction& across = Place(akHangOff, {180, 120});       // icon reaches x 212
     CAction& elsewhere = Place(akIf, {400, 300});
     Click({500, 30});
-    EXPECT_TRUE(Model().Selection.empty());
+    EXPECT_TRUE(Model().Selection().empty());
     Drag({200, 200}, {50, 50});
-    EXPECT_EQ(Model().Selection, std::vector<CAction*>{&inside});
+    EXPECT_EQ(Model().Selection(), std::vector<CAction*>{&inside});
     EXPECT_EQ(editor->RubberStart(), QPoint(-1, -1));
     Click(IconCentre(elsewhere));
     Drag({160, 160}, {60, 60}, true);
-    EXPECT_EQ(Model().Selection, (std::vector<CAction*>{&elsewhere, &inside}));
+    EXPECT_EQ(Model().Selection(), (std::vector<CAction*>{&elsewhere, &inside}));
     EXPECT_FALSE(across.Selected());
 }
 
@@ -203,12 +203,12 @@ TEST_F(Editor, DeletingASelectionKeepsTheBeginActionAndRenumbers) {
     CAction& b = Place(akHangOff, {200, 100});
     Place(akIf, {300, 100});
     Drag({5, 5}, {240, 150});  // Begin, the first two placed
-    ASSERT_EQ(Model().Selection.size(), 3u);
+    ASSERT_EQ(Model().Selection().size(), 3u);
     Model().DeleteSelection();
-    ASSERT_EQ(Model().Actions.size(), 2u);
-    EXPECT_EQ(Model().Actions[0]->Kind(), akBegin);
-    EXPECT_EQ(Model().Actions[1]->Kind(), akIf);
-    EXPECT_EQ(Model().Actions[1]->Id(), 1);
+    ASSERT_EQ(Model().Actions().size(), 2u);
+    EXPECT_EQ(Model().Actions()[0]->Kind(), akBegin);
+    EXPECT_EQ(Model().Actions()[1]->Kind(), akIf);
+    EXPECT_EQ(Model().Actions()[1]->Id(), 1);
     (void)b;
 }
 
@@ -236,12 +236,12 @@ TEST_F(Editor, PressesChooseTheMenuAndAnArmedPastePlacesTheClipboardThere) {
     EXPECT_EQ(host.cursor, crPaste);
     Press({300, 250});
     EXPECT_FALSE(ide.PasteArmed);
-    ASSERT_EQ(Model().Actions.size(), 3u);
-    EXPECT_EQ(QPoint(Model().Actions[2]->Left(), Model().Actions[2]->Top()), QPoint(300, 250));
+    ASSERT_EQ(Model().Actions().size(), 3u);
+    EXPECT_EQ(QPoint(Model().Actions()[2]->Left(), Model().Actions()[2]->Top()), QPoint(300, 250));
     EXPECT_EQ(host.contextMenu, pmNone);
     Release({300, 250});
     tab->Undo();
-    EXPECT_EQ(Model().Actions.size(), 2u);
+    EXPECT_EQ(Model().Actions().size(), 2u);
 }
 
 TEST_F(Editor, ShiftTogglesABendPointAndAnUndoneLinkIsNotDraggedAfterwards) {

@@ -16,7 +16,7 @@ protected:
     CModelPage& Sample() {
         CModelPage& tab = Document("sample");
         CModel& m = tab.Model;
-        CAction& begin = *m.Actions[0];
+        CAction& begin = *m.Actions()[0];
         CAction& play = m.AddAction(100, 40, akPlayMessage);
         CAction& dtmf = m.AddAction(250, 40, akPlayMessageDTMF);
         CAction& choice = m.AddAction(400, 40, akIf);
@@ -45,11 +45,11 @@ protected:
     }
 
     static void ExpectSameModel(const CModel& a, const CModel& b) {
-        ASSERT_EQ(a.Actions.size(), b.Actions.size());
-        for (size_t i = 0; i < a.Actions.size(); ++i) {
+        ASSERT_EQ(a.Actions().size(), b.Actions().size());
+        for (size_t i = 0; i < a.Actions().size(); ++i) {
             SCOPED_TRACE(i);
-            const CAction& x = *a.Actions[i];
-            const CAction& y = *b.Actions[i];
+            const CAction& x = *a.Actions()[i];
+            const CAction& y = *b.Actions()[i];
             EXPECT_EQ(y.Id(), static_cast<int>(i));
             EXPECT_EQ(x.Kind(), y.Kind());
             EXPECT_EQ(x.Name(), y.Name());
@@ -76,8 +76,8 @@ protected:
             EXPECT_EQ(px, py);
         }
         size_t ports = 0;
-        for (const auto& action : b.Actions) ports += action->Outputs().size();
-        EXPECT_EQ(b.Ports.size(), ports);
+        for (const auto& action : b.Actions()) ports += action->Outputs().size();
+        EXPECT_EQ(b.Ports().size(), ports);
     }
 
     std::string FileBytes(const CModelPage& tab) const { return ReadFile(tab.FilePath().toStdString()); }
@@ -170,10 +170,10 @@ lines	</Comment></Comments>
     CModelPage& tab = Document("order");
     LoadModelText(tab.Model, xml);
     CModel& m = tab.Model;
-    ASSERT_EQ(m.Actions.size(), 3u);
-    CAction& begin = *m.Actions[0];
-    CAction& end = *m.Actions[1];
-    CAction& play = *m.Actions[2];
+    ASSERT_EQ(m.Actions().size(), 3u);
+    CAction& begin = *m.Actions()[0];
+    CAction& end = *m.Actions()[1];
+    CAction& play = *m.Actions()[2];
     EXPECT_EQ(end.Name(), QStringLiteral("End"));
     EXPECT_EQ(begin.Comments(), (QStringList{"two", "lines"}));
     EXPECT_EQ(begin.Parameters().at(0).label, QStringLiteral("Имя"));
@@ -193,9 +193,9 @@ TEST_F(ModelFileTest, LoadingReplacesTheDefaultPortsOfAConditionByTheStoredOnes)
     tab.Save();
     CModelPage& copy = Document("copy");
     copy.Load(tab.FilePath());
-    const CAction& choice = *copy.Model.Actions[3];
+    const CAction& choice = *copy.Model.Actions()[3];
     EXPECT_EQ(choice.Outputs().size(), 3u);
-    EXPECT_EQ(choice.Outputs()[2]->Target, copy.Model.Actions[5].get());
+    EXPECT_EQ(choice.Outputs()[2]->Target, copy.Model.Actions()[5].get());
     EXPECT_EQ(choice.Parameters().size(), 4u);
 }
 
@@ -212,8 +212,8 @@ TEST_F(ModelFileTest, LinksThatNameNoActionOrNoInputBecomeUnconnectedPorts) {
 </Action></Actions></Model>)");
     CModelPage& tab = Document("refs");
     LoadModelText(tab.Model, xml);
-    const CAction& begin = *tab.Model.Actions[0];
-    const CAction& play = *tab.Model.Actions[1];
+    const CAction& begin = *tab.Model.Actions()[0];
+    const CAction& play = *tab.Model.Actions()[1];
     EXPECT_FALSE(begin.Outputs()[0]->Connected());  // action 7 does not exist
     EXPECT_TRUE(begin.Outputs()[0]->Points.empty());
     EXPECT_FALSE(play.Outputs()[0]->Connected());  // the begin action takes no link
@@ -263,12 +263,12 @@ TEST_F(ModelFileTest, ABadFileLeavesTheModelAndItsNameAlone) {
         } catch (const EModelFileError& e) {
             EXPECT_EQ(QString::fromUtf8(e.what()), "\"" + Path("bad.mmd") + "\": Ошибка в файле модели: " + c.message);
         }
-        ASSERT_EQ(target.Model.Actions.size(), 2u);
-        EXPECT_EQ(target.Model.Actions[1].get(), &placed);
+        ASSERT_EQ(target.Model.Actions().size(), 2u);
+        EXPECT_EQ(target.Model.Actions()[1].get(), &placed);
         EXPECT_EQ(target.FileName, QStringLiteral("target.mmd"));
     }
     EXPECT_THROW(target.Load(Path("missing.mmd")), EModelFileError);
-    EXPECT_EQ(target.Model.Actions.size(), 2u);
+    EXPECT_EQ(target.Model.Actions().size(), 2u);
 }
 
 TEST_F(ModelFileTest, AFailedSaveKeepsTheFileAndTheMark) {
@@ -276,7 +276,7 @@ TEST_F(ModelFileTest, AFailedSaveKeepsTheFileAndTheMark) {
     tab.Save();
     const std::string before = FileBytes(tab);
     tab.SetModified(true);
-    tab.Model.Actions[1]->SetName(QStringLiteral("名前"));  // no Windows-1251 code
+    tab.Model.Actions()[1]->SetName(QStringLiteral("名前"));  // no Windows-1251 code
     EXPECT_THROW(tab.Save(), std::runtime_error);
     EXPECT_EQ(FileBytes(tab), before);
     EXPECT_TRUE(tab.IsModified());

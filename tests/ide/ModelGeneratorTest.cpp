@@ -48,7 +48,7 @@ TEST_F(ModelGeneratorTest, WorkedExample) {
     CModel& m = tab.Model;
     CAction& play = m.AddAction(100, 40, akPlayMessage);
     CAction& end = m.AddAction(300, 40, akHangOff);
-    Link(*m.Actions[0], 0, play);
+    Link(*m.Actions()[0], 0, play);
     Link(play, 0, end);
     Link(play, 1, end);
     const QStringList expected = {
@@ -76,7 +76,7 @@ TEST_F(ModelGeneratorTest, WorkedExample) {
     const QStringList lines = Generate(tab);
     EXPECT_EQ(lines, expected);
     ExpectCompiles(lines);
-    for (const auto& action : m.Actions) EXPECT_EQ(generator.VisitCount(action->Key()), 0);
+    for (const auto& action : m.Actions()) EXPECT_EQ(generator.VisitCount(action->Key()), 0);
 }
 
 TEST_F(ModelGeneratorTest, MainDocumentHeaderCarriesTheParametersAndIncludesComeFirst) {
@@ -121,7 +121,7 @@ TEST_F(ModelGeneratorTest, EachKindWritesABlockPerConnectedPort) {
         CModelPage& tab = Document("kind" + std::to_string(n++));
         CModel& m = tab.Model;
         CAction& action = m.AddAction(100, 40, c.kind);
-        Link(*m.Actions[0], 0, action);
+        Link(*m.Actions()[0], 0, action);
         for (int port : c.ports) Link(action, port, m.AddAction(300, 40 + 100 * port, akHangOff));
         const QStringList lines = Generate(tab);
         QStringList ifLines;
@@ -140,7 +140,7 @@ TEST_F(ModelGeneratorTest, DtmfWithBothPortsPutsElseBetweenTheBlocks) {
     CModelPage& tab = Document("dtmf");
     CModel& m = tab.Model;
     CAction& dtmf = m.AddAction(100, 40, akPlayMessageDTMF);
-    Link(*m.Actions[0], 0, dtmf);
+    Link(*m.Actions()[0], 0, dtmf);
     Link(dtmf, 0, m.AddAction(300, 40, akHangOff));
     Link(dtmf, 1, m.AddAction(300, 140, akRecMessage));
     const QStringList lines = Generate(tab);
@@ -170,7 +170,7 @@ TEST_F(ModelGeneratorTest, ConditionWritesTheValueOfEachConnectedCondition) {
     CModel& m = tab.Model;
     CAction& play = m.AddAction(100, 40, akPlayMessage);
     CAction& choice = m.AddAction(250, 40, akIf);
-    Link(*m.Actions[0], 0, play);
+    Link(*m.Actions()[0], 0, play);
     Link(play, 0, choice);
     choice.Parameter(0)->value = QStringLiteral("3");
     choice.Parameter(1)->value = QStringLiteral("5");
@@ -197,7 +197,7 @@ TEST_F(ModelGeneratorTest, SharedActionsAndLoopsGetLabelsAndGotos) {
     CAction& end = m.AddAction(400, 40, akHangOff);
     CAction& lonely = m.AddAction(400, 300, akPlayMessage);
     Link(lonely, 0, end);
-    Link(*m.Actions[0], 0, play);
+    Link(*m.Actions()[0], 0, play);
     Link(play, 0, record);
     Link(record, 0, play);
     Link(record, 1, end);
@@ -224,7 +224,7 @@ TEST_F(ModelGeneratorTest, ALineBreakInACommentStartsAnotherCommentLine) {
     CModelPage& tab = Document("notes");
     CModel& m = tab.Model;
     CAction& end = m.AddAction(100, 40, akHangOff);
-    Link(*m.Actions[0], 0, end);
+    Link(*m.Actions()[0], 0, end);
     end.SetComments(QStringList{"first\nsecond", "third\r\n"});
     const QStringList expected = {
         "//Принят входящий звонок", "void func0( void )", "{", "\t//first", "\t//second", "\t//third",
@@ -241,10 +241,10 @@ TEST_F(ModelGeneratorTest, ALineBreakInACommentStartsAnotherCommentLine) {
 TEST_F(ModelGeneratorTest, TheLastTreeOutlivesUndoRedoAndLoadOfItsModel) {
     CModelPage& tab = Document("Project 1", dkMain);
     tab.Model.AddAction(100, 40, akHangOff);
-    Link(*tab.Model.Actions[0], 0, *tab.Model.Actions[1]);
+    Link(*tab.Model.Actions()[0], 0, *tab.Model.Actions()[1]);
     tab.Save();
-    const ActionKey begin = tab.Model.Actions[0]->Key();
-    const ActionKey hangOff = tab.Model.Actions[1]->Key();
+    const ActionKey begin = tab.Model.Actions()[0]->Key();
+    const ActionKey hangOff = tab.Model.Actions()[1]->Key();
     Place(tab, 200, 40, akHangOff);
     tab.GenerateScript();
     const auto treeNames = [&tab](ActionKey top, ActionKey child) {
@@ -258,22 +258,22 @@ TEST_F(ModelGeneratorTest, TheLastTreeOutlivesUndoRedoAndLoadOfItsModel) {
     treeNames(begin, hangOff);
 
     tab.Undo();
-    ASSERT_EQ(tab.Model.Actions.size(), 2u);
+    ASSERT_EQ(tab.Model.Actions().size(), 2u);
     treeNames(begin, hangOff);
-    EXPECT_EQ(tab.Model.Find(begin), tab.Model.Actions[0].get());
-    EXPECT_EQ(tab.Model.Find(hangOff), tab.Model.Actions[1].get());
+    EXPECT_EQ(tab.Model.Find(begin), tab.Model.Actions()[0].get());
+    EXPECT_EQ(tab.Model.Find(hangOff), tab.Model.Actions()[1].get());
     tab.Redo();
-    ASSERT_EQ(tab.Model.Actions.size(), 3u);
+    ASSERT_EQ(tab.Model.Actions().size(), 3u);
     treeNames(begin, hangOff);
 
     // A load gives the file's actions new identities: the old tree names none of them, and the
     // next generation walks the loaded model.
     tab.Load(tab.FilePath());
-    ASSERT_EQ(tab.Model.Actions.size(), 2u);
+    ASSERT_EQ(tab.Model.Actions().size(), 2u);
     treeNames(begin, hangOff);
     EXPECT_EQ(tab.Model.Find(begin), nullptr);
     tab.GenerateScript();
-    treeNames(tab.Model.Actions[0]->Key(), tab.Model.Actions[1]->Key());
+    treeNames(tab.Model.Actions()[0]->Key(), tab.Model.Actions()[1]->Key());
 }
 
 TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarked) {
@@ -283,7 +283,7 @@ TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarke
     script.SetText(QStringLiteral("// typed"));
     ASSERT_TRUE(page.IsModified());
     tab.Model.AddAction(100, 40, akHangOff);
-    Link(*tab.Model.Actions[0], 0, *tab.Model.Actions[1]);
+    Link(*tab.Model.Actions()[0], 0, *tab.Model.Actions()[1]);
     tab.GenerateScript();
     EXPECT_EQ(ReadFile(tmp.file("Project 1.~mv")), "// typed\r\n");
     EXPECT_EQ(ReadFile(tmp.file("Project 1.mv")), "// typed\r\n");

@@ -31,7 +31,7 @@ TEST_F(ModelLinksTest, ConnectRunsFromPortCentreToInputCentre) {
     EXPECT_EQ(target->Predecessors(), std::vector<CAction*>{source});
     EXPECT_EQ(target->PredecessorPorts(), std::vector<int32_t>{1});
     // No target, or one without an input port, leaves the port unconnected.
-    source->Outputs()[0]->Connect(model.Actions[0].get());
+    source->Outputs()[0]->Connect(model.Actions()[0].get());
     EXPECT_FALSE(source->Outputs()[0]->Connected());
     EXPECT_TRUE(source->Outputs()[0]->Points.empty());
     CLink teal(source, 0, -1, false);
@@ -61,12 +61,12 @@ TEST_F(ModelLinksTest, SelectedPointsFollowWhenBendPointsComeAndGo) {
     model.SelectPoint(link, 2);
     link->Normalize();  // point 3 snaps onto point 2 and goes
     ASSERT_EQ(link->Points, (std::vector<QPoint>{{152, 63}, {200, 100}, {250, 100}, {304, 44}}));
-    EXPECT_EQ(model.SelectedPoints, (std::vector<SelPoint>{test::PointOf(link, 3), test::PointOf(link, 2)}));
+    EXPECT_EQ(model.SelectedPoints(), (std::vector<SelPoint>{test::PointOf(link, 3), test::PointOf(link, 2)}));
     const int inserted = link->InsertPoint(175, 80);  // on the first segment
     EXPECT_EQ(inserted, 1);
-    EXPECT_EQ(model.SelectedPoints, (std::vector<SelPoint>{test::PointOf(link, 4), test::PointOf(link, 3)}));
+    EXPECT_EQ(model.SelectedPoints(), (std::vector<SelPoint>{test::PointOf(link, 4), test::PointOf(link, 3)}));
     EXPECT_EQ(link->Points[3], QPoint(250, 100));
-    for (const SelPoint& p : model.SelectedPoints) EXPECT_LT(p.index, static_cast<int>(model.Find(p.link)->Points.size()));
+    for (const SelPoint& p : model.SelectedPoints()) EXPECT_LT(p.index, static_cast<int>(model.Find(p.link)->Points.size()));
 }
 
 TEST_F(ModelLinksTest, HitTestsNeverNameTheEnds) {

@@ -19,10 +19,10 @@ protected:
     // Every link of the model joins two of its own actions, and each end knows the other.
     void ExpectLinksWithinTheModel() const {
         const auto owned = [this](const CAction* action) {
-            return std::any_of(Model().Actions.begin(), Model().Actions.end(),
+            return std::any_of(Model().Actions().begin(), Model().Actions().end(),
                                [action](const auto& a) { return a.get() == action; });
         };
-        for (const auto& action : Model().Actions) {
+        for (const auto& action : Model().Actions()) {
             for (const auto& port : action->Outputs()) {
                 if (!port->Target) continue;
                 ASSERT_TRUE(owned(port->Target)) << action->Name().toStdString();
@@ -37,7 +37,7 @@ protected:
                 EXPECT_EQ(port->Target, action.get());
             }
         }
-        for (const SelPoint& point : Model().SelectedPoints) EXPECT_NE(Model().Find(point.link), nullptr);
+        for (const SelPoint& point : Model().SelectedPoints()) EXPECT_NE(Model().Find(point.link), nullptr);
     }
 };
 

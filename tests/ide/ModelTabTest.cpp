@@ -66,8 +66,8 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     QTest::mouseClick(palette->viewport(), Qt::LeftButton, {}, palette->visualItemRect(condition).center());
     EXPECT_EQ(form.Ide().CurrentTool, 5);
     QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, QPoint(200, 120));
-    ASSERT_EQ(Tab().Model.Actions.size(), 2u);
-    CAction& placed = *Tab().Model.Actions.back();
+    ASSERT_EQ(Tab().Model.Actions().size(), 2u);
+    CAction& placed = *Tab().Model.Actions().back();
     EXPECT_EQ(QPoint(placed.Left(), placed.Top()), QPoint(188, 120));
     EXPECT_EQ(form.Ide().CurrentTool, 0);
     EXPECT_TRUE(palette->selectedItems().isEmpty());
@@ -97,7 +97,7 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     EXPECT_EQ(placed.Name(), "Choice");
     EXPECT_TRUE(Tab().IsModified());
     ASSERT_EQ(Tab().History.Size(), 1u);
-    EXPECT_EQ(Tab().History.Snapshot(0).Actions.back()->Name(), placedName);
+    EXPECT_EQ(Tab().History.Snapshot(0).Actions().back()->Name(), placedName);
 
     // A right press on the empty canvas chooses the model's menu; the undo command goes back.
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
@@ -182,8 +182,8 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     commands.DeleteEditedPoint();
     ASSERT_EQ(link->Points.size(), 3u);
     EXPECT_EQ(link->Points[1], QPoint(250, 100));
-    ASSERT_EQ(m.SelectedPoints.size(), 1u);
-    EXPECT_EQ(m.SelectedPoints[0].index, 1);
+    ASSERT_EQ(m.SelectedPoints().size(), 1u);
+    EXPECT_EQ(m.SelectedPoints()[0].index, 1);
 
     // The port of a right press, then undoing the point's removal and the link brings back the
     // model from before the link: the commands have no link to act on.
@@ -195,9 +195,9 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     EXPECT_FALSE(commands.CanClearEditedLink());
     commands.ClearEditedLink();
     commands.DeleteEditedPoint();
-    ASSERT_EQ(m.Actions.size(), 3u);
-    EXPECT_FALSE(m.Actions[1]->Outputs()[0]->Connected());
-    EXPECT_TRUE(m.Actions[2]->Predecessors().empty());
+    ASSERT_EQ(m.Actions().size(), 3u);
+    EXPECT_FALSE(m.Actions()[1]->Outputs()[0]->Connected());
+    EXPECT_TRUE(m.Actions()[2]->Predecessors().empty());
 }
 
 // Removing a bend point and clearing a link are edits: each marks the tab, so closing asks to
@@ -215,20 +215,20 @@ TEST_F(ModelTab, ThePointAndLinkCommandsMarkTheTabAndUndoInOneStep) {
 
     editor.TakeLink(CModel::RefOf(*link), 1);
     commands.DeleteEditedPoint();
-    EXPECT_EQ(m.Actions[1]->Outputs()[0]->Points.size(), points - 1);
+    EXPECT_EQ(m.Actions()[1]->Outputs()[0]->Points.size(), points - 1);
     EXPECT_TRUE(Tab().IsModified());
     Tab().Undo();
-    EXPECT_EQ(m.Actions[1]->Outputs()[0]->Points.size(), points);
+    EXPECT_EQ(m.Actions()[1]->Outputs()[0]->Points.size(), points);
 
     Tab().SetModified(false);
-    editor.TakeLink(CModel::RefOf(*m.Actions[1]->Outputs()[0]));
+    editor.TakeLink(CModel::RefOf(*m.Actions()[1]->Outputs()[0]));
     ASSERT_TRUE(commands.CanClearEditedLink());
     commands.ClearEditedLink();
-    EXPECT_FALSE(m.Actions[1]->Outputs()[0]->Connected());
+    EXPECT_FALSE(m.Actions()[1]->Outputs()[0]->Connected());
     EXPECT_TRUE(Tab().IsModified());
     Tab().Undo();
-    EXPECT_TRUE(m.Actions[1]->Outputs()[0]->Connected());
-    EXPECT_EQ(m.Actions[2]->Predecessors().size(), 1u);
+    EXPECT_TRUE(m.Actions()[1]->Outputs()[0]->Connected());
+    EXPECT_EQ(m.Actions()[2]->Predecessors().size(), 1u);
 }
 
 TEST_F(ModelTab, AnUndoEmptiesTheGridThatShowedAnActionItTookAway) {
@@ -239,7 +239,7 @@ TEST_F(ModelTab, AnUndoEmptiesTheGridThatShowedAnActionItTookAway) {
         Tab().Model.AddAction(100, 40, akPlayMessage);
         Tab().Changed();
         if (redo) Tab().Undo();
-        view->ShowProperties(Tab().Model.Actions.back().get(), true);
+        view->ShowProperties(Tab().Model.Actions().back().get(), true);
         ASSERT_NE(view->Grid()->Rows().Action(), nullptr);
         if (redo)
             Tab().Redo();

@@ -347,7 +347,7 @@ TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     auto& model = static_cast<CModelPage&>(*form.Pages()[0].Model);
     model.Model.AddAction(120, 120, 1);
     ASSERT_TRUE(model.Model.HasSelection());
-    const size_t before = model.Model.Actions.size();
+    const size_t before = model.Model.Actions().size();
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());  // the focus is elsewhere
     form.show();
@@ -361,7 +361,7 @@ TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());
     QTest::keyClick(view->Grid(), Qt::Key_Delete);
-    EXPECT_EQ(model.Model.Actions.size(), before);
+    EXPECT_EQ(model.Model.Actions().size(), before);
     view->Palette()->setFocus();
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());
@@ -371,7 +371,7 @@ TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     EXPECT_TRUE(form.Action("actDelAction")->isEnabled());
     Find<QTabWidget>("PCM0")->setFocus();
     Trigger("actDelAction");
-    EXPECT_EQ(model.Model.Actions.size(), before - 1);
+    EXPECT_EQ(model.Model.Actions().size(), before - 1);
     EXPECT_FALSE(model.Model.HasSelection());
 }
 

@@ -224,7 +224,7 @@ TEST_F(PropertyGrid, TheConditionCountAddsAndRemovesPortsAndRows) {
     EXPECT_EQ(choice.Outputs().size(), 1u);
     EXPECT_EQ(grid.RowCount(), 6 + 2);
     EXPECT_TRUE(end.Predecessors().empty());
-    EXPECT_EQ(Model().Ports.size(), 2u);  // the begin action's and the condition's first
+    EXPECT_EQ(Model().Ports().size(), 2u);  // the begin action's and the condition's first
 }
 
 TEST_F(PropertyGrid, AnIntegerOutsideTheSpinEditorTakesZeroToHundred) {
