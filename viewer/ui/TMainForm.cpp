@@ -103,6 +103,23 @@ void TMainForm::ShowState() {
     const JournalGrid& grid = controller_->Grid();
     filling_ = true;
     grid_->setUpdatesEnabled(false);
+    FillGrid(grid);
+    FitColumns(grid);
+    grid_->selectRow(grid.SelectedRow() - 1);
+    // The selected row in sight, also when the selection was restored far down the list.
+    if (grid.SelectedRow() >= 1 && grid.SelectedRow() < grid.RowCount())
+        grid_->scrollTo(grid_->model()->index(grid.SelectedRow() - 1, 0), QAbstractItemView::PositionAtCenter);
+    grid_->setUpdatesEnabled(true);
+    filling_ = false;
+    for (int i = 0; i < 6; ++i) {
+        panels_[i]->setText(controller_->Panels()[i]);
+        // A panel fits its text.
+        panels_[i]->setMinimumWidth(std::max(kPanelWidths[i], panels_[i]->sizeHint().width()));
+    }
+    for (const SwitchedButton& b : switchedButtons_) b.button->setEnabled(b.enabled(*controller_));
+}
+
+void TMainForm::FillGrid(const JournalGrid& grid) {
     grid_->clear();
     grid_->setColumnCount(grid.ColumnCount());
     grid_->setRowCount(grid.RowCount() - 1);
@@ -114,6 +131,9 @@ void TMainForm::ShowState() {
             grid_->setItem(row - 1, column, item);
         }
     }
+}
+
+void TMainForm::FitColumns(const JournalGrid& grid) {
     // The widths are counted in pixels of the grid's original narrow font; scaled to this one.
     // (about 5.5 pixels a character for digits and Cyrillic letters).
     static const QString sample = QStringLiteral("13.12.2026 10:00:00 Параметр");
@@ -131,18 +151,6 @@ void TMainForm::ShowState() {
             width = std::max(width, cells.horizontalAdvance(grid.Cell(column, row)) + padding);
         grid_->setColumnWidth(column, std::min(width, std::max(kMaxColumnWidth, static_cast<int>(grid.ColumnWidth(column) * scale))));
     }
-    grid_->selectRow(grid.SelectedRow() - 1);
-    // The selected row in sight, also when the selection was restored far down the list.
-    if (grid.SelectedRow() >= 1 && grid.SelectedRow() < grid.RowCount())
-        grid_->scrollTo(grid_->model()->index(grid.SelectedRow() - 1, 0), QAbstractItemView::PositionAtCenter);
-    grid_->setUpdatesEnabled(true);
-    filling_ = false;
-    for (int i = 0; i < 6; ++i) {
-        panels_[i]->setText(controller_->Panels()[i]);
-        // A panel fits its text.
-        panels_[i]->setMinimumWidth(std::max(kPanelWidths[i], panels_[i]->sizeHint().width()));
-    }
-    for (const SwitchedButton& b : switchedButtons_) b.button->setEnabled(b.enabled(*controller_));
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

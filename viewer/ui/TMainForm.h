@@ -69,6 +69,9 @@ private:
     void MakeStatusBar();
     // Runs a command, shows the error it threw, and shows the journal as it has left it.
     void Run(const std::function<void()>& command);
+    // The grid widget from the journal's grid: its cells, then its columns' widths.
+    void FillGrid(const JournalGrid& grid);
+    void FitColumns(const JournalGrid& grid);
 
     void Exit() override;
     void OpenVoiceMessages() override { windows_.voiceMessages(); }

@@ -42,7 +42,17 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* pa
     setObjectName(QStringLiteral("TOptionForm"));
     setWindowTitle(Tr("mesOptionsFormCaption", "Настройки"));
     auto* grid = new QGridLayout(this);
+    MakeFolderRow(grid, 0);
+    MakeAddressRow(grid, 1);
+    MakePortRow(grid, 2);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    grid->addLayout(buttons.row, 3, 0, 1, 2);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { GuardedCall(prompts_, [this] { Accept(); }); });
+    deFolderPath->setMinimumWidth(200);
+    grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size dialog
+}
 
+void TOptionForm::MakeFolderRow(QGridLayout* grid, int row) {
     deFolderPath = new QLineEdit(this);
     deFolderPath->setObjectName(QStringLiteral("deFolderPath"));
     auto* browse = new QToolButton(this);
@@ -54,13 +64,15 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* pa
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(deFolderPath);
     folderRow->addWidget(browse);
-    grid->addWidget(new QLabel(Tr("mesOFLabel1", "Сохранять журналы в"), this), 0, 0);
-    grid->addLayout(folderRow, 0, 1);
+    grid->addWidget(new QLabel(Tr("mesOFLabel1", "Сохранять журналы в"), this), row, 0);
+    grid->addLayout(folderRow, row, 1);
     connect(deFolderPath, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.size() > kMaxFolderLength) deFolderPath->clear();
     });
+}
 
-    // Four borderless boxes on one white panel read as one address field.
+// Four borderless boxes on one white panel read as one address field.
+void TOptionForm::MakeAddressRow(QGridLayout* grid, int row) {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel3"));
     panel->setAutoFillBackground(true);
@@ -82,21 +94,17 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* pa
     }
     ipRow->setSpacing(0);
     ipRow->addStretch();
-    grid->addWidget(new QLabel(Tr("mesOFLabel2", "IP адрес адаптера"), this), 1, 0);
-    grid->addWidget(panel, 1, 1);
+    grid->addWidget(new QLabel(Tr("mesOFLabel2", "IP адрес адаптера"), this), row, 0);
+    grid->addWidget(panel, row, 1);
+}
 
+void TOptionForm::MakePortRow(QGridLayout* grid, int row) {
     edAdPort = new QLineEdit(this);
     edAdPort->setObjectName(QStringLiteral("edAdPort"));
     edAdPort->setMaxLength(255);
     KeepIntegersOnly(edAdPort);
-    grid->addWidget(new QLabel(Tr("mesOFLabel3", "Порт адаптера"), this), 2, 0);
-    grid->addWidget(edAdPort, 2, 1);
-
-    const OkCancelRow buttons = MakeOkCancelRow(this);
-    grid->addLayout(buttons.row, 3, 0, 1, 2);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { GuardedCall(prompts_, [this] { Accept(); }); });
-    deFolderPath->setMinimumWidth(200);
-    grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size dialog
+    grid->addWidget(new QLabel(Tr("mesOFLabel3", "Порт адаптера"), this), row, 0);
+    grid->addWidget(edAdPort, row, 1);
 }
 
 void TOptionForm::AddressChanged(int box) {

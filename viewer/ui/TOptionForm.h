@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+class QGridLayout;
 class QLineEdit;
 
 namespace vqz {
@@ -30,6 +31,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The rows of the dialog: the export folder with its browse button, the four address boxes,
+    // the port.
+    void MakeFolderRow(QGridLayout* grid, int row);
+    void MakeAddressRow(QGridLayout* grid, int row);
+    void MakePortRow(QGridLayout* grid, int row);
     void AddressChanged(int box);
 
     Prompts& prompts_;

@@ -15,6 +15,36 @@
 
 namespace vqz::viewer {
 
+namespace {
+
+// A command of the window: its tool bar button and popup item, which share a text, and what it
+// does to the list; a separator follows it on the bar and in the popup where separatorAfter is set.
+struct WaveCommand {
+    const char* button;
+    const char* item;
+    const char* key;
+    const char* russian;
+    QStyle::StandardPixmap icon;
+    void (*run)(WaveList&);
+    bool separatorAfter;
+};
+
+const WaveCommand kCommands[] = {
+    {"btPrev", "miPrev", "mesPrev", "Предыдущий", QStyle::SP_MediaSkipBackward, [](WaveList& l) { l.Previous(); }, false},
+    {"btPlay", "miPlay", "mesPlay", "Воспроизведение", QStyle::SP_MediaPlay, [](WaveList& l) { l.Play(); }, false},
+    {"btPause", "miPause", "mesPause", "Пауза", QStyle::SP_MediaPause, [](WaveList& l) { l.Pause(); }, false},
+    {"btStop", "miStop", "mesStop", "Стоп", QStyle::SP_MediaStop, [](WaveList& l) { l.Stop(); }, false},
+    {"btNext", "miNext", "mesNext", "Следующий", QStyle::SP_MediaSkipForward, [](WaveList& l) { l.Next(); }, true},
+    {"btRefresh", "miRefresh", "mesRefresh", "Обновить данные", QStyle::SP_BrowserReload, [](WaveList& l) { l.Fill(); },
+     true},
+    {"btDelete", "miDelete", "mesDeleteWaveFile", "Удалить звуковой файл", QStyle::SP_TrashIcon,
+     [](WaveList& l) { l.Delete(); }, false},
+    {"btDeleteAll", "miDeleteAll", "mesDeleteAllFiles", "Удалить все звуковые файлы", QStyle::SP_DialogDiscardButton,
+     [](WaveList& l) { l.DeleteAll(); }, false},
+};
+
+}  // namespace
+
 QColor TWaveForm::PlayedColor() { return QColor(0xC0, 0xDC, 0xC0); }
 
 TWaveForm::TWaveForm(AudioPlayer& player, Prompts& prompts, QWidget* parent)
@@ -24,52 +54,38 @@ TWaveForm::TWaveForm(AudioPlayer& player, Prompts& prompts, QWidget* parent)
     setWindowTitle(Tr("mesWaveFormCaption", "Голосовые сообщения"));
     setFixedSize(561, 369);  // a fixed-size dialog
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeCommands());
+    layout->addWidget(MakeGrid());
+}
+
+QToolBar* TWaveForm::MakeCommands() {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar"));
     bar->setIconSize(QSize(48, 48));
-    auto* popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("PopupMenu"));
-    struct Command {
-        const char* button;
-        const char* item;
-        const char* key;
-        const char* def;
-        QStyle::StandardPixmap icon;
-        std::function<void()> run;
-    };
-    const Command commands[] = {
-        {"btPrev", "miPrev", "mesPrev", "Предыдущий", QStyle::SP_MediaSkipBackward, [this] { list_.Previous(); }},
-        {"btPlay", "miPlay", "mesPlay", "Воспроизведение", QStyle::SP_MediaPlay, [this] { list_.Play(); }},
-        {"btPause", "miPause", "mesPause", "Пауза", QStyle::SP_MediaPause, [this] { list_.Pause(); }},
-        {"btStop", "miStop", "mesStop", "Стоп", QStyle::SP_MediaStop, [this] { list_.Stop(); }},
-        {"btNext", "miNext", "mesNext", "Следующий", QStyle::SP_MediaSkipForward, [this] { list_.Next(); }},
-        {"btRefresh", "miRefresh", "mesRefresh", "Обновить данные", QStyle::SP_BrowserReload, [this] { list_.Fill(); }},
-        {"btDelete", "miDelete", "mesDeleteWaveFile", "Удалить звуковой файл", QStyle::SP_TrashIcon, [this] { list_.Delete(); }},
-        {"btDeleteAll", "miDeleteAll", "mesDeleteAllFiles", "Удалить все звуковые файлы", QStyle::SP_DialogDiscardButton,
-         [this] { list_.DeleteAll(); }},
-    };
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu"));
     bar->addSeparator();
-    for (const Command& command : commands) {
+    for (const WaveCommand& command : kCommands) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(command.button));
         button->setIcon(LazyStandardIcon(style(), command.icon));  // made when the window is first shown
         button->setIconSize(QSize(48, 48));
         button->setFixedSize(55, 54);
-        button->setToolTip(Tr(command.key, command.def));
+        button->setToolTip(Tr(command.key, command.russian));
         button->setAutoRaise(true);
-        const auto run = command.run;
-        connect(button, &QToolButton::clicked, this, [this, run] { Run(run); });
+        connect(button, &QToolButton::clicked, this, [this, run = command.run] { Run([this, run] { run(list_); }); });
         bar->addWidget(button);
-        QAction* item = popup->addAction(Tr(command.key, command.def), button, &QToolButton::click);
+        QAction* item = popup_->addAction(Tr(command.key, command.russian), button, &QToolButton::click);
         item->setObjectName(QString::fromLatin1(command.item));
-        const QByteArray name(command.button);
-        if (name == "btNext" || name == "btRefresh") {
+        if (command.separatorAfter) {
             bar->addSeparator();
-            popup->addSeparator();
+            popup_->addSeparator();
         }
     }
-    layout->addWidget(bar);
+    return bar;
+}
 
+QTableWidget* TWaveForm::MakeGrid() {
     grid_ = new QTableWidget(this);
     grid_->setObjectName(QStringLiteral("WaveGrid"));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -79,13 +95,13 @@ TWaveForm::TWaveForm(AudioPlayer& player, Prompts& prompts, QWidget* parent)
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint& at) { popup->exec(grid_->viewport()->mapToGlobal(at)); });
+            [this](const QPoint& at) { popup_->exec(grid_->viewport()->mapToGlobal(at)); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row) { Run([this, row] { list_.Activate(row + 1); }); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!filling_) list_.SelectRow(row + 1);
     });
     RunOnEnter(grid_, [this] { Run([this] { list_.Activate(list_.SelectedRow()); }); });
-    layout->addWidget(grid_);
+    return grid_;
 }
 
 void TWaveForm::Run(const std::function<void()>& command) {

@@ -5,7 +5,9 @@
 
 #include "viewer/core/WaveList.h"
 
+class QMenu;
 class QTableWidget;
+class QToolBar;
 
 namespace vqz::viewer {
 
@@ -24,10 +26,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The tool bar of the commands, and the grid's popup menu with the same commands.
+    QToolBar* MakeCommands();
+    QTableWidget* MakeGrid();
     void Run(const std::function<void()>& command);
 
     Prompts& prompts_;
     WaveList list_;
+    QMenu* popup_ = nullptr;
     QTableWidget* grid_ = nullptr;
     bool filling_ = false;
 };
