@@ -384,12 +384,12 @@ void CModelEditor::PortClick(CAction* action, int port) {
             // an input gives a new one within the same undo step.
             MarkModified();
             pendingLinkMarked_ = true;
-            CAction* target = link->Target;
+            CAction* target = link->Target();
             link->Disconnect();
             action->Render();
             if (target) target->Render();
         }
-        if (link) linkColor_ = ToolkitColorToQColor(link->Color, QPalette());
+        if (link) linkColor_ = ToolkitColorToQColor(link->Color(), QPalette());
         linkRubberEnd_ = mouseAnchor_;
         Cursor(crLink);
         gesture_ = Gesture::Link;

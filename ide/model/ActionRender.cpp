@@ -60,8 +60,8 @@ void CAction::Render() {
     for (size_t i = 0; i < outputs_.size(); ++i) {
         const CLink& port = *outputs_[i];
         if (IsCondition() && i + 1 < parameters_.size()) {
-            p.setPen(WinColor(port.Color));
-            p.drawText(2 * space_ + 40, port.OffsetY - 2 + small.ascent(), PortLabel(parameters_[i + 1].value));
+            p.setPen(WinColor(port.Color()));
+            p.drawText(2 * space_ + 40, port.OffsetY() - 2 + small.ascent(), PortLabel(parameters_[i + 1].value));
         }
         port.DrawPort(p);
     }

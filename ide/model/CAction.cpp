@@ -42,7 +42,7 @@ CAction::~CAction() {
         CAction* source = predecessors_.back();
         const int32_t port = predecessorPorts_.back();
         CLink* link = source->Output(port);
-        if (link && link->Target == this) {
+        if (link && link->Target() == this) {
             link->Disconnect();
         } else {  // not a live connection: drop the entry itself
             predecessors_.pop_back();
@@ -183,7 +183,7 @@ CLink* CAction::Output(int index) const {
 void CAction::ComputeSize() {
     width_ = 5 * static_cast<int32_t>(name_.size()) + 2 * space_ + labelWidth_ + 40;
     height_ = 48;
-    for (const auto& port : outputs_) height_ = std::max(height_, port->OffsetY + 8);
+    for (const auto& port : outputs_) height_ = std::max(height_, port->OffsetY() + 8);
 }
 
 void CAction::Select() {

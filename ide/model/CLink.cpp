@@ -19,27 +19,27 @@ bool NearSegment(int x, int y, int x1, int y1, int x2, int y2) {
 }
 
 CLink::CLink(CAction* owner, int32_t index, int32_t color, bool output)
-    : Color(color == -1 ? clTeal : color), Owner(owner), Output(output ? 1 : 0) {
+    : color_(color == -1 ? clTeal : color), owner_(owner), output_(output ? 1 : 0) {
     if (output) {
-        Index = index;
-        OffsetX = owner->LabelWidth() + 2 * owner->Space() + 40;
-        OffsetY = 9 * index;
+        index_ = index;
+        offsetX_ = owner->LabelWidth() + 2 * owner->Space() + 40;
+        offsetY_ = 9 * index;
     }
     RegisterPort();
 }
 
 CLink::CLink(const CLink& source, CAction* newOwner, CAction* newTarget)
-    : OffsetX(source.OffsetX),
-      OffsetY(source.OffsetY),
-      Color(source.Color),
-      Owner(newOwner),
-      Index(source.Index),
-      Output(source.Output) {
+    : offsetX_(source.offsetX_),
+      offsetY_(source.offsetY_),
+      color_(source.color_),
+      owner_(newOwner),
+      index_(source.index_),
+      output_(source.output_) {
     RegisterPort();
     if (newTarget && IsOutput()) {
-        Target = newTarget;
+        target_ = newTarget;
         Points = source.Points;
-        newTarget->AddPredecessor(newOwner, Index);
+        newTarget->AddPredecessor(newOwner, index_);
     }
 }
 
@@ -49,38 +49,44 @@ CLink::~CLink() {
     if (CModel* model = Model()) model->RemovePort(this);
 }
 
+void CLink::Restore(int32_t offsetX, int32_t offsetY, int32_t color) {
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+    color_ = color;
+}
+
 void CLink::RegisterPort() {
     if (!IsOutput()) return;
     if (CModel* model = Model()) model->AddPort(this);
 }
 
 CModel* CLink::Model() const {
-    return Owner ? Owner->Model() : nullptr;
+    return owner_ ? owner_->Model() : nullptr;
 }
 
 QPoint CLink::PortCentre() const {
-    return {Owner->Left() + OffsetX + 4, Owner->Top() + OffsetY + 4};
+    return {owner_->Left() + offsetX_ + 4, owner_->Top() + offsetY_ + 4};
 }
 
 void CLink::SetEndPoints() {
     Points.front() = PortCentre();
-    Points.back() = Target->Input()->PortCentre();
+    Points.back() = target_->Input()->PortCentre();
 }
 
 void CLink::Connect(CAction* target) {
     if (!IsOutput() || !target || !target->Input()) return;
-    Target = target;
-    target->AddPredecessor(Owner, Index);
+    target_ = target;
+    target->AddPredecessor(owner_, index_);
     Points.clear();
     Points.push_back(PortCentre());
     Points.push_back(target->Input()->PortCentre());
 }
 
 void CLink::Disconnect() {
-    if (!Target) return;
+    if (!target_) return;
     if (CModel* model = Model()) model->UnselectLink(this);
-    Target->RemovePredecessor(Owner, Index);
-    Target = nullptr;
+    target_->RemovePredecessor(owner_, index_);
+    target_ = nullptr;
     Points.clear();
 }
 
@@ -90,7 +96,7 @@ void CLink::RemovePoint(int index) {
 }
 
 void CLink::Normalize() {
-    if (!Target || Points.size() < 2) return;
+    if (!target_ || Points.size() < 2) return;
     SetEndPoints();
     const int count = static_cast<int>(Points.size());
     if (count < 3) return;
@@ -122,8 +128,8 @@ void CLink::Normalize() {
 }
 
 bool CLink::PortContains(int x, int y) const {
-    const int px = Owner->Left() + OffsetX;
-    const int py = Owner->Top() + OffsetY;
+    const int px = owner_->Left() + offsetX_;
+    const int py = owner_->Top() + offsetY_;
     return px < x && x < px + kPortSize && py < y && y < py + kPortSize;
 }
 

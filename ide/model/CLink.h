@@ -67,22 +67,36 @@ public:
 
     // Centre of the port's square on the canvas.
     QPoint PortCentre() const;
-    bool Connected() const { return Target != nullptr; }
-    bool IsOutput() const { return Output != 0; }
+    bool Connected() const { return target_ != nullptr; }
+    bool IsOutput() const { return output_ != 0; }
     // The model of the owner, none for an action outside a model.
     CModel* Model() const;
 
+    // The action the port belongs to, its number among the outputs (0 for the input port) and
+    // the action its link ends at: only connecting and disconnecting change the target.
+    CAction* Owner() const { return owner_; }
+    int32_t Index() const { return index_; }
+    CAction* Target() const { return target_; }
+    // The port's colour (a Windows colour value) and its place relative to the owner.
+    int32_t Color() const { return color_; }
+    int32_t OffsetX() const { return offsetX_; }
+    int32_t OffsetY() const { return offsetY_; }
+    // The place and colour a model file gives the port.
+    void Restore(int32_t offsetX, int32_t offsetY, int32_t color);
+
+    // The polyline of a connected port, which the editor bends and moves.
     std::vector<QPoint> Points;
-    int32_t OffsetX = 0;
-    int32_t OffsetY = 0;
-    int32_t Color;
-    CAction* Owner;
-    int32_t Index = 0;
-    CAction* Target = nullptr;
-    uint8_t Output;
 
 private:
     void SetEndPoints();
+
+    int32_t offsetX_ = 0;
+    int32_t offsetY_ = 0;
+    int32_t color_;
+    CAction* owner_;
+    int32_t index_ = 0;
+    CAction* target_ = nullptr;
+    uint8_t output_;
     // An output port joins the list of its model's ports.
     void RegisterPort();
 };

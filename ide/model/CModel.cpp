@@ -53,7 +53,7 @@ CLink* CModel::Find(PortRef ref) const {
 }
 
 PortRef CModel::RefOf(const CLink& port) {
-    return {port.Owner ? port.Owner->Key() : 0, port.IsOutput() ? port.Index : -1};
+    return {port.Owner() ? port.Owner()->Key() : 0, port.IsOutput() ? port.Index() : -1};
 }
 
 std::vector<CAction*> CModel::Selection() const {
@@ -215,7 +215,7 @@ std::vector<std::unique_ptr<CAction>> CModel::CopyActions(const std::vector<cons
             copies[i]->input_ = std::make_unique<CLink>(*input, copies[i].get(), nullptr);
     for (size_t i = 0; i < sources.size(); ++i) {
         for (const auto& link : sources[i]->Outputs()) {
-            const int position = link->Target ? targetOf(*link->Target) : -1;
+            const int position = link->Target() ? targetOf(*link->Target()) : -1;
             CAction* target = position >= 0 && position < static_cast<int>(copies.size())
                                   ? copies[static_cast<size_t>(position)].get()
                                   : nullptr;

@@ -12,9 +12,9 @@ namespace vqz::ide {
 
 void CLink::DrawPort(QPainter& painter) const {
     painter.save();
-    const QColor color = ToolkitColorToQColor(Color, QPalette());
+    const QColor color = ToolkitColorToQColor(color_, QPalette());
     painter.setPen(QPen(color, 2));
-    const QRect square(QPoint(OffsetX + 1, OffsetY + 1), QPoint(OffsetX + 6, OffsetY + 6));
+    const QRect square(QPoint(offsetX_ + 1, offsetY_ + 1), QPoint(offsetX_ + 6, offsetY_ + 6));
     if (Connected()) painter.fillRect(square, color);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(square);
@@ -22,9 +22,9 @@ void CLink::DrawPort(QPainter& painter) const {
 }
 
 void CLink::Draw(QPainter& painter, Qt::PenStyle style, int32_t color, int penWidth) const {
-    if (!Owner || Points.size() < 2) return;
+    if (!owner_ || Points.size() < 2) return;
     painter.save();
-    painter.setPen(QPen(ToolkitColorToQColor(color == -1 ? Color : color, QPalette()), penWidth, style));
+    painter.setPen(QPen(ToolkitColorToQColor(color == -1 ? color_ : color, QPalette()), penWidth, style));
     painter.setBrush(Qt::NoBrush);
     const size_t last = Points.size() - 1;
     for (size_t i = 1; i <= last; ++i) {

@@ -168,9 +168,7 @@ std::vector<StoredAction> ReadActions(const Element& root) {
 }
 
 void ApplyLink(CLink& port, const StoredLink& stored) {
-    port.OffsetX = stored.left;
-    port.OffsetY = stored.top;
-    port.Color = stored.color;
+    port.Restore(stored.left, stored.top, stored.color);
 }
 
 void Build(CModel& model, const std::vector<StoredAction>& stored) {

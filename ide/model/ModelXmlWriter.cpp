@@ -15,13 +15,13 @@ QString Num(int32_t value) {
 }  // namespace
 
 void CLink::WriteXml(QStringList& lines) const {
-    AddLine(lines, XmlStartTag(QStringLiteral("Link"), {{QStringLiteral("left"), Num(OffsetX)},
-                                                        {QStringLiteral("top"), Num(OffsetY)},
-                                                        {QStringLiteral("color"), Num(Color)},
-                                                        {QStringLiteral("sact"), Num(Owner ? Owner->Id() : -1)},
-                                                        {QStringLiteral("dact"), Num(Target ? Target->Id() : -1)},
-                                                        {QStringLiteral("index"), Num(IsOutput() ? Index : 0)},
-                                                        {QStringLiteral("type"), Num(Output)}}));
+    AddLine(lines, XmlStartTag(QStringLiteral("Link"), {{QStringLiteral("left"), Num(offsetX_)},
+                                                        {QStringLiteral("top"), Num(offsetY_)},
+                                                        {QStringLiteral("color"), Num(color_)},
+                                                        {QStringLiteral("sact"), Num(owner_ ? owner_->Id() : -1)},
+                                                        {QStringLiteral("dact"), Num(target_ ? target_->Id() : -1)},
+                                                        {QStringLiteral("index"), Num(IsOutput() ? index_ : 0)},
+                                                        {QStringLiteral("type"), Num(output_)}}));
     AddLine(lines, QStringLiteral("<Points>"));
     for (const QPoint& point : Points) {
         AddLine(lines, XmlStartTag(QStringLiteral("Point"), {{QStringLiteral("x"), Num(point.x())},

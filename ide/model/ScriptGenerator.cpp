@@ -58,7 +58,7 @@ int CScriptGenerator::VisitCount(ActionKey key) const {
 
 void CScriptGenerator::BuildTree(const CAction& action, CTreeNode& node) {
     for (size_t i = 0; i < action.Outputs().size(); ++i) {
-        CAction* target = action.Outputs()[i]->Target;
+        CAction* target = action.Outputs()[i]->Target();
         if (!target) continue;
         CTreeNode& child = CTree::AddChild(node, static_cast<int32_t>(i), action.Key(), target->Key());
         int& visits = visits_[target->Key()];

@@ -48,7 +48,7 @@ void ModelTabCommands::ClearEditedLink() {
     if (!link) return;
     if (link->Connected()) page_.Model.MarkModified();
     link->Disconnect();
-    link->Owner->Render();
+    link->Owner()->Render();
     page_.Redraw();
     view_.Editor().ForgetEditedLink();
 }

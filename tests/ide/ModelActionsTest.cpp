@@ -39,12 +39,12 @@ TEST_F(ModelActionsTest, EachKindGetsItsPortsNameCommentAndParameters) {
         EXPECT_EQ(action.Name(), QString::fromUtf8(c.name));
         EXPECT_EQ(action.Comments(), QStringList{QString::fromUtf8(c.comment)});
         ASSERT_TRUE(action.Input());
-        EXPECT_EQ(action.Input()->Color, clTeal);
+        EXPECT_EQ(action.Input()->Color(), clTeal);
         ASSERT_EQ(action.Outputs().size(), c.colors.size());
         for (size_t i = 0; i < c.colors.size(); ++i) {
-            EXPECT_EQ(action.Outputs()[i]->Color, c.colors[i]);
-            EXPECT_EQ(action.Outputs()[i]->Index, static_cast<int>(i));
-            EXPECT_EQ(action.Outputs()[i]->Owner, &action);
+            EXPECT_EQ(action.Outputs()[i]->Color(), c.colors[i]);
+            EXPECT_EQ(action.Outputs()[i]->Index(), static_cast<int>(i));
+            EXPECT_EQ(action.Outputs()[i]->Owner(), &action);
         }
         ASSERT_EQ(action.Parameters().size(), c.labels.size());
         // A condition's label is the text of "compIf" (which also names the action) and its number.
@@ -85,12 +85,12 @@ TEST_F(ModelActionsTest, GeometryFollowsTheNameAndThePorts) {
     EXPECT_EQ(play.Width(), 103);
     EXPECT_EQ(play.Height(), 48);
     EXPECT_EQ(play.Bitmap().size(), QSize(103, 48));
-    EXPECT_EQ(play.Outputs()[1]->OffsetX, 48);
-    EXPECT_EQ(play.Outputs()[1]->OffsetY, 9);
+    EXPECT_EQ(play.Outputs()[1]->OffsetX(), 48);
+    EXPECT_EQ(play.Outputs()[1]->OffsetY(), 9);
 
     CAction condition(0, 0, nullptr, 1, akIf);
     EXPECT_EQ(condition.LabelWidth(), 25);
-    EXPECT_EQ(condition.Outputs()[0]->OffsetX, 73);
+    EXPECT_EQ(condition.Outputs()[0]->OffsetX(), 73);
     for (int i = 1; i < 100; ++i) {
         condition.AddOutput(clTeal);
         condition.AddVar().value = QStringLiteral("12345");  // shown shortened, drawn without fault

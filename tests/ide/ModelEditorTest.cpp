@@ -63,14 +63,14 @@ TEST_F(Editor, DraggingFromAnOutputToAnInputLinksThemAndOtherDropsLinkNothing) {
     EXPECT_FALSE(Begin().Outputs()[0]->Connected());
     // Output to input, and input to output: the output's action is the source either way.
     Drag(OutputPort(Begin()), InputPort(a));
-    EXPECT_EQ(Begin().Outputs()[0]->Target, &a);
+    EXPECT_EQ(Begin().Outputs()[0]->Target(), &a);
     Drag(InputPort(b), OutputPort(a));
-    EXPECT_EQ(a.Outputs()[0]->Target, &b);
+    EXPECT_EQ(a.Outputs()[0]->Target(), &b);
     EXPECT_EQ(host.cursor, crDef);
     // Dragging a connected output away and dropping it anywhere but on an input unlinks it.
     Drag(OutputPort(Begin()), {450, 350});
     EXPECT_FALSE(Begin().Outputs()[0]->Connected());
-    EXPECT_EQ(a.Outputs()[0]->Target, &b);
+    EXPECT_EQ(a.Outputs()[0]->Target(), &b);
 }
 
 TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {

@@ -66,9 +66,9 @@ protected:
                 const CLink& p = *x.Outputs()[k];
                 const CLink& q = *y.Outputs()[k];
                 EXPECT_EQ(p.Points, q.Points);
-                EXPECT_EQ(p.Color, q.Color);
-                EXPECT_EQ(QPoint(p.OffsetX, p.OffsetY), QPoint(q.OffsetX, q.OffsetY));
-                EXPECT_EQ(p.Target ? p.Target->Id() : -1, q.Target ? q.Target->Id() : -1);
+                EXPECT_EQ(p.Color(), q.Color());
+                EXPECT_EQ(QPoint(p.OffsetX(), p.OffsetY()), QPoint(q.OffsetX(), q.OffsetY()));
+                EXPECT_EQ(p.Target() ? p.Target()->Id() : -1, q.Target() ? q.Target()->Id() : -1);
             }
             std::vector<std::pair<int, int>> px, py;
             for (size_t k = 0; k < x.Predecessors().size(); ++k) px.emplace_back(x.Predecessors()[k]->Id(), x.PredecessorPorts()[k]);
@@ -178,8 +178,8 @@ lines	</Comment></Comments>
     EXPECT_EQ(begin.Comments(), (QStringList{"two", "lines"}));
     EXPECT_EQ(begin.Parameters().at(0).label, QStringLiteral("Имя"));
     EXPECT_EQ(begin.Parameters().at(0).value, QStringLiteral("start"));
-    EXPECT_EQ(begin.Outputs()[0]->Target, &play);
-    EXPECT_EQ(play.Outputs()[1]->Target, &end);
+    EXPECT_EQ(begin.Outputs()[0]->Target(), &play);
+    EXPECT_EQ(play.Outputs()[1]->Target(), &end);
     EXPECT_EQ(end.Predecessors(), std::vector<CAction*>{&play});
     EXPECT_EQ(play.Predecessors(), std::vector<CAction*>{&begin});
     // No Comments or Variables element: the defaults of the kind stay.
@@ -195,7 +195,7 @@ TEST_F(ModelFileTest, LoadingReplacesTheDefaultPortsOfAConditionByTheStoredOnes)
     copy.Load(tab.FilePath());
     const CAction& choice = *copy.Model.Actions()[3];
     EXPECT_EQ(choice.Outputs().size(), 3u);
-    EXPECT_EQ(choice.Outputs()[2]->Target, copy.Model.Actions()[5].get());
+    EXPECT_EQ(choice.Outputs()[2]->Target(), copy.Model.Actions()[5].get());
     EXPECT_EQ(choice.Parameters().size(), 4u);
 }
 

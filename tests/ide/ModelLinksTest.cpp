@@ -35,7 +35,7 @@ TEST_F(ModelLinksTest, ConnectRunsFromPortCentreToInputCentre) {
     EXPECT_FALSE(source->Outputs()[0]->Connected());
     EXPECT_TRUE(source->Outputs()[0]->Points.empty());
     CLink teal(source, 0, -1, false);
-    EXPECT_EQ(teal.Color, clTeal);
+    EXPECT_EQ(teal.Color(), clTeal);
 }
 
 TEST_F(ModelLinksTest, NormalizeSnapsBendPointsToTheirNeighbours) {
@@ -110,7 +110,7 @@ TEST_F(ModelLinksTest, ArrowHeadPointsAtTheTarget) {
     link->Draw(painter, Qt::SolidLine, -1, 1);
     // A zero-length last segment draws no arrow and no fault.
     CLink still(source, 0, clBlue, true);
-    still.Target = target;
+    still.Connect(target);
     still.Points = {{50, 50}, {50, 50}};
     still.Draw(painter, Qt::SolidLine, -1, 1);
     painter.end();

@@ -24,9 +24,9 @@ protected:
         };
         for (const auto& action : Model().Actions()) {
             for (const auto& port : action->Outputs()) {
-                if (!port->Target) continue;
-                ASSERT_TRUE(owned(port->Target)) << action->Name().toStdString();
-                const auto& preds = port->Target->Predecessors();
+                if (!port->Target()) continue;
+                ASSERT_TRUE(owned(port->Target())) << action->Name().toStdString();
+                const auto& preds = port->Target()->Predecessors();
                 EXPECT_NE(std::find(preds.begin(), preds.end(), action.get()), preds.end());
             }
             ASSERT_EQ(action->Predecessors().size(), action->PredecessorPorts().size());
@@ -34,7 +34,7 @@ protected:
                 ASSERT_TRUE(owned(action->Predecessors()[i])) << action->Name().toStdString();
                 const CLink* port = action->Predecessors()[i]->Output(action->PredecessorPorts()[i]);
                 ASSERT_NE(port, nullptr);
-                EXPECT_EQ(port->Target, action.get());
+                EXPECT_EQ(port->Target(), action.get());
             }
         }
         for (const SelPoint& point : Model().SelectedPoints()) EXPECT_NE(Model().Find(point.link), nullptr);
@@ -145,15 +145,15 @@ TEST_F(ModelReplaced, ALinkDraggedOffItsPortIsOneUndoStep) {
     EXPECT_FALSE(Begin().Outputs()[0]->Connected());
     EXPECT_TRUE(tab->IsModified());
     tab->Undo();
-    EXPECT_EQ(Begin().Outputs()[0]->Target, Model().Find(playKey));
+    EXPECT_EQ(Begin().Outputs()[0]->Target(), Model().Find(playKey));
     EXPECT_FALSE(tab->CanUndo());
 
     tab->Save();
     Drag(port, hangInput);  // moved to another action
-    EXPECT_EQ(Begin().Outputs()[0]->Target, Model().Find(hangKey));
+    EXPECT_EQ(Begin().Outputs()[0]->Target(), Model().Find(hangKey));
     EXPECT_TRUE(tab->IsModified());
     tab->Undo();
-    EXPECT_EQ(Begin().Outputs()[0]->Target, Model().Find(playKey));
+    EXPECT_EQ(Begin().Outputs()[0]->Target(), Model().Find(playKey));
     EXPECT_TRUE(Model().Find(hangKey)->Predecessors().empty());
     EXPECT_FALSE(tab->CanUndo());
 }

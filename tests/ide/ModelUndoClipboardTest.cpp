@@ -87,7 +87,7 @@ TEST_F(ModelUndoClipboardTest, UndoRestoresLinksSelectionAndSelectedPoints) {
     ASSERT_EQ(m.Actions().size(), 3u);
     CAction& end2 = *m.Actions()[2];
     CLink& link = *m.Actions()[1]->Outputs()[0];
-    EXPECT_EQ(link.Target, &end2);
+    EXPECT_EQ(link.Target(), &end2);
     EXPECT_EQ(link.Points.size(), 3u);
     EXPECT_EQ(end2.Predecessors(), std::vector<CAction*>{m.Actions()[1].get()});
     EXPECT_EQ(m.Selection(), std::vector<CAction*>{&end2});
@@ -137,7 +137,7 @@ TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     EXPECT_EQ(record2.Id(), 4);
     EXPECT_EQ(QPoint(record2.Left(), record2.Top()), QPoint(450, 200));
     EXPECT_EQ(QPoint(play2.Left(), play2.Top()), QPoint(300, 220));
-    EXPECT_EQ(play2.Outputs()[0]->Target, &record2);
+    EXPECT_EQ(play2.Outputs()[0]->Target(), &record2);
     EXPECT_EQ(play2.Outputs()[0]->Points.at(1), QPoint(375, 215));  // the bend point moved along
     EXPECT_FALSE(play2.Outputs()[1]->Connected());
     EXPECT_FALSE(record2.Outputs()[0]->Connected());
@@ -145,10 +145,10 @@ TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     EXPECT_EQ(m.Selection(), (std::vector<CAction*>{&record2, &play2}));
     EXPECT_TRUE(m.IsPointSelected(play2.Outputs()[0].get(), 1));
     // The originals are untouched, and a second paste makes a second group.
-    EXPECT_EQ(play.Outputs()[1]->Target, &other);
+    EXPECT_EQ(play.Outputs()[1]->Target(), &other);
     tab.PasteAt(0, 0);
     ASSERT_EQ(m.Actions().size(), 8u);
-    EXPECT_EQ(m.Actions()[7]->Outputs()[0]->Target, m.Actions()[6].get());
+    EXPECT_EQ(m.Actions()[7]->Outputs()[0]->Target(), m.Actions()[6].get());
     EXPECT_EQ(m.Actions()[6]->Predecessors(), std::vector<CAction*>{m.Actions()[7].get()});
     // A copy in one model pastes into another.
     CModelPage& second = Document("second");
@@ -231,7 +231,7 @@ TEST_F(ModelCommandsTest, AProjectSavedAndOpenedAgainKeepsItsModels) {
     CModelPage& again = Document("again");
     again.LoadFromDocumentDir(QStringLiteral("elsewhere/Project 1.mmd"));  // the name counts, not the folder
     ASSERT_EQ(again.Model.Actions().size(), 2u);
-    EXPECT_EQ(again.Model.Actions()[0]->Outputs()[0]->Target, again.Model.Actions()[1].get());
+    EXPECT_EQ(again.Model.Actions()[0]->Outputs()[0]->Target(), again.Model.Actions()[1].get());
     EXPECT_EQ(again.FileName, QStringLiteral("Project 1.mmd"));
 }
 

@@ -209,7 +209,7 @@ TEST_F(PropertyGrid, TheConditionCountAddsAndRemovesPortsAndRows) {
     ASSERT_GT(count, 0);
     EXPECT_TRUE(Validate(count, "3"));
     ASSERT_EQ(choice.Outputs().size(), 3u);
-    EXPECT_EQ(choice.Outputs()[2]->Index, 2);
+    EXPECT_EQ(choice.Outputs()[2]->Index(), 2);
     ASSERT_GT(RowOf(CAction::ConditionLabel(3)), 0);
     EXPECT_EQ(grid.Row(RowOf(CAction::ConditionLabel(2))).value, "2");
     EXPECT_EQ(grid.Row(RowOf(CAction::ConditionLabel(3))).value, "3");
