@@ -21,7 +21,7 @@ OkCancelRow MakeOkCancelRow(QDialog* dialog) {
     row->addWidget(ok);
     row->addWidget(cancel);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return {ok, row};
+    return {ok, cancel, row};
 }
 
 void KeepIntegersOnly(QLineEdit* edit) {

@@ -11,6 +11,7 @@ namespace vqz::viewer {
 // right of a row for the caller's layout. What OK does is the caller's.
 struct OkCancelRow {
     QPushButton* ok;
+    QPushButton* cancel;
     QHBoxLayout* row;
 };
 OkCancelRow MakeOkCancelRow(QDialog* dialog);

@@ -47,6 +47,7 @@ TOptionForm::TOptionForm(Prompts& prompts, std::string settingsFile, QWidget* pa
     MakePortRow(grid, 2);
     const OkCancelRow buttons = MakeOkCancelRow(this);
     grid->addLayout(buttons.row, 3, 0, 1, 2);
+    cancel_ = buttons.cancel;
     connect(buttons.ok, &QPushButton::clicked, this, [this] { GuardedCall(prompts_, [this] { Accept(); }); });
     deFolderPath->setMinimumWidth(200);
     grid->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size dialog
@@ -128,7 +129,7 @@ void TOptionForm::Load() {
     deFolderPath->setText(settings.Folder());
     const auto boxes = SplitAddress(settings.Ip());
     for (int i = 0; i < 4; ++i) ip[i]->setText(boxes[i]);
-    findChild<QPushButton*>(QStringLiteral("btCancel"))->setFocus();
+    cancel_->setFocus();
 }
 
 void TOptionForm::Accept() {

@@ -6,6 +6,7 @@
 
 class QGridLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace vqz {
 class Prompts;
@@ -39,6 +40,7 @@ private:
     void AddressChanged(int box);
 
     Prompts& prompts_;
+    QPushButton* cancel_ = nullptr;
     std::string settingsFile_;
 };
 

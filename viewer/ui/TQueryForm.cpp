@@ -43,6 +43,7 @@ TQueryForm::TQueryForm(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
     KeepIntegersOnly(par[1]);
     const OkCancelRow buttons = MakeOkCancelRow(this);
     form->addRow(buttons.row);
+    cancel_ = buttons.cancel;
     connect(buttons.ok, &QPushButton::clicked, this, &TQueryForm::Accept);
     form->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size dialog
 }
@@ -50,7 +51,7 @@ TQueryForm::TQueryForm(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
 void TQueryForm::Clear() {
     for (QLineEdit* edit : par) edit->clear();
     filters = QueryFilters();
-    findChild<QPushButton*>(QStringLiteral("btCancel"))->setFocus();
+    cancel_->setFocus();
 }
 
 void TQueryForm::Accept() {

@@ -6,6 +6,7 @@
 #include "viewer/core/JournalSource.h"
 
 class QLineEdit;
+class QPushButton;
 
 namespace vqz {
 class Prompts;
@@ -35,6 +36,7 @@ protected:
 
 private:
     Prompts& prompts_;
+    QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace vqz::viewer
