@@ -53,8 +53,8 @@ void CModelCanvas::RenderBackBuffer() {
     p.setBrush(Qt::NoBrush);
     for (const SelPoint& point : page_.Model.SelectedPoints()) {
         const CLink* link = page_.Model.Find(point.link);
-        if (!link || point.index < 0 || point.index >= static_cast<int>(link->Points.size())) continue;
-        const QPoint c = link->Points[static_cast<size_t>(point.index)];
+        if (!link || point.index < 0 || point.index >= static_cast<int>(link->Points().size())) continue;
+        const QPoint c = link->Points()[static_cast<size_t>(point.index)];
         p.drawRect(QRect(c.x() - 4, c.y() - 4, 8, 8));  // its outline runs from x - 4 to x + 4
     }
 }

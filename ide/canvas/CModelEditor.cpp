@@ -289,13 +289,12 @@ void CModelEditor::DragPoint(CLink& link, int x, int y) {
     canvas_.DrawLink(link, Qt::SolidLine, canvas_.CanvasToolkitColor());
     const QImage* back = canvas_.BackBitmap();
     int minX = back->width() - 1, minY = back->height() - 1, maxX = 0, maxY = 0;
-    for (const QPoint& p : link.Points) {
+    for (const QPoint& p : link.Points()) {
         minX = std::min(minX, p.x()), minY = std::min(minY, p.y());
         maxX = std::max(maxX, p.x()), maxY = std::max(maxY, p.y());
     }
     canvas_.BlitRegion(QRect(QPoint(minX - 4, minY - 4), QPoint(maxX + 4, maxY + 4)));
-    if (editedPointIndex_ < static_cast<int>(link.Points.size()))
-        link.Points[static_cast<size_t>(editedPointIndex_)] = QPoint(x, y);
+    link.MovePoint(editedPointIndex_, QPoint(x, y));
     canvas_.DrawLink(link, Qt::DotLine, -1);
 }
 
@@ -332,8 +331,7 @@ void CModelEditor::MouseUp(MouseButton button, MouseShift shift, int x, int y) {
     if (CLink* link = EditedLinkLive(); link && button == mbLeft) {
         if (gesture_ == Gesture::Point) {
             MarkModified();
-            if (editedPointIndex_ < static_cast<int>(link->Points.size()))
-                link->Points[static_cast<size_t>(editedPointIndex_)] = QPoint(x, y);
+            link->MovePoint(editedPointIndex_, QPoint(x, y));
             link->Normalize();
             ForgetEditedLink();
         }
@@ -446,8 +444,7 @@ void CModelEditor::MoveSelection(int dx, int dy) {
     for (const CLink* link : links) canvas_.DrawLink(*link, Qt::SolidLine, canvasColor);
     for (const SelPoint& p : model.SelectedPoints()) {
         CLink* link = model.Find(p.link);
-        if (link && p.index >= 0 && p.index < static_cast<int>(link->Points.size()))
-            link->Points[static_cast<size_t>(p.index)] += QPoint(dx, dy);
+        if (link) link->MovePointBy(p.index, QPoint(dx, dy));
     }
     for (const CLink* link : links) canvas_.DrawLink(*link, Qt::DotLine, -1);
     canvas_.BlitRegion(QRect(QPoint(minX - 8, minY - 8), QPoint(maxX + 8, maxY + 8)));
@@ -460,12 +457,11 @@ void CModelEditor::NormalizeCoordinates() {
     int mx = 0, my = 0;
     for (const auto& action : model.Actions()) mx = std::min(mx, action->Left()), my = std::min(my, action->Top());
     for (const CLink* link : model.Ports())
-        for (const QPoint& p : link->Points) mx = std::min(mx, p.x()), my = std::min(my, p.y());
+        for (const QPoint& p : link->Points()) mx = std::min(mx, p.x()), my = std::min(my, p.y());
     if (mx < 0 || my < 0) {
         MarkModified();
         for (const auto& action : model.Actions()) action->MoveBy(-mx, -my);
-        for (CLink* link : model.Ports())
-            for (QPoint& p : link->Points) p += QPoint(-mx, -my);
+        for (CLink* link : model.Ports()) link->Translate(QPoint(-mx, -my));
     }
     Redraw();
 }
@@ -478,8 +474,8 @@ void CModelEditor::SelectInRect(int left, int top, int right, int bottom) {
             action->Select();
     }
     for (CLink* link : model.Ports()) {
-        for (int i = 1; i + 1 < static_cast<int>(link->Points.size()); ++i) {
-            const QPoint p = link->Points[static_cast<size_t>(i)];
+        for (int i = 1; i + 1 < static_cast<int>(link->Points().size()); ++i) {
+            const QPoint p = link->Points()[static_cast<size_t>(i)];
             if (p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom) model.SelectPoint(link, i);
         }
     }

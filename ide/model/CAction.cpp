@@ -193,11 +193,11 @@ void CAction::Select() {
         owner_->AddToSelection(*this);
         for (size_t i = 0; i < predecessors_.size(); ++i) {
             CLink* link = predecessors_[i]->Output(predecessorPorts_[i]);
-            if (link && !link->Points.empty())
-                owner_->SelectPoint(link, static_cast<int32_t>(link->Points.size()) - 1);
+            if (link && !link->Points().empty())
+                owner_->SelectPoint(link, static_cast<int32_t>(link->Points().size()) - 1);
         }
         for (const auto& port : outputs_)
-            if (port->Connected() && !port->Points.empty()) owner_->SelectPoint(port.get(), 0);
+            if (port->Connected() && !port->Points().empty()) owner_->SelectPoint(port.get(), 0);
     }
     Render();
     if (CModelView* view = owner_ ? owner_->View() : nullptr) view->FocusInnerControl();
@@ -206,8 +206,8 @@ void CAction::Select() {
 void CAction::UnregisterLinkEnds() {
     for (size_t i = 0; i < predecessors_.size(); ++i) {
         CLink* link = predecessors_[i]->Output(predecessorPorts_[i]);
-        if (link && !link->Points.empty())
-            owner_->UnselectPoint(link, static_cast<int32_t>(link->Points.size()) - 1);
+        if (link && !link->Points().empty())
+            owner_->UnselectPoint(link, static_cast<int32_t>(link->Points().size()) - 1);
     }
     for (const auto& port : outputs_)
         if (port->Connected()) owner_->UnselectPoint(port.get(), 0);

@@ -44,7 +44,7 @@ void CActionClipboard::PasteInto(CModel& model, int x, int y) const {
     for (const auto& action : copies) {
         action->MoveBy(dx, dy);
         for (const auto& link : action->Outputs())
-            for (QPoint& point : link->Points) point += QPoint(dx, dy);
+            link->Translate(QPoint(dx, dy));
     }
     model.ClearSelection();
     for (auto& copy : copies) {

@@ -38,7 +38,7 @@ CLink::CLink(const CLink& source, CAction* newOwner, CAction* newTarget)
     RegisterPort();
     if (newTarget && IsOutput()) {
         target_ = newTarget;
-        Points = source.Points;
+        points_ = source.points_;
         newTarget->AddPredecessor(newOwner, index_);
     }
 }
@@ -55,6 +55,23 @@ void CLink::Restore(int32_t offsetX, int32_t offsetY, int32_t color) {
     color_ = color;
 }
 
+void CLink::SetPoints(const std::vector<QPoint>& points) {
+    if (CModel* model = Model()) model->UnselectLink(this);
+    points_ = points;
+}
+
+void CLink::MovePoint(int index, QPoint to) {
+    if (index >= 0 && index < static_cast<int>(points_.size())) points_[static_cast<size_t>(index)] = to;
+}
+
+void CLink::MovePointBy(int index, QPoint by) {
+    if (index >= 0 && index < static_cast<int>(points_.size())) points_[static_cast<size_t>(index)] += by;
+}
+
+void CLink::Translate(QPoint by) {
+    for (QPoint& point : points_) point += by;
+}
+
 void CLink::RegisterPort() {
     if (!IsOutput()) return;
     if (CModel* model = Model()) model->AddPort(this);
@@ -69,17 +86,17 @@ QPoint CLink::PortCentre() const {
 }
 
 void CLink::SetEndPoints() {
-    Points.front() = PortCentre();
-    Points.back() = target_->Input()->PortCentre();
+    points_.front() = PortCentre();
+    points_.back() = target_->Input()->PortCentre();
 }
 
 void CLink::Connect(CAction* target) {
     if (!IsOutput() || !target || !target->Input()) return;
     target_ = target;
     target->AddPredecessor(owner_, index_);
-    Points.clear();
-    Points.push_back(PortCentre());
-    Points.push_back(target->Input()->PortCentre());
+    points_.clear();
+    points_.push_back(PortCentre());
+    points_.push_back(target->Input()->PortCentre());
 }
 
 void CLink::Disconnect() {
@@ -87,38 +104,38 @@ void CLink::Disconnect() {
     if (CModel* model = Model()) model->UnselectLink(this);
     target_->RemovePredecessor(owner_, index_);
     target_ = nullptr;
-    Points.clear();
+    points_.clear();
 }
 
 void CLink::RemovePoint(int index) {
     if (CModel* model = Model()) model->PointRemoved(this, index);
-    Points.erase(Points.begin() + index);
+    points_.erase(points_.begin() + index);
 }
 
 void CLink::Normalize() {
-    if (!target_ || Points.size() < 2) return;
+    if (!target_ || points_.size() < 2) return;
     SetEndPoints();
-    const int count = static_cast<int>(Points.size());
+    const int count = static_cast<int>(points_.size());
     if (count < 3) return;
     for (int i = 1; i <= count - 2; ++i) {
-        QPoint& p = Points[static_cast<size_t>(i)];
-        const QPoint& prev = Points[static_cast<size_t>(i - 1)];
+        QPoint& p = points_[static_cast<size_t>(i)];
+        const QPoint& prev = points_[static_cast<size_t>(i - 1)];
         if (std::abs(p.x() - prev.x()) < kNearTolerance) p.setX(prev.x());
         if (std::abs(p.y() - prev.y()) < kNearTolerance) p.setY(prev.y());
     }
-    QPoint& beforeLast = Points[static_cast<size_t>(count - 2)];
-    const QPoint& last = Points.back();
+    QPoint& beforeLast = points_[static_cast<size_t>(count - 2)];
+    const QPoint& last = points_.back();
     if (std::abs(last.x() - beforeLast.x()) < kNearTolerance) beforeLast.setX(last.x());
     if (std::abs(last.y() - beforeLast.y()) < kNearTolerance) beforeLast.setY(last.y());
 
     bool removed = true;
     while (removed) {
         removed = false;
-        for (int k = static_cast<int>(Points.size()) - 1; k >= 2; --k) {
-            if (k >= static_cast<int>(Points.size())) continue;
-            const QPoint a = Points[static_cast<size_t>(k - 2)];
-            const QPoint m = Points[static_cast<size_t>(k - 1)];
-            const QPoint b = Points[static_cast<size_t>(k)];
+        for (int k = static_cast<int>(points_.size()) - 1; k >= 2; --k) {
+            if (k >= static_cast<int>(points_.size())) continue;
+            const QPoint a = points_[static_cast<size_t>(k - 2)];
+            const QPoint m = points_[static_cast<size_t>(k - 1)];
+            const QPoint b = points_[static_cast<size_t>(k)];
             if (NearSegment(m.x(), m.y(), a.x(), a.y(), b.x(), b.y())) {
                 RemovePoint(k - 1);
                 removed = true;
@@ -134,18 +151,18 @@ bool CLink::PortContains(int x, int y) const {
 }
 
 int CLink::SegmentAt(int x, int y) const {
-    for (size_t i = 1; i < Points.size(); ++i) {
-        const QPoint& a = Points[i - 1];
-        const QPoint& b = Points[i];
+    for (size_t i = 1; i < points_.size(); ++i) {
+        const QPoint& a = points_[i - 1];
+        const QPoint& b = points_[i];
         if (NearSegment(x, y, a.x(), a.y(), b.x(), b.y())) return static_cast<int>(i);
     }
     return -1;
 }
 
 int CLink::PointAt(int x, int y) const {
-    const int count = static_cast<int>(Points.size());
+    const int count = static_cast<int>(points_.size());
     for (int i = 1; i <= count - 2; ++i) {
-        const QPoint& p = Points[static_cast<size_t>(i)];
+        const QPoint& p = points_[static_cast<size_t>(i)];
         if (std::abs(x - p.x()) <= kNearTolerance && std::abs(y - p.y()) <= kNearTolerance) return i;
     }
     return -1;
@@ -155,20 +172,20 @@ int CLink::InsertPoint(int x, int y) {
     const int i = SegmentAt(x, y);
     if (i < 0) return i;
     if (CModel* model = Model()) model->PointInserted(this, i);
-    Points.insert(Points.begin() + i, QPoint(x, y));
+    points_.insert(points_.begin() + i, QPoint(x, y));
     return i;
 }
 
 void CLink::SelectBendPoints() {
     CModel* model = Model();
     if (!model) return;
-    for (int i = 1; i + 1 < static_cast<int>(Points.size()); ++i) model->SelectPoint(this, i);
+    for (int i = 1; i + 1 < static_cast<int>(points_.size()); ++i) model->SelectPoint(this, i);
 }
 
 void CLink::DeselectBendPoints() {
     CModel* model = Model();
     if (!model) return;
-    for (int i = 1; i + 1 < static_cast<int>(Points.size()); ++i) model->UnselectPoint(this, i);
+    for (int i = 1; i + 1 < static_cast<int>(points_.size()); ++i) model->UnselectPoint(this, i);
 }
 
 }  // namespace vqz::ide

@@ -84,12 +84,21 @@ public:
     // The place and colour a model file gives the port.
     void Restore(int32_t offsetX, int32_t offsetY, int32_t color);
 
-    // The polyline of a connected port, which the editor bends and moves.
-    std::vector<QPoint> Points;
+    // The polyline of a connected port (empty for an unconnected one).
+    const std::vector<QPoint>& Points() const { return points_; }
+    // Replaces the polyline (a model file's, or one drawn by hand); the model's selected points
+    // of the link go, as they name points of the old one.
+    void SetPoints(const std::vector<QPoint>& points);
+    // Moves point index to a place or by an offset; an index outside changes nothing.
+    void MovePoint(int index, QPoint to);
+    void MovePointBy(int index, QPoint by);
+    // Moves every point by an offset.
+    void Translate(QPoint by);
 
 private:
     void SetEndPoints();
 
+    std::vector<QPoint> points_;
     int32_t offsetX_ = 0;
     int32_t offsetY_ = 0;
     int32_t color_;

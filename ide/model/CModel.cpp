@@ -117,10 +117,9 @@ void CModel::DeleteSelection() {
         std::sort(indices.begin(), indices.end());
         CLink* link = Find(ref);
         if (!link) continue;
-        auto& points = link->Points;
         for (auto i = indices.rbegin(); i != indices.rend(); ++i) {
             // Only bend points: the ends stay with the ports.
-            if (*i > 0 && *i + 1 < static_cast<int32_t>(points.size())) points.erase(points.begin() + *i);
+            if (*i > 0 && *i + 1 < static_cast<int32_t>(link->Points().size())) link->RemovePoint(*i);
         }
     }
 }
@@ -241,7 +240,7 @@ void CModel::CopyModelTo(const CModel& source, CModel& target) {
     }
     for (const SelPoint& point : source.selectedPoints_) {
         const CLink* link = target.Find(point.link);
-        if (link && point.index >= 0 && point.index < static_cast<int32_t>(link->Points.size()))
+        if (link && point.index >= 0 && point.index < static_cast<int32_t>(link->Points().size()))
             target.selectedPoints_.push_back(point);
     }
 }

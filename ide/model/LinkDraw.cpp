@@ -22,14 +22,14 @@ void CLink::DrawPort(QPainter& painter) const {
 }
 
 void CLink::Draw(QPainter& painter, Qt::PenStyle style, int32_t color, int penWidth) const {
-    if (!owner_ || Points.size() < 2) return;
+    if (!owner_ || points_.size() < 2) return;
     painter.save();
     painter.setPen(QPen(ToolkitColorToQColor(color == -1 ? color_ : color, QPalette()), penWidth, style));
     painter.setBrush(Qt::NoBrush);
-    const size_t last = Points.size() - 1;
+    const size_t last = points_.size() - 1;
     for (size_t i = 1; i <= last; ++i) {
-        const QPoint a = Points[i - 1];
-        const QPoint b = Points[i];
+        const QPoint a = points_[i - 1];
+        const QPoint b = points_[i];
         painter.drawLine(a, b);
         if (i < last) {  // the handle of a bend point
             painter.drawPolyline(QPolygon({{b.x() - 1, b.y() - 1},

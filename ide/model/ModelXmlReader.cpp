@@ -201,7 +201,7 @@ void Build(CModel& model, const std::vector<StoredAction>& stored) {
             if (!target || !target->Input()) continue;
             CLink& port = *action.Outputs()[k];
             port.Connect(target);
-            if (link.points.size() >= 2) port.Points = link.points;
+            if (link.points.size() >= 2) port.SetPoints(link.points);
         }
     }
     // Each action lists the links that end at it once each: in the stored order where the

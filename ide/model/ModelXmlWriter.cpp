@@ -23,7 +23,7 @@ void CLink::WriteXml(QStringList& lines) const {
                                                         {QStringLiteral("index"), Num(IsOutput() ? index_ : 0)},
                                                         {QStringLiteral("type"), Num(output_)}}));
     AddLine(lines, QStringLiteral("<Points>"));
-    for (const QPoint& point : Points) {
+    for (const QPoint& point : points_) {
         AddLine(lines, XmlStartTag(QStringLiteral("Point"), {{QStringLiteral("x"), Num(point.x())},
                                                              {QStringLiteral("y"), Num(point.y())}}));
         AddLine(lines, XmlEndTag(QStringLiteral("Point")));

@@ -29,7 +29,7 @@ void ModelTabCommands::DeleteEditedPoint() {
     const int index = editor.EditedPointIndex();
     // A bend point only; the selected points of the link follow the removal. The tab is marked
     // (and the undo step taken) before the change, as for every other edit.
-    if (index > 0 && index + 1 < static_cast<int>(link->Points.size())) {
+    if (index > 0 && index + 1 < static_cast<int>(link->Points().size())) {
         page_.Model.MarkModified();
         link->RemovePoint(index);
     }

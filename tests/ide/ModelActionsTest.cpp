@@ -150,7 +150,7 @@ TEST_F(ModelActionsTest, DestroyingAnActionUnlinksEveryLinkIntoIt) {
     EXPECT_EQ(a.Outputs().size(), 2u);
     EXPECT_FALSE(a.Outputs()[0]->Connected());
     EXPECT_FALSE(a.Outputs()[1]->Connected());
-    EXPECT_TRUE(a.Outputs()[1]->Points.empty());
+    EXPECT_TRUE(a.Outputs()[1]->Points().empty());
     EXPECT_EQ(model.Ports().size(), 3u);  // the begin action's and a's
     EXPECT_EQ(a.Id(), 1);
 }

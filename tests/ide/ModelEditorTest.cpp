@@ -77,14 +77,14 @@ TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {
     CAction& a = Place(akHangOff, {300, 200});
     Drag(OutputPort(Begin()), InputPort(a));
     CLink& link = *Begin().Outputs()[0];
-    ASSERT_GE(link.Points.size(), 2u);
+    ASSERT_GE(link.Points().size(), 2u);
     // A point on the first segment.
-    const QPoint p0 = link.Points[0], p1 = link.Points[1];
+    const QPoint p0 = link.Points()[0], p1 = link.Points()[1];
     const QPoint onSegment = p0 + (p1 - p0) / 2;
     ASSERT_NE(link.SegmentAt(onSegment.x(), onSegment.y()), -1);
-    const size_t before = link.Points.size();
+    const size_t before = link.Points().size();
     Press(onSegment);
-    EXPECT_EQ(link.Points.size(), before + 1);
+    EXPECT_EQ(link.Points().size(), before + 1);
     ASSERT_EQ(Model().SelectedPoints().size(), 1u);
     EXPECT_EQ(Model().Find(Model().SelectedPoints()[0].link), &link);
     EXPECT_EQ(Model().Find(editor->EditedLink()), &link);
@@ -92,12 +92,12 @@ TEST_F(Editor, APressOnALinkInsertsABendPointThatFollowsTheDrag) {
     const QPoint target(150, 330);
     MoveTo(onSegment + QPoint(20, 20));
     MoveTo(target + QPoint(3, 3));
-    EXPECT_EQ(link.Points[static_cast<size_t>(index)], target + QPoint(3, 3));
+    EXPECT_EQ(link.Points()[static_cast<size_t>(index)], target + QPoint(3, 3));
     Release(target);
-    EXPECT_NE(std::find(link.Points.begin(), link.Points.end(), target), link.Points.end());
+    EXPECT_NE(std::find(link.Points().begin(), link.Points().end(), target), link.Points().end());
     EXPECT_FALSE(editor->EditedLink());
-    EXPECT_EQ(link.Points.front(), link.PortCentre());
-    EXPECT_EQ(link.Points.back(), InputPort(a));
+    EXPECT_EQ(link.Points().front(), link.PortCentre());
+    EXPECT_EQ(link.Points().back(), InputPort(a));
 }
 
 TEST_F(Editor, ShiftClickTogglesAnActionInTheSelection) {
@@ -147,11 +147,11 @@ TEST_F(Editor, DraggingASelectedActionMovesTheSelectionWithItsLinkEndsInOneUndoS
     tab->ClearUndo();
     const QPoint aAt(a.Left(), a.Top()), bAt(b.Left(), b.Top());
     const CLink& link = *a.Outputs()[0];
-    const QPoint end = link.Points.back();
+    const QPoint end = link.Points().back();
     Drag(IconCentre(a), IconCentre(a) + QPoint(60, 30));
     EXPECT_EQ(QPoint(a.Left(), a.Top()), aAt + QPoint(60, 30));
     EXPECT_EQ(QPoint(b.Left(), b.Top()), bAt + QPoint(60, 30));
-    EXPECT_EQ(link.Points.back(), end + QPoint(60, 30));
+    EXPECT_EQ(link.Points().back(), end + QPoint(60, 30));
     EXPECT_EQ(Model().Selection().size(), 2u);
     ASSERT_TRUE(tab->CanUndo());
     tab->Undo();
@@ -248,12 +248,12 @@ TEST_F(Editor, ShiftTogglesABendPointAndAnUndoneLinkIsNotDraggedAfterwards) {
     CAction& a = Place(akHangOff, {300, 250});
     Drag(OutputPort(Begin()), InputPort(a));
     CLink& link = *Begin().Outputs()[0];
-    const QPoint mid = link.Points[0] + (link.Points[1] - link.Points[0]) / 2;
+    const QPoint mid = link.Points()[0] + (link.Points()[1] - link.Points()[0]) / 2;
     const QPoint bend = mid + QPoint(-60, 40);
     Drag(mid, bend);  // a bend point, off the straight line
     const int index = 1;
-    ASSERT_EQ(link.Points.size(), 3u);
-    ASSERT_EQ(link.Points[index], bend);
+    ASSERT_EQ(link.Points().size(), 3u);
+    ASSERT_EQ(link.Points()[index], bend);
     ASSERT_TRUE(Model().IsPointSelected(&link, index));
     Click(bend, mbLeft, true);
     EXPECT_FALSE(Model().IsPointSelected(&link, index));
@@ -286,7 +286,7 @@ TEST_F(Editor, ThePictureKeepsOverlappingActionsAndMarksSelectedPoints) {
     CAction& a = Place(akHangOff, {300, 200});
     Drag(OutputPort(Begin()), InputPort(a));
     CLink& link = *Begin().Outputs()[0];
-    link.Points.insert(link.Points.begin() + 1, QPoint(100, 50));
+    link.SetPoints({link.Points().front(), QPoint(100, 50), link.Points().back()});
     Model().ClearSelection();
     Model().SelectPoint(&link, 1);
     canvas->Redraw();

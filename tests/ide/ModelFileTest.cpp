@@ -35,7 +35,8 @@ protected:
             choice.AddVar() = {vtInteger, QString::number(5 + 2 * i), "0", "998", CAction::ConditionLabel(i + 1), vwCondition};
         }
         Link(choice, 2, end);
-        play.Outputs()[1]->Points.insert(play.Outputs()[1]->Points.begin() + 1, {QPoint(160, 250), QPoint(300, 250)});
+        CLink& bent = *play.Outputs()[1];
+        bent.SetPoints({bent.Points().front(), QPoint(160, 250), QPoint(300, 250), bent.Points().back()});
         play.SetName(QStringLiteral("Привет & <\"мир\">"));
         play.Parameter(0)->value = QStringLiteral("C:\\Voice\\приветствие.wav");
         play.SetComments({QStringLiteral("первая строка"), QStringLiteral("second & <line>")});
@@ -65,7 +66,7 @@ protected:
             for (size_t k = 0; k < x.Outputs().size(); ++k) {
                 const CLink& p = *x.Outputs()[k];
                 const CLink& q = *y.Outputs()[k];
-                EXPECT_EQ(p.Points, q.Points);
+                EXPECT_EQ(p.Points(), q.Points());
                 EXPECT_EQ(p.Color(), q.Color());
                 EXPECT_EQ(QPoint(p.OffsetX(), p.OffsetY()), QPoint(q.OffsetX(), q.OffsetY()));
                 EXPECT_EQ(p.Target() ? p.Target()->Id() : -1, q.Target() ? q.Target()->Id() : -1);
@@ -215,12 +216,12 @@ TEST_F(ModelFileTest, LinksThatNameNoActionOrNoInputBecomeUnconnectedPorts) {
     const CAction& begin = *tab.Model.Actions()[0];
     const CAction& play = *tab.Model.Actions()[1];
     EXPECT_FALSE(begin.Outputs()[0]->Connected());  // action 7 does not exist
-    EXPECT_TRUE(begin.Outputs()[0]->Points.empty());
+    EXPECT_TRUE(begin.Outputs()[0]->Points().empty());
     EXPECT_FALSE(play.Outputs()[0]->Connected());  // the begin action takes no link
     // A link to itself without points gets its two ends; the stored predecessors that match no
     // link are dropped, the link that the file did not list is added.
     ASSERT_TRUE(play.Outputs()[1]->Connected());
-    EXPECT_EQ(play.Outputs()[1]->Points, (std::vector<QPoint>{{152, 53}, {104, 44}}));
+    EXPECT_EQ(play.Outputs()[1]->Points(), (std::vector<QPoint>{{152, 53}, {104, 44}}));
     EXPECT_EQ(play.Predecessors(), std::vector<CAction*>{const_cast<CAction*>(&play)});
     EXPECT_EQ(play.PredecessorPorts(), std::vector<int32_t>{1});
     tab.Model.Clear();  // destroys cleanly

@@ -27,50 +27,50 @@ protected:
 };
 
 TEST_F(ModelLinksTest, ConnectRunsFromPortCentreToInputCentre) {
-    EXPECT_EQ(link->Points, (std::vector<QPoint>{{152, 63}, {304, 44}}));
+    EXPECT_EQ(link->Points(), (std::vector<QPoint>{{152, 63}, {304, 44}}));
     EXPECT_EQ(target->Predecessors(), std::vector<CAction*>{source});
     EXPECT_EQ(target->PredecessorPorts(), std::vector<int32_t>{1});
     // No target, or one without an input port, leaves the port unconnected.
     source->Outputs()[0]->Connect(model.Actions()[0].get());
     EXPECT_FALSE(source->Outputs()[0]->Connected());
-    EXPECT_TRUE(source->Outputs()[0]->Points.empty());
+    EXPECT_TRUE(source->Outputs()[0]->Points().empty());
     CLink teal(source, 0, -1, false);
     EXPECT_EQ(teal.Color(), clTeal);
 }
 
 TEST_F(ModelLinksTest, NormalizeSnapsBendPointsToTheirNeighbours) {
-    link->Points = {{152, 63}, {202, 61}, {199, 46}, {304, 44}};
+    link->SetPoints({{152, 63}, {202, 61}, {199, 46}, {304, 44}});
     link->Normalize();
-    EXPECT_EQ(link->Points, (std::vector<QPoint>{{152, 63}, {202, 63}, {202, 44}, {304, 44}}));
+    EXPECT_EQ(link->Points(), (std::vector<QPoint>{{152, 63}, {202, 63}, {202, 44}, {304, 44}}));
     // The ends follow the actions.
     source->MoveBy(10, 0);
     link->Normalize();
-    EXPECT_EQ(link->Points.front(), QPoint(162, 63));
+    EXPECT_EQ(link->Points().front(), QPoint(162, 63));
 }
 
 TEST_F(ModelLinksTest, NormalizeRemovesBendPointsOnAStraightLineUntilNoneIsLeft) {
     // Every bend point lies near the line through its neighbours once the earlier ones are gone.
-    link->Points = {{152, 63}, {180, 57}, {220, 52}, {260, 49}, {304, 44}};
+    link->SetPoints({{152, 63}, {180, 57}, {220, 52}, {260, 49}, {304, 44}});
     link->Normalize();
-    EXPECT_EQ(link->Points, (std::vector<QPoint>{{152, 63}, {304, 44}}));
+    EXPECT_EQ(link->Points(), (std::vector<QPoint>{{152, 63}, {304, 44}}));
 }
 
 TEST_F(ModelLinksTest, SelectedPointsFollowWhenBendPointsComeAndGo) {
-    link->Points = {{152, 63}, {200, 100}, {250, 100}, {251, 101}, {304, 44}};
+    link->SetPoints({{152, 63}, {200, 100}, {250, 100}, {251, 101}, {304, 44}});
     target->Select();  // registers the last point, 4
     model.SelectPoint(link, 2);
     link->Normalize();  // point 3 snaps onto point 2 and goes
-    ASSERT_EQ(link->Points, (std::vector<QPoint>{{152, 63}, {200, 100}, {250, 100}, {304, 44}}));
+    ASSERT_EQ(link->Points(), (std::vector<QPoint>{{152, 63}, {200, 100}, {250, 100}, {304, 44}}));
     EXPECT_EQ(model.SelectedPoints(), (std::vector<SelPoint>{test::PointOf(link, 3), test::PointOf(link, 2)}));
     const int inserted = link->InsertPoint(175, 80);  // on the first segment
     EXPECT_EQ(inserted, 1);
     EXPECT_EQ(model.SelectedPoints(), (std::vector<SelPoint>{test::PointOf(link, 4), test::PointOf(link, 3)}));
-    EXPECT_EQ(link->Points[3], QPoint(250, 100));
-    for (const SelPoint& p : model.SelectedPoints()) EXPECT_LT(p.index, static_cast<int>(model.Find(p.link)->Points.size()));
+    EXPECT_EQ(link->Points()[3], QPoint(250, 100));
+    for (const SelPoint& p : model.SelectedPoints()) EXPECT_LT(p.index, static_cast<int>(model.Find(p.link)->Points().size()));
 }
 
 TEST_F(ModelLinksTest, HitTestsNeverNameTheEnds) {
-    link->Points = {{152, 63}, {200, 63}, {200, 44}, {304, 44}};
+    link->SetPoints({{152, 63}, {200, 63}, {200, 44}, {304, 44}});
     EXPECT_EQ(link->SegmentAt(152, 63), 1);
     EXPECT_EQ(link->SegmentAt(250, 46), 3);
     EXPECT_EQ(link->SegmentAt(250, 80), -1);
@@ -80,7 +80,7 @@ TEST_F(ModelLinksTest, HitTestsNeverNameTheEnds) {
     EXPECT_EQ(link->PointAt(205, 63), 1);
     EXPECT_EQ(link->PointAt(206, 63), -1);
     EXPECT_EQ(link->InsertPoint(250, 80), -1);
-    EXPECT_EQ(link->Points.size(), 4u);
+    EXPECT_EQ(link->Points().size(), 4u);
     EXPECT_EQ(source->LinkAt(250, 46), link);
     EXPECT_EQ(source->LinkAt(250, 80), nullptr);
 }
@@ -99,19 +99,19 @@ TEST_F(ModelLinksTest, DisconnectRemovesOnePredecessorEntry) {
     link->Disconnect();
     EXPECT_EQ(target->Predecessors(), std::vector<CAction*>{source});
     EXPECT_EQ(target->PredecessorPorts(), std::vector<int32_t>{0});
-    EXPECT_TRUE(link->Points.empty());
+    EXPECT_TRUE(link->Points().empty());
 }
 
 TEST_F(ModelLinksTest, ArrowHeadPointsAtTheTarget) {
     QImage image(400, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    link->Points = {{152, 63}, {152, 44}, {304, 44}};
+    link->SetPoints({{152, 63}, {152, 44}, {304, 44}});
     link->Draw(painter, Qt::SolidLine, -1, 1);
     // A zero-length last segment draws no arrow and no fault.
     CLink still(source, 0, clBlue, true);
     still.Connect(target);
-    still.Points = {{50, 50}, {50, 50}};
+    still.SetPoints({{50, 50}, {50, 50}});
     still.Draw(painter, Qt::SolidLine, -1, 1);
     painter.end();
     EXPECT_EQ(image.pixelColor(300, 44), QColor(Qt::red));  // the tip, 4 short of the centre
@@ -139,8 +139,8 @@ TEST_F(ModelLinksTest, RerouteMovesEveryLinkEndOfTheAction) {
     other.Outputs()[0]->Connect(target);
     target->MoveBy(0, 20);
     target->RerouteLinks();
-    EXPECT_EQ(link->Points.back(), QPoint(304, 64));
-    EXPECT_EQ(other.Outputs()[0]->Points.back(), QPoint(304, 64));
+    EXPECT_EQ(link->Points().back(), QPoint(304, 64));
+    EXPECT_EQ(other.Outputs()[0]->Points().back(), QPoint(304, 64));
 }
 
 }  // namespace

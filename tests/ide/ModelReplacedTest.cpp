@@ -60,7 +60,7 @@ TEST_F(ModelReplaced, NoPressDragOrReleaseReadsTheReplacedModel) {
         {"linked output taken off and dropped on an input",
          [&](const CModel& m) { return std::pair(output(m, 0), input(m, 2)); }},
         {"bend point", [](const CModel& m) {
-             const QPoint bend = m.ActionAt(0)->Outputs()[0]->Points[1];
+             const QPoint bend = m.ActionAt(0)->Outputs()[0]->Points()[1];
              return std::pair(bend, bend + QPoint(40, 30));
          }},
         {"selected action moved", [](const CModel& m) {
@@ -84,9 +84,9 @@ TEST_F(ModelReplaced, NoPressDragOrReleaseReadsTheReplacedModel) {
             CAction& hang = Place(akHangOff, {260, 260});
             Drag(OutputPort(Begin()), InputPort(play));
             CLink& link = *Begin().Outputs()[0];
-            const QPoint mid = (link.Points.front() + link.Points.back()) / 2;
+            const QPoint mid = (link.Points().front() + link.Points().back()) / 2;
             Drag(mid, mid + QPoint(-50, 40));  // a bend point, selected
-            ASSERT_EQ(link.Points.size(), 3u);
+            ASSERT_EQ(link.Points().size(), 3u);
             Click(IconCentre(play));
             (void)hang;
             SaveModelFile(Model(), saved);

@@ -172,7 +172,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     ASSERT_NE(view, nullptr);
     CModel& m = Tab().Model;
     CLink* link = &PlayLinkedToEnd();
-    link->Points.insert(link->Points.begin() + 1, {QPoint(200, 100), QPoint(250, 100)});
+    link->SetPoints({link->Points().front(), QPoint(200, 100), QPoint(250, 100), link->Points().back()});
     ModelTabCommands commands(Tab(), *view);
     CModelEditor& editor = view->Editor();
 
@@ -180,8 +180,8 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     m.SelectPoint(link, 2);
     editor.TakeLink(CModel::RefOf(*link), 1);
     commands.DeleteEditedPoint();
-    ASSERT_EQ(link->Points.size(), 3u);
-    EXPECT_EQ(link->Points[1], QPoint(250, 100));
+    ASSERT_EQ(link->Points().size(), 3u);
+    EXPECT_EQ(link->Points()[1], QPoint(250, 100));
     ASSERT_EQ(m.SelectedPoints().size(), 1u);
     EXPECT_EQ(m.SelectedPoints()[0].index, 1);
 
@@ -207,18 +207,18 @@ TEST_F(ModelTab, ThePointAndLinkCommandsMarkTheTabAndUndoInOneStep) {
     ASSERT_NE(view, nullptr);
     CModel& m = Tab().Model;
     CLink* link = &PlayLinkedToEnd();
-    link->Points.insert(link->Points.begin() + 1, QPoint(200, 100));
-    const std::size_t points = link->Points.size();
+    link->SetPoints({link->Points().front(), QPoint(200, 100), link->Points().back()});
+    const std::size_t points = link->Points().size();
     Tab().SetModified(false);
     ModelTabCommands commands(Tab(), *view);
     CModelEditor& editor = view->Editor();
 
     editor.TakeLink(CModel::RefOf(*link), 1);
     commands.DeleteEditedPoint();
-    EXPECT_EQ(m.Actions()[1]->Outputs()[0]->Points.size(), points - 1);
+    EXPECT_EQ(m.Actions()[1]->Outputs()[0]->Points().size(), points - 1);
     EXPECT_TRUE(Tab().IsModified());
     Tab().Undo();
-    EXPECT_EQ(m.Actions()[1]->Outputs()[0]->Points.size(), points);
+    EXPECT_EQ(m.Actions()[1]->Outputs()[0]->Points().size(), points);
 
     Tab().SetModified(false);
     editor.TakeLink(CModel::RefOf(*m.Actions()[1]->Outputs()[0]));

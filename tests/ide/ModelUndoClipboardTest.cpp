@@ -88,7 +88,7 @@ TEST_F(ModelUndoClipboardTest, UndoRestoresLinksSelectionAndSelectedPoints) {
     CAction& end2 = *m.Actions()[2];
     CLink& link = *m.Actions()[1]->Outputs()[0];
     EXPECT_EQ(link.Target(), &end2);
-    EXPECT_EQ(link.Points.size(), 3u);
+    EXPECT_EQ(link.Points().size(), 3u);
     EXPECT_EQ(end2.Predecessors(), std::vector<CAction*>{m.Actions()[1].get()});
     EXPECT_EQ(m.Selection(), std::vector<CAction*>{&end2});
     EXPECT_TRUE(end2.Selected());  // drawn as selected
@@ -138,7 +138,7 @@ TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     EXPECT_EQ(QPoint(record2.Left(), record2.Top()), QPoint(450, 200));
     EXPECT_EQ(QPoint(play2.Left(), play2.Top()), QPoint(300, 220));
     EXPECT_EQ(play2.Outputs()[0]->Target(), &record2);
-    EXPECT_EQ(play2.Outputs()[0]->Points.at(1), QPoint(375, 215));  // the bend point moved along
+    EXPECT_EQ(play2.Outputs()[0]->Points().at(1), QPoint(375, 215));  // the bend point moved along
     EXPECT_FALSE(play2.Outputs()[1]->Connected());
     EXPECT_FALSE(record2.Outputs()[0]->Connected());
     EXPECT_TRUE(play2.Predecessors().empty());
@@ -194,14 +194,14 @@ TEST_F(ModelUndoClipboardTest, DeletingTheSelectionRemovesSelectedBendPointsAndR
     CAction& c = m.AddAction(500, 100, akHangOff);
     Link(a, 0, c);
     CLink& link = *a.Outputs()[0];
-    link.Points = {link.Points.front(), {200, 150}, {300, 160}, {400, 150}, link.Points.back()};
+    link.SetPoints({link.Points().front(), {200, 150}, {300, 160}, {400, 150}, link.Points().back()});
     m.ClearSelection();
     b.Select();
     m.SelectPoint(&link, 1);
     m.SelectPoint(&link, 3);
     m.DeleteSelection();
-    EXPECT_EQ(link.Points.size(), 3u);
-    EXPECT_EQ(link.Points[1], QPoint(300, 160));
+    EXPECT_EQ(link.Points().size(), 3u);
+    EXPECT_EQ(link.Points()[1], QPoint(300, 160));
     EXPECT_EQ(c.Id(), 2);
     EXPECT_TRUE(m.Selection().empty());
     EXPECT_TRUE(m.SelectedPoints().empty());
