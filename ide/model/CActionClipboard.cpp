@@ -11,12 +11,12 @@ CActionClipboard::~CActionClipboard() {
 }
 
 void CActionClipboard::Clear() {
-    while (!Actions.empty()) Actions.pop_back();  // links among them go from the last
+    while (!actions_.empty()) actions_.pop_back();  // links among them go from the last
 }
 
 void CActionClipboard::CopyFrom(CModel& model) {
     Clear();
-    PasteOrigin = QPoint(99999, 99999);
+    pasteOrigin_ = QPoint(99999, 99999);
     if (!model.HasSelection()) return;
     if (!model.Actions().empty()) {
         CAction& begin = *model.Actions().front();
@@ -25,21 +25,21 @@ void CActionClipboard::CopyFrom(CModel& model) {
     }
     const std::vector<CAction*> selected = model.Selection();
     const std::vector<const CAction*> sources(selected.begin(), selected.end());
-    Actions = CModel::CopyActions(sources, nullptr, [&sources](const CAction& linked) {
+    actions_ = CModel::CopyActions(sources, nullptr, [&sources](const CAction& linked) {
         const auto it = std::find(sources.begin(), sources.end(), &linked);
         return it == sources.end() ? -1 : static_cast<int>(it - sources.begin());
     });
-    for (const auto& action : Actions) {
-        PasteOrigin.setX(std::min(PasteOrigin.x(), action->Left()));
-        PasteOrigin.setY(std::min(PasteOrigin.y(), action->Top()));
+    for (const auto& action : actions_) {
+        pasteOrigin_.setX(std::min(pasteOrigin_.x(), action->Left()));
+        pasteOrigin_.setY(std::min(pasteOrigin_.y(), action->Top()));
     }
 }
 
 void CActionClipboard::PasteInto(CModel& model, int x, int y) const {
-    const int dx = x - PasteOrigin.x();
-    const int dy = y - PasteOrigin.y();
+    const int dx = x - pasteOrigin_.x();
+    const int dy = y - pasteOrigin_.y();
     std::vector<const CAction*> sources;
-    for (const auto& action : Actions) sources.push_back(action.get());
+    for (const auto& action : actions_) sources.push_back(action.get());
     auto copies = CModel::CopyActions(sources, &model, [](const CAction& linked) { return linked.Id(); });
     for (const auto& action : copies) {
         action->MoveBy(dx, dy);

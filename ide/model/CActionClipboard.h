@@ -24,13 +24,17 @@ public:
     // Pastes copies with their common top-left corner at (x, y), selected alone, with new ids
     // at the end of the model's actions.
     void PasteInto(CModel& model, int x, int y) const;
-    bool Empty() const { return Actions.empty(); }
+    bool Empty() const { return actions_.empty(); }
     void Clear();
 
-    // Without owner; ids equal their positions.
-    std::vector<std::unique_ptr<CAction>> Actions;
+    // The copies, without owner; ids equal their positions.
+    const std::vector<std::unique_ptr<CAction>>& Actions() const { return actions_; }
     // The smallest left and the smallest top among the actions.
-    QPoint PasteOrigin{99999, 99999};
+    QPoint PasteOrigin() const { return pasteOrigin_; }
+
+private:
+    std::vector<std::unique_ptr<CAction>> actions_;
+    QPoint pasteOrigin_{99999, 99999};
 };
 
 }  // namespace vqz::ide

@@ -67,6 +67,9 @@ TEST_F(ModelLinksTest, SelectedPointsFollowWhenBendPointsComeAndGo) {
     EXPECT_EQ(model.SelectedPoints(), (std::vector<SelPoint>{test::PointOf(link, 4), test::PointOf(link, 3)}));
     EXPECT_EQ(link->Points()[3], QPoint(250, 100));
     for (const SelPoint& p : model.SelectedPoints()) EXPECT_LT(p.index, static_cast<int>(model.Find(p.link)->Points().size()));
+    // A new polyline has points of its own: the selection of the old one's goes.
+    link->SetPoints({{152, 63}, {304, 44}});
+    EXPECT_TRUE(model.SelectedPoints().empty());
 }
 
 TEST_F(ModelLinksTest, HitTestsNeverNameTheEnds) {

@@ -116,10 +116,10 @@ TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     play.Select();
     tab.Copy();
     const CActionClipboard& clip = tab.Clipboard();
-    ASSERT_EQ(clip.Actions.size(), 2u);
-    EXPECT_EQ(clip.PasteOrigin, QPoint(150, 100));
-    EXPECT_EQ(clip.Actions[0]->Id(), 0);
-    EXPECT_EQ(clip.Actions[1]->Id(), 1);
+    ASSERT_EQ(clip.Actions().size(), 2u);
+    EXPECT_EQ(clip.PasteOrigin(), QPoint(150, 100));
+    EXPECT_EQ(clip.Actions()[0]->Id(), 0);
+    EXPECT_EQ(clip.Actions()[1]->Id(), 1);
 
     views.back()->innerActive = false;
     EXPECT_FALSE(tab.CanPaste());  // another control has the focus
@@ -178,7 +178,7 @@ TEST_F(ModelUndoClipboardTest, TheBeginActionIsNeverCopiedOrCut) {
     tab.Cut();
     EXPECT_EQ(Kinds(m), std::vector<int>{akBegin});
     EXPECT_FALSE(begin.Outputs()[0]->Connected());
-    EXPECT_EQ(tab.Clipboard().Actions.size(), 1u);
+    EXPECT_EQ(tab.Clipboard().Actions().size(), 1u);
     EXPECT_TRUE(tab.CanUndo());  // the cut marked the tab first
     EXPECT_TRUE(views.back()->pageActivated);
     EXPECT_TRUE(m.SelectedPoints().empty());
