@@ -1,7 +1,6 @@
 #include "ide/canvas/CPropertyGrid.h"
 
 #include "ide/core/ScriptText.h"
-#include "ide/model/CLink.h"
 #include "qtsupport/QtCp1251.h"
 #include "ide/model/CModel.h"
 #include "qtsupport/QtLanguage.h"
@@ -202,18 +201,7 @@ bool CPropertyGrid::ValidateCell(int column, int row, const QString& text) {
 }
 
 void CPropertyGrid::ChangeConditionCount(CAction& action, int oldCount, int newCount) {
-    for (int i = oldCount; i < newCount; ++i) {
-        action.AddOutput(-1);
-        CAction::Vars& condition = action.AddVar();
-        condition.type = vtInteger;
-        condition.value = QString::number(action.Outputs().size());
-        condition.view = 7;
-        condition.label = CAction::ConditionLabel(static_cast<int>(action.Outputs().size()));
-    }
-    for (int i = newCount; i < oldCount && !action.Outputs().empty(); ++i) {
-        action.RemoveLastOutput();  // its link goes with it
-        action.RemoveLastVar();
-    }
+    action.ChangeConditionCount(oldCount, newCount);
     // The ports change the action's size: its picture first, then the canvas shows it.
     action.Render();
     Refill();

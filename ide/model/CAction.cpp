@@ -132,6 +132,21 @@ void CAction::RemoveInput() {
     input_.reset();
 }
 
+void CAction::ChangeConditionCount(int oldCount, int newCount) {
+    for (int i = oldCount; i < newCount; ++i) {
+        AddOutput(-1);
+        Vars& condition = AddVar();
+        condition.type = vtInteger;
+        condition.value = QString::number(outputs_.size());
+        condition.view = vwCondition;
+        condition.label = ConditionLabel(static_cast<int>(outputs_.size()));
+    }
+    for (int i = newCount; i < oldCount && !outputs_.empty(); ++i) {
+        RemoveLastOutput();  // its link goes with it
+        RemoveLastVar();
+    }
+}
+
 void CAction::AddPredecessor(CAction* source, int32_t port) {
     predecessors_.push_back(source);
     predecessorPorts_.push_back(port);

@@ -114,6 +114,9 @@ public:
     void RemoveLastOutput();
     CLink& SetInput(int32_t color);
     void RemoveInput();
+    // A condition's count went from oldCount to newCount: each new condition adds a port and
+    // its value parameter (numbered after the port), each dropped one takes the last of both.
+    void ChangeConditionCount(int oldCount, int newCount);
     // The links that end here, one entry each: the action they start from and its port. Only
     // connecting and disconnecting a link changes them.
     const std::vector<CAction*>& Predecessors() const { return predecessors_; }
