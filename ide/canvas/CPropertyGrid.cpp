@@ -157,10 +157,8 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
             shown = r.value;
         }
         MarkEdit();
-        if (FixedRow(row) == fxLeft)
-            action->MoveTo(value, action->Top());
-        else
-            action->MoveTo(action->Left(), value);
+        const bool left = FixedRow(row) == fxLeft;
+        action->MoveTo(left ? value : action->Left(), left ? action->Top() : value);
         action->Render();
         action->RerouteLinks();
         redraw_();
