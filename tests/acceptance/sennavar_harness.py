@@ -18,9 +18,41 @@ LOG_LINE = re.compile(rb"\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:  (.*)")
 
 
 def free_port():
+    """A port that was free a moment ago: another process may take it before the service binds
+    it, which Service.start makes up for."""
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+def listening_ports(pid):
+    """The ports on which process pid holds a listening TCP socket, read from /proc: no
+    connection is made and nothing is logged, and a listener of another process on the same
+    port is not mistaken for it."""
+    sockets = set()
+    try:
+        names = os.listdir("/proc/%d/fd" % pid)
+    except FileNotFoundError:
+        return set()
+    for name in names:
+        try:
+            target = os.readlink("/proc/%d/fd/%s" % (pid, name))
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            sockets.add(target[len("socket:["):-1])
+    ports = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                rows = f.read().splitlines()[1:]
+        except FileNotFoundError:
+            continue
+        for row in rows:
+            cols = row.split()
+            if cols[3] == "0A" and cols[9] in sockets:
+                ports.add(int(cols[1].rsplit(":", 1)[1], 16))
+    return ports
 
 
 def wait_until(predicate, timeout=TIMEOUT, what="condition"):
@@ -37,7 +69,9 @@ class Client:
 
     def __init__(self, port, greet=True, timeout=TIMEOUT):
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
-        self.buf = b""
+        # Grows in place and is searched only where new bytes arrived, so a reply of megabytes
+        # costs the reader little time: a slow reader would make the service give it up.
+        self.buf = bytearray()
         if greet:
             greeting = self.read_line()
             assert greeting == b"Client connected...", greeting
@@ -56,12 +90,15 @@ class Client:
 
     def read_line(self):
         """The next line without CR LF; None at end-of-file."""
-        while b"\r\n" not in self.buf:
+        searched = 0
+        while (end := self.buf.find(b"\r\n", searched)) < 0:
+            searched = max(0, len(self.buf) - 1)
             chunk = self.sock.recv(1 << 20)
             if not chunk:
                 return None
             self.buf += chunk
-        line, self.buf = self.buf.split(b"\r\n", 1)
+        line = bytes(self.buf[:end])
+        del self.buf[:end + 2]
         return line
 
     def ask(self, line):
@@ -113,6 +150,7 @@ class Service:
         if settings is not None:
             with open(os.path.join(self.home, "Adapter.ini"), "wb") as f:
                 f.write(settings.encode("cp1251"))
+        self.port_given = port is not None
         self.port = port or free_port()
         self.recorded_calls = os.path.join(self.root, "calls.txt")
         self.env = dict(os.environ)
@@ -137,30 +175,36 @@ class Service:
         return os.path.join(self.root, "data", "VQZ XMLBase")
 
     def start(self, expect_listening=True):
-        self.proc = subprocess.Popen([SENNAVAR, "--port", str(self.port), "--home", self.home],
-                                     env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                     preexec_fn=self.preexec_fn)
-        if expect_listening:
-            wait_until(self.listening, what="the service to listen")
-        else:
-            wait_until(lambda: any(t.startswith(b"TCP_IP_Server: Unable") or b"bind" in t
-                                   for t in self.log_texts()), what="the start to fail")
-        return self
+        for attempt in range(5):
+            self.proc = subprocess.Popen([SENNAVAR, "--port", str(self.port), "--home", self.home],
+                                         env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                         preexec_fn=self.preexec_fn)
+            if not expect_listening:
+                wait_until(lambda: any(t.startswith(b"TCP_IP_Server: Unable") or b"bind" in t
+                                       for t in self.log_texts()), what="the start to fail")
+                return self
+            wait_until(lambda: self.listening() or not self.alive(), what="the service to listen")
+            if self.listening():
+                return self
+            code = self.proc.wait()
+            err = self.proc.stderr.read()
+            self.proc.stderr.close()
+            self.proc = None
+            if self.port_given or b"Could not bind socket on port" not in err:
+                raise AssertionError("the service ended with code %d before it listened: %r" % (code, err))
+            # Another process took the port after free_port() gave it up: a new start on another
+            # port, with the failed start's log removed.
+            os.remove(self.log_path)
+            self.port = free_port()
+        raise AssertionError("no free port could be listened on")
 
     def listening(self):
-        """True when the port is in the listening state (read from /proc, so no connection is
-        made and nothing is logged)."""
-        for table in ("/proc/net/tcp", "/proc/net/tcp6"):
-            try:
-                with open(table) as f:
-                    rows = f.read().splitlines()[1:]
-            except FileNotFoundError:
-                continue
-            for row in rows:
-                cols = row.split()
-                if cols[3] == "0A" and int(cols[1].rsplit(":", 1)[1], 16) == self.port:
-                    return True
-        return False
+        """True when this service listens on its port."""
+        return self.alive() and self.port in listening_ports(self.proc.pid)
+
+    def listening_ports(self):
+        """Every port this service listens on."""
+        return listening_ports(self.proc.pid) if self.alive() else set()
 
     def signal(self, sig):
         self.proc.send_signal(sig)

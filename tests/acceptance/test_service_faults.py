@@ -171,8 +171,8 @@ class FaultTest(ServiceTest):
         c = self.connected(svc)
         c.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         c.send("GET_ALL_SESSIONS|")
-        wait_until(lambda: b"TCP_IP_Server: Server received command: GET_ALL_SESSIONS|" in svc.log_texts())
-        time.sleep(0.5)  # the reply fills the buffers and the send waits
+        # The reply has begun to arrive; far larger than the buffers, its send now waits.
+        c.sock.recv(1, socket.MSG_PEEK)
         return c
 
     def test_a_client_that_stops_reading_holds_up_neither_stop_nor_reload(self):
@@ -211,8 +211,8 @@ class FaultTest(ServiceTest):
                 wait_until(lambda: svc.log_texts().count(received) > asked)
                 c.sock.recv(1, socket.MSG_PEEK)
                 svc.signal(signal.SIGTERM)
-            else:
-                time.sleep(0.5)  # the replies wait in the buffers while the service closes
+            # Otherwise the service closes once it has written the listing, which is far larger
+            # than the buffers between: it closes while most of the replies still wait in them.
             listing = c.read_line()
             self.assertTrue(listing.startswith(b"GET_ALL_SESSIONS|<?xml"), ending[:20])
             self.assertTrue(listing.endswith(b"</Session_8></LogFile>|"), ending[:20])

@@ -1,7 +1,6 @@
 """The command dispatcher of sennavar against the recording test plug-in: request grammar,
 field conversion, reply forms, log lines, the plug-in scan and SET_ADAPTER."""
 import os
-import socket
 import threading
 import unittest
 
@@ -159,12 +158,11 @@ class DispatcherTest(ServiceTest):
         c = svc.connect()
         self.assertEqual(c.ask("SET_ADAPTER|Nothing|h|1|1|"), b"SET_ADAPTER|1|")
         self.assertTrue(c.at_eof())
-        wait_until(lambda: not svc.listening())
         wait_until(lambda: b"TCP_IP_Server: Failed to load library for Missing.soServer client shutting down."
                    in svc.log_texts())
-        with self.assertRaises(ConnectionRefusedError):
-            socket.create_connection(("127.0.0.1", svc.port), timeout=5).close()
+        # It listens nowhere, so every connection is refused (whoever else takes the port).
         self.assertTrue(svc.alive())
+        self.assertEqual(svc.listening_ports(), set())
         self.assertEqual(svc.stop(), 0)
         self.assertEqual(svc.log_texts()[-3:], [b"Final shut-off", b"TCP_IP_Server: Service stopped.",
                                                 b"Service be stopped"])

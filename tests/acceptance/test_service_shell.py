@@ -61,9 +61,9 @@ class ShellTest(ServiceTest):
         for settings in (None, "[Adapter]\r\nName DB=Nobody\r\n"):
             with self.subTest(settings=settings):
                 svc = self.service(plugins={"Other.so": RECORDER}, settings=settings).start(expect_listening=False)
-                with self.assertRaises(ConnectionRefusedError):
-                    socket.create_connection(("127.0.0.1", svc.port), timeout=5).close()
+                # It listens nowhere, so every connection is refused (whoever else takes the port).
                 self.assertTrue(svc.alive())
+                self.assertEqual(svc.listening_ports(), set())
                 self.assertEqual(svc.stop(), 0)
                 self.assertEqual(svc.log_texts(), START_LINES + [
                     b"TCP_IP_Server: Unable to load service DLL.Ombrith.so"] + STOP_LINES)
