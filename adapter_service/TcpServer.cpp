@@ -64,6 +64,11 @@ void TcpServer::Activate(std::uint16_t port) {
         ::close(fd);
         throw std::runtime_error(std::string("Socket error: ") + std::strerror(err));
     }
+    sockaddr_storage bound{};
+    socklen_t boundLen = sizeof bound;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLen);
+    port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                              : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
     listenFd_ = fd;
     stopping_ = false;
     acceptThread_ = std::thread([this] { AcceptLoop(); });
@@ -176,6 +181,7 @@ void TcpServer::Deactivate() {
         if (acceptThread_.joinable()) acceptThread_.join();
         ::close(listenFd_);
         listenFd_ = -1;
+        port_ = 0;
     }
     {
         std::unique_lock lock(mutex_);

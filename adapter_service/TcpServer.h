@@ -58,6 +58,8 @@ public:
     void Activate(std::uint16_t port);
     void Deactivate();
     bool Active() const { return listenFd_ >= 0; }
+    // The port listened on while active (the one the system picked when Activate was given 0).
+    std::uint16_t Port() const { return port_; }
 
 private:
     struct Worker {
@@ -75,6 +77,7 @@ private:
     ConnectionHandler& handler_;
     const std::size_t maxClients_;
     int listenFd_ = -1;
+    std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
     std::mutex mutex_;

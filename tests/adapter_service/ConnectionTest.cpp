@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 #include "adapter_service/Connection.h"
+#include "tests/adapter_service/LoopbackSockets.h"
 
 namespace vqz::adapter {
 namespace {
@@ -97,18 +96,12 @@ namespace {
 // A TCP connection over the loopback: the service's end as a Connection, and the peer's socket.
 struct LoopbackPair {
     explicit LoopbackPair(std::chrono::milliseconds replyTimeBase) {
-        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        EXPECT_EQ(0, ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
-        EXPECT_EQ(0, ::listen(listener, 1));
-        EXPECT_EQ(0, ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len));
+        const int listener = test::ListenOnLoopback(1);
+        EXPECT_LE(0, listener);
         peer = ::socket(AF_INET, SOCK_STREAM, 0);
         const int small = 4096;
         ::setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        EXPECT_EQ(0, ::connect(peer, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+        EXPECT_TRUE(test::ConnectToLoopback(peer, test::LocalPort(listener)));
         const int served = ::accept(listener, nullptr, nullptr);
         ::setsockopt(served, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
         ::close(listener);

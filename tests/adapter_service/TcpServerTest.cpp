@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
-#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "adapter_service/TcpServer.h"
+#include "tests/adapter_service/LoopbackSockets.h"
 
 namespace vqz::adapter {
 namespace {
@@ -38,29 +37,13 @@ public:
     std::vector<std::string> refusals;
 };
 
-std::uint16_t FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    EXPECT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
-    EXPECT_EQ(0, ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len));
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 // A client socket; -1 when no descriptor was left for it.
 int Connect(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return -1;
     timeval wait{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    EXPECT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+    EXPECT_TRUE(test::ConnectToLoopback(fd, port));
     return fd;
 }
 
@@ -88,12 +71,17 @@ bool WaitFor(Predicate done) {
     return false;
 }
 
-// A listener on a free port that serves at most maxClients at once.
+// A listener on a port the system picked, which it holds from the bind on, that serves at
+// most maxClients at once.
 struct Listening {
-    explicit Listening(std::size_t maxClients) : server(recorder, maxClients) { server.Activate(port); }
+    explicit Listening(std::size_t maxClients) : server(recorder, maxClients) {
+        server.Activate(0);
+        port = server.Port();
+        EXPECT_NE(0, port);
+    }
     Recorder recorder;
-    const std::uint16_t port = FreePort();
     TcpServer server;
+    std::uint16_t port = 0;
 };
 
 TEST(TcpServer, ClientsBeyondTheMostServedAtOnceAreToldSoAndLetGo) {
@@ -145,14 +133,10 @@ TEST(TcpServer, AcceptsThatRunOutOfDescriptorsAreLoggedWithTheirReason) {
     low.rlim_cur = static_cast<rlim_t>(next) + 4;
     ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &low));
     const auto refused = [&] { return !recorder.Refusals().empty(); };
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
     std::size_t connected = 0;
     // Each connection takes a descriptor in the listener, until the listener has none.
     for (; connected < clients.size() && !refused(); ++connected) {
-        ASSERT_EQ(0, ::connect(clients[connected], reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+        ASSERT_TRUE(test::ConnectToLoopback(clients[connected], port));
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(WaitFor(refused));
