@@ -219,7 +219,8 @@ TEST(LiveBoxes, TheConnectionErrorBoxSaysItsMainSentenceInTheBody) {
     LivePrompts prompts;
     RecordedProgramEnd programEnd;
     CAdapterClient client(prompts, programEnd, folder.file("adapter_cfg.ini"));
-    client.AdapterPort = ClosedPort();
+    const ClosedPort closed;
+    client.AdapterPort = closed.Port();
     int needed = 0;
     ModalCloser closer([&](QWidget& box) {
         needed = CaptionWidth(box);

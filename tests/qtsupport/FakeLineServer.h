@@ -43,8 +43,20 @@ private:
     std::thread thread_;
 };
 
-// A port of 127.0.0.1 that was just found closed: a listener took it from the system and let it
-// go again. For a client that must find no service, whatever listens on the fixed ports.
-quint16 ClosedPort();
+// A port of 127.0.0.1 that refuses every connection for as long as the object lives: a socket
+// holds it bound without listening, so no other process can listen there in the meantime. For
+// a client that must find no service, whatever listens on the fixed ports.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    quint16 Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
 
 }  // namespace vqz::test

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
+#include <chrono>
+#include <semaphore>
 
 #include "FakeLineServer.h"
 #include "common/Language.h"
@@ -39,7 +41,13 @@ TEST(LineClient, ExchangesWindows1251LinesAfterTheGreeting) {
 }
 
 TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
-    FakeLineServer server({}, [](const QByteArray&) { return FakeAnswer{"LATE|\r\n", 600}; });
+    // Each answer is held back until the test lets it go (or 20 s have passed), so the waits run
+    // out before it however slowly either side is scheduled.
+    std::counting_semaphore<2> answer(0);
+    FakeLineServer server({}, [&](const QByteArray&) {
+        answer.try_acquire_for(std::chrono::seconds(20));
+        return FakeAnswer{"LATE|\r\n"};
+    });
     LineClient client;
     ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
     QElapsedTimer clock;
@@ -47,14 +55,23 @@ TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
     const LineReply early = client.Request(QStringLiteral("ASK|"), 100);
     EXPECT_EQ(early.status, LineStatus::TimedOut);
     EXPECT_TRUE(early.line.isEmpty());
-    EXPECT_LT(clock.elapsed(), 550);
+    EXPECT_LT(clock.elapsed(), kWait);  // its own limit, not the answer 20 s later
     EXPECT_TRUE(client.IsConnected());
+    answer.release();
     EXPECT_EQ(client.ReadLine(kWait).line, QStringLiteral("LATE|"));
 
     // A late line that has arrived can be dropped before the next request.
     EXPECT_EQ(client.Request(QStringLiteral("ASK|"), 100).status, LineStatus::TimedOut);
-    QThread::msleep(700);
-    EXPECT_EQ(client.DiscardPending(), 7);
+    answer.release();
+    // It is dropped once it has arrived, however long it takes on the way.
+    qsizetype dropped = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (dropped < 7 && waited.elapsed() < kWait) {
+        dropped += client.DiscardPending();
+        if (dropped < 7) QThread::msleep(10);
+    }
+    EXPECT_EQ(dropped, 7);
     EXPECT_EQ(client.ReadLine(100).status, LineStatus::TimedOut);
 }
 

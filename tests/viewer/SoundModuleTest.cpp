@@ -38,7 +38,8 @@ TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
     test::WriteFile(dir.file("a.wav"), wave);
 
     // No service: a port found closed, whatever listens on the default one.
-    test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(test::ClosedPort()) + "\n");
+    const test::ClosedPort closed;
+    test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(closed.Port()) + "\n");
     ScriptedPrompts prompts;
     {
         ParlowenForms forms(prompts, dir.file("parlowen.ini"),

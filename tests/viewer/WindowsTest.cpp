@@ -483,7 +483,8 @@ TEST(ParlowenForms, MenuCommandsOpenTheirWindowsThroughPrompts) {
     test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
     // No service: the client is pointed at a port found closed, not at the default one, where a
     // service may well be listening.
-    test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(test::ClosedPort()) + "\n");
+    const test::ClosedPort closed;
+    test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(closed.Port()) + "\n");
     ScriptedPrompts prompts;
     {
         ParlowenForms forms(prompts, dir.file("parlowen.ini"), std::make_unique<SilentPlayer>());
