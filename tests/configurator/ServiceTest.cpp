@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
-#include "SennavarProcess.h"
 #include "configurator/core/AdapterPageLogic.h"
 #include "configurator/core/CorePageLogic.h"
+#include "tests/qtsupport/SennavarProcess.h"
 
 namespace vqz::test {
 using namespace vqz::configurator;

@@ -38,6 +38,23 @@ ClosedPort::~ClosedPort() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+bool WaitReached(const std::atomic<int>& count, int n) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (count < n) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FakeLineServer::WaitAnswered(int n) const { return WaitReached(answered_, n); }
+
+bool FakeLineServer::WaitClosed(int n) const { return WaitReached(closed_, n); }
+
 std::vector<QByteArray> FakeLineServer::Received() const {
     std::lock_guard lock(mutex_);
     return received_;
@@ -74,12 +91,14 @@ void FakeLineServer::Run(std::promise<quint16>* port) {
                 if (!answer.bytes.isEmpty()) {
                     peer->write(answer.bytes);
                     peer->waitForBytesWritten(1000);
+                    ++answered_;
                 }
                 if (answer.close) open = false;
             }
         }
         peer->disconnectFromHost();
         if (peer->state() != QAbstractSocket::UnconnectedState) peer->waitForDisconnected(200);
+        ++closed_;
     }
 }
 

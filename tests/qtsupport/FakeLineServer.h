@@ -4,9 +4,11 @@
 // request line (CR LF removed) with what the script returns for it.
 #include <QByteArray>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
     quint16 Port() const { return port_; }
     std::vector<QByteArray> Received() const;
     int Connections() const { return connections_; }
+    // True once n answers in all have been written (false after 20 s).
+    bool WaitAnswered(int n) const;
+    // True once the server has closed n connections in all (false after 20 s).
+    bool WaitClosed(int n) const;
 
 private:
     void Run(std::promise<quint16>* port);
@@ -38,9 +44,24 @@ private:
     quint16 port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
+    std::atomic<int> answered_{0};
+    std::atomic<int> closed_{0};
     mutable std::mutex mutex_;
     std::vector<QByteArray> received_;
     std::thread thread_;
+};
+
+// Answers a script holds back (Hold, on the server's thread) until the test lets them go
+// (Release), one each: the client's wait runs out before the answer comes however slowly
+// either side is scheduled. Each goes anyway after 20 s, so a client that wrongly waits for it
+// shows up as slow instead of hanging.
+class AnswerGate {
+public:
+    void Hold() { released_.try_acquire_for(std::chrono::seconds(20)); }
+    void Release() { released_.release(); }
+
+private:
+    std::counting_semaphore<16> released_{0};
 };
 
 // A port of 127.0.0.1 that refuses every connection for as long as the object lives: a socket

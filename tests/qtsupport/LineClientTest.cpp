@@ -3,8 +3,6 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
-#include <chrono>
-#include <semaphore>
 
 #include "FakeLineServer.h"
 #include "common/Language.h"
@@ -41,11 +39,9 @@ TEST(LineClient, ExchangesWindows1251LinesAfterTheGreeting) {
 }
 
 TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
-    // Each answer is held back until the test lets it go (or 20 s have passed), so the waits run
-    // out before it however slowly either side is scheduled.
-    std::counting_semaphore<2> answer(0);
+    test::AnswerGate answer;
     FakeLineServer server({}, [&](const QByteArray&) {
-        answer.try_acquire_for(std::chrono::seconds(20));
+        answer.Hold();
         return FakeAnswer{"LATE|\r\n"};
     });
     LineClient client;
@@ -57,12 +53,13 @@ TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
     EXPECT_TRUE(early.line.isEmpty());
     EXPECT_LT(clock.elapsed(), kWait);  // its own limit, not the answer 20 s later
     EXPECT_TRUE(client.IsConnected());
-    answer.release();
+    answer.Release();
     EXPECT_EQ(client.ReadLine(kWait).line, QStringLiteral("LATE|"));
 
     // A late line that has arrived can be dropped before the next request.
     EXPECT_EQ(client.Request(QStringLiteral("ASK|"), 100).status, LineStatus::TimedOut);
-    answer.release();
+    answer.Release();
+    ASSERT_TRUE(server.WaitAnswered(2));
     // It is dropped once it has arrived, however long it takes on the way.
     qsizetype dropped = 0;
     QElapsedTimer waited;

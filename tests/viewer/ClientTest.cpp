@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 
@@ -136,10 +135,13 @@ TEST(CClient, ArgumentThatWouldAddAFieldIsNotSent) {
 }
 
 TEST(CClient, LateReplyIsNotTakenForTheNextRequest) {
-    ClientOnFake f([](const QByteArray& line) {
-        if (line == "GET_SESS_INFO|1|") return FakeAnswer{"GET_SESS_INFO|<one/>|\r\n", 500};
+    // The answers to GET_SESS_INFO|1| and GET_ALL_SESSIONS| come only once their waits ran out.
+    test::AnswerGate late;
+    ClientOnFake f([&](const QByteArray& line) {
+        if (line == "GET_SESS_INFO|1|" || line == "GET_ALL_SESSIONS|") late.Hold();
+        if (line == "GET_SESS_INFO|1|") return FakeAnswer{"GET_SESS_INFO|<one/>|\r\n"};
         if (line == "GET_SESS_INFO|2|") return FakeAnswer{"GET_SESS_INFO|<two/>|\r\n"};
-        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n", 500};
+        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n"};
         if (line == "DELETE_SESSION|4|") return FakeAnswer{"DELETE_SESSION|0|\r\n"};
         return Accepting(line, {});
     });
@@ -147,12 +149,14 @@ TEST(CClient, LateReplyIsNotTakenForTheNextRequest) {
     // The late answer has arrived before the next request: it is dropped.
     EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("1")), QStringLiteral("GET_SESS_INFO|0|"));
     EXPECT_TRUE(f.client.IsConnected());
-    QThread::msleep(400);
+    late.Release();
+    ASSERT_TRUE(f.server.WaitAnswered(2));  // the connect's answer and the late one
     f.client.Timeouts().request = 2000;
     EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<two/>"));
     // The late answer arrives while the next request waits: it names another command.
     f.client.Timeouts().allSessions = 200;
     EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
+    late.Release();
     EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("4")));
 }
 
@@ -264,7 +268,7 @@ TEST(CClient, ConnectionClosedByTheServiceIsOpenedAfreshByTheNextRequest) {
     });
     ASSERT_TRUE(f.client.ConnectDB());
     EXPECT_TRUE(f.client.DeleteSession(QStringLiteral("1")));
-    QThread::msleep(200);
+    ASSERT_TRUE(f.server.WaitClosed(1));
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("<LogFile/>"));

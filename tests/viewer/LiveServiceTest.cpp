@@ -1,16 +1,12 @@
 // The client and the journal views against the built service with the built storage plug-in,
-// started on a free port with a home, registry and data folder of its own.
+// started with a home, registry and data folder of its own.
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTcpServer>
-#include <QThread>
 
 #include "qtsupport/LineClient.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
+#include "tests/qtsupport/FakeLineServer.h"
+#include "tests/qtsupport/SennavarProcess.h"
 #include "viewer/core/CClient.h"
 #include "viewer/core/JournalController.h"
 
@@ -19,46 +15,17 @@ namespace {
 
 class LiveService {
 public:
-    LiveService() {
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port_ = probe.serverPort();
-        }
-        const QString root = QString::fromStdString(dir_.path());
-        QDir().mkpath(root + "/home/Plugins");
-        QDir().mkpath(root + "/data");
-        QFile::copy(OMBRITH_PATH, root + "/home/Plugins/Ombrith.so");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VQZ_REGISTRY_DIR", root + "/registry");
-        env.insert("XDG_DATA_HOME", root + "/data");
-        env.insert("XDG_CONFIG_HOME", root + "/config");
-        env.insert("HOME", root);
-        process_.setProcessEnvironment(env);
-        process_.start(SENNAVAR_PATH, {"--port", QString::number(port_), "--home", root + "/home"});
-        process_.waitForStarted(10000);
-        // Listening once a connection is accepted; that probe connection just closes again.
-        for (int i = 0; i < 200; ++i) {
-            LineClient probe;
-            if (probe.Connect("127.0.0.1", port_, 1000)) break;
-            QThread::msleep(25);
-        }
-    }
-    ~LiveService() {
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) process_.kill();
-        process_.waitForFinished(5000);
-    }
-    quint16 Port() const { return port_; }
+    LiveService() { EXPECT_TRUE(service_.WaitListening()); }
+    quint16 Port() const { return static_cast<quint16>(service_.Port()); }
     std::string SettingsFile() {
-        test::WriteFile(dir_.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(port_) + "\n");
+        test::WriteFile(dir_.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(Port()) + "\n");
         return dir_.file("parlowen.ini");
     }
 
     // What the IVR core sends: sessions and events on a connection of its own.
     void Insert(const QStringList& lines) {
         LineClient core;
-        ASSERT_TRUE(core.Connect("127.0.0.1", port_, 5000));
+        ASSERT_TRUE(core.Connect("127.0.0.1", Port(), 5000));
         core.ReadLine(5000);
         ASSERT_TRUE(core.Request("CONNECT_DB|h|u|p|MyBase|3306|", 5000).Ok());
         for (const QString& line : lines) {
@@ -70,8 +37,7 @@ public:
 
 private:
     test::TempDir dir_;
-    quint16 port_ = 0;
-    QProcess process_;
+    test::SennavarProcess service_;
 };
 
 TEST(LiveService, JournalViewsAndCommandsOverTheRealService) {
@@ -124,15 +90,12 @@ TEST(LiveService, JournalViewsAndCommandsOverTheRealService) {
 
 TEST(LiveService, ClientWithoutServiceFailsQuietly) {
     ScriptedPrompts prompts;
-    // The settings are kept outside the service's folder, which goes with the service: without
-    // them the client would try the default port, where another service may well be listening.
-    test::TempDir kept;
-    const std::string settings = kept.file("parlowen.ini");
-    {
-        LiveService gone;
-        test::WriteFile(settings, test::ReadFile(gone.SettingsFile()));
-    }
-    CClient client(settings, prompts);
+    // The client is pointed at a port where nothing listens, not at the default one, where
+    // another service may well be listening.
+    test::TempDir dir;
+    const test::ClosedPort closed;
+    test::WriteFile(dir.file("parlowen.ini"), "[Adapter]\nIP=127.0.0.1\nPort=" + std::to_string(closed.Port()) + "\n");
+    CClient client(dir.file("parlowen.ini"), prompts);
     EXPECT_FALSE(client.ConnectDB());
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(client.GetAllSessions(), "GET_ALL_SESSIONS|0|");
