@@ -141,39 +141,8 @@ void CScriptGenerator::EmitNode(const CTreeNode& node) {
         indent_ = 1;
         if (const CTreeNode* child = ChildOfPort(node, 0)) EmitNode(*child);
         break;
-    case akPlayMessage:
-    case akPlayMessageDTMF: {
-        Comments(a, true);
-        AddIndented(QStringLiteral("int $Result;"));
-        AddIndented(QStringLiteral("PlayParams( %1, %2, %3 );").arg(Param(a, 3), Param(a, 4), Param(a, 5)));
-        if (a.Kind() == akPlayMessage) {
-            AddIndented(QStringLiteral("$Result = PlayMessage( \"%1\", %2 );").arg(Param(a, 1), Param(a, 2)));
-            Add(QString());
-            PortBlocks(a, node, kPlayCodes);
-            break;
-        }
-        AddIndented(QStringLiteral("$Result = PlayMessageDTMF( \"%1\", %2, %3 );").arg(Param(a, 1), Param(a, 2), Param(a, 6)));
-        Add(QString());
-        const CTreeNode* digits = ChildOfPort(node, 0);
-        const CTreeNode* none = ChildOfPort(node, 1);
-        if (digits) {
-            AddIndented(QStringLiteral("if ( $Result != 999 )"));
-            AddIndented(QStringLiteral("{"));
-            ++indent_;
-            EmitNode(*digits);
-            --indent_;
-            if (none) {
-                AddIndented(QStringLiteral("}else"));
-                Block(*none);
-            } else {
-                AddIndented(QStringLiteral("}"));
-            }
-        } else if (none) {
-            AddIndented(QStringLiteral("if ( $Result == 999 )"));
-            Block(*none);
-        }
-        break;
-    }
+    case akPlayMessage: EmitPlay(a, node); break;
+    case akPlayMessageDTMF: EmitPlayDtmf(a, node); break;
     case akHangOff:
         Comments(a, true);
         AddIndented(QStringLiteral("CallHangoff( 0 );"));
@@ -191,6 +160,44 @@ void CScriptGenerator::EmitNode(const CTreeNode& node) {
         PortBlocks(a, node, kRecordCodes);
         break;
     default: break;
+    }
+}
+
+void CScriptGenerator::PlayParams(const CAction& a) {
+    Comments(a, true);
+    AddIndented(QStringLiteral("int $Result;"));
+    AddIndented(QStringLiteral("PlayParams( %1, %2, %3 );").arg(Param(a, 3), Param(a, 4), Param(a, 5)));
+}
+
+void CScriptGenerator::EmitPlay(const CAction& a, const CTreeNode& node) {
+    PlayParams(a);
+    AddIndented(QStringLiteral("$Result = PlayMessage( \"%1\", %2 );").arg(Param(a, 1), Param(a, 2)));
+    Add(QString());
+    PortBlocks(a, node, kPlayCodes);
+}
+
+// The digits' branch runs when a key was pressed ($Result other than 999), the other when none was.
+void CScriptGenerator::EmitPlayDtmf(const CAction& a, const CTreeNode& node) {
+    PlayParams(a);
+    AddIndented(QStringLiteral("$Result = PlayMessageDTMF( \"%1\", %2, %3 );").arg(Param(a, 1), Param(a, 2), Param(a, 6)));
+    Add(QString());
+    const CTreeNode* digits = ChildOfPort(node, 0);
+    const CTreeNode* none = ChildOfPort(node, 1);
+    if (digits) {
+        AddIndented(QStringLiteral("if ( $Result != 999 )"));
+        AddIndented(QStringLiteral("{"));
+        ++indent_;
+        EmitNode(*digits);
+        --indent_;
+        if (none) {
+            AddIndented(QStringLiteral("}else"));
+            Block(*none);
+        } else {
+            AddIndented(QStringLiteral("}"));
+        }
+    } else if (none) {
+        AddIndented(QStringLiteral("if ( $Result == 999 )"));
+        Block(*none);
     }
 }
 

@@ -35,6 +35,10 @@ public:
 private:
     void BuildTree(const CAction& action, CTreeNode& node);
     void EmitNode(const CTreeNode& node);
+    // A play action: its comments, $Result and the play parameters, then the call and its branches.
+    void PlayParams(const CAction& a);
+    void EmitPlay(const CAction& a, const CTreeNode& node);
+    void EmitPlayDtmf(const CAction& a, const CTreeNode& node);
     void Add(const QString& text) { lines_.append(text); }
     void AddIndented(const QString& text) { lines_.append(GenIndentText(indent_) + text); }
     void Block(const CTreeNode& child);
