@@ -1,6 +1,17 @@
 #pragma once
-// An open descriptor, closed with the object unless released.
+// An open descriptor, closed with the object unless released, and whole reads and writes at
+// an offset.
+#include <cstddef>
+#include <string_view>
+#include <sys/types.h>
+
 namespace vqz::storage {
+
+// Writes all bytes at the offset, again after an interruption; 0 or the errno.
+int WriteAllAt(int fd, std::string_view bytes, off_t at);
+// Reads up to length bytes at the offset, again after an interruption, until the file ends;
+// the count read, or -1 with errno set.
+ssize_t ReadAllAt(int fd, char* into, std::size_t length, off_t at);
 
 class OpenFile {
 public:

@@ -33,8 +33,21 @@ std::optional<std::int32_t> EventNumber(const char* name) {
     return WholeInt(name + 6);
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+// A Session's ID and the largest number among its events (0 without events).
+struct SessionNumbers {
+    std::int32_t id = 1;
+    std::int32_t lastEvent = 0;
+};
+
+SessionNumbers NumbersOf(pugi::xml_node session) {
+    SessionNumbers numbers;
+    for (pugi::xml_node child : session.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "ID") == 0) numbers.id = LeadingInt(ElementText(child));
+        else if (std::strstr(child.name(), "Event"))
+            numbers.lastEvent = std::max(numbers.lastEvent, EventNumber(child.name()).value_or(numbers.lastEvent));
+    }
+    return numbers;
 }
 
 pugi::xml_node AppendEvent(pugi::xml_node parent, std::int32_t n, std::int32_t sessionId, std::int32_t eventType,
@@ -60,7 +73,7 @@ bool TakesEventsAtTheEnd(pugi::xml_node session) {
 // After a save: where the file's next event goes, when it can go at the file's end.
 void NoteAppendPoint(const std::string& file, const FileIdentity& saved, const std::string& bytes,
                      pugi::xml_node session, std::int32_t lastEvent, std::int32_t sessionId) {
-    if (TakesEventsAtTheEnd(session) && EndsWith(bytes, kSessionFileTail))
+    if (TakesEventsAtTheEnd(session) && bytes.ends_with(kSessionFileTail))
         KnownAppendPoints().Remember(file, {saved, lastEvent, sessionId, SealOf(bytes)});
     else KnownAppendPoints().Forget(file);
 }
@@ -137,16 +150,11 @@ std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file) {
 
     const pugi::xml_node session = doc.document_element().child("Session");
     if (!TakesEventsAtTheEnd(session)) return std::nullopt;
-    std::int32_t sessionId = 1;
-    std::int32_t last = 0;
-    for (pugi::xml_node child : session.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "ID") == 0) sessionId = LeadingInt(ElementText(child));
-        else if (std::strstr(child.name(), "Event")) last = std::max(last, EventNumber(child.name()).value_or(last));
-    }
+    const SessionNumbers numbers = NumbersOf(session);
     const std::optional<FileIdentity> identity = IdentityOf(file.Fd());
-    if (!identity || last == kMaxNumber) return std::nullopt;
-    return AppendPoint{*identity, last, sessionId, SealOf(FileBytes)};
+    if (!identity) return std::nullopt;
+    // A session whose last number is the largest is refused by the append, before any write.
+    return AppendPoint{*identity, numbers.lastEvent, numbers.id, SealOf(FileBytes)};
 }
 
 // The event goes in place of the file's closing tags, followed by them again: one write at the
@@ -183,15 +191,10 @@ void CXMLBase::RewriteWithEvent(LockedFile& file, std::int32_t eventType, std::i
     std::int32_t sessionId = 1;
     std::int32_t n = 0;
     if (sessionNode) {
-        std::int32_t last = 0;
-        for (pugi::xml_node child : sessionNode.children()) {
-            if (child.type() != pugi::node_element) continue;
-            if (std::strcmp(child.name(), "ID") == 0) sessionId = LeadingInt(ElementText(child));
-            else if (std::strstr(child.name(), "Event"))
-                last = std::max(last, EventNumber(child.name()).value_or(last));
-        }
-        if (last == kMaxNumber) throw StorageError(path + " holds no room for another event");
-        n = last + 1;
+        const SessionNumbers numbers = NumbersOf(sessionNode);
+        if (numbers.lastEvent == kMaxNumber) throw StorageError(path + " holds no room for another event");
+        sessionId = numbers.id;
+        n = numbers.lastEvent + 1;
         AppendEvent(sessionNode, n, sessionId, eventType, code, info, dateTime);
     }
     SerializeXml(doc, FileBytes);

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "storage_xml/DeferredClose.h"
+#include "storage_xml/OpenFile.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionTemporary.h"
 #include "storage_xml/StorageError.h"
@@ -70,15 +71,9 @@ void ReadLockedFile(const LockedFile& file, std::string& into) {
     if (size > kMaxSessionFileSize)
         throw NotASessionFile(file.Path() + " is larger than " + std::to_string(kMaxSessionFileSize) + " bytes");
     into.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(file.Fd(), into.data() + done, size - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw StorageError("cannot read " + file.Path() + ": " + std::strerror(errno));
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    into.resize(done);
+    const ssize_t done = ReadAllAt(file.Fd(), into.data(), size, 0);
+    if (done < 0) throw StorageError("cannot read " + file.Path() + ": " + std::strerror(errno));
+    into.resize(static_cast<std::size_t>(done));
 }
 
 }  // namespace vqz::storage

@@ -1,5 +1,6 @@
 #include "storage_xml/SessionTail.h"
 
+#include "storage_xml/OpenFile.h"
 #include "storage_xml/StorageError.h"
 #include "storage_xml/XmlText.h"
 
@@ -15,8 +16,9 @@ namespace {
 // is among the last few places where one could end.
 constexpr int kMaxRepairAttempts = 8;
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+// Whether the bytes end in the closing tags and hold no NUL, as every file the writer made.
+bool EndsAsWritten(std::string_view bytes) {
+    return bytes.ends_with(kSessionFileTail) && !std::memchr(bytes.data(), '\0', bytes.size());
 }
 
 // The end of the closing tag at `at` when it is one after which a session file may be cut:
@@ -31,19 +33,6 @@ std::optional<std::size_t> CutAfterTag(std::string_view bytes, std::size_t at) {
     while (i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i]))) ++i;
     if (i == kEvent.size() || i >= rest.size() || rest[i] != '>') return std::nullopt;
     return at + i + 1;
-}
-
-// Writes all bytes at the offset; 0 or the errno.
-int WriteAllAt(int fd, std::string_view bytes, off_t at) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 // The closing tags at `at`, the file ending with them, on disk; 0 or the errno.
@@ -61,14 +50,13 @@ FileForm FormOf(const std::string& bytes, pugi::xml_document& doc, std::string& 
     } catch (const StorageError&) {
         return FileForm::Broken;
     }
-    if (!EndsWith(bytes, kSessionFileTail) || std::memchr(bytes.data(), '\0', bytes.size())) return FileForm::Other;
+    if (!EndsAsWritten(bytes)) return FileForm::Other;
     SerializeXml(doc, scratch);
     return scratch == bytes ? FileForm::AsWritten : FileForm::Other;
 }
 
 bool LooksTorn(std::string_view bytes) {
-    return bytes.substr(0, kSessionFileHead.size()) == kSessionFileHead &&
-           (!EndsWith(bytes, kSessionFileTail) || std::memchr(bytes.data(), '\0', bytes.size()));
+    return bytes.substr(0, kSessionFileHead.size()) == kSessionFileHead && !EndsAsWritten(bytes);
 }
 
 bool RepairTornTail(const LockedFile& file, std::string& bytes, pugi::xml_document& doc, std::string& scratch) {
@@ -102,14 +90,8 @@ bool TailIsAsNoted(const LockedFile& file, const AppendPoint& point) {
     if (static_cast<std::size_t>(point.identity.size) < length) return false;
     std::string end(length, '\0');
     const off_t at = point.identity.size - static_cast<off_t>(length);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(file.Fd(), end.data() + done, length - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return end.compare(0, point.seal.size(), point.seal) == 0 && EndsWith(end, kSessionFileTail);
+    if (ReadAllAt(file.Fd(), end.data(), length, at) != static_cast<ssize_t>(length)) return false;
+    return end.compare(0, point.seal.size(), point.seal) == 0 && end.ends_with(kSessionFileTail);
 }
 
 void WriteOverTail(const LockedFile& file, off_t size, std::string_view bytes) {

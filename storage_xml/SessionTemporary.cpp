@@ -57,14 +57,7 @@ LockedTemporary::~LockedTemporary() {
 void LockedTemporary::Write(std::string_view bytes, const std::string& what) {
     const int fd = file_.Get();
     if (::ftruncate(fd, 0) != 0) Fail("cannot write " + what, errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("cannot write " + what, errno);
-        if (n == 0) Fail("cannot write " + what, EIO);
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = WriteAllAt(fd, bytes, 0)) Fail("cannot write " + what, error);
     if (::fsync(fd) != 0) Fail("cannot flush " + what + " to disk", errno);
 }
 
