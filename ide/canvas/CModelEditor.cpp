@@ -121,7 +121,7 @@ bool CModelEditor::DownWithPointer(MouseButton button, MouseShift shift, int x, 
         }
         PopupMenu(pmLink);
         if (button == mbRight) editedLink_ = CModel::RefOf(**port);
-    } else if (DownOnLink(button, shift, x, y)) {
+    } else if (DownOnLink(shift, x, y)) {
         return true;
     }
     return DownOnAction(button, shift, x, y);
@@ -147,7 +147,7 @@ bool CModelEditor::DownWithTool(MouseButton button, int x, int y) {
     return false;
 }
 
-bool CModelEditor::DownOnLink(MouseButton button, MouseShift shift, int x, int y) {
+bool CModelEditor::DownOnLink(MouseShift shift, int x, int y) {
     CModel& model = Model();
     for (const auto& action : model.Actions()) {
         CLink* link = action->LinkAt(x, y);
@@ -219,7 +219,7 @@ bool CModelEditor::DownOnAction(MouseButton button, MouseShift shift, int x, int
             PopupMenu(pmObject);
         }
         snapshotPending_ = true;
-        if (!model.Selection().empty() && model.IsSelected(action) && !shift.dbl && !shift.right) return true;
+        if (model.IsSelected(action) && !shift.dbl && !shift.right) return true;
         if (!model.IsSelected(action)) {  // a right press has just added it: nothing is cleared
             model.ClearSelection();
             model.SetCurrent(action->Key());  // still the action under the press
@@ -255,7 +255,7 @@ void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
     if (CLink* link = EditedLinkLive(); link && shift.left) {
         if (gesture_ == Gesture::Point) {
             const CModel& model = Model();
-            if (model.SelectedPoints().size() > 1 || !model.Selection().empty())
+            if (model.SelectedPoints().size() > 1 || model.HasSelectedActions())
                 MoveSelection(dx, dy);
             else
                 DragPoint(*link, x, y);

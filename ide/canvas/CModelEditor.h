@@ -92,7 +92,7 @@ private:
     bool DownWithPointer(MouseButton button, MouseShift shift, int x, int y);
     // A press with an action kind chosen in the palette; true when it placed one.
     bool DownWithTool(MouseButton button, int x, int y);
-    bool DownOnLink(MouseButton button, MouseShift shift, int x, int y);
+    bool DownOnLink(MouseShift shift, int x, int y);
     bool DownOnAction(MouseButton button, MouseShift shift, int x, int y);
     void DragPoint(CLink& link, int x, int y);
     void EndLink();

@@ -56,6 +56,7 @@ public:
     void ClearSelection();
     void ToggleAction(CAction* action);
     bool HasSelection() const { return !selection_.empty() || !selectedPoints_.empty(); }
+    bool HasSelectedActions() const { return !selection_.empty(); }
     bool IsSelected(const CAction* action) const;
 
     // Registering link points: each (link, index) at most once.
@@ -77,7 +78,6 @@ public:
     static PortRef RefOf(const CLink& port);
     // The action that took the last press, none when it is gone.
     CAction* CurrentAction() const { return Find(current_); }
-    ActionKey CurrentKey() const { return current_; }
     void SetCurrent(ActionKey key) { current_ = key; }
 
     // The actions: position = id, the begin action first. Only the model's own operations add,

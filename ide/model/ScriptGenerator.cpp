@@ -39,21 +39,19 @@ QStringList CScriptGenerator::Generate(const CModel& model, const QStringList& i
         tree_.reset();
         return lines_;
     }
-    model_ = &model;
     const CAction& begin = *model.Actions().front();
     tree_ = std::make_unique<CTree>(begin.Key());
-    visits_[begin.Key()] = 1;
+    visits_[begin.Key()] = {1, &begin};
     BuildTree(begin, tree_->Top());
     EmitNode(tree_->Top());
     Add(QStringLiteral("}"));
     visits_.clear();  // the counts belong to this run alone, the unreached ones too
-    model_ = nullptr;
     return std::move(lines_);
 }
 
 int CScriptGenerator::VisitCount(ActionKey key) const {
     const auto it = visits_.find(key);
-    return it == visits_.end() ? 0 : it->second;
+    return it == visits_.end() ? 0 : it->second.count;
 }
 
 void CScriptGenerator::BuildTree(const CAction& action, CTreeNode& node) {
@@ -61,9 +59,10 @@ void CScriptGenerator::BuildTree(const CAction& action, CTreeNode& node) {
         CAction* target = action.Outputs()[i]->Target();
         if (!target) continue;
         CTreeNode& child = CTree::AddChild(node, static_cast<int32_t>(i), action.Key(), target->Key());
-        int& visits = visits_[target->Key()];
-        if (visits < 2) ++visits;
-        if (visits != 2) BuildTree(*target, child);
+        Visit& visit = visits_[target->Key()];
+        visit.action = target;
+        if (visit.count < 2) ++visit.count;
+        if (visit.count != 2) BuildTree(*target, child);
     }
 }
 
@@ -122,10 +121,11 @@ void CScriptGenerator::PortBlocks(const CAction& action, const CTreeNode& node, 
 }
 
 void CScriptGenerator::EmitNode(const CTreeNode& node) {
-    const CAction* step = model_->Find(node.target);
-    if (!step) return;  // the tree was built from this model just now, so every key is there
-    const CAction& a = *step;
-    int& visits = visits_[a.Key()];
+    // The tree was built in this run, which noted every action it reached.
+    const auto reached = visits_.find(node.target);
+    if (reached == visits_.end() || !reached->second.action) return;
+    const CAction& a = *reached->second.action;
+    int& visits = reached->second.count;
     if (visits == 0) {
         AddIndented(QStringLiteral("goto L%1;").arg(a.Id()));
         return;

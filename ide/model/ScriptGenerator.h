@@ -47,8 +47,12 @@ private:
     void PortBlocks(const CAction& action, const CTreeNode& node, const char* const codes[4]);
 
     std::unique_ptr<CTree> tree_;
-    std::map<ActionKey, int> visits_;  // by action, for one run
-    const CModel* model_ = nullptr;  // the model being generated, only while Generate runs
+    // Each action reached, with how often, by key, for one run.
+    struct Visit {
+        int count = 0;
+        const CAction* action = nullptr;
+    };
+    std::map<ActionKey, Visit> visits_;
     const std::vector<Parametr>* parameters_ = nullptr;
     QStringList lines_;
     int indent_ = 0;

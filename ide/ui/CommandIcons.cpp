@@ -8,15 +8,20 @@
 namespace vqz::ide {
 namespace {
 
-QIcon Drawn(EditIcon icon) {
+QIcon Edit(EditIcon icon) {
     return LazyIcon([icon] { return EditCommandIcon(icon); });
+}
+
+QIcon Drawn(EditIcon icon) {
+    return LazyIcon([icon] { return DrawnEditIcon(icon); });
 }
 
 }  // namespace
 
 QIcon CommandImage(CommandIcon icon, QStyle* style) {
-    // The style's plain and linked file pictures are pale grey, like a disabled command: the new
-    // script and the added file are drawn.
+    // The edit commands take the desktop's icons where its theme has them. The style's plain and
+    // linked file pictures are pale grey, like a disabled command: the new script and the added
+    // file are always drawn.
     switch (icon) {
     case CommandIcon::None: return {};
     case CommandIcon::NewProject: return LazyStandardIcon(style, QStyle::SP_FileDialogNewFolder);
@@ -30,10 +35,10 @@ QIcon CommandImage(CommandIcon icon, QStyle* style) {
     case CommandIcon::Compile: return LazyStandardIcon(style, QStyle::SP_MediaPlay);
     case CommandIcon::Undo: return LazyStandardIcon(style, QStyle::SP_ArrowBack);
     case CommandIcon::Redo: return LazyStandardIcon(style, QStyle::SP_ArrowForward);
-    case CommandIcon::Cut: return Drawn(EditIcon::Cut);
-    case CommandIcon::Copy: return Drawn(EditIcon::Copy);
-    case CommandIcon::Paste: return Drawn(EditIcon::Paste);
-    case CommandIcon::SelectAll: return Drawn(EditIcon::SelectAll);
+    case CommandIcon::Cut: return Edit(EditIcon::Cut);
+    case CommandIcon::Copy: return Edit(EditIcon::Copy);
+    case CommandIcon::Paste: return Edit(EditIcon::Paste);
+    case CommandIcon::SelectAll: return Edit(EditIcon::SelectAll);
     case CommandIcon::About: return LazyStandardIcon(style, QStyle::SP_MessageBoxInformation);
     case CommandIcon::Exit: return LazyStandardIcon(style, QStyle::SP_DialogCloseButton);
     }

@@ -108,7 +108,6 @@ QIcon DrawnEditIcon(EditIcon icon) {
 }
 
 QIcon EditCommandIcon(EditIcon icon) {
-    if (icon == EditIcon::NewScript || icon == EditIcon::AddFile) return DrawnEditIcon(icon);
     static const char* const names[] = {"edit-cut", "edit-copy", "edit-paste", "edit-select-all"};
     const QString name = QString::fromLatin1(names[static_cast<int>(icon)]);
     return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : DrawnEditIcon(icon);

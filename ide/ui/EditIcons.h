@@ -10,8 +10,8 @@ namespace vqz::ide {
 
 enum class EditIcon { Cut, Copy, Paste, SelectAll, NewScript, AddFile };
 
-// The theme's icon ("edit-cut", "edit-copy", "edit-paste", "edit-select-all"), else the drawn one;
-// the new script and the added file are always drawn.
+// For cut, copy, paste and select all: the theme's icon ("edit-cut", "edit-copy", "edit-paste",
+// "edit-select-all"), else the drawn one.
 QIcon EditCommandIcon(EditIcon icon);
 // The drawn picture alone, 16 by 16.
 QIcon DrawnEditIcon(EditIcon icon);
