@@ -26,17 +26,18 @@ public:
     }
 };
 
+// Makes the dialog Qt's own and shows the sizes and dates of its file list in the default locale.
+void UseDefaultLocale(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new DefaultLocaleFiles(&dialog));
+}
+
 QString Run(QFileDialog& dialog) {
     UseDefaultLocale(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 }  // namespace
-
-void UseDefaultLocale(QFileDialog& dialog) {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new DefaultLocaleFiles(&dialog));
-}
 
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
     QFileDialog dialog(parent, caption, folder, filter);

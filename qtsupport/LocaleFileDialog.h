@@ -5,13 +5,9 @@
 // desktop's own dialog is not used: it follows the system's locale too.
 #include <QString>
 
-class QFileDialog;
 class QWidget;
 
 namespace vqz {
-
-// Makes the dialog Qt's own and shows the sizes and dates of its file list in the default locale.
-void UseDefaultLocale(QFileDialog& dialog);
 
 // The three dialogs; an empty result means cancelled. filter is in Qt's form
 // ("Description (*.ext);;Other (*.x)").

@@ -6,7 +6,6 @@
 // or false, and FailureReason says why. A request that finds no open connection (the service
 // closed it, or the user ended a wait) connects afresh first.
 #include <QString>
-#include <memory>
 #include <optional>
 #include <string>
 

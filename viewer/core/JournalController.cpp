@@ -31,9 +31,13 @@ QStringList JournalController::EventHeaders() {
             Tr("mesCode", "Код"),         Tr("mesInfo", "Сообщение"),   Tr("mesDataMess", "Дата события")};
 }
 
+void JournalController::ResetGrid(const QStringList& headers) {
+    grid_.Reset(headers);
+    panels_[3] = QStringLiteral("0");  // no records listed
+}
+
 void JournalController::ResetSessionGrid() {
-    grid_.Reset(SessionHeaders());
-    panels_[3] = QStringLiteral("0");
+    ResetGrid(SessionHeaders());
     grid_.SetColumnWidth(0, 50);
     grid_.SetColumnWidth(1, 50);
     grid_.SetColumnWidth(7, 125);
@@ -72,9 +76,8 @@ QString JournalController::WithReason(const QString& text) const {
 
 void JournalController::ReportEndedWait() {
     // What the grid listed may no longer be so: it lists nothing until the next view.
-    grid_.Reset(grid_.Headers());
+    ResetGrid(grid_.Headers());
     if (viewMode_ == kViewEvents) grid_.SetCell(0, 1, QStringLiteral("..."));
-    panels_[3] = QStringLiteral("0");
     SetState(Tr("mesWaitEnded", "Ожидание прервано."));
     prompts_.Message(TrCommon("Warning", "Внимание!"), WaitEndedText(), PromptIcon::Warning, PromptButtons::Ok);
 }
@@ -146,8 +149,7 @@ void JournalController::ShowSessionEvents(const QString& session) {
     panels_[5] = Tr("mesEvents", "События");
     eventsEnabled_ = false;
     backEnabled_ = true;
-    grid_.Reset(EventHeaders());
-    panels_[3] = QStringLiteral("0");
+    ResetGrid(EventHeaders());
     grid_.SetColumnWidth(0, 50);
     grid_.SetColumnWidth(1, 50);
     grid_.SetColumnWidth(5, 125);

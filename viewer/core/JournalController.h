@@ -68,6 +68,8 @@ public:
     static QStringList EventHeaders();
 
 private:
+    // An empty grid under the headers, and no records counted.
+    void ResetGrid(const QStringList& headers);
     void ResetSessionGrid();
     bool Failed(const QString& reply, const char* command);
     void FillSessionRows(const XmlElement& listing);
