@@ -237,7 +237,7 @@ void CIdeCommands::RenameDocument(int kind) {
     // the files of that name give way, all of them or, when the rename fails, none.
     bool replace = false;
     if (page->Script) {
-        const QString script = page->Dir + ChangeFileExt(name, QStringLiteral(".mv"));
+        const QString script = page->PathUnder(*page->Script, name);
         replace = script != page->Script->FilePath() && QFileInfo::exists(script);
     }
     // Another open document that owns files of the new name gives way with them: exactly one
@@ -266,7 +266,7 @@ void CIdeCommands::RenameDocument(int kind) {
 std::vector<int> CIdeCommands::OtherOwners(const CPage& page, const QString& newName) const {
     QStringList taken;
     for (const CSubPage* tab : page.SubPages)
-        taken << QDir::cleanPath(page.Dir + ChangeFileExt(newName, QLatin1Char('.') + QFileInfo(tab->FileName).suffix()));
+        taken << QDir::cleanPath(page.PathUnder(*tab, newName));
     std::vector<int> owners;
     for (int i = 0; i < pages_.Count(); ++i) {
         const CPage& other = pages_[i];

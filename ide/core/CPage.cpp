@@ -86,6 +86,10 @@ void CPage::SetFileNames(const QString& name) {
     for (CSubPage* tab : SubPages) tab->FileName = ChangeFileExt(name, ExtensionOf(*tab));
 }
 
+QString CPage::PathUnder(const CSubPage& tab, const QString& name) const {
+    return Dir + ChangeFileExt(name, ExtensionOf(tab));
+}
+
 void CPage::DeleteFiles() {
     for (CSubPage* tab : SubPages) QFile::remove(tab->FilePath());  // a missing file is skipped
 }

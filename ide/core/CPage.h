@@ -42,6 +42,8 @@ public:
     void SaveAll();
     // Renames the document and its tabs' files (extension of each tab replaces the name's).
     void SetFileNames(const QString& name);
+    // The path a tab's file has under another name of the document, as a rename gives it.
+    QString PathUnder(const CSubPage& tab, const QString& name) const;
     // Deletes the files of every inner tab that exist.
     void DeleteFiles();
     // Gives the document a new name: its files move to the new names and are written anew.
