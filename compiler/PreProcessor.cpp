@@ -137,7 +137,7 @@ bool CPreProcessor::CheckOutputSize() {
     if (output_.size() <= kMaxOutputSize) return false;
     overflowed_ = true;
     output_ = PreprocessedText();
-    errors_.Report(*currentFile_, readingLine_ + 1, readingColumn_, ECodeOverflowErr());
+    errors_.Report(*currentFile_, readingLine_ + 1, readingColumn_, EPreprocessedTooLongErr());
     return true;
 }
 
@@ -335,10 +335,11 @@ void CPreProcessor::ExecuteDirective(const std::string& name) {
         SyncLine();
         ReserveOutput();
     } else if (name == "define") {
+        // A blank right after "define" gives an empty name: such a macro is kept, and no word,
+        // which always has a character, ever matches it.
         const auto blank = argument.find(' ');
         const std::string macroName = argument.substr(0, blank);
         const std::string value = blank == std::string::npos ? argument : argument.substr(blank + 1);
-        if (macroName.empty()) throw EDeclarationErr();
         if (FindMacro(macroName)) throw ERedefine();
         macros_.push_back({currentFile_, readingLine_, macroName, value});
     } else if (name == "ifdef") {

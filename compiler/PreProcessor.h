@@ -35,10 +35,10 @@ struct CState {
 
 class CPreProcessor {
 public:
-    // The most characters the output may hold: 256 for each byte of the code area. A macro used
-    // over and over can make far more out of a small source, and no program that long fits
-    // the area, so passing this is reported as the code-area overflow and the output is dropped.
-    static constexpr std::size_t kMaxOutputSize = 256 * 65536;
+    // The most characters the output may hold (16 MiB). A macro used over and over can make far
+    // more out of a small source; passing this is reported with the limit's own text
+    // (EPreprocessedTooLongErr) and the output is dropped.
+    static constexpr std::size_t kMaxOutputSize = 16 * 1024 * 1024;
 
     // Loads the main text: the first open document that matches the name, else the file on disk.
     CPreProcessor(const std::string& fileName, const ISourceProvider& sources, ErrorReporter& errors);

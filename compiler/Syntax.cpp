@@ -14,7 +14,7 @@ CSyntax::CSyntax(const std::string& fileName, const ISourceProvider& sources, IE
 }
 
 void CSyntax::Compile() {
-    // A source whose preprocessed text outgrew what the code area could hold was reported
+    // A source whose preprocessed text outgrew what the preprocessor keeps was reported
     // already; parsing what is left of it would only add rows.
     if (lex_->PreProcessor().Overflowed()) return;
     NextToken();
@@ -35,13 +35,6 @@ std::string CSyntax::TypeText(ValueType type) const {
     if (number >= kFirstWordType && number - kFirstWordType < wordTypes_.size())
         return wordTypes_[number - kFirstWordType];
     return std::string(TypeName(type));
-}
-
-CSyntax::NestingGuard::NestingGuard(int& depth) : depth_(depth) {
-    if (++depth_ > kMaxNesting) {
-        --depth_;
-        throw ENestingErr();
-    }
 }
 
 // Skip tokens from the lexer stand where it reported a fault; they are passed over.
@@ -155,7 +148,7 @@ void CSyntax::GlobalDeclaration(ValueType type) {
 // A fault here makes the current token a skip token; the block returns without consuming it.
 void CSyntax::Block() {
     try {
-        NestingGuard nesting(nesting_);
+        const BlockLevel level(blockNesting_);
         if (!At(tkLBrace)) throw EDeclarationErr();
         NextToken();
         for (;;) {

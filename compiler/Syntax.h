@@ -19,6 +19,7 @@
 #include "compiler/CompileErrors.h"
 #include "compiler/ErrorReporter.h"
 #include "compiler/Lex.h"
+#include "compiler/LimitErrors.h"
 #include "compiler/SourceProvider.h"
 #include "compiler/TypeStack.h"
 
@@ -48,9 +49,12 @@ public:
     const CodeArea& Area() const { return *code_; }
     const std::vector<std::unique_ptr<CSymbol>>& Cells() const { return data_.Cells(); }
 
-    // Blocks and expressions nest at most this deep; deeper is a syntax error that ends the
-    // compilation with one row.
-    static constexpr int kMaxNesting = 256;
+    // The parser recurses once per level of nesting, so it follows blocks and the expression
+    // of a statement (each parenthesis and each call's arguments open a level) only this deep,
+    // each counted on its own; deeper is one row that names the limit and ends the compilation.
+    // A block inside each action of a long call flow nests deep; an expression seldom does.
+    static constexpr int kMaxBlockNesting = 1024;
+    static constexpr int kMaxExpressionNesting = 256;
 
 private:
     struct AddrLabel {
@@ -99,17 +103,23 @@ private:
     // becomes a skip token.
     void ReportAndSkip(const std::exception& error);
 
-    // Passes every catch site up to the top-level declaration, which reports it once.
-    class ENestingErr : public ESyntaxErr {};
-
+    // One level of nesting while it is open; past the limit it throws TooDeep instead.
+    template <int Limit, class TooDeep>
     class NestingGuard {
     public:
-        explicit NestingGuard(int& depth);
+        explicit NestingGuard(int& depth) : depth_(depth) {
+            if (depth_ >= Limit) throw TooDeep();
+            ++depth_;
+        }
         ~NestingGuard() { --depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
 
     private:
         int& depth_;
     };
+    using BlockLevel = NestingGuard<kMaxBlockNesting, EBlockNestingErr>;
+    using ExpressionLevel = NestingGuard<kMaxExpressionNesting, EExpressionNestingErr>;
 
     std::string fileName_;
     ErrorReporter errors_;
@@ -127,7 +137,8 @@ private:
     const CFunc* currentFunction_ = nullptr;
     std::vector<AddrLabel> labels_;
     std::vector<AddrLabel> pendingGotos_;
-    int nesting_ = 0;
+    int blockNesting_ = 0;
+    int expressionNesting_ = 0;
     std::vector<std::string> wordTypes_;  // the texts of the numbered word types
 };
 

@@ -7,7 +7,7 @@ namespace vqz {
 
 // expression: additive [comparison-operator additive]; leaves one type on the type stack.
 void CSyntax::Comparison() {
-    NestingGuard nesting(nesting_);
+    const ExpressionLevel level(expressionNesting_);
     Additive();
     if (current_ && IsComparisonOperator(current_->kind)) Operation(&CSyntax::Additive);
 }

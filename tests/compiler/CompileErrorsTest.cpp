@@ -8,6 +8,7 @@
 #include "TestLanguage.h"
 #include "compiler/CompileErrors.h"
 #include "compiler/ErrorReporter.h"
+#include "compiler/LimitErrors.h"
 #include "compiler/MessageTexts.h"
 #include "compiler/Syntax.h"
 #include "platform/IniFile.h"
@@ -51,6 +52,14 @@ TEST(CompileErrors, EachClassReportsItsMessageFromTheTableAndFillsIt) {
         {Make<EConvertErr>(), "errCannotConvertArgument", "Невозможно конвертировать аргумент"},
         {Make<EBadArgErr>(), "errBadArgument", "Неверный аргумент в вызове функции"},
         {Make<EUndefIdent>(), "errUdefinedIdentificator", "Необъявленный идентификатор"},
+        {Make<ECodeOverflowErr>(), "errCodeTooLong", "Код программы длиннее 65536 байт"},
+        {Make<EStringTooLongErr>(), "errStringTooLong", "Строковая константа длиннее 255 байт"},
+        {Make<EPreprocessedTooLongErr>(), "errPreprocessedTooLong",
+         "Текст программы после препроцессора длиннее 16777216 символов"},
+        {Make<EBlockNestingErr>(), "errBlockNestingTooDeep",
+         "Слишком глубокая вложенность блоков (наибольшая глубина: 1024)"},
+        {Make<EExpressionNestingErr>(), "errExpressionNestingTooDeep",
+         "Слишком глубокая вложенность выражения (наибольшая глубина: 256)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

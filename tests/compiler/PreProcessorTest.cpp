@@ -133,9 +133,11 @@ TEST(PreProcessor, FaultsBecomeRowsAndTheReadingGoesOn) {
          {"3:1;m.mv | [ERRORSTR] m.mv(3:1): Перекрёстная ссылка"}},
         {"a\n#pragma once\nb", "ab",
          {"2:1;m.mv | [ERRORSTR] m.mv(2:1): Синтаксическая ошибка в объявлении"}},
-        // An empty macro name is refused; nothing is substituted between delimiters.
-        {"#define  X\n(a)", "(a)",
-         {"2:1;m.mv | [ERRORSTR] m.mv(2:1): Синтаксическая ошибка в объявлении"}},
+        // A blank right after "define" defines the empty name with the value "X": no fault, and
+        // nothing is ever replaced by it; a second such definition is a redefinition.
+        {"#define  X\n(a) X", "(a) X", {}},
+        {"#define  X\n#define  Y\n\n(a)", "(a)",
+         {"4:1;m.mv | [ERRORSTR] m.mv(4:1): Повторное объявление макроса"}},
         // An include argument too short to hold a name, and directives without argument.
         {"#include \"\n#include \nb", "b",
          {"2:1;m.mv | [ERRORSTR] m.mv(2:1): Синтаксическая ошибка в объявлении",
@@ -152,9 +154,9 @@ TEST(PreProcessor, FaultsBecomeRowsAndTheReadingGoesOn) {
     }
 }
 
-// A macro used over and over can make far more text than any program that fits the code area:
-// once the output passes the bound, one row (the code-area overflow) and nothing more.
-TEST(PreProcessor, OutputPastTheBoundIsOneOverflowRowAndNoText) {
+// A macro used over and over can make far more text than the preprocessor keeps: once the
+// output passes the bound, one row and nothing more.
+TEST(PreProcessor, OutputPastTheBoundIsOneRowThatNamesItAndNoText) {
     test::UseTestLanguage();
     const std::size_t value = 10000;  // each use below adds the value and a blank
     const std::string define = "#define M " + std::string(value, 'x') + "\n";
@@ -168,11 +170,12 @@ TEST(PreProcessor, OutputPastTheBoundIsOneOverflowRowAndNoText) {
 
     Preprocessed beyond(test::Documents({{"m", define + uses}}));
     // The use that passes the bound is the first with this many; the row stands at the
-    // character read after it.
+    // character read after it and names the preprocessor's limit, not the code area's.
     const std::size_t passing = CPreProcessor::kMaxOutputSize / (value + 1) + 1;
     const std::string column = std::to_string(2 * passing + 1);
     EXPECT_EQ(test::RowTexts(beyond.rows),
-              Rows{"2:" + column + ";m.mv | [ERRORSTR] m.mv(2:" + column + "): Код программы длиннее 65536 байт"});
+              Rows{"2:" + column + ";m.mv | [ERRORSTR] m.mv(2:" + column +
+                   "): Текст программы после препроцессора длиннее 16777216 символов"});
     EXPECT_TRUE(beyond.reporter.Failed());
     EXPECT_TRUE(beyond.pp.Overflowed());
     EXPECT_TRUE(beyond.pp.Output().empty());
