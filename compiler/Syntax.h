@@ -53,6 +53,7 @@ public:
     // of a statement (each parenthesis and each call's arguments open a level) only this deep,
     // each counted on its own; deeper is one row that names the limit and ends the compilation.
     // A block inside each action of a long call flow nests deep; an expression seldom does.
+    // Both limits at once take well under 1 MiB of stack, also under the address sanitizer.
     static constexpr int kMaxBlockNesting = 1024;
     static constexpr int kMaxExpressionNesting = 256;
 
