@@ -1,5 +1,7 @@
 #include "adapter_service/ListingGate.h"
 
+#include <malloc.h>
+
 namespace vqz::adapter {
 
 bool ListingGate::Enter() {
@@ -10,7 +12,11 @@ bool ListingGate::Enter() {
     return true;
 }
 
+// What a listing freed stays with the allocator's arena of the thread that built it, and the
+// next listing may run on another thread and arena: it goes back to the system at the end of
+// each turn, so that the memory in use stays that of the listings under way.
 void ListingGate::Leave() {
+    ::malloc_trim(0);
     {
         std::lock_guard lock(mutex_);
         --running_;

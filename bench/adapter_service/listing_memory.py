@@ -30,7 +30,7 @@ ARGS = arguments()
 os.environ.setdefault("SENNAVAR", os.path.join(ARGS.build, "bin", "sennavar"))
 os.environ.setdefault("OMBRITH_PLUGIN", os.path.join(ARGS.build, "bin", "Plugins", "Ombrith.so"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "acceptance"))
-from sennavar_harness import OMBRITH, Service  # noqa: E402
+from sennavar_harness import OMBRITH, Client, Service  # noqa: E402
 
 
 def peak_kib(pid):
@@ -42,7 +42,9 @@ def peak_kib(pid):
 
 
 def connected(svc):
-    c = svc.connect()
+    # Listings wait their turn, and the machine may be busy: a generous wait for each reply.
+    c = Client(svc.port, timeout=600)
+    svc.clients.append(c)
     reply = c.ask("CONNECT_DB|h|u|p|d|1|")
     assert reply.startswith(b"CONNECT_DB|") and reply != b"CONNECT_DB|0|", reply
     return c
@@ -79,7 +81,7 @@ def listings_at_once(svc, n):
     for c in clients:
         c.close()
     if None in sizes:
-        raise RuntimeError("a listing was refused; see %s" % svc.log_path)
+        raise RuntimeError("a listing was refused or not answered; see %s" % svc.log_path)
     return took, sizes[0]
 
 
