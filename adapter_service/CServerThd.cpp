@@ -4,7 +4,9 @@
 
 #include "adapter_service/LineProtocol.h"
 #include "adapter_service/OpenFileLimit.h"
+#include "adapter_service/PluginReports.h"
 #include "adapter_service/ServiceLog.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 
 namespace vqz::adapter {
@@ -13,6 +15,7 @@ CServerThd::CServerThd(std::string home, std::function<void()> wakeMainThread)
     : home_(std::move(home)), wakeMainThread_(std::move(wakeMainThread)) {}
 
 CServerThd::~CServerThd() {
+    listings_.Close();
     if (server_) server_->Deactivate();
 }
 
@@ -25,10 +28,10 @@ void CServerThd::ServerLog(const std::string& text) {
 
 std::string CServerThd::PluginFolder() const { return JoinPath(home_, "Plugins"); }
 
-bool CServerThd::LoadPlugin(const std::string& fileName) {
-    const bool loaded = plugin_.Load(JoinPath(PluginFolder(), fileName));
-    if (loaded) entries_ = PluginEntries::Bind(plugin_);
-    return loaded;
+std::optional<std::string> CServerThd::LoadPlugin(const std::string& fileName) {
+    auto why = LoadStoragePlugin(plugin_, JoinPath(PluginFolder(), fileName));
+    if (!why) entries_ = PluginEntries::Bind(plugin_);
+    return why;
 }
 
 void CServerThd::UnloadPlugin() {
@@ -44,6 +47,8 @@ void CServerThd::MakeServer() {
     server_ = std::make_unique<TcpServer>(*this, cap);
 }
 
+// A service that cannot serve says why and does not start: without a storage plug-in every
+// command would fail, and without its port nobody could reach it.
 std::optional<std::string> CServerThd::StartServer(std::uint16_t port) {
     ServerLog(" Initialization plug-in of database.");
     try {
@@ -52,27 +57,36 @@ std::optional<std::string> CServerThd::StartServer(std::uint16_t port) {
         dbHost_ = settings_->Host();
         dbPort_ = settings_->Port();
         pluginFile_ = settings_->PluginFile(settings_->PluginName());
-        const bool loaded = LoadPlugin(pluginFile_);
+        const auto notLoaded = LoadPlugin(pluginFile_);
         ServerLog("Try to load library: " + pluginFile_);
-        if (!loaded) {
+        if (notLoaded) {
             ServerLog("Unable to load service DLL." + pluginFile_);
-            return std::nullopt;
+            const std::string why = "Cannot load the storage plug-in: " + *notLoaded;
+            ServerLog(why);
+            return why;
         }
         MakeServer();
         server_->Activate(port);
-    } catch (const ListenError& e) {
-        ServerLog(e.what());
-        return e.what();
+        port_ = server_->Port();
     } catch (const std::exception& e) {
         ServerLog(e.what());
+        return e.what();
     }
     return std::nullopt;
+}
+
+// Stops listening and closes every connection; a listing still waiting for its turn is not
+// begun.
+void CServerThd::StopListening() {
+    listings_.Close();
+    if (server_) server_->Deactivate();
+    listings_.Open();
 }
 
 void CServerThd::StopServer() {
     // Every connection thread is joined (its handle released through the plug-in) before the
     // plug-in is unloaded, so no thread runs code of an unloaded library.
-    if (server_) server_->Deactivate();
+    StopListening();
     UnloadPlugin();
     server_.reset();
     settings_.reset();
@@ -103,34 +117,83 @@ void CServerThd::OnLineTooLong(Connection&) {
     ServerLog("Request line longer than " + std::to_string(kMaxLineLength) + " bytes; connection closed.");
 }
 
-void CServerThd::RunPendingReload() {
+void CServerThd::NoteInitResult(plugin::PluginHandle handle, const PluginReportCollector& reports) {
+    std::lock_guard lock(initRefusalMutex_);
+    if (handle != plugin::kNoHandle) {
+        lastInitRefusal_.clear();
+        reports.Log();
+        return;
+    }
+    std::string refusal;
+    for (const std::string& report : reports.Reports()) refusal += report + "\n";
+    if (refusal.empty()) refusal = "\n";
+    if (refusal == lastInitRefusal_) return;
+    lastInitRefusal_ = refusal;
+    if (reports.Reports().empty()) ServerLog("CONNECT_DB refused: the storage plug-in opened no storage instance and gave no reason.");
+    reports.Log();
+    ServerLog("CONNECT_DB refused; the same refusal is not logged again until a storage instance is opened.");
+}
+
+std::optional<std::string> CServerThd::RunPendingReload() {
     std::optional<std::string> name;
     {
         std::lock_guard lock(reloadMutex_);
         name.swap(pendingReload_);
     }
-    if (name) ReloadPlugin(*name);
+    if (!name) return std::nullopt;
+    return ReloadPlugin(*name);
 }
 
-void CServerThd::ReloadPlugin(const std::string& displayName) {
-    if (!settings_) return;
-    // Stop listening, close every connection between requests and join its thread: the
-    // connections release their handles through the old plug-in before it goes.
-    if (server_) server_->Deactivate();
-    UnloadPlugin();
+std::optional<std::string> CServerThd::SwitchRefusal(const std::string& displayName) const {
+    if (const char* why = IniFile::ValueRefusal(displayName))
+        return std::string("the name cannot be stored in ") + kSettingsFileName + ": " + why;
+    SharedLibrary probe;
+    return LoadStoragePlugin(probe, JoinPath(PluginFolder(), settings_->PluginFile(displayName)));
+}
+
+std::optional<std::string> CServerThd::SwitchTo(const std::string& displayName) {
     try {
         pluginFile_ = settings_->PluginFile(displayName);
         ServerLog("Changing Adapter Database. New Applying : " + pluginFile_);
-        if (!LoadPlugin(pluginFile_)) {
-            ServerLog("Failed to load library for " + pluginFile_ + "Server client shutting down.");
-            return;
-        }
+        if (auto why = LoadPlugin(pluginFile_)) return "Failed to load library for " + pluginFile_ + ": " + *why;
         settings_->SetPluginName(displayName);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        UnloadPlugin();
+        return std::string("Server failed coming up with exception: ") + e.what();
+    }
+}
+
+std::optional<std::string> CServerThd::ReloadPlugin(const std::string& displayName) {
+    if (!settings_) return std::nullopt;
+    // Stop listening, close every connection between requests and join its thread: the
+    // connections release their handles through the old plug-in before it goes.
+    StopListening();
+    const std::string previous = pluginFile_;
+    UnloadPlugin();
+    if (const auto failed = SwitchTo(displayName)) {
+        // The switch could not be made after all: the plug-in that served goes on serving.
+        ServerLog(*failed);
+        pluginFile_ = previous;
+        if (const auto why = LoadPlugin(previous))
+            ServerLog("Failed to load library for " + previous + ": " + *why + "; commands of the storage fail.");
+        else
+            ServerLog("Changing Adapter Database undone: " + previous + " serves again.");
+    }
+    return Listen();
+}
+
+// The listener is opened again whatever the switch came to; a port that cannot be had ends
+// the service, so that whoever runs it learns of it.
+std::optional<std::string> CServerThd::Listen() {
+    try {
         if (!server_) MakeServer();
         server_->Activate(port_);
         ServerLog("Server trying coming up.");
+        return std::nullopt;
     } catch (const std::exception& e) {
         ServerLog(std::string("Server failed coming up with exception: ") + e.what());
+        return e.what();
     }
 }
 

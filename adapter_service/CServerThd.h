@@ -11,11 +11,14 @@
 
 #include "adapter_service/AdapterSettings.h"
 #include "adapter_service/HandleMap.h"
+#include "adapter_service/ListingGate.h"
 #include "adapter_service/PluginEntries.h"
 #include "adapter_service/TcpServer.h"
 #include "platform/SharedLibrary.h"
 
 namespace vqz::adapter {
+
+class PluginReportCollector;
 
 class CServerThd : public ConnectionHandler {
 public:
@@ -24,13 +27,17 @@ public:
     CServerThd(std::string home, std::function<void()> wakeMainThread);
     ~CServerThd() override;
 
-    // Reads the settings, loads the plug-in and listens. Gives the reason when the port cannot
-    // be listened on; a plug-in that does not load is logged and leaves the service running
-    // without a listener, so that a reload can still bring one.
+    // Reads the settings, loads the plug-in and listens. Gives the reason (logged too) when the
+    // service cannot serve: no storage plug-in can be loaded, or the port cannot be listened on.
     std::optional<std::string> StartServer(std::uint16_t port);
     void StopServer();
-    // Carries out a reload that "SET_ADAPTER" asked for; called on the main thread.
-    void RunPendingReload();
+    // The port listened on (the one the system picked when StartServer was given 0); a reload
+    // listens on it again.
+    std::uint16_t Port() const { return port_; }
+    // Carries out a reload that "SET_ADAPTER" asked for; called on the main thread. A switch
+    // that fails once the listener closed brings the plug-in that served before back, and the
+    // listener opens again in every case; gives the reason when it cannot.
+    std::optional<std::string> RunPendingReload();
 
     void ServerConnect(Connection& connection);
     void ServerDisconnect(Connection& connection);
@@ -49,10 +56,21 @@ private:
     void OnRefused(const std::string& why) override { ServerLog(why); }
 
     std::string PluginFolder() const;
-    bool LoadPlugin(const std::string& fileName);
+    // Nothing when the plug-in loaded and is bound, otherwise why not.
+    std::optional<std::string> LoadPlugin(const std::string& fileName);
     void UnloadPlugin();
-    void ReloadPlugin(const std::string& displayName);
+    // Why a switch to the plug-in of that display name cannot be made, found before anything
+    // stops: the name cannot be stored in the settings, or its file is no loadable plug-in.
+    std::optional<std::string> SwitchRefusal(const std::string& displayName) const;
+    std::optional<std::string> ReloadPlugin(const std::string& displayName);
+    // Loads the plug-in of that display name and records the name; why not, with nothing loaded.
+    std::optional<std::string> SwitchTo(const std::string& displayName);
+    void StopListening();
+    std::optional<std::string> Listen();
     void MakeServer();
+    // Logs the plug-in's reasons for refusing a storage instance the first time they are given,
+    // not again while every "CONNECT_DB" meets the same refusal.
+    void NoteInitResult(plugin::PluginHandle handle, const PluginReportCollector& reports);
 
     bool Reply(Connection& connection, const std::string& text);
     bool Failure(Connection& connection, const Request& request);
@@ -94,6 +112,10 @@ private:
 
     std::mutex reloadMutex_;
     std::optional<std::string> pendingReload_;
+
+    ListingGate listings_;
+    std::mutex initRefusalMutex_;
+    std::string lastInitRefusal_;  // the refusal logged last; empty after an instance was opened
 };
 
 }  // namespace vqz::adapter

@@ -19,4 +19,14 @@ PluginEntries PluginEntries::Bind(const SharedLibrary& library) {
     return e;
 }
 
+std::optional<std::string> LoadStoragePlugin(SharedLibrary& library, const std::string& path) {
+    std::string why;
+    if (!library.Load(path, &why)) return why;
+    if (!library.Symbol("_Init")) {
+        library.Unload();
+        return path + ": exports no \"_Init\", so it is no storage plug-in";
+    }
+    return std::nullopt;
+}
+
 }  // namespace vqz::adapter

@@ -1,6 +1,9 @@
 #pragma once
 // The bound entry points of a storage plug-in, one per export, each null when the plug-in does
 // not export that name.
+#include <optional>
+#include <string>
+
 #include "platform/SharedLibrary.h"
 #include "storage_xml/PluginApi.h"
 
@@ -23,5 +26,10 @@ struct PluginEntries {
     // Looks the twelve exports up by name in the loaded library.
     static PluginEntries Bind(const SharedLibrary& library);
 };
+
+// Loads the file as a storage plug-in: a shared library that exports "_Init", through which
+// every storage handle comes. Nothing when it is one; otherwise why not, in the loader's words,
+// with nothing left loaded.
+std::optional<std::string> LoadStoragePlugin(SharedLibrary& library, const std::string& path);
 
 }  // namespace vqz::adapter

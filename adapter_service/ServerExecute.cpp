@@ -6,6 +6,7 @@
 #include "adapter_service/CServerThd.h"
 #include "adapter_service/LineProtocol.h"
 #include "adapter_service/OutputBuffer.h"
+#include "adapter_service/PluginReports.h"
 #include "adapter_service/PluginScan.h"
 #include "adapter_service/ServiceLog.h"
 #include "platform/Paths.h"
@@ -125,7 +126,12 @@ bool CServerThd::CmdConnectDb(Connection& c, const Request& q) {
     // A handle held before is released first, so reconnecting never leaks an instance.
     const PluginHandle old = handles_.Exchange(c.Id(), plugin::kNoHandle);
     if (old != plugin::kNoHandle && entries_.Disconnect) entries_.Disconnect(old);
-    const PluginHandle r = entries_.Init(dbHost_.c_str(), q.F(3).c_str(), q.F(4).c_str(), kDatabaseName, dbPort_);
+    PluginHandle r = plugin::kNoHandle;
+    {
+        PluginReportCollector reports;
+        r = entries_.Init(dbHost_.c_str(), q.F(3).c_str(), q.F(4).c_str(), kDatabaseName, dbPort_);
+        NoteInitResult(r, reports);
+    }
     handles_.Exchange(c.Id(), r);
     return Reply(c, "CONNECT_DB|" + std::to_string(r) + "|");
 }
@@ -171,6 +177,8 @@ bool CServerThd::CmdDeleteSession(Connection& c, const Request& q) {
 }
 
 bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
+    const ListingGate::Turn turn(listings_);
+    if (!turn) return false;  // the server is closing this connection
     OutputBuffer buf(plugin::kListingBufferSize);
     const char* status = entries_.GetAllSessions(handles_.Get(c.Id()), buf.Data());
     if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kListingBufferSize);
@@ -178,7 +186,10 @@ bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
     return Reply(c, "GET_ALL_SESSIONS|" + buf.Text() + "|");
 }
 
+// Any filter may match every session, so every query waits for a turn, as whole listings do.
 bool CServerThd::CmdGetQuerySessions(Connection& c, const Request& q) {
+    const ListingGate::Turn turn(listings_);
+    if (!turn) return false;  // the server is closing this connection
     const PluginHandle h = handles_.Get(c.Id());
     ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + " DLLentry: " + BoolToText(true));
     std::string id = q.F(9);
@@ -227,10 +238,20 @@ bool CServerThd::CmdGetBasePlugins(Connection& c, const Request&) {
 }
 
 bool CServerThd::CmdSetAdapter(Connection& c, const Request& q) {
+    const bool reload = q.F(5) != "0";
+    // A switch that cannot be made is refused before anything changes, and the plug-in that
+    // serves goes on serving.
+    if (reload) {
+        if (const auto why = SwitchRefusal(q.F(2))) {
+            ServerLog("Changing Adapter Database refused: " + LogSafeText(*why) + "; " + pluginFile_ +
+                      " goes on serving.");
+            return Failure(c, q);
+        }
+    }
     settings_->SetDatabase(q.F(3), q.F(4));
     ServerLog("Changing Adapter options. New Applying by command: " + LogSafeText(q.line, kRequestLogLimit));
     if (!Reply(c, "SET_ADAPTER|1|")) return false;
-    if (q.F(5) == "0") return true;
+    if (!reload) return true;
     // The reload: this connection lets its handle go and ends; the main thread then closes the
     // others, unloads the plug-in and loads the new one.
     const PluginHandle h = handles_.Exchange(c.Id(), plugin::kNoHandle);

@@ -83,14 +83,17 @@ int TAdapterService::Run() {
         std::perror("sennavar");
         return 1;
     }
-    // A service that cannot listen ends with a failure, so that whoever started it (a user, or
-    // the service manager's restart on failure) learns of it.
-    if (const auto cannotListen = ServiceStart()) {
-        std::fprintf(stderr, "sennavar: %s\n", cannotListen->c_str());
-        ServiceStop();
+    // A service that cannot serve ends with a failure, so that whoever started it (a user, or
+    // the service manager's restart on failure) learns of it. One that never served writes no
+    // stop lines: another instance may share its log, and those would read as its stop.
+    if (const auto cannotServe = ServiceStart()) {
+        std::fprintf(stderr, "sennavar: %s\n", cannotServe->c_str());
+        server_.reset();
+        WriteLog("Service not started.");
         ::close(signalFd);
         return 1;
     }
+    int exitCode = 0;
     for (bool running = true; running;) {
         pollfd fds[2] = {{signalFd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
@@ -100,7 +103,13 @@ int TAdapterService::Run() {
         if (fds[1].revents & POLLIN) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
-            if (server_) server_->RunPendingReload();
+            if (server_) {
+                if (const auto cannotListen = server_->RunPendingReload()) {
+                    std::fprintf(stderr, "sennavar: %s\n", cannotListen->c_str());
+                    exitCode = 1;
+                    running = false;
+                }
+            }
         }
         if (fds[0].revents & POLLIN) {
             signalfd_siginfo info{};
@@ -114,7 +123,7 @@ int TAdapterService::Run() {
     }
     ServiceStop();
     ::close(signalFd);
-    return 0;
+    return exitCode;
 }
 
 }  // namespace vqz::adapter

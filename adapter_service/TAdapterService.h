@@ -22,10 +22,11 @@ public:
     TAdapterService& operator=(const TAdapterService&) = delete;
 
     // Starts the service, serves until a stop signal, stops it. Returns the exit code: 0, or 1
-    // when the port cannot be listened on, which is also said on stderr.
+    // when it cannot serve (no storage plug-in loads, or its port cannot be listened on, also
+    // after a plug-in switch), which is also said on stderr.
     int Run();
 
-    // The reason the service cannot serve at all (its port cannot be listened on), or nothing.
+    // The reason the service cannot serve at all, or nothing.
     std::optional<std::string> ServiceStart();
     void ServiceStop();
     void ServicePause();

@@ -91,9 +91,9 @@ void ForEachLine(std::string_view content, Each each) {
     }
 }
 
-bool HasLineBreak(const std::string& s) {
-    return s.find('\r') != std::string::npos || s.find('\n') != std::string::npos;
-}
+// CR or LF would start a line of their own; a NUL would be kept in the file and come back
+// inside the text, where no C string can carry it.
+bool HasLineBreak(const std::string& s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos; }
 
 }  // namespace
 
@@ -238,6 +238,10 @@ std::vector<std::string> IniFile::ReadSections() const {
     return out;
 }
 
+const char* IniFile::ValueRefusal(const std::string& value) {
+    return HasLineBreak(value) ? "value holds a line break or NUL" : nullptr;
+}
+
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     WriteStrings(section, {{key, value}});
 }
@@ -249,11 +253,11 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, i
 void IniFile::WriteStrings(const std::string& section,
                            const std::vector<std::pair<std::string, std::string>>& values) {
     if (HasLineBreak(section) || section.find(']') != std::string::npos)
-        throw IniWriteError(path_, "section name holds a line break or ']'");
+        throw IniWriteError(path_, "section name holds a line break, NUL or ']'");
     for (const auto& [key, value] : values) {
         if (key.empty() || HasLineBreak(key) || key.find('=') != std::string::npos)
-            throw IniWriteError(path_, "key name is empty or holds a line break or '='");
-        if (HasLineBreak(value)) throw IniWriteError(path_, "value holds a line break");
+            throw IniWriteError(path_, "key name is empty or holds a line break, NUL or '='");
+        if (const char* why = IniFile::ValueRefusal(value)) throw IniWriteError(path_, why);
     }
     Lines lines = Load();
     lines.AddSection(section);
@@ -263,7 +267,7 @@ void IniFile::WriteStrings(const std::string& section,
 
 void IniFile::EnsureSection(const std::string& section) {
     if (HasLineBreak(section) || section.find(']') != std::string::npos)
-        throw IniWriteError(path_, "section name holds a line break or ']'");
+        throw IniWriteError(path_, "section name holds a line break, NUL or ']'");
     Lines lines = Load();
     if (lines.FindSection(section) >= 0 && FileExists(path_)) return;
     lines.AddSection(section);

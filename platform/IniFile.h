@@ -40,14 +40,16 @@ public:
     std::vector<std::pair<std::string, std::string>> ReadSectionValues(const std::string& section) const;
 
     // Writes create the file and the section when missing. A value, key or section name holding
-    // CR or LF (or a key holding "=", a section holding "]") is refused with IniWriteError, so no
-    // text can add a line of its own.
+    // CR, LF or NUL (or a key holding "=", a section holding "]") is refused with IniWriteError,
+    // so no text can add a line of its own or come back other than it was written.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     // Several keys of one section in a single rewrite.
     void WriteStrings(const std::string& section,
                       const std::vector<std::pair<std::string, std::string>>& values);
     void EnsureSection(const std::string& section);
+    // Why a write would refuse this value, or null when it can be stored.
+    static const char* ValueRefusal(const std::string& value);
     void DeleteKey(const std::string& section, const std::string& key);
     void EraseSection(const std::string& section);
 

@@ -54,8 +54,14 @@ std::optional<std::string> CXMLBase::GetQuerySessions(const SessionFilter& filte
     }
 }
 
-// The files are visited in name order, so the listing comes the same way every time.
+// The files are visited in name order, so the listing comes the same way every time. The tree
+// goes once the text is made (or the listing failed): kept, it would hold the whole journal in
+// memory for every connection that ever asked for a listing.
 std::string CXMLBase::BuildListing(const SessionFilter* filter) {
+    struct Release {
+        pugi::xml_document& tree;
+        ~Release() { tree.reset(); }
+    } release{Document};
     NewLogFile(Document);
     for (const std::string& name : ListXmlEntries(DataFolder)) {
         const std::string file = JoinPath(DataFolder, name);

@@ -13,6 +13,9 @@ import unittest
 SENNAVAR = os.environ.get("SENNAVAR", "")
 RECORDER = os.environ.get("RECORDER_PLUGIN", "")
 OMBRITH = os.environ.get("OMBRITH_PLUGIN", "")
+# A shared library without the plug-in's exports, and a plug-in whose own library is missing.
+NO_PLUGIN_LIBRARY = os.environ.get("NO_PLUGIN_LIBRARY", "")
+UNREACHABLE_DEPENDENCY_PLUGIN = os.environ.get("UNREACHABLE_DEPENDENCY_PLUGIN", "")
 TIMEOUT = 20.0
 LOG_LINE = re.compile(rb"\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:  (.*)")
 

@@ -7,9 +7,11 @@ import threading
 import time
 import xml.etree.ElementTree as ET
 
-from sennavar_harness import OMBRITH, Client, ServiceTest, wait_until
+from sennavar_harness import OMBRITH, RECORDER, Client, ServiceTest, wait_until
 
 LOAD_TIMEOUT = 240
+# The most listings the service builds at once (kListingsAtOnce).
+LISTINGS_AT_ONCE = 4
 
 
 class LoadTest(ServiceTest):
@@ -141,6 +143,33 @@ class LoadTest(ServiceTest):
 
     def test_64_clients(self):
         self.run_load(clients=64, sessions_per_client=3, events_per_session=3)
+
+
+    def test_listings_are_served_a_few_at_a_time_and_every_one_is_answered(self):
+        # Each listing of the recording plug-in takes 300 ms and notes how many were under way.
+        svc = self.service(plugins={"Ombrith.so": RECORDER}, env={"VQZ_TEST_PLUGIN_DELAY_MS": "300"}).start()
+        clients = [svc.connect() for _ in range(12)]
+        for c in clients:
+            reply = c.ask("CONNECT_DB|h|u|p|d|1|")
+            self.assertTrue(reply.startswith(b"CONNECT_DB|") and reply != b"CONNECT_DB|0|", reply)
+        requests = ["GET_ALL_SESSIONS|", "GET_QUERY_SESSIONS|||||||||"] * 6
+        expected = [b"GET_ALL_SESSIONS|<LogFile></LogFile>|", b'GET_QUERY_SESSIONS|<LogFile id="-1"/>|'] * 6
+        replies = [None] * len(clients)
+        start = threading.Barrier(len(clients))
+
+        def ask(i):
+            start.wait()
+            replies[i] = clients[i].ask(requests[i])
+
+        threads = [threading.Thread(target=ask, args=(i,)) for i in range(len(clients))]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join(LOAD_TIMEOUT)
+        self.assertEqual(replies, expected)
+        at_once = [int(c.rsplit(" ", 1)[1]) for c in svc.calls() if c.startswith("listings at once ")]
+        self.assertEqual(len(at_once), len(clients))
+        self.assertLessEqual(max(at_once), LISTINGS_AT_ONCE)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ import os
 import threading
 import unittest
 
-from sennavar_harness import RECORDER, ServiceTest, wait_until
+from sennavar_harness import NO_PLUGIN_LIBRARY, RECORDER, UNREACHABLE_DEPENDENCY_PLUGIN, ServiceTest, wait_until
 
 RECV = b"TCP_IP_Server: Server received command: "
 
@@ -153,19 +153,51 @@ class DispatcherTest(ServiceTest):
         self.assertEqual(texts[i + 1], b"TCP_IP_Server: Server trying coming up.")
         self.assertEqual(svc.stop(), 0)
 
-    def test_set_adapter_reload_of_a_plugin_that_does_not_load_leaves_no_listener(self):
-        svc = self.recorder_service(settings="[DB]\r\nNothing=Missing.so\r\n")
+    def test_a_switch_that_cannot_be_made_is_refused_and_the_plugin_goes_on_serving(self):
+        settings = ("[DB]\r\nGone=Missing.so\r\nText=Text.so\r\nBare=Bare.so\r\nNeedy=Needy.so\r\n"
+                    "x\rname=Ombrith.so\r\n")
+        svc = self.recorder_service(settings=settings, plugins={
+            "Ombrith.so": RECORDER, "Bare.so": NO_PLUGIN_LIBRARY, "Needy.so": UNREACHABLE_DEPENDENCY_PLUGIN})
+        with open(os.path.join(svc.plugins_dir, "Text.so"), "wb") as f:
+            f.write(b"no library\n" * 20)
+        other = svc.connect()
+        self.assertEqual(other.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
         c = svc.connect()
-        self.assertEqual(c.ask("SET_ADAPTER|Nothing|h|1|1|"), b"SET_ADAPTER|1|")
-        self.assertTrue(c.at_eof())
-        wait_until(lambda: b"TCP_IP_Server: Failed to load library for Missing.soServer client shutting down."
-                   in svc.log_texts())
-        # It listens nowhere, so every connection is refused (whoever else takes the port).
-        self.assertTrue(svc.alive())
-        self.assertEqual(svc.listening_ports(), set())
-        self.assertEqual(svc.stop(), 0)
-        self.assertEqual(svc.log_texts()[-3:], [b"Final shut-off", b"TCP_IP_Server: Service stopped.",
-                                                b"Service be stopped"])
+        cases = [  # the display name asked for, why the switch cannot be made
+            ("Gone", rb"/Plugins/Missing\.so: cannot open shared object file: No such file or directory"),
+            ("Text", rb"/Plugins/Text\.so: invalid ELF header"),
+            ("Bare", rb'/Plugins/Bare\.so: exports no "_Init", so it is no storage plug-in'),
+            ("Needy", rb"libvqz_test_dependency\.so: cannot open shared object file: No such file or directory"),
+            ("x\rname", rb"the name cannot be stored in Adapter\.ini: value holds a line break or NUL"),
+            ("x\0name", rb"the name cannot be stored in Adapter\.ini: value holds a line break or NUL"),
+        ]
+        for name, why in cases:
+            with self.subTest(name=name):
+                self.assertEqual(c.ask("SET_ADAPTER|%s|10.0.0.1|1234|1|" % name), b"SET_ADAPTER|0|")
+                refusal = svc.log_texts()[-1]
+                self.assertRegex(refusal, rb"\ATCP_IP_Server: Changing Adapter Database refused: .*" + why +
+                                 rb"; Ombrith\.so goes on serving\.\Z")
+                # Nothing was changed, nobody was disconnected, and both connections are served.
+                self.assertEqual(ini_text(svc), settings)
+                self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
+                self.assertEqual(other.ask("INS_SESSION|1|a|b|c|d|e|t|")[:12], b"INS_SESSION|")
+                self.assertNotEqual(other.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|0|")
+        self.assertEqual(svc.calls(), ["_Init 127.0.0.1|u|p|MyBase|3306 -> 1"])
+        self.assertTrue(svc.listening())
+
+    def test_settings_holding_cr_or_nul_are_refused_and_nothing_is_written(self):
+        svc = self.recorder_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("SET_ADAPTER|Other|10.0.0.9|5555|0|"), b"SET_ADAPTER|1|")
+        before = ini_text(svc)
+        for line in ["SET_ADAPTER|Other|a\rb|5555|0|", "SET_ADAPTER|Other|a\0b|5555|0|",
+                     "SET_ADAPTER|Other|10.0.0.9|55\x0055|0|", "SET_ADAPTER|Other|\0|5555|1|"]:
+            with self.subTest(line=line):
+                self.assertEqual(c.ask(line), b"SET_ADAPTER|0|")
+                self.assertEqual(svc.log_texts()[-1], b"TCP_IP_Server: Command proceeded with error: Unable to write to " +
+                                 os.path.join(svc.home, "Adapter.ini").encode())
+                self.assertEqual(ini_text(svc), before)
+                self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|10.0.0.9|5555|")
 
 
 if __name__ == "__main__":

@@ -2,12 +2,15 @@
 test plug-in installed as the default plug-in file."""
 import os
 import re
+import shutil
 import signal
 import socket
+import subprocess
 import threading
 import unittest
 
-from sennavar_harness import RECORDER, Service, ServiceTest, wait_until
+from sennavar_harness import (NO_PLUGIN_LIBRARY, RECORDER, SENNAVAR, UNREACHABLE_DEPENDENCY_PLUGIN, Service,
+                              ServiceTest, wait_until)
 
 P = "TCP_IP_Server: "
 START_LINES = [b"Starting VQZ Adapter Service v1.0", b"Starting TCP IP.",
@@ -57,16 +60,44 @@ class ShellTest(ServiceTest):
         self.assertEqual(c.ask("CONNECT_DB|x|u|p|d|1|"), b"CONNECT_DB|1|")
         self.assertEqual(svc.calls(), ["_Init 10.1.2.3|u|p|MyBase|5432 -> 1"])
 
-    def test_plugin_missing_logs_two_lines_refuses_connections_and_stops_cleanly(self):
-        for settings in (None, "[Adapter]\r\nName DB=Nobody\r\n"):
-            with self.subTest(settings=settings):
-                svc = self.service(plugins={"Other.so": RECORDER}, settings=settings).start(expect_listening=False)
-                # It listens nowhere, so every connection is refused (whoever else takes the port).
-                self.assertTrue(svc.alive())
-                self.assertEqual(svc.listening_ports(), set())
-                self.assertEqual(svc.stop(), 0)
-                self.assertEqual(svc.log_texts(), START_LINES + [
-                    b"TCP_IP_Server: Unable to load service DLL.Ombrith.so"] + STOP_LINES)
+    def ended(self, svc):
+        """The exit code and stderr of a service that ends by itself."""
+        code = svc.proc.wait(timeout=20)
+        err = svc.proc.stderr.read()
+        svc.proc.stderr.close()
+        svc.proc = None
+        return code, err
+
+    def test_no_loadable_plugin_is_said_on_stderr_and_ends_the_service_with_a_failure(self):
+        not_elf = b"this is no shared library\n" * 20
+        cases = [  # what is installed as the plug-in file, the settings, the loader's reason
+            ("no file", None, None, rb"/Plugins/Ombrith\.so: cannot open shared object file: No such file or directory"),
+            ("no file for the name", None, "[Adapter]\r\nName DB=Nobody\r\n",
+             rb"/Plugins/Ombrith\.so: cannot open shared object file: No such file or directory"),
+            ("no shared library", not_elf, None, rb"/Plugins/Ombrith\.so: invalid ELF header"),
+            ("no exports", NO_PLUGIN_LIBRARY, None,
+             rb'/Plugins/Ombrith\.so: exports no "_Init", so it is no storage plug-in'),
+            ("its library missing", UNREACHABLE_DEPENDENCY_PLUGIN, None,
+             rb"libvqz_test_dependency\.so: cannot open shared object file: No such file or directory"),
+        ]
+        for what, installed, settings, reason in cases:
+            with self.subTest(what):
+                svc = self.service(plugins={"Other.so": RECORDER}, settings=settings)
+                if installed is not None:
+                    target = os.path.join(svc.plugins_dir, "Ombrith.so")
+                    if isinstance(installed, bytes):
+                        with open(target, "wb") as f:
+                            f.write(installed)
+                    else:
+                        shutil.copy(installed, target)
+                svc.start(expect_listening=False)
+                code, err = self.ended(svc)
+                self.assertEqual(code, 1)
+                self.assertRegex(err, rb"\Asennavar: Cannot load the storage plug-in: .*" + reason + rb"\n\Z")
+                texts = svc.log_texts()
+                self.assertEqual(texts[:5], START_LINES + [b"TCP_IP_Server: Unable to load service DLL.Ombrith.so"])
+                self.assertEqual(texts[5], b"TCP_IP_Server: " + err[len(b"sennavar: "):-1])
+                self.assertEqual(texts[6:], [b"Service not started."])
 
     def test_port_taken_is_said_on_stderr_logged_and_ends_the_service_with_a_failure(self):
         with socket.socket() as holder:
@@ -74,14 +105,25 @@ class ShellTest(ServiceTest):
             holder.listen()
             port = holder.getsockname()[1]
             svc = self.recorder_service(port=port).start(expect_listening=False)
-            code = svc.proc.wait(timeout=20)
-            err = svc.proc.stderr.read()
-            svc.proc.stderr.close()
-            svc.proc = None
+            code, err = self.ended(svc)
             self.assertNotEqual(code, 0)
             why = b"Could not bind socket on port %d: Address already in use" % port
             self.assertEqual(err, b"sennavar: " + why + b"\n")
-            self.assertEqual(after_start(self, svc.log_texts()), [b"TCP_IP_Server: " + why] + STOP_LINES)
+            self.assertEqual(after_start(self, svc.log_texts()), [b"TCP_IP_Server: " + why, b"Service not started."])
+
+    def test_a_second_service_refused_its_port_writes_no_stop_lines_into_the_shared_log(self):
+        svc = self.recorder_service().start()
+        c = svc.connect()
+        logged = len(svc.log_texts())
+        second = subprocess.run([SENNAVAR, "--port", str(svc.port), "--home", svc.home], env=svc.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=20)
+        self.assertEqual(second.returncode, 1)
+        why = b"Could not bind socket on port %d: Address already in use" % svc.port
+        self.assertEqual(second.stderr, b"sennavar: " + why + b"\n")
+        self.assertEqual(after_start(self, svc.log_texts()[logged:]), [b"TCP_IP_Server: " + why, b"Service not started."])
+        # The first one serves on.
+        self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")
+        self.assertTrue(svc.listening())
 
     def test_disconnect_is_called_exactly_once_per_closed_connection(self):
         svc = self.recorder_service().start()

@@ -1,5 +1,7 @@
 """sennavar with the built XML storage plug-in: the storage commands end to end."""
 import os
+import shutil
+import tempfile
 import xml.etree.ElementTree as ET
 
 from sennavar_harness import OMBRITH, ServiceTest, wait_until
@@ -140,6 +142,40 @@ class StorageServiceTest(ServiceTest):
         self.assertEqual(n.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|2|")
         self.assertEqual(n.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
         self.assertEqual(svc.stop(), 0)
+
+
+    def test_a_refused_storage_instance_is_logged_with_its_reason_once_until_one_is_opened(self):
+        # The registry stand-in's folder lies under a plain file: the plug-in cannot open it.
+        blocker = os.path.join(tempfile.mkdtemp(prefix="sennavar-registry-"), "blocker")
+        self.addCleanup(shutil.rmtree, os.path.dirname(blocker))
+
+        def block():
+            if os.path.isdir(blocker):
+                shutil.rmtree(blocker)
+            with open(blocker, "wb"):
+                pass
+
+        block()
+        svc = self.ombrith_service(env={"VQZ_REGISTRY_DIR": os.path.join(blocker, "registry")})
+        c = svc.connect()
+
+        def refusals():
+            return [t for t in svc.log_texts() if b"_Init refused" in t or b"CONNECT_DB refused" in t]
+
+        for _ in range(3):
+            self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
+        reason = (b"TCP_IP_Server: Storage: _Init refused: cannot open the registry key Software\\VQZ Calvarel in " +
+                  os.path.join(blocker, "registry", "current_user.ini").encode())
+        once = [reason, b"TCP_IP_Server: CONNECT_DB refused; the same refusal is not logged again until a storage "
+                        b"instance is opened."]
+        self.assertEqual(refusals(), once)
+        os.remove(blocker)
+        os.mkdir(blocker)
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        block()
+        for _ in range(2):
+            self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
+        self.assertEqual(refusals(), once * 2)
 
 
 if __name__ == "__main__":

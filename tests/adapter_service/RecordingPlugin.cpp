@@ -1,8 +1,11 @@
 // A storage plug-in for the service's tests. It keeps sessions in memory and appends one line
 // per call of _Init and _Disconnect to the file that $VQZ_TEST_PLUGIN_LOG names, so a test can
 // check which handles the service took and released. $VQZ_TEST_PLUGIN_DELAY_MS makes
-// _Get_All_Sessions take that long; $VQZ_TEST_PLUGIN_NAME replaces its display name; _Delete_All_Sessions always throws, to show how the service
-// answers a failure that escapes a plug-in function.
+// _Get_All_Sessions and _Get_Query_Sessions take that long, and records for each how many of
+// them were under way at once; $VQZ_TEST_PLUGIN_NAME replaces its display name;
+// _Delete_All_Sessions always throws, to show how the service answers a failure that escapes a
+// plug-in function.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +34,18 @@ void Record(const std::string& text) {
     if (fd < 0) return;
     [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
     ::close(fd);
+}
+
+std::atomic<int> g_listings{0};
+
+// The delay a listing takes, if one is asked for, with the count of listings under way noted.
+void SlowListing() {
+    const char* delay = std::getenv("VQZ_TEST_PLUGIN_DELAY_MS");
+    if (!delay) return;
+    const int atOnce = ++g_listings;
+    Record("listings at once " + std::to_string(atOnce));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+    --g_listings;
 }
 
 bool Live(std::int32_t h) { return g_handles.count(h) != 0; }
@@ -98,8 +113,7 @@ __attribute__((visibility("default"))) std::int32_t _Delete_Session(std::int32_t
 }
 
 __attribute__((visibility("default"))) const char* _Get_All_Sessions(std::int32_t h, char* out) {
-    if (const char* delay = std::getenv("VQZ_TEST_PLUGIN_DELAY_MS"))
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+    SlowListing();
     std::lock_guard lock(g_mutex);
     if (!Live(h)) return "";
     std::string text = "<LogFile>";
@@ -111,6 +125,7 @@ __attribute__((visibility("default"))) const char* _Get_Query_Sessions(std::int3
                                                                       const char*, const char*, const char*,
                                                                       const char*, const char*, const char*,
                                                                       const char* id) {
+    SlowListing();
     std::lock_guard lock(g_mutex);
     if (!Live(h)) return "";
     return Write(out, std::string("<LogFile id=\"") + id + "\"/>");

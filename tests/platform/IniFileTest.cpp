@@ -114,14 +114,19 @@ TEST(IniFile, LineBreaksCannotInjectLines) {
     TempDir dir;
     WriteFile(dir.file("i.ini"), "[S]\r\na=1\r\n");
     IniFile ini(dir.file("i.ini"));
-    const std::tuple<const char*, const char*, const char*> bad[] = {
-        {"S", "a", "x\r\n[Evil]\r\nk=v"}, {"S", "a", "x\ny=z"}, {"S", "a", "x\r"},
-        {"S", "k\n", "v"}, {"S", "k=j", "v"}, {"S", "", "v"}, {"S]\n[T", "k", "v"},
+    using namespace std::string_literals;
+    const std::tuple<std::string, std::string, std::string> bad[] = {
+        {"S", "a", "x\r\n[Evil]\r\nk=v"}, {"S", "a", "x\ny=z"}, {"S", "a", "x\r"}, {"S", "a", "a\0b"s},
+        {"S", "k\n", "v"}, {"S", "k\0j"s, "v"}, {"S", "k=j", "v"}, {"S", "", "v"}, {"S]\n[T", "k", "v"},
+        {"S\0T"s, "k", "v"},
     };
     for (auto& [s, k, v] : bad) {
-        SCOPED_TRACE(v);
+        SCOPED_TRACE(s + "/" + k + "/" + v);
         EXPECT_THROW(ini.WriteString(s, k, v), IniWriteError);
+        EXPECT_THROW(ini.WriteStrings(s, {{"ok", "fine"}, {k, v}}), IniWriteError);
     }
+    EXPECT_STREQ("value holds a line break or NUL", IniFile::ValueRefusal("a\0b"s));
+    EXPECT_EQ(nullptr, IniFile::ValueRefusal("a b"));
     EXPECT_EQ(ReadFile(dir.file("i.ini")), "[S]\r\na=1\r\n");
 }
 

@@ -1,5 +1,7 @@
 #include "PluginFixture.h"
 
+#include <functional>
+#include <malloc.h>
 #include <regex>
 
 namespace vqz::storage::test {
@@ -124,6 +126,37 @@ TEST_F(ListingTest, AMalformedFileFailsTheListingAndTheQuery) {
     WriteFile(File("Session_2.xml"), "<LogFile><Session><ID>2</ID></LogFile>");
     EXPECT_EQ(std::make_pair(std::string(plugin::kStatusFailed), std::string("<untouched>")), All());
     EXPECT_EQ(std::make_pair(std::string(plugin::kStatusFailed), std::string("<untouched>")), Query(kNoFilter));
+}
+
+// A listing's tree holds the whole journal, many times the size of its text: it is not kept
+// with the instance once the text is written, for a listing, a query and a failed listing
+// alike. Measured as the bytes the allocator hands out on this thread's arena, which the
+// sanitizers' own allocators do not keep.
+TEST_F(ListingTest, AListingsTreeIsNotKeptOnceItsTextIsWritten) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no count of the bytes in use";
+#else
+    for (int i = 1; i <= 3000; ++i)
+        WriteFile(File("Session_" + std::to_string(i) + ".xml"),
+                  kDeclaration + "<LogFile><Session><ID>" + std::to_string(i) +
+                      "</ID><Type>1</Type><Param1>a</Param1><Param2/><Param3/><Param4/><Param5/>"
+                      "<DateTime>01.01.2026 10:00:00</DateTime></Session></LogFile>");
+    const std::vector<std::function<void()>> listings = {
+        [&] { EXPECT_EQ("", All().first); },
+        [&] { EXPECT_EQ("", Query(kNoFilter).first); },
+        [&] {
+            WriteFile(File("Session_9999.xml"), "<LogFile><Session><ID>2</ID></LogFile>");
+            EXPECT_EQ(plugin::kStatusFailed, All().first);
+        },
+    };
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t before = ::mallinfo2().uordblks;
+        listings[i]();
+        const std::size_t after = ::mallinfo2().uordblks;
+        EXPECT_LT(after, before + 64 * 1024) << "kept " << after - before << " bytes";
+    }
+#endif
 }
 
 TEST_F(ListingTest, AListingTooLargeForItsBufferIsNotWritten) {
