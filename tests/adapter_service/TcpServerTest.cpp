@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -114,6 +115,13 @@ int NextDescriptor() {
     return fd;
 }
 
+// The threads this process runs now.
+std::size_t ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
 // With no descriptor left for a connection, the listener says why; the client is taken once
 // one is free again.
 TEST(TcpServer, AcceptsThatRunOutOfDescriptorsAreLoggedWithTheirReason) {
@@ -122,6 +130,14 @@ TEST(TcpServer, AcceptsThatRunOutOfDescriptorsAreLoggedWithTheirReason) {
     const std::uint16_t port = listening.port;
     // The clients' own sockets are made before the limit drops, so that only the listener runs
     // short: which side takes the last descriptor must not depend on timing.
+    // One client is served, and its thread has ended, with descriptors to spare: the
+    // sanitizer's check of a virtual call needs a pipe the first time it meets a type, and
+    // would otherwise fail for want of one.
+    const std::size_t threads = ThreadCount();
+    const int warm = Connect(port);
+    EXPECT_EQ("hello\r", ReadLine(warm));
+    ::close(warm);
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threads; }));
     std::vector<int> clients(64);
     for (int& fd : clients) ASSERT_LE(0, fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     rlimit saved{};
