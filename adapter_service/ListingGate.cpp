@@ -14,9 +14,13 @@ bool ListingGate::Enter() {
 
 // What a listing freed stays with the allocator's arena of the thread that built it, and the
 // next listing may run on another thread and arena: it goes back to the system at the end of
-// each turn, so that the memory in use stays that of the listings under way.
+// each turn, so that the memory in use stays that of the listings under way. A sanitizer's
+// allocator keeps no such arenas, and glibc's trim beside it breaks glibc's own bookkeeping of
+// the arenas at thread exit.
 void ListingGate::Leave() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     ::malloc_trim(0);
+#endif
     {
         std::lock_guard lock(mutex_);
         --running_;
