@@ -173,9 +173,7 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
 std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file, pugi::xml_document& doc) {
     ReadLockedFile(file, FileBytes);
     ParseOrRepair(file.Path(), FileBytes, doc, Scratch, &file, {}, PendingNotes);
-    if (!FileBytes.ends_with(kSessionFileTail)) return std::nullopt;
-    SerializeXml(doc, Scratch);
-    if (Scratch != FileBytes) return std::nullopt;
+    if (!IsAsWritten(FileBytes, doc, Scratch)) return std::nullopt;
     const pugi::xml_node session = doc.document_element().child("Session");
     if (!TakesEventsAtTheEnd(session)) return std::nullopt;
     const SessionNumbers numbers = NumbersOf(session);

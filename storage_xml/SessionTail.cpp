@@ -39,11 +39,15 @@ std::string ParseFailure(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+bool IsAsWritten(const std::string& bytes, const pugi::xml_document& doc, std::string& scratch) {
+    if (!bytes.starts_with(kSessionFileHead) || !bytes.ends_with(kSessionFileTail)) return false;
+    SerializeXml(doc, scratch);
+    return scratch == bytes;
+}
+
 FileForm FormOf(const std::string& bytes, pugi::xml_document& doc, std::string& scratch) {
     if (!ParsesAsXml(doc, bytes)) return FileForm::Broken;
-    if (!bytes.ends_with(kSessionFileTail)) return FileForm::Other;
-    SerializeXml(doc, scratch);
-    return scratch == bytes ? FileForm::AsWritten : FileForm::Other;
+    return IsAsWritten(bytes, doc, scratch) ? FileForm::AsWritten : FileForm::Other;
 }
 
 void ParseOrRepair(const std::string& path, std::string& bytes, pugi::xml_document& doc, std::string& scratch,

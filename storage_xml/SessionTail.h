@@ -15,8 +15,11 @@
 
 namespace vqz::storage {
 
-// What a session file's bytes are: exactly as the writer writes them (they end in
-// kSessionFileTail and serialise back to the same bytes), other well-formed XML, or bytes that
+// Whether bytes parsed into doc are exactly as the writer writes them: they start with
+// kSessionFileHead, end in kSessionFileTail and serialise back to the same bytes.
+bool IsAsWritten(const std::string& bytes, const pugi::xml_document& doc, std::string& scratch);
+
+// What a session file's bytes are: exactly as the writer writes them (see IsAsWritten), other well-formed XML, or bytes that
 // do not parse (a NUL byte, which XML cannot hold, included).
 enum class FileForm { AsWritten, Other, Broken };
 // Parses the bytes into doc; `scratch` is working space.
