@@ -1,5 +1,6 @@
 #include "adapter_service/CServerThd.h"
 
+#include <atomic>
 #include <exception>
 
 #include "adapter_service/LineProtocol.h"
@@ -14,6 +15,24 @@ CServerThd::CServerThd(std::string home, std::function<void()> wakeMainThread)
 
 CServerThd::~CServerThd() {
     if (server_) server_->Deactivate();
+}
+
+namespace {
+
+std::atomic<int> endingCalls{0};
+
+}  // namespace
+
+class CServerThd::EndingCallsScope {
+public:
+    EndingCallsScope() { ++endingCalls; }
+    ~EndingCallsScope() { --endingCalls; }
+    EndingCallsScope(const EndingCallsScope&) = delete;
+    EndingCallsScope& operator=(const EndingCallsScope&) = delete;
+};
+
+bool CServerThd::EndingCalls() {
+    return endingCalls.load() != 0;
 }
 
 void CServerThd::ServerLog(const std::string& text) {
@@ -72,8 +91,11 @@ std::optional<std::string> CServerThd::StartServer(std::uint16_t port) {
 void CServerThd::StopServer() {
     // Every connection thread is joined (its handle released through the plug-in) before the
     // plug-in is unloaded, so no thread runs code of an unloaded library.
-    if (server_) server_->Deactivate();
-    UnloadPlugin();
+    {
+        const EndingCallsScope ending;
+        if (server_) server_->Deactivate();
+        UnloadPlugin();
+    }
     server_.reset();
     settings_.reset();
     {
@@ -116,8 +138,11 @@ void CServerThd::ReloadPlugin(const std::string& displayName) {
     if (!settings_) return;
     // Stop listening, close every connection between requests and join its thread: the
     // connections release their handles through the old plug-in before it goes.
-    if (server_) server_->Deactivate();
-    UnloadPlugin();
+    {
+        const EndingCallsScope ending;
+        if (server_) server_->Deactivate();
+        UnloadPlugin();
+    }
     try {
         pluginFile_ = settings_->PluginFile(displayName);
         ServerLog("Changing Adapter Database. New Applying : " + pluginFile_);

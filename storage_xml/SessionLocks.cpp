@@ -1,5 +1,6 @@
 #include "storage_xml/SessionLocks.h"
 
+#include "storage_xml/HostLog.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/StorageError.h"
 
@@ -54,6 +55,7 @@ int LockWholeFile(int fd, LockMode mode, bool wait) {
         if (error == EINTR) continue;
         if ((error != EAGAIN && error != EACCES) || !wait) return error;
         if (std::chrono::steady_clock::now() >= deadline) return EAGAIN;
+        if (HostIsStopping()) return ECANCELED;
         std::this_thread::sleep_for(pause);
         pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(5));
     }
@@ -103,6 +105,9 @@ std::optional<LockedFile> LockedFile::Open(const std::string& path, LockMode mod
             if (error == EAGAIN)
                 throw StorageError(path + " is locked by another process: its lock was awaited for " +
                                    std::to_string(kLockWait.count()) + " ms");
+            if (error == ECANCELED)
+                throw StorageError("the wait for the lock of " + path + ", which another process holds, was "
+                                   "given up: the service is stopping");
             throw StorageError("cannot lock " + path + ": " + std::strerror(error));
         }
         // While the lock was awaited the holder may have replaced or deleted the file.

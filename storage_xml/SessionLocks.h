@@ -23,8 +23,9 @@ enum class LockMode { Shared, Exclusive };
 // a request before it gives up itself.
 inline constexpr std::chrono::milliseconds kLockWait{3000};
 
-// Takes the lock of the whole open file, waiting for it at most kLockWait when `wait` is set;
-// 0, or the errno of the failure (EAGAIN when another still holds it).
+// Takes the lock of the whole open file, waiting for it at most kLockWait when `wait` is set,
+// and not at all once the host stops; 0, or the errno of the failure (EAGAIN when another still
+// holds it, ECANCELED when the host stops).
 int LockWholeFile(int fd, LockMode mode, bool wait);
 void UnlockWholeFile(int fd);
 
