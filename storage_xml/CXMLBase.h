@@ -92,9 +92,11 @@ private:
                           const std::string& info, const std::string& dateTime);
 
     pugi::xml_document Document;
+    // Working space of one call at a time, kept only for its capacity: no value passes through
+    // them from one function to another.
     pugi::xml_document EventScratch;  // the one event an append writes
-    std::string FileBytes;            // a session file's bytes as they are written, reused
-    std::string Scratch;              // a session file's bytes as the writer would write them
+    std::string FileBytes;            // a session file's bytes as read or as written
+    std::string Scratch;              // the end of a file, or its bytes as the writer would write them
     std::string DataFolder;
     std::int32_t LastSessionNumber = 0;
     std::string PendingReport;

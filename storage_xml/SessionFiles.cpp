@@ -127,7 +127,10 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     return saved.number;
 }
 
-// An event is appended along one path:
+// An event is appended along one path. What it relies on (WriterForm.h): a file in the writer's
+// form ends in its last event and the closing tags; an append writes one event and the closing
+// tags over the old closing tags and nothing else; a crash can leave only that one write
+// unfinished; a file that parses is never cut.
 // 1. The session file is locked exclusively (waiting at most kLockWait): nothing else reads,
 //    writes or replaces it until the event is on disk.
 // 2. Where the event goes. A point this process noted at its last write is checked against the

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,24 +31,7 @@ std::string TearLastAppend(CXMLBase& base, const std::string& file, int session)
     return repaired;
 }
 
-// The data folder on a file system of its own, which the test can make read-only.
-class ReadOnlyDiskTest : public StorageTest {
-protected:
-    void SetUp() override {
-        if (::mount("tmpfs", appPath.c_str(), "tmpfs", 0, "size=1m") != 0)
-            GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
-        mounted_ = true;
-    }
-    void TearDown() override {
-        if (mounted_) ::umount2(appPath.c_str(), MNT_DETACH);
-    }
-    int Remount(unsigned long flags) { return ::mount(nullptr, appPath.c_str(), nullptr, MS_REMOUNT | flags, nullptr); }
-
-private:
-    bool mounted_ = false;
-};
-
-TEST_F(ReadOnlyDiskTest, ATornFileThatCannotBeWrittenIsAnsweredRepairedAndRepairedLater) {
+TEST_F(SmallDiskTest, ATornFileThatCannotBeWrittenIsAnsweredRepairedAndRepairedLater) {
     const auto base = NewBase();
     const int n = base->InsertSession(1, "p", "", "", "", "", "");
     const std::string file = SessionFile(n);
