@@ -30,6 +30,12 @@ std::string Listing(const PluginApi& api, int h) {
     return status && *status == '\0' ? out.Text() : "failed";
 }
 
+std::string Query(const PluginApi& api, int h) {
+    OutBuffer out(plugin::kListingBufferSize);
+    const char* status = api.getQuerySessions(h, out.data(), "", "", "", "", "", "", "", "-1");
+    return status && *status == '\0' ? out.Text() : "failed";
+}
+
 // A session file as the writer leaves it before and after its last append.
 struct WrittenForm {
     const char* what;
@@ -82,7 +88,7 @@ std::vector<WrittenForm> Forms(const PluginApi& api, int h, const std::function<
 }
 
 // Every way the last append's one write can end, at every byte k it got to, read through a session
-// text or a listing (each repairs what it reads, logs it once and changes nothing else), then
+// text, a listing or a query (each repairs what it reads, logs it once and changes nothing else), then
 // appended to: the file holds exactly the events before the append, and the torn one only where
 // it was written whole.
 TEST_F(PluginTest, EveryFormTheWriterMakesRepairsAtEveryByteOfItsLastWrite) {
@@ -121,8 +127,10 @@ TEST_F(PluginTest, EveryFormTheWriterMakesRepairsAtEveryByteOfItsLastWrite) {
                 const std::string expected = k >= eventEnd ? form.after : form.before;
                 const std::string damaged = crash.leaves(form.before, at, written, k);
                 WriteFile(file, damaged);
-                if (k % 2 == 0) ASSERT_EQ(expected, SessionText(api, h, form.session));
-                else ASSERT_NE(std::string::npos, Listing(api, h).find("<Session_" + std::to_string(form.session) + ">"));
+                const std::string listed = "<Session_" + std::to_string(form.session) + ">";
+                if (k % 3 == 0) ASSERT_EQ(expected, SessionText(api, h, form.session));
+                else if (k % 3 == 1) ASSERT_NE(std::string::npos, Listing(api, h).find(listed));
+                else ASSERT_NE(std::string::npos, Query(api, h).find(listed));
                 ASSERT_EQ(expected, ReadFile(file));
                 const std::vector<std::string> log = TakeHostLog();
                 if (damaged == expected) {
@@ -156,6 +164,18 @@ TEST_F(PluginTest, EveryFormTheWriterMakesRepairsAtEveryByteOfItsLastWrite) {
                 ASSERT_EQ(appended, SessionText(api, h, form.session));
                 ASSERT_EQ(std::vector<std::string>{}, TakeHostLog());
             }
+        // An append that finds the file torn repairs it itself, and logs that once too.
+        for (const std::size_t k : {std::size_t{0}, eventEnd / 2, eventEnd - 1}) {
+            SCOPED_TRACE(std::string(form.what) + ", appended to when cut at byte " + std::to_string(k));
+            WriteFile(file, form.before.substr(0, at) + written.substr(0, k));
+            ASSERT_EQ(1, api.insertEvent(h, form.session, 3, 3, "next", ""));
+            const std::vector<std::string> log = TakeHostLog();
+            ASSERT_EQ(1u, log.size()) << ::testing::PrintToString(log);
+            EXPECT_NE(std::string::npos, log[0].find("_Insert_Event: " + file + " was torn by an append a crash cut "
+                                                     "short: the " + std::to_string(k) + " byte(s) after"))
+                << log[0];
+            EXPECT_EQ(form.before.substr(0, at), ReadFile(file).substr(0, at));
+        }
         WriteFile(file, form.before);
     }
 }
