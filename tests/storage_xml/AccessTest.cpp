@@ -134,5 +134,29 @@ TEST_F(StorageTest, ASessionFileOfMode0444IsDeletedAsRmDeletesIt) {
     EXPECT_EQ(0, status);
 }
 
+// The same for a torn file this process may read but not write (mode 0444 in a writable folder).
+TEST_F(StorageTest, ATornFileItMayNotWriteIsAnsweredRepairedAndRepairedOnceItMay) {
+    NewBase();
+    const int status = AsPlainUser(tmp.path(), [&] {
+        CXMLBase base;
+        if (base.Init() != 1) return 10;
+        const int n = base.InsertSession(1, "", "", "", "", "", "");
+        const std::string file = SessionFile(n);
+        const std::string repaired = TearLastAppend(base, file, n);
+        const std::string torn = ReadFile(file);
+        if (::chmod(file.c_str(), 0444) != 0) return 11;
+        base.TakeNotes();
+        if (base.GetSessionInfo(n).value_or("") != repaired) return 12;
+        if (base.GetAllSessions().find("<Session_" + std::to_string(n) + ">") == std::string::npos) return 13;
+        if (ReadFile(file) != torn) return 14;
+        const Notes notes = base.TakeNotes();
+        if (notes.size() != 2 || notes[0].find(std::strerror(EACCES)) == std::string::npos) return 15;
+        if (::chmod(file.c_str(), 0644) != 0) return 16;
+        if (base.GetSessionInfo(n).value_or("") != repaired || ReadFile(file) != repaired) return 17;
+        return 0;
+    });
+    EXPECT_EQ(0, status);
+}
+
 }  // namespace
 }  // namespace vqz::storage::test
