@@ -1,5 +1,6 @@
 #include "adapter_service/CServerThd.h"
 
+#include <atomic>
 #include <exception>
 
 #include "adapter_service/LineProtocol.h"
@@ -17,6 +18,24 @@ CServerThd::CServerThd(std::string home, std::function<void()> wakeMainThread)
 CServerThd::~CServerThd() {
     listings_.Close();
     if (server_) server_->Deactivate();
+}
+
+namespace {
+
+std::atomic<int> endingCalls{0};
+
+}  // namespace
+
+class CServerThd::EndingCallsScope {
+public:
+    EndingCallsScope() { ++endingCalls; }
+    ~EndingCallsScope() { --endingCalls; }
+    EndingCallsScope(const EndingCallsScope&) = delete;
+    EndingCallsScope& operator=(const EndingCallsScope&) = delete;
+};
+
+bool CServerThd::EndingCalls() {
+    return endingCalls.load() != 0;
 }
 
 void CServerThd::ServerLog(const std::string& text) {
@@ -86,8 +105,11 @@ void CServerThd::StopListening() {
 void CServerThd::StopServer() {
     // Every connection thread is joined (its handle released through the plug-in) before the
     // plug-in is unloaded, so no thread runs code of an unloaded library.
-    StopListening();
-    UnloadPlugin();
+    {
+        const EndingCallsScope ending;
+        StopListening();
+        UnloadPlugin();
+    }
     server_.reset();
     settings_.reset();
     {
@@ -168,9 +190,12 @@ std::optional<std::string> CServerThd::ReloadPlugin(const std::string& displayNa
     if (!settings_) return std::nullopt;
     // Stop listening, close every connection between requests and join its thread: the
     // connections release their handles through the old plug-in before it goes.
-    StopListening();
     const std::string previous = pluginFile_;
-    UnloadPlugin();
+    {
+        const EndingCallsScope ending;
+        StopListening();
+        UnloadPlugin();
+    }
     if (const auto failed = SwitchTo(displayName)) {
         // The switch could not be made after all: the plug-in that served goes on serving.
         ServerLog(*failed);

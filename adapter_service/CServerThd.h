@@ -45,10 +45,16 @@ public:
     bool ServerExecute(Connection& connection, const std::string& line);
     // Logs "TCP_IP_Server: " and the text; never fails.
     static void ServerLog(const std::string& text);
+    // Whether a stop or a plug-in change is ending the connections: plug-in calls that wait for
+    // something another process holds give up then (see kHostStoppingSymbol).
+    static bool EndingCalls();
 
     struct Request;
 
 private:
+    // Marks the connections as being ended for the object's lifetime.
+    class EndingCallsScope;
+
     void OnConnect(Connection& c) override { ServerConnect(c); }
     bool OnLine(Connection& c, const std::string& line) override { return ServerExecute(c, line); }
     void OnLineTooLong(Connection& c) override;

@@ -4,6 +4,7 @@
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/SessionTemporary.h"
 #include "storage_xml/StorageError.h"
+#include "storage_xml/XmlText.h"
 
 #include <utility>
 
@@ -41,6 +42,20 @@ void CXMLBase::Report(std::string why) {
 
 std::string CXMLBase::TakeReport() {
     return std::exchange(PendingReport, std::string());
+}
+
+Notes CXMLBase::TakeNotes() {
+    return std::exchange(PendingNotes, Notes());
+}
+
+std::string CXMLBase::Stored(const char* field, const char* text) {
+    std::size_t dropped = 0;
+    std::string stored = StoredText(text, &dropped);
+    if (dropped != 0)
+        PendingNotes.push_back(std::string(field) + ": " + std::to_string(dropped) +
+                               " byte(s) that a session file cannot hold (control bytes other than TAB, 0x98) "
+                               "were dropped from the text before it was stored");
+    return stored;
 }
 
 }  // namespace vqz::storage

@@ -71,28 +71,36 @@ public:
     // What the last operation has to report, taken once: why it refused its request (a result
     // of 0, no text, a failure it caught itself), or a trouble it got past. Empty when none.
     std::string TakeReport();
+    // What the operations since the last call got past, one line each (a repair made, an entry
+    // left out of a listing, a text changed before it was stored), taken once.
+    Notes TakeNotes();
 
 private:
     // Notes the reason for the report of the operation under way.
     void Report(std::string why);
+    // A caller's text as it is stored (see StoredText), with a note when that changed it.
+    std::string Stored(const char* field, const char* text);
 
     std::string BuildListing(const SessionFilter* filter);
     void AppendSessionFile(const std::string& fileName);
     void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);
     void AppendSessions(const std::string& fileName, const SessionFilter* filter);
-    std::optional<AppendPoint> ReadAppendPoint(const LockedFile& file);
+    std::optional<AppendPoint> ReadAppendPoint(const LockedFile& file, pugi::xml_document& doc);
     void AppendAtTail(const LockedFile& file, const AppendPoint& point, std::int32_t eventType, std::int32_t code,
-                      const char* info, const char* dateTime);
-    void RewriteWithEvent(LockedFile& file, std::int32_t eventType, std::int32_t code, const char* info,
-                          const char* dateTime);
+                      const std::string& info, const std::string& dateTime);
+    void RewriteWithEvent(LockedFile& file, pugi::xml_document& doc, std::int32_t eventType, std::int32_t code,
+                          const std::string& info, const std::string& dateTime);
 
     pugi::xml_document Document;
+    // Working space of one call at a time, kept only for its capacity: no value passes through
+    // them from one function to another.
     pugi::xml_document EventScratch;  // the one event an append writes
-    std::string FileBytes;            // a session file's bytes as they are written, reused
-    std::string Scratch;              // a session file's bytes as the writer would write them
+    std::string FileBytes;            // a session file's bytes as read or as written
+    std::string Scratch;              // the end of a file, or its bytes as the writer would write them
     std::string DataFolder;
     std::int32_t LastSessionNumber = 0;
     std::string PendingReport;
+    Notes PendingNotes;
 };
 
 }  // namespace vqz::storage

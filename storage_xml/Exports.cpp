@@ -8,6 +8,7 @@
 #include "storage_xml/PluginApi.h"
 #include "storage_xml/StorageError.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -32,6 +33,15 @@ void Noted(const char* function, const std::string& what) {
     if (!what.empty()) vqz::storage::ReportToHost(std::string(function) + ": " + what);
 }
 
+// What the instance got past, a line each; also when the call then failed.
+void LogNotes(const char* function, CXMLBase* instance) noexcept {
+    try {
+        if (instance)
+            for (const std::string& note : instance->TakeNotes()) Noted(function, note);
+    } catch (...) {
+    }
+}
+
 std::string NoInstance(PluginHandle handle) {
     return "handle " + std::to_string(handle) + " names no storage instance";
 }
@@ -39,18 +49,22 @@ std::string NoInstance(PluginHandle handle) {
 // An integer result: 0 for no instance and for any failure.
 template <typename Work>
 std::int32_t WithInstance(const char* function, PluginHandle handle, Work work) {
+    std::shared_ptr<CXMLBase> instance;
     try {
-        const auto instance = vqz::storage::Instances().Find(handle);
+        instance = vqz::storage::Instances().Find(handle);
         if (!instance) {
             Refused(function, NoInstance(handle));
             return 0;
         }
         instance->TakeReport();  // nothing an earlier call that failed left
+        instance->TakeNotes();
         const std::int32_t result = work(*instance);
+        LogNotes(function, instance.get());
         if (result == 0) Refused(function, instance->TakeReport());
         else Noted(function, instance->TakeReport());
         return result;
     } catch (...) {
+        LogNotes(function, instance.get());
         Refused(function, vqz::storage::CaughtFailure());
         return 0;
     }
@@ -63,14 +77,17 @@ template <typename Produce>
 const char* WithText(const char* function, PluginHandle handle, char* out, std::size_t limit,
                      const char* whenNothing, Produce produce) {
     using namespace vqz::plugin;
+    std::shared_ptr<CXMLBase> instance;
     try {
-        const auto instance = vqz::storage::Instances().Find(handle);
+        instance = vqz::storage::Instances().Find(handle);
         if (!instance) {
             Refused(function, NoInstance(handle));
             return kStatusOk;
         }
         instance->TakeReport();  // nothing an earlier call that failed left
+        instance->TakeNotes();
         const std::optional<std::string> text = produce(*instance);
+        LogNotes(function, instance.get());
         const std::string report = instance->TakeReport();
         if (!text) {
             Refused(function, report);
@@ -82,6 +99,7 @@ const char* WithText(const char* function, PluginHandle handle, char* out, std::
                               std::to_string(limit) + " bytes");
         return kStatusTooLong;
     } catch (...) {
+        LogNotes(function, instance.get());
         Refused(function, vqz::storage::CaughtFailure());
         return kStatusFailed;
     }

@@ -16,4 +16,10 @@ void ReportToHost(std::string_view text) {
     else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+bool HostIsStopping() {
+    static const auto stopping =
+        reinterpret_cast<HostStoppingFn>(::dlsym(RTLD_DEFAULT, plugin::kHostStoppingSymbol));
+    return stopping && stopping() != 0;
+}
+
 }  // namespace vqz::storage

@@ -83,15 +83,13 @@ void CXMLBase::AppendFilteredSessionFile(const std::string& fileName, const Sess
 // (the listing's LogFile for the first session of a file). An entry that is no session file
 // (a FIFO, a device, a huge file) is left out.
 void CXMLBase::AppendSessions(const std::string& fileName, const SessionFilter* filter) {
-    std::optional<std::string> bytes;
+    pugi::xml_document doc;
     try {
-        bytes = ReadSessionFile(fileName);
-    } catch (const NotASessionFile&) {
+        if (!ReadSessionFile(fileName, doc, PendingNotes)) return;
+    } catch (const NotASessionFile& e) {
+        PendingNotes.push_back(std::string(e.what()) + ": it is left out of the listing");
         return;
     }
-    if (!bytes) return;
-    pugi::xml_document doc;
-    ParseXml(doc, *bytes, fileName);
 
     pugi::xml_node listing = Document.document_element();
     pugi::xml_node target = listing;

@@ -35,6 +35,12 @@ inline constexpr const char* kXmlPluginName = "VAV Avevud 1.0";
 // it, those lines go to stderr.
 inline constexpr const char* kHostLogSymbol = "vqz_host_log";
 
+// Whether the host is ending the calls under way (it stops, or replaces the plug-in): a host may
+// export a C function of this name and type (HostStoppingFn) as it exports its log. The XML
+// plug-in asks it while it waits for a lock another holds, and gives the wait up as soon as the
+// answer is nonzero, so that a stop never waits on a lock.
+inline constexpr const char* kHostStoppingSymbol = "vqz_host_stopping";
+
 }  // namespace vqz::plugin
 
 extern "C" {
@@ -61,5 +67,6 @@ typedef std::int32_t (*PluginSetOptionsFn)(std::int32_t handle, const char* mode
 typedef char* (*PluginGetDllInfoFn)(char* out);
 
 typedef void (*HostLogFn)(const char* text);
+typedef int (*HostStoppingFn)(void);
 
 }  // extern "C"

@@ -3,27 +3,40 @@
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
 #include "storage_xml/SessionTail.h"
+#include "storage_xml/XmlText.h"
 
 namespace vqz::storage {
 
-std::optional<std::string> ReadSessionFile(const std::string& path) {
+std::optional<std::string> ReadSessionFile(const std::string& path, pugi::xml_document& doc, Notes& notes) {
     std::string bytes;
+    std::string scratch;
     {
         const std::optional<LockedFile> file = LockedFile::Open(path, LockMode::Shared);
         if (!file) return std::nullopt;
         ReadLockedFile(*file, bytes);
-        if (!LooksTorn(bytes)) return bytes;
+        if (ParsesAsXml(doc, bytes)) return bytes;
+        // Refused here, with the reason, when the damage is no torn append.
+        Notes none;
+        ParseOrRepair(path, bytes, doc, scratch, nullptr, {}, none);
     }
-    // A torn tail is repaired before it is read, under the exclusive lock (and only if it is
-    // still torn once that is held).
-    const std::optional<LockedFile> file = LockedFile::Open(path, LockMode::Exclusive);
+    // A torn append is repaired under the exclusive lock, once that is held, from the file as it
+    // is then. A file this process may not write (or a read-only disk) is answered repaired
+    // all the same; the repair is written by the first command that can.
+    std::optional<LockedFile> file;
+    try {
+        file = LockedFile::Open(path, LockMode::Exclusive);
+    } catch (const NotASessionFile&) {
+        throw;
+    } catch (const StorageError& e) {
+        const std::optional<LockedFile> shared = LockedFile::Open(path, LockMode::Shared);
+        if (!shared) return std::nullopt;
+        ReadLockedFile(*shared, bytes);
+        ParseOrRepair(path, bytes, doc, scratch, nullptr, e.what(), notes);
+        return bytes;
+    }
     if (!file) return std::nullopt;
     ReadLockedFile(*file, bytes);
-    if (LooksTorn(bytes)) {
-        pugi::xml_document doc;
-        std::string scratch;
-        RepairTornTail(*file, bytes, doc, scratch);
-    }
+    ParseOrRepair(path, bytes, doc, scratch, &*file, {}, notes);
     return bytes;
 }
 

@@ -2,6 +2,8 @@
 // Reading one session file of the data folder.
 #include "storage_xml/StorageError.h"
 
+#include <pugixml.hpp>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -21,9 +23,11 @@ public:
     using StorageError::StorageError;
 };
 
-// The file's bytes, read under its shared lock, or nothing when no such file exists (also when
-// it vanished just now). Throws NotASessionFile as above, and StorageError for a file that
-// cannot be read. Never blocks on opening.
-std::optional<std::string> ReadSessionFile(const std::string& path);
+// The file's bytes, read under its shared lock and parsed into doc, or nothing when no such file
+// exists (also when it vanished just now). A read never changes a file that parses; one that an
+// append a crash cut short left torn is repaired (see ParseOrRepair), and what was cut is noted.
+// Throws NotASessionFile as above, and StorageError for a file that cannot be read or parsed.
+// Never blocks on opening.
+std::optional<std::string> ReadSessionFile(const std::string& path, pugi::xml_document& doc, Notes& notes);
 
 }  // namespace vqz::storage

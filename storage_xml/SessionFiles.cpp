@@ -14,6 +14,7 @@
 #include "storage_xml/XmlText.h"
 
 #include <algorithm>
+#include <strings.h>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,10 @@
 
 namespace vqz::storage {
 namespace {
+
+bool EqualNoCase(const char* a, const char* b) {
+    return ::strcasecmp(a, b) == 0;
+}
 
 constexpr std::int32_t kMaxNumber = std::numeric_limits<std::int32_t>::max();
 
@@ -51,15 +56,27 @@ SessionNumbers NumbersOf(pugi::xml_node session) {
 }
 
 pugi::xml_node AppendEvent(pugi::xml_node parent, std::int32_t n, std::int32_t sessionId, std::int32_t eventType,
-                           std::int32_t code, const char* info, const char* dateTime) {
+                           std::int32_t code, const std::string& info, const std::string& dateTime) {
     pugi::xml_node event = parent.append_child(("Event_" + std::to_string(n)).c_str());
     AppendTextElement(event, "EvnID", std::to_string(n));
     AppendTextElement(event, "SessID", std::to_string(sessionId));
     AppendTextElement(event, "EvnType", std::to_string(eventType));
     AppendTextElement(event, "Code", std::to_string(code));
-    AppendTextElement(event, "Info", StoredText(info));
-    AppendTextElement(event, "DateTime", StoredText(dateTime));
+    AppendTextElement(event, "Info", info);
+    AppendTextElement(event, "DateTime", dateTime);
     return event;
+}
+
+// A file is replaced in the writer's encoding; one that declares another is refused, so that
+// its bytes never disagree with its declaration.
+void RefuseAnotherEncoding(const pugi::xml_document& doc, const std::string& path) {
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() != pugi::node_declaration) continue;
+        const pugi::xml_attribute encoding = node.attribute("encoding");
+        if (encoding && !EqualNoCase(encoding.value(), "Windows-1251"))
+            throw StorageError(path + " declares the encoding \"" + encoding.value() +
+                               "\", in which no event can be written: it is left as it is");
+    }
 }
 
 // Whether the Session that takes the events is the last thing in its document, so that the
@@ -86,6 +103,8 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     // Past the largest number the search for a free one starts again at 1, so a stray file
     // with a huge number cannot stop the journal.
     const std::int32_t first = LastSessionNumber == kMaxNumber ? 1 : LastSessionNumber + 1;
+    const std::string texts[] = {Stored("Param1", param1), Stored("Param2", param2), Stored("Param3", param3),
+                                 Stored("Param4", param4), Stored("Param5", param5), Stored("DateTime", dateTime)};
     pugi::xml_node session;
     // Each number tried stays used, also when its save fails: the next session gets the next.
     const auto bytesFor = [&](std::int32_t n) -> const std::string& {
@@ -93,12 +112,12 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
         session = NewLogFile(Document).append_child("Session");
         AppendTextElement(session, "ID", std::to_string(n));
         AppendTextElement(session, "Type", std::to_string(type));
-        AppendTextElement(session, "Param1", StoredText(param1));
-        AppendTextElement(session, "Param2", StoredText(param2));
-        AppendTextElement(session, "Param3", StoredText(param3));
-        AppendTextElement(session, "Param4", StoredText(param4));
-        AppendTextElement(session, "Param5", StoredText(param5));
-        AppendTextElement(session, "DateTime", StoredText(dateTime));
+        AppendTextElement(session, "Param1", texts[0]);
+        AppendTextElement(session, "Param2", texts[1]);
+        AppendTextElement(session, "Param3", texts[2]);
+        AppendTextElement(session, "Param4", texts[3]);
+        AppendTextElement(session, "Param5", texts[4]);
+        AppendTextElement(session, "DateTime", texts[5]);
         SerializeXml(Document, FileBytes);
         return FileBytes;
     };
@@ -108,9 +127,26 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     return saved.number;
 }
 
+// An event is appended along one path. What it relies on (WriterForm.h): a file in the writer's
+// form ends in its last event and the closing tags; an append writes one event and the closing
+// tags over the old closing tags and nothing else; a crash can leave only that one write
+// unfinished; a file that parses is never cut.
+// 1. The session file is locked exclusively (waiting at most kLockWait): nothing else reads,
+//    writes or replaces it until the event is on disk.
+// 2. Where the event goes. A point this process noted at its last write is checked against the
+//    file's end only (CheckTail): it holds when the file is as noted, and also when another
+//    process appended whole events to it since. Else the file is read whole: bytes that do not
+//    parse are repaired when an append a crash cut short left them torn, and refused, untouched,
+//    otherwise (ParseOrRepair); a file in the writer's form whose Session is its last element
+//    gives the point.
+// 3. With a point, the event and the closing tags go in one write over the old closing tags, and
+//    one flush of the file's data. Without one (a file that parses but is not the writer's), the
+//    event is added to the file's document and the file replaced whole, in the writer's encoding.
 int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int32_t code, const char* info,
                           const char* dateTime) {
     const std::string file = SessionFileName(session);
+    const std::string infoText = Stored("Info", info);
+    const std::string dateTimeText = Stored("DateTime", dateTime);
     try {
         std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Exclusive);
         if (!locked) {
@@ -119,10 +155,11 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
             return 0;
         }
         std::optional<AppendPoint> point = KnownAppendPoints().Find(file);
-        if (!point || !(point->identity == locked->Identity()) || !TailIsAsNoted(*locked, *point))
-            point = ReadAppendPoint(*locked);
-        if (point) AppendAtTail(*locked, *point, eventType, code, info, dateTime);
-        else RewriteWithEvent(*locked, eventType, code, info, dateTime);
+        if (point) point = CheckTail(*locked, *point, Scratch);
+        pugi::xml_document doc;
+        if (!point) point = ReadAppendPoint(*locked, doc);
+        if (point) AppendAtTail(*locked, *point, eventType, code, infoText, dateTimeText);
+        else RewriteWithEvent(*locked, doc, eventType, code, infoText, dateTimeText);
         if (FileBytes.capacity() > kKeptBufferSize) std::string().swap(FileBytes);
         if (Scratch.capacity() > kKeptBufferSize) std::string().swap(Scratch);
         return 1;
@@ -134,20 +171,12 @@ int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int
     }
 }
 
-// Where the next event of a locked file goes, read from the file itself: a file as the writer
-// writes it whose Session is the last thing in it, after its torn tail (if any) was repaired.
-// Nothing for any other file, which the full path then loads and writes again.
-std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file) {
+// Step 2 read whole: the point of a file in the writer's form, repaired first if it was torn;
+// nothing for any other file that parses, which doc then holds.
+std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file, pugi::xml_document& doc) {
     ReadLockedFile(file, FileBytes);
-    pugi::xml_document doc;
-    FileForm form = FormOf(FileBytes, doc, Scratch);
-    if ((form == FileForm::Broken || LooksTorn(FileBytes)) && RepairTornTail(file, FileBytes, doc, Scratch)) {
-        Report("the end of " + file.Path() + ", torn by an append a crash cut short, was cut back to its last "
-               "complete event");
-        form = FileForm::AsWritten;
-    }
-    if (form != FileForm::AsWritten) return std::nullopt;
-
+    ParseOrRepair(file.Path(), FileBytes, doc, Scratch, &file, {}, PendingNotes);
+    if (!IsAsWritten(FileBytes, doc, Scratch)) return std::nullopt;
     const pugi::xml_node session = doc.document_element().child("Session");
     if (!TakesEventsAtTheEnd(session)) return std::nullopt;
     const SessionNumbers numbers = NumbersOf(session);
@@ -157,10 +186,10 @@ std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file) {
     return AppendPoint{*identity, numbers.lastEvent, numbers.id, SealOf(FileBytes)};
 }
 
-// The event goes in place of the file's closing tags, followed by them again: one write at the
-// file's end and one flush of its data, whatever the session's size.
+// Step 3 with a point: the event goes in place of the file's closing tags, followed by them
+// again: one write at the file's end and one flush of its data, whatever the session's size.
 void CXMLBase::AppendAtTail(const LockedFile& file, const AppendPoint& point, std::int32_t eventType,
-                            std::int32_t code, const char* info, const char* dateTime) {
+                            std::int32_t code, const std::string& info, const std::string& dateTime) {
     if (point.lastEvent == kMaxNumber) throw StorageError(file.Path() + " holds no room for another event");
     const std::int32_t n = point.lastEvent + 1;
     EventScratch.reset();
@@ -178,14 +207,11 @@ void CXMLBase::AppendAtTail(const LockedFile& file, const AppendPoint& point, st
     else KnownAppendPoints().Forget(file.Path());
 }
 
-// The full path: load the file, add the event to its document and write it all again.
-void CXMLBase::RewriteWithEvent(LockedFile& file, std::int32_t eventType, std::int32_t code, const char* info,
-                                const char* dateTime) {
+// Step 3 without a point: add the event to the file's document (in doc) and write it all again.
+void CXMLBase::RewriteWithEvent(LockedFile& file, pugi::xml_document& doc, std::int32_t eventType, std::int32_t code,
+                                const std::string& info, const std::string& dateTime) {
     const std::string path = file.Path();
-    ReadLockedFile(file, FileBytes);
-    pugi::xml_document doc;
-    ParseXml(doc, FileBytes, path);
-
+    RefuseAnotherEncoding(doc, path);
     pugi::xml_node sessionNode;
     if (IsElementNamed(doc.document_element(), "LogFile")) sessionNode = doc.document_element().child("Session");
     std::int32_t sessionId = 1;
@@ -203,13 +229,11 @@ void CXMLBase::RewriteWithEvent(LockedFile& file, std::int32_t eventType, std::i
 
 std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session) {
     const std::string file = SessionFileName(session);
-    const auto bytes = ReadSessionFile(file);
-    if (!bytes) {
+    pugi::xml_document doc;
+    if (!ReadSessionFile(file, doc, PendingNotes)) {
         Report("there is no file " + file);
         return std::nullopt;
     }
-    pugi::xml_document doc;
-    ParseXml(doc, *bytes, file);
     return WithoutLineBreaks(SerializeXml(doc));
 }
 
@@ -217,7 +241,7 @@ int CXMLBase::DeleteSession(std::int32_t session) {
     const std::string file = SessionFileName(session);
     std::optional<LockedFile> locked;
     try {
-        locked = LockedFile::Open(file, LockMode::Exclusive);
+        locked = LockedFile::OpenForRemoval(file);
         if (!locked) {
             Report("there is no file " + file);
             return 0;
@@ -251,7 +275,7 @@ int CXMLBase::DeleteAllSessions() {
     for (const std::string& name : ListXmlEntries(DataFolder)) {
         const std::string file = JoinPath(DataFolder, name);
         try {
-            const std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Exclusive);
+            const std::optional<LockedFile> locked = LockedFile::OpenForRemoval(file);
             KnownAppendPoints().Forget(file);
             if (locked) remove(file);
         } catch (const NotASessionFile&) {

@@ -1,9 +1,13 @@
 #include "storage_xml/SessionLocks.h"
 
+#include "storage_xml/HostLog.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/StorageError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -42,8 +46,19 @@ int LockWholeFile(int fd, LockMode mode, bool wait) {
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // the whole file, however long it grows
-    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0)
-        if (errno != EINTR) return errno;
+    // The kernel's own wait has no bound: the lock is tried again, more and more seldom, until
+    // kLockWait has passed.
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    auto pause = std::chrono::microseconds(50);
+    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        const int error = errno;
+        if (error == EINTR) continue;
+        if ((error != EAGAIN && error != EACCES) || !wait) return error;
+        if (std::chrono::steady_clock::now() >= deadline) return EAGAIN;
+        if (HostIsStopping()) return ECANCELED;
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(5));
+    }
     return 0;
 }
 
@@ -55,7 +70,21 @@ void UnlockWholeFile(int fd) {
 }
 
 std::optional<LockedFile> LockedFile::Open(const std::string& path, LockMode mode) {
-    const int access = mode == LockMode::Exclusive ? O_RDWR : O_RDONLY;
+    return Open(path, mode, mode == LockMode::Exclusive ? O_RDWR : O_RDONLY);
+}
+
+std::optional<LockedFile> LockedFile::OpenForRemoval(const std::string& path) {
+    try {
+        return Open(path, LockMode::Exclusive, O_RDWR);
+    } catch (const CannotOpen& e) {
+        if (e.error != EACCES && e.error != EPERM && e.error != EROFS) throw;
+    }
+    // A file its owner may not write (mode 0444) is removed as rm removes it. The shared lock
+    // keeps every writer out as well: none but readers can hold the file meanwhile.
+    return Open(path, LockMode::Shared, O_RDONLY);
+}
+
+std::optional<LockedFile> LockedFile::Open(const std::string& path, LockMode mode, int access) {
     for (int attempt = 0; attempt < kMaxOpenAttempts; ++attempt) {
         // Non-blocking, so that a FIFO under the name never stalls the open.
         OpenFile file(::open(path.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -66,14 +95,21 @@ std::optional<LockedFile> LockedFile::Open(const std::string& path, LockMode mod
                 throw NotASessionFile(path + " is a symbolic link: session files are not used through links");
             if (error == EISDIR || error == ENXIO || error == EOPNOTSUPP)
                 throw NotASessionFile(path + " is not a regular file");
-            throw StorageError("cannot open " + path + ": " + std::strerror(error));
+            throw CannotOpen("cannot open " + path + ": " + std::strerror(error), error);
         }
         struct stat opened {};
         if (::fstat(file.Get(), &opened) != 0)
             throw StorageError("cannot examine " + path + ": " + std::strerror(errno));
         if (!S_ISREG(opened.st_mode)) throw NotASessionFile(path + " is not a regular file");
-        if (const int error = LockWholeFile(file.Get(), mode, true))
+        if (const int error = LockWholeFile(file.Get(), mode, true)) {
+            if (error == EAGAIN)
+                throw StorageError(path + " is locked by another process: its lock was awaited for " +
+                                   std::to_string(kLockWait.count()) + " ms");
+            if (error == ECANCELED)
+                throw StorageError("the wait for the lock of " + path + ", which another process holds, was "
+                                   "given up: the service is stopping");
             throw StorageError("cannot lock " + path + ": " + std::strerror(error));
+        }
         // While the lock was awaited the holder may have replaced or deleted the file.
         struct stat named {};
         if (::lstat(path.c_str(), &named) != 0) {

@@ -7,7 +7,9 @@
 // processes a new file is only ever put where no file of that name exists.
 #include "storage_xml/AppendPoints.h"
 #include "storage_xml/OpenFile.h"
+#include "storage_xml/StorageError.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,8 +19,13 @@ namespace vqz::storage {
 
 enum class LockMode { Shared, Exclusive };
 
-// Takes the lock of the whole open file, waiting for it when `wait` is set; 0, or the errno of
-// the failure (EAGAIN when another holds it and `wait` is not set).
+// The longest wait for a lock another process or instance holds, about the time a client gives
+// a request before it gives up itself.
+inline constexpr std::chrono::milliseconds kLockWait{3000};
+
+// Takes the lock of the whole open file, waiting for it at most kLockWait when `wait` is set,
+// and not at all once the host stops; 0, or the errno of the failure (EAGAIN when another still
+// holds it, ECANCELED when the host stops).
 int LockWholeFile(int fd, LockMode mode, bool wait);
 void UnlockWholeFile(int fd);
 
@@ -31,7 +38,11 @@ public:
     // an exclusive lock is open for reading and writing, else for reading. Throws
     // NotASessionFile for a symbolic link or an entry that is no regular file, StorageError
     // with the system's reason when the file cannot be opened or locked.
+    // A lock that is not given within kLockWait throws StorageError saying so.
     static std::optional<LockedFile> Open(const std::string& path, LockMode mode);
+    // The file to be removed: locked exclusively, or, when it may not be opened for writing,
+    // with a shared lock (which keeps writers out just as well).
+    static std::optional<LockedFile> OpenForRemoval(const std::string& path);
 
     int Fd() const { return file_.Get(); }
     const std::string& Path() const { return path_; }
@@ -41,6 +52,12 @@ public:
     int Release();
 
 private:
+    // The open failed with `error`.
+    struct CannotOpen : StorageError {
+        CannotOpen(const std::string& what, int e) : StorageError(what), error(e) {}
+        int error;
+    };
+    static std::optional<LockedFile> Open(const std::string& path, LockMode mode, int access);
     LockedFile(OpenFile file, std::string path, FileIdentity identity)
         : file_(std::move(file)), path_(std::move(path)), identity_(identity) {}
 

@@ -1,10 +1,9 @@
 #include "storage_xml/SessionTail.h"
 
 #include "storage_xml/OpenFile.h"
-#include "storage_xml/StorageError.h"
+#include "storage_xml/WriterForm.h"
 #include "storage_xml/XmlText.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -12,86 +11,88 @@
 namespace vqz::storage {
 namespace {
 
-// A torn append leaves at most its own event incomplete: the end of the last complete event
-// is among the last few places where one could end.
-constexpr int kMaxRepairAttempts = 8;
-
-// Whether the bytes end in the closing tags and hold no NUL, as every file the writer made.
-bool EndsAsWritten(std::string_view bytes) {
-    return bytes.ends_with(kSessionFileTail) && !std::memchr(bytes.data(), '\0', bytes.size());
-}
-
-// The end of the closing tag at `at` when it is one after which a session file may be cut:
-// "</Event_" with digits, or "</DateTime>" (the last field of the session).
-std::optional<std::size_t> CutAfterTag(std::string_view bytes, std::size_t at) {
-    const std::string_view rest = bytes.substr(at);
-    static constexpr std::string_view kDateTime = "</DateTime>";
-    static constexpr std::string_view kEvent = "</Event_";
-    if (rest.substr(0, kDateTime.size()) == kDateTime) return at + kDateTime.size();
-    if (rest.substr(0, kEvent.size()) != kEvent) return std::nullopt;
-    std::size_t i = kEvent.size();
-    while (i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i]))) ++i;
-    if (i == kEvent.size() || i >= rest.size() || rest[i] != '>') return std::nullopt;
-    return at + i + 1;
-}
-
-// The closing tags at `at`, the file ending with them, on disk; 0 or the errno.
+// The closing tags written at `at` over what stood there; 0 or the errno.
 int CloseAt(int fd, off_t at) {
     if (const int error = WriteAllAt(fd, kSessionFileTail, at)) return error;
     if (::ftruncate(fd, at + static_cast<off_t>(kSessionFileTail.size())) != 0) return errno;
     return ::fdatasync(fd) == 0 ? 0 : errno;
 }
 
+// A torn file cut back to `keep` and closed again. It is cut first, so that a crash during the
+// repair leaves a file that is torn the same way, never one that parses with bytes after its
+// closing tags.
+int WriteRepair(int fd, std::size_t keep) {
+    if (::ftruncate(fd, static_cast<off_t>(keep)) != 0) return errno;
+    return CloseAt(fd, static_cast<off_t>(keep));
+}
+
+std::string ParseFailure(const std::string& path, const std::string& bytes) {
+    pugi::xml_document doc;
+    try {
+        ParseXml(doc, bytes, path);
+    } catch (const StorageError& e) {
+        return e.what();
+    }
+    return path + " is not well-formed XML: it holds a NUL byte at offset " +
+           std::to_string(bytes.find('\0'));
+}
+
 }  // namespace
 
-FileForm FormOf(const std::string& bytes, pugi::xml_document& doc, std::string& scratch) {
-    try {
-        ParseXml(doc, bytes, "");
-    } catch (const StorageError&) {
-        return FileForm::Broken;
-    }
-    if (!EndsAsWritten(bytes)) return FileForm::Other;
+bool IsAsWritten(const std::string& bytes, const pugi::xml_document& doc, std::string& scratch) {
+    if (!bytes.starts_with(kSessionFileHead) || !bytes.ends_with(kSessionFileTail)) return false;
     SerializeXml(doc, scratch);
-    return scratch == bytes ? FileForm::AsWritten : FileForm::Other;
+    return scratch == bytes;
 }
 
-bool LooksTorn(std::string_view bytes) {
-    return bytes.substr(0, kSessionFileHead.size()) == kSessionFileHead && !EndsAsWritten(bytes);
+FileForm FormOf(const std::string& bytes, pugi::xml_document& doc, std::string& scratch) {
+    if (!ParsesAsXml(doc, bytes)) return FileForm::Broken;
+    return IsAsWritten(bytes, doc, scratch) ? FileForm::AsWritten : FileForm::Other;
 }
 
-bool RepairTornTail(const LockedFile& file, std::string& bytes, pugi::xml_document& doc, std::string& scratch) {
-    if (bytes.substr(0, kSessionFileHead.size()) != kSessionFileHead) return false;
-    static constexpr std::string_view kEventStart = "<Event_";
-    std::string candidate;
-    int attempts = 0;
-    for (std::size_t at = bytes.rfind("</"); at != std::string::npos && at >= kSessionFileHead.size();
-         at = bytes.rfind("</", at - 1)) {
-        const std::optional<std::size_t> cut = CutAfterTag(bytes, at);
-        if (!cut) continue;
-        // Only the event being appended may be cut away; damage before it is no torn tail.
-        const std::size_t first = bytes.find(kEventStart, *cut);
-        if (first != std::string::npos && bytes.find(kEventStart, first + 1) != std::string::npos) return false;
-        if (++attempts > kMaxRepairAttempts) return false;
-        candidate.assign(bytes, 0, *cut);
-        candidate += kSessionFileTail;
-        // The closing tags may stand only at the very end.
-        if (candidate.find("</LogFile>") != candidate.size() - std::strlen("</LogFile>")) continue;
-        if (FormOf(candidate, doc, scratch) != FileForm::AsWritten) continue;
-        if (const int error = CloseAt(file.Fd(), static_cast<off_t>(*cut)))
-            throw StorageError("cannot repair the torn end of " + file.Path() + ": " + std::strerror(error));
-        bytes.swap(candidate);
-        return true;
+void ParseOrRepair(const std::string& path, std::string& bytes, pugi::xml_document& doc, std::string& scratch,
+                   const LockedFile* writable, std::string_view unwritable, Notes& notes) {
+    if (ParsesAsXml(doc, bytes)) return;
+    TornTail torn = FindTornTail(bytes);
+    std::string repaired;
+    if (torn.refusal.empty()) {
+        repaired.assign(bytes, 0, torn.keep);
+        repaired += kSessionFileTail;
+        if (FormOf(repaired, doc, scratch) != FileForm::AsWritten)
+            torn.refusal = "its events are not as the writer writes them";
     }
-    return false;
+    if (!torn.refusal.empty())
+        throw StorageError(ParseFailure(path, bytes) + "; it is no append a crash cut short (" + torn.refusal +
+                           "), so it is left as it is");
+    const std::string what = path + " was torn by an append a crash cut short: the " +
+                             std::to_string(bytes.size() - torn.keep) + " byte(s) after its last complete event";
+    bytes.swap(repaired);
+    const int error = writable ? WriteRepair(writable->Fd(), torn.keep) : 0;
+    if (writable && error == 0) {
+        notes.push_back(what + " were cut and its closing tags written again");
+        return;
+    }
+    notes.push_back(what + " are left out of this answer; the file cannot be repaired now (" +
+                    (writable ? std::string(std::strerror(error)) : std::string(unwritable)) +
+                    ") and is repaired when it can be written");
 }
 
-bool TailIsAsNoted(const LockedFile& file, const AppendPoint& point) {
-    const std::size_t length = point.seal.size() + kSessionFileTail.size();
-    if (static_cast<std::size_t>(point.identity.size) < length) return false;
-    std::string end(length, '\0');
-    const off_t at = point.identity.size - static_cast<off_t>(length);
-    if (ReadAllAt(file.Fd(), end.data(), length, at) != static_cast<ssize_t>(length)) return false;
-    return end.compare(0, point.seal.size(), point.seal) == 0 && end.ends_with(kSessionFileTail);
+std::optional<AppendPoint> CheckTail(const LockedFile& file, const AppendPoint& noted, std::string& scratch) {
+    const FileIdentity& now = file.Identity();
+    if (now.device != noted.identity.device || now.inode != noted.identity.inode) return std::nullopt;
+    const off_t from = noted.identity.size - static_cast<off_t>(kSessionFileTail.size() + noted.seal.size());
+    if (from < 0 || now.size < noted.identity.size) return std::nullopt;
+    const auto length = static_cast<std::size_t>(now.size - from);
+    scratch.resize(length);
+    if (ReadAllAt(file.Fd(), scratch.data(), length, from) != static_cast<ssize_t>(length)) return std::nullopt;
+    if (scratch.compare(0, noted.seal.size(), noted.seal) != 0) return std::nullopt;
+    if (now == noted.identity) return scratch.ends_with(kSessionFileTail) ? std::optional(noted) : std::nullopt;
+    // Changed, yet no longer: written over in place, not appended to.
+    if (now.size == noted.identity.size) return std::nullopt;
+    const std::optional<std::int32_t> last = EventsAppendedAfter(
+        std::string_view(scratch).substr(noted.seal.size()), noted.lastEvent, noted.sessionId);
+    if (!last) return std::nullopt;
+    return AppendPoint{now, *last, noted.sessionId, SealOf(scratch)};
 }
 
 void WriteOverTail(const LockedFile& file, off_t size, std::string_view bytes) {

@@ -1,12 +1,10 @@
 #pragma once
-// The end of a session file, where events are appended. A file the writer produced starts
-// with kSessionFileHead and ends in kSessionFileTail; an event goes in place of the closing
-// tags, followed by them again, in one write and one flush. A crash during that write can leave
-// the file cut or torn there; such a tail is repaired under the file's exclusive lock before
-// anything reads or appends: the file is cut back to the end of its last complete event and
-// the closing tags are written again.
+// The end of a session file, where events are appended (see WriterForm.h for the file's form):
+// whether a file parses and is the writer's, the repair of an append a crash cut short, the
+// check of a noted append point against the file, and the append's one write.
 #include "storage_xml/AppendPoints.h"
 #include "storage_xml/SessionLocks.h"
+#include "storage_xml/StorageError.h"
 
 #include <pugixml.hpp>
 
@@ -17,30 +15,31 @@
 
 namespace vqz::storage {
 
-inline constexpr std::string_view kSessionFileHead =
-    "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session>";
+// Whether bytes parsed into doc are exactly as the writer writes them: they start with
+// kSessionFileHead, end in kSessionFileTail and serialise back to the same bytes.
+bool IsAsWritten(const std::string& bytes, const pugi::xml_document& doc, std::string& scratch);
 
-// What a session file's bytes are: exactly as the writer writes them (they end in
-// kSessionFileTail and serialise back to the same bytes), other well-formed XML, or broken.
+// What a session file's bytes are: exactly as the writer writes them (see IsAsWritten), other well-formed XML, or bytes that
+// do not parse (a NUL byte, which XML cannot hold, included).
 enum class FileForm { AsWritten, Other, Broken };
 // Parses the bytes into doc; `scratch` is working space.
 FileForm FormOf(const std::string& bytes, pugi::xml_document& doc, std::string& scratch);
 
-// Whether the bytes may be a writer's file whose last append was cut short: they start with
-// kSessionFileHead but do not end in kSessionFileTail, or hold a NUL byte (blocks a power loss
-// left unwritten).
-bool LooksTorn(std::string_view bytes);
+// Bytes of a session file (read under its lock) that may not parse, made readable: nothing to do
+// for bytes that parse (doc then holds them). Bytes that do not parse are repaired when they are
+// a torn append (see WriterForm.h): `bytes` and doc become the file without the torn part, and
+// the repair is written to the file when `writable` is an exclusively locked descriptor of it
+// (else, for the reason `unwritable`, or when the write fails, it holds for this read only).
+// Either way one note says what was cut. Other bytes throw StorageError with the parse error and why they were no torn append;
+// nothing is written then.
+void ParseOrRepair(const std::string& path, std::string& bytes, pugi::xml_document& doc, std::string& scratch,
+                   const LockedFile* writable, std::string_view unwritable, Notes& notes);
 
-// Repairs the locked file (its bytes given) when it is a writer's file with a torn tail: the
-// bytes up to the end of its last complete event (or of the session's fields), then the
-// closing tags, flushed to disk; `bytes` then holds the repaired file and `doc` its document.
-// At most the one event the torn append was writing goes. False, with nothing changed, when
-// the bytes are no such file. Throws StorageError when the repair cannot be written.
-bool RepairTornTail(const LockedFile& file, std::string& bytes, pugi::xml_document& doc, std::string& scratch);
-
-// Whether the locked file still ends in the bytes an append point noted (its seal and the
-// closing tags).
-bool TailIsAsNoted(const LockedFile& file, const AppendPoint& point);
+// Whether the file's end is still the writer's since the append point was noted: the noted seal
+// where it stood, then only whole events appended by a writer after it (another process
+// appending in turn), then the closing tags. Reads the file's end, never all of it. The point,
+// brought up to the file as it is now, or nothing.
+std::optional<AppendPoint> CheckTail(const LockedFile& file, const AppendPoint& noted, std::string& scratch);
 
 // Writes `bytes` (an event and the closing tags) over the closing tags of the locked file,
 // whose size is `size`, and flushes the file's data to disk. When the write fails (a full

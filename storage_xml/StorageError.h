@@ -3,6 +3,7 @@
 // that is not well-formed XML, a save that fails, no session number left).
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vqz::storage {
 
@@ -10,6 +11,10 @@ class StorageError : public std::runtime_error {
 public:
     explicit StorageError(const std::string& what) : std::runtime_error(what) {}
 };
+
+// What an operation got past and says in the log, one line each (a repair it made, an entry
+// it left out, a text it changed).
+using Notes = std::vector<std::string>;
 
 // The text of the exception being handled, with the system's reason where the exception holds
 // one apart; call it only inside a catch block.

@@ -58,6 +58,11 @@ void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::stri
                            std::to_string(result.offset));
 }
 
+bool ParsesAsXml(pugi::xml_document& doc, const std::string& bytes) {
+    return bytes.find('\0') == std::string::npos &&
+           doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
+}
+
 std::string SerializeXml(const pugi::xml_document& doc) {
     std::string out;
     SerializeXml(doc, out);
@@ -83,12 +88,14 @@ std::string WithoutLineBreaks(std::string_view text) {
     return out;
 }
 
-std::string StoredText(const char* text) {
+std::string StoredText(const char* text, std::size_t* dropped) {
     std::string out;
+    if (dropped) *dropped = 0;
     if (!text) return out;
     for (const char* p = text; *p; ++p) {
         const auto byte = static_cast<unsigned char>(*p);
         if ((byte >= 0x20 && byte != kUndefinedIn1251) || byte == '\t') out += *p;
+        else if (dropped) ++*dropped;
     }
     return out;
 }

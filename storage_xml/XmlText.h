@@ -15,6 +15,9 @@ pugi::xml_node NewLogFile(pugi::xml_document& doc);
 // Parses a file's bytes; throws StorageError when they are not well-formed XML.
 void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& fileName);
 
+// Whether the bytes are well-formed XML (which never holds a NUL byte), parsed into doc.
+bool ParsesAsXml(pugi::xml_document& doc, const std::string& bytes);
+
 // The document as the writer gives it: its own declaration (if any) and the elements,
 // without indentation.
 std::string SerializeXml(const pugi::xml_document& doc);
@@ -29,8 +32,9 @@ std::string WithoutLineBreaks(std::string_view text);
 
 // A caller's text as it is stored: control bytes other than TAB are dropped, since the writer
 // would turn them into character references that XML readers refuse, and so is 0x98, which
-// has no character in Windows-1251. A null text is empty.
-std::string StoredText(const char* text);
+// has no character in Windows-1251. A null text is empty. *dropped, when given, counts the
+// bytes dropped.
+std::string StoredText(const char* text, std::size_t* dropped = nullptr);
 
 // Appends an element with the given text (no text node for an empty text).
 pugi::xml_node AppendTextElement(pugi::xml_node parent, const char* name, std::string_view text);

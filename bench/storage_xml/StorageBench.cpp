@@ -1,6 +1,6 @@
 // Time of the journal operations: inserting a session, appending events to sessions of
 // 1, 10, 100 and 500 events, one append to a session that already holds 10, 100, 1,000 and
-// 5,000 events, and listing and querying 1,000 and 10,000 sessions (the text copied into the
+// 5,000 events (also with a second service appending to it in turn), and listing and querying 1,000 and 10,000 sessions (the text copied into the
 // service's buffer included). Every figure is wall-clock time, so the time spent waiting for
 // the disk counts. Runs in a temporary folder of its own.
 #include "platform/Paths.h"
@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,30 +66,65 @@ void BM_AppendEvents(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendEvents)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One append to a session that already holds range(0) events (written straight into its file
-// in the layout the plug-in writes). The session grows by one event per iteration.
+// A session that already holds `events` events, written straight into its file in the layout
+// the plug-in writes, and loaded by a first append.
+int SessionOf(CXMLBase& base, std::int64_t events) {
+    const int session = InsertTypical(base, 0);
+    std::string file = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" +
+                       std::to_string(session) +
+                       "</ID><Type>0</Type><Param1>79161234567</Param1><Param2>3</Param2><Param3>incoming"
+                       "</Param3><Param4>line 2</Param4><Param5 /><DateTime>13.12.2026 14:05:00</DateTime>";
+    for (int e = 1; e <= events; ++e) {
+        const std::string n = std::to_string(e);
+        file += "<Event_" + n + "><EvnID>" + n + "</EvnID><SessID>" + std::to_string(session) +
+                "</SessID><EvnType>1</EvnType><Code>" + n +
+                "</Code><Info>DTMF 1</Info><DateTime>13.12.2026 14:05:01</DateTime></Event_" + n + ">";
+    }
+    file += "</Session></LogFile>";
+    std::ofstream(base.SessionFileName(session), std::ios::binary | std::ios::trunc) << file;
+    base.InsertEvent(session, 1, 0, "DTMF 1", "13.12.2026 14:05:01");
+    return session;
+}
+
+// One append to a session that already holds range(0) events. The session grows by one event
+// per iteration.
 void BM_AppendAt(benchmark::State& state) {
     auto base = Instance("grow" + std::to_string(state.range(0)), true);
-    const int session = InsertTypical(*base, 0);
-    {
-        std::string file = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" +
-                           std::to_string(session) +
-                           "</ID><Type>0</Type><Param1>79161234567</Param1><Param2>3</Param2><Param3>incoming"
-                           "</Param3><Param4>line 2</Param4><Param5 /><DateTime>13.12.2026 14:05:00</DateTime>";
-        for (int e = 1; e <= state.range(0); ++e) {
-            const std::string n = std::to_string(e);
-            file += "<Event_" + n + "><EvnID>" + n + "</EvnID><SessID>" + std::to_string(session) +
-                    "</SessID><EvnType>1</EvnType><Code>" + n +
-                    "</Code><Info>DTMF 1</Info><DateTime>13.12.2026 14:05:01</DateTime></Event_" + n + ">";
-        }
-        file += "</Session></LogFile>";
-        std::ofstream(base->SessionFileName(session), std::ios::binary | std::ios::trunc) << file;
-    }
-    base->InsertEvent(session, 1, 0, "DTMF 1", "13.12.2026 14:05:01");  // the first append loads the file
+    const int session = SessionOf(*base, state.range(0));
     for (auto _ : state) base->InsertEvent(session, 1, 0, "DTMF 1", "13.12.2026 14:05:01");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AppendAt)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same append when a second service (another process, with its own append points) appends
+// to the session in turn: the figure is one append of this process right after one of the
+// other, whose own append is not timed.
+void BM_AppendInTurn(benchmark::State& state) {
+    auto base = Instance("turn" + std::to_string(state.range(0)), true);
+    const int session = SessionOf(*base, state.range(0));
+    int toOther[2], toThis[2];
+    if (::pipe(toOther) != 0 || ::pipe(toThis) != 0) std::abort();
+    const pid_t other = ::fork();
+    if (other == 0) {
+        for (char c; ::read(toOther[0], &c, 1) == 1 && c == 'a';) {
+            base->InsertEvent(session, 2, 0, "DTMF 2", "13.12.2026 14:05:02");
+            if (::write(toThis[1], "d", 1) != 1) break;
+        }
+        ::_exit(0);
+    }
+    char c = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (::write(toOther[1], "a", 1) != 1 || ::read(toThis[0], &c, 1) != 1) std::abort();
+        state.ResumeTiming();
+        base->InsertEvent(session, 1, 0, "DTMF 1", "13.12.2026 14:05:01");
+    }
+    if (::write(toOther[1], "q", 1) != 1) std::abort();
+    ::waitpid(other, nullptr, 0);
+    for (int fd : {toOther[0], toOther[1], toThis[0], toThis[1]}) ::close(fd);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendInTurn)->Arg(10)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A data folder of the given number of sessions, made once.
 CXMLBase& Journal(int sessions) {

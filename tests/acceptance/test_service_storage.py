@@ -1,7 +1,10 @@
 """sennavar with the built XML storage plug-in: the storage commands end to end."""
+import fcntl
 import os
 import shutil
+import struct
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 
 from sennavar_harness import OMBRITH, ServiceTest, wait_until
@@ -19,6 +22,16 @@ def payload(reply, command):
 def parse(xml_bytes):
     """The XML text of a payload; its declaration names Windows-1251."""
     return ET.fromstring(xml_bytes)
+
+
+F_OFD_SETLK = 37  # Linux, open-file-description locks (as the plug-in takes them)
+
+
+def hold_lock(path):
+    """An open descriptor of the file holding its write lock, as another process's would."""
+    fd = os.open(path, os.O_RDWR)
+    fcntl.fcntl(fd, F_OFD_SETLK, struct.pack("hhxxxxqqixxxx", fcntl.F_WRLCK, os.SEEK_SET, 0, 0, 0))
+    return fd
 
 
 class StorageServiceTest(ServiceTest):
@@ -142,6 +155,50 @@ class StorageServiceTest(ServiceTest):
         self.assertEqual(n.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|2|")
         self.assertEqual(n.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
         self.assertEqual(svc.stop(), 0)
+
+    def test_a_lock_held_elsewhere_is_awaited_for_a_bounded_time_and_never_by_a_stop(self):
+        svc = self.ombrith_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        fd = hold_lock(os.path.join(svc.data_dir, "Session_1.xml"))
+        try:
+            start = time.monotonic()
+            self.assertEqual(c.ask("INS_EVENT|1|1|1|i|t|"), b"INS_EVENT|0|")
+            waited = time.monotonic() - start
+            self.assertTrue(2.5 < waited < 8, waited)
+            self.assertTrue(any(b"Session_1.xml is locked by another process" in t for t in svc.log_texts()),
+                            svc.log_texts())
+            # A stop while a request waits for the lock ends it at once.
+            waiter = svc.connect()
+            self.assertEqual(waiter.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
+            waiter.send("GET_SESS_INFO|1|")
+            time.sleep(0.3)
+            start = time.monotonic()
+            self.assertEqual(svc.stop(), 0)
+            self.assertLess(time.monotonic() - start, 2.5)
+            self.assertTrue(any(b"was given up: the service is stopping" in t for t in svc.log_texts()),
+                            svc.log_texts())
+        finally:
+            os.close(fd)
+
+    def test_a_nul_byte_in_a_stored_text_is_logged(self):
+        svc = self.ombrith_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask(b"INS_SESSION|1|a\x00bc|b|c|d|e|t|"), b"INS_SESSION|1|")
+        self.assertEqual(c.ask(b"INS_EVENT|1|1|1|i\x1b\x00x|t|"), b"INS_EVENT|1|")
+        texts = svc.log_texts()
+        self.assertIn(b"TCP_IP_Server: INS_SESSION: field 3 holds a NUL byte; the 3 byte(s) from it on are not passed "
+                      b"to the storage", texts)
+        self.assertIn(b"TCP_IP_Server: INS_EVENT: field 5 holds a NUL byte; the 2 byte(s) from it on are not passed "
+                      b"to the storage", texts)
+        self.assertTrue(any(t.startswith(b"TCP_IP_Server: Storage: _Insert_Event: Info: 1 byte(s)") for t in texts),
+                        texts)
+        with open(os.path.join(svc.data_dir, "Session_1.xml"), "rb") as f:
+            stored = f.read()
+        self.assertIn(b"<Param1>a</Param1>", stored)
+        self.assertIn(b"<Info>i</Info>", stored)
 
 
     def test_a_refused_storage_instance_is_logged_with_its_reason_once_until_one_is_opened(self):

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace vqz::storage::test {
@@ -59,18 +58,9 @@ TEST_F(StorageTest, AnAppendIsOneDataFlushOfTheSessionFileItself) {
     EXPECT_NE(std::string::npos, ReadFile(SessionFile(n)).find("<Event_53><EvnID>53</EvnID>"));
 }
 
-// A data folder on a small file system of its own (tmpfs), so that the disk can be filled.
-class FullDiskTest : public StorageTest {
+// A data folder on a small file system of its own, so that the disk can be filled.
+class FullDiskTest : public SmallDiskTest {
 protected:
-    void SetUp() override {
-        if (::mount("tmpfs", appPath.c_str(), "tmpfs", 0, "size=1m") != 0)
-            GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
-        mounted_ = true;
-    }
-    void TearDown() override {
-        if (mounted_) ::umount2(appPath.c_str(), MNT_DETACH);
-    }
-
     // Writes to the filler until the file system is full.
     void FillUp() {
         const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -82,9 +72,6 @@ protected:
     }
 
     std::string filler = appPath + "/filler";
-
-private:
-    bool mounted_ = false;
 };
 
 TEST_F(FullDiskTest, AppendsNeedRoomForTheirOwnBytesAndAFullDiskDamagesNothing) {

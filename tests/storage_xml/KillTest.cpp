@@ -107,7 +107,7 @@ TEST_F(StorageTest, AKilledWriterLeavesWholeFilesWithEveryAcknowledgedEvent) {
         const auto reader = NewBase();
         for (int s = 1; s <= kSessions; ++s) {
             const std::string file = SessionFile(s);
-            tornTails += LooksTorn(ReadFile(file));
+            tornTails += !ReadFile(file).ends_with("</Session></LogFile>");
             std::string text;
             ASSERT_NO_THROW(text = reader->GetSessionInfo(s).value_or("")) << "round " << round;
             EXPECT_EQ(text, ReadFile(file)) << "the file on disk was not repaired, round " << round;

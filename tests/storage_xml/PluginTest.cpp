@@ -203,8 +203,10 @@ TEST_F(PluginTest, EveryRefusalIsReportedToTheHostWithItsReason) {
          },
          {"_Delete_Session refused: cannot delete " + File("Session_10.xml") + ": " + std::strerror(EISDIR)}},
         {[&] { api.insertEvent(h, 4, 1, 1, "", ""); }, {"_Insert_Event refused: " + File("Session_4.xml")}},
+        // The folder left in place by the case above is left out of the listing, and says so.
         {[&] { api.getQuerySessions(h, all.data(), "", "", "", "", "", "", "", "-1"); },
-         {"_Get_Query_Sessions refused: " + File("Session_4.xml")}},
+         {"_Get_Query_Sessions: " + File("Session_10.xml") + " is not a regular file: it is left out of the listing",
+          "_Get_Query_Sessions refused: " + File("Session_4.xml")}},
         {[&] { api.setOptions(h, tooLong.c_str(), "", "", ""); }, {}},
         {[&] { api.getOptions(h, options.data()); },
          {"_GetOptions refused: its text of " + std::to_string(tooLong.size() + 4) +

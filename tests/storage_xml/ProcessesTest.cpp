@@ -1,6 +1,7 @@
 // Several processes on one data folder, as two services (or a service and a tool) started on
 // the same folder are: every record one of them was told is stored must be there afterwards,
 // in its own session's file.
+#include "ReadRecorder.h"
 #include "StorageFixture.h"
 
 #include "storage_xml/XmlText.h"
@@ -100,6 +101,41 @@ TEST_F(StorageTest, TwoProcessesOnOneFolderLoseNothingAcknowledged) {
         EXPECT_TRUE(name == "Session_" + std::to_string(shared) + ".xml" ||
                     sessionTag.count(std::stoi(name.substr(8))))
             << name;
+}
+
+// Two processes appending to one session in turn: each append of the other changes the file, yet
+// the next append here reads only the file's end (the other's events and the closing tags),
+// never the whole file, and numbers its event after the other's.
+TEST_F(StorageTest, AppendsInTurnWithAnotherProcessReadOnlyTheFilesEnd) {
+    const auto base = NewBase();
+    const int shared = base->InsertSession(0, "shared", "", "", "", "", "");
+    const std::string info(1000, 'i');
+    for (int e = 0; e < 1000; ++e) ASSERT_EQ(1, base->InsertEvent(shared, 1, e, info.c_str(), ""));
+    const std::string file = SessionFile(shared);
+    int events = 1000;
+    for (int turn = 0; turn < 3; ++turn) {
+        int status = 0;
+        const std::string report = Finish(StartWorker("w" + std::to_string(turn), 1, shared), status);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "worker status " << status;
+        ASSERT_NE(std::string::npos, report.find("E " + std::to_string(shared) + " ")) << report;
+        events += 1;
+        ClearReads();
+        ASSERT_EQ(1, base->InsertEvent(shared, 2, turn, "mine", ""));
+        events += 1;
+        const std::size_t size = ReadFile(file).size();
+        EXPECT_LT(BytesReadFrom(file), 4096u) << "the append read the file of " << size << " bytes, turn " << turn;
+        const std::string n = std::to_string(events);
+        EXPECT_TRUE(ReadFile(file).ends_with("<Event_" + n + "><EvnID>" + n + "</EvnID><SessID>" +
+                                             std::to_string(shared) + "</SessID><EvnType>2</EvnType><Code>" +
+                                             std::to_string(turn) + "</Code><Info>mine</Info><DateTime/></Event_" +
+                                             n + "></Session></LogFile>"))
+            << "turn " << turn;
+    }
+    // The file is exactly what one writer would have written.
+    pugi::xml_document doc;
+    const std::string bytes = ReadFile(file);
+    ASSERT_NO_THROW(ParseXml(doc, bytes, file));
+    EXPECT_EQ(bytes, SerializeXml(doc));
 }
 
 }  // namespace

@@ -148,12 +148,23 @@ TEST_F(StorageTest, ControlBytesAreDroppedSoTheFileStaysWellFormed) {
     const auto base = NewBase();
     // 0x98 has no character in Windows-1251: a file that holds it is refused by XML readers.
     const int n = base->InsertSession(1, "a\x01" "b\tc\x1f", "one\r\ntwo", "\x97\x98\x99", "", "", "\x7f");
-    ASSERT_EQ(1, base->InsertEvent(n, 1, 2, "x\x02y\x0bz\x98", "d"));
+    // Each field changed is noted once, with the count of bytes dropped.
+    const auto notes = [&] {
+        std::vector<std::string> fields;
+        for (const std::string& note : base->TakeNotes()) {
+            EXPECT_NE(std::string::npos, note.find("byte(s) that a session file cannot hold")) << note;
+            fields.push_back(note.substr(0, note.find(" byte(s)")));
+        }
+        return fields;
+    };
+    EXPECT_EQ((std::vector<std::string>{"Param1: 2", "Param2: 2", "Param3: 1"}), notes());
+    ASSERT_EQ(1, base->InsertEvent(n, 1, 2, "x\x02y\x0bz\x98", "d\x1a\x1b"));
+    EXPECT_EQ((std::vector<std::string>{"Info: 3", "DateTime: 2"}), notes());
     const std::string file = ReadFile(SessionFile(n));
     EXPECT_NE(std::string::npos, file.find("<Param1>ab\tc</Param1><Param2>onetwo</Param2><Param3>\x97\x99</Param3>"));
     EXPECT_EQ(std::string::npos, file.find('\x98'));
     EXPECT_NE(std::string::npos, file.find("<DateTime>\x7f</DateTime>"));
-    EXPECT_NE(std::string::npos, file.find("<Info>xyz</Info>"));
+    EXPECT_NE(std::string::npos, file.find("<Info>xyz</Info><DateTime>d</DateTime>"));
     EXPECT_EQ(std::string::npos, file.find("&#"));
     // Still loads: another event goes in.
     EXPECT_EQ(1, base->InsertEvent(n, 1, 2, "", ""));

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 
 namespace vqz::storage::test {
 
@@ -48,6 +51,25 @@ protected:
     vqz::test::ScopedEnv dataHome{"XDG_DATA_HOME", tmp.file("appdata")};
     std::string appPath = tmp.file("ivr");
     std::string folder = tmp.file("ivr") + "/XMLBase";
+};
+
+// A data folder on a small file system of its own (tmpfs), so that a test can fill it or make it
+// read-only. Skipped where no file system can be mounted.
+class SmallDiskTest : public StorageTest {
+protected:
+    void SetUp() override {
+        if (::mount("tmpfs", appPath.c_str(), "tmpfs", 0, "size=1m") != 0)
+            GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_) ::umount2(appPath.c_str(), MNT_DETACH);
+    }
+    // Mounts it again with the flags (MS_RDONLY, or 0 for writable); 0 or -1 with errno set.
+    int Remount(unsigned long flags) { return ::mount(nullptr, appPath.c_str(), nullptr, MS_REMOUNT | flags, nullptr); }
+
+private:
+    bool mounted_ = false;
 };
 
 // The file that InsertSession writes, byte for byte.

@@ -96,12 +96,25 @@ TEST_F(StorageTest, EntriesThatAreNoRegularFilesFailTheirCommandsAndAreLeftOutOf
     ASSERT_EQ(0, ::truncate(SessionFile(79).c_str(), static_cast<off_t>(kMaxSessionFileSize) + 1));
     MakeDirectories(SessionFile(80));
 
+    // Each entry left out of a listing is noted once, with the reason.
+    const auto leftOut = [&] {
+        std::vector<std::string> entries;
+        for (const std::string& note : base->TakeNotes()) {
+            EXPECT_TRUE(note.ends_with(": it is left out of the listing")) << note;
+            entries.push_back(note.substr(0, note.find(' ')));
+        }
+        return entries;
+    };
+    const std::vector<std::string> strays = {SessionFile(77), SessionFile(78), SessionFile(79), SessionFile(80)};
     const bool rescued = NeededRescue(SessionFile(77), [&] {
+        base->TakeNotes();
         const std::string listing = base->GetAllSessions();
         EXPECT_NE(std::string::npos, listing.find("<Session_1>"));
         EXPECT_EQ(std::string::npos, listing.find("<Session_7"));
+        EXPECT_EQ(strays, leftOut());
         const auto query = base->GetQuerySessions(SessionFilter{}, "-1");
         EXPECT_EQ(listing, query.value_or(""));
+        EXPECT_EQ(strays, leftOut());
         for (int n : {77, 78, 79, 80}) {
             EXPECT_THROW(base->InsertEvent(n, 1, 1, "", ""), NotASessionFile) << n;
             EXPECT_THROW(base->GetSessionInfo(n), NotASessionFile) << n;

@@ -2,7 +2,11 @@
 // one write. Whichever byte the write got to, the plug-in repairs the file before it reads it
 // or appends to it: the file then holds exactly the events acknowledged before the crash, and
 // the new one only where it had been written whole.
+#include "HostLogCapture.h"
 #include "PluginFixture.h"
+
+#include <functional>
+#include <limits>
 
 #include <string_view>
 
@@ -20,20 +24,78 @@ std::string SessionText(const PluginApi& api, int h, int session) {
     return status && *status == '\0' ? out.Text() : "failed";
 }
 
-TEST_F(PluginTest, AnAppendCutAtAnyByteIsRepairedToTheAcknowledgedEvents) {
-    const int h = Open();
-    const int s = InsertSession(h, 1, "p2", "13.12.2026 14:05:00");
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(1, api.insertEvent(h, s, 1, i, "before", "13.12.2026 14:05:00"));
-    const std::string file = File("Session_" + std::to_string(s) + ".xml");
-    const std::string before = ReadFile(file);
-    ASSERT_EQ(1, api.insertEvent(h, s, 2, 7, "the last <append> & its text", "13.12.2026 14:05:01"));
-    const std::string after = ReadFile(file);
+std::string Listing(const PluginApi& api, int h) {
+    OutBuffer out(plugin::kListingBufferSize);
+    const char* status = api.getAllSessions(h, out.data());
+    return status && *status == '\0' ? out.Text() : "failed";
+}
 
-    // The last append wrote `written` where the closing tags stood.
-    const std::size_t at = before.size() - kTail.size();
-    ASSERT_EQ(before.substr(0, at), after.substr(0, at));
-    const std::string written = after.substr(at);
-    const std::size_t eventEnd = written.size() - kTail.size();
+std::string Query(const PluginApi& api, int h) {
+    OutBuffer out(plugin::kListingBufferSize);
+    const char* status = api.getQuerySessions(h, out.data(), "", "", "", "", "", "", "", "-1");
+    return status && *status == '\0' ? out.Text() : "failed";
+}
+
+// A session file as the writer leaves it before and after its last append.
+struct WrittenForm {
+    const char* what;
+    int session = 0;
+    std::string before, after;
+};
+
+// Every form the writer gives a session and an event: empty fields as empty elements, the first
+// event and a later one, texts the writer escapes, the largest numbers.
+std::vector<WrittenForm> Forms(const PluginApi& api, int h, const std::function<std::string(int)>& fileOf) {
+    std::vector<WrittenForm> forms;
+    const auto record = [&](const char* what, int s, const std::function<void()>& lastAppend) {
+        WrittenForm form{what, s, ReadFile(fileOf(s)), {}};
+        lastAppend();
+        form.after = ReadFile(fileOf(s));
+        forms.push_back(form);
+    };
+    {
+        const int s = api.insertSession(h, 0, "", "", "", "", "", "");
+        record("every field empty, the first event with empty Info and DateTime", s,
+               [&] { EXPECT_EQ(1, api.insertEvent(h, s, 0, 0, "", "")); });
+    }
+    {
+        const int s = api.insertSession(h, 1, "", "p2", "", "", "", "13.12.2026 14:05:00");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(1, api.insertEvent(h, s, 1, i, "before", "13.12.2026 14:05:00"));
+        record("a later event with escaped text", s, [&] {
+            EXPECT_EQ(1, api.insertEvent(h, s, 2, 7, "the last <append> & its text", "13.12.2026 14:05:01"));
+        });
+    }
+    {
+        const int s = api.insertSession(h, -5, "p1", "", "p3", "", "p5", "");
+        EXPECT_EQ(1, api.insertEvent(h, s, 1, 1, "x", ""));
+        record("an empty DateTime before a later event with empty Info", s,
+               [&] { EXPECT_EQ(1, api.insertEvent(h, s, 1, -1, "", "14.12.2026")); });
+    }
+    {
+        // The largest numbers: a file as the writer leaves it, one event short of the last number.
+        constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+        const std::string max = std::to_string(kMax), min = std::to_string(kMin);
+        const std::string before = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" + max +
+                                   "</ID><Type>" + min + "</Type><Param1/><Param2/><Param3/><Param4/><Param5/>"
+                                   "<DateTime/><Event_" + std::to_string(kMax - 1) + "><EvnID>" +
+                                   std::to_string(kMax - 1) + "</EvnID><SessID>" + max + "</SessID><EvnType>" + min +
+                                   "</EvnType><Code>" + max + "</Code><Info/><DateTime/></Event_" +
+                                   std::to_string(kMax - 1) + "></Session></LogFile>";
+        WriteFile(fileOf(kMax), before);
+        record("the largest numbers", kMax, [&] { EXPECT_EQ(1, api.insertEvent(h, kMax, kMax, kMin, "", "")); });
+    }
+    return forms;
+}
+
+// Every way the last append's one write can end, at every byte k it got to, read through a session
+// text, a listing or a query (each repairs what it reads, logs it once and changes nothing else), then
+// appended to: the file holds exactly the events before the append, and the torn one only where
+// it was written whole.
+TEST_F(PluginTest, EveryFormTheWriterMakesRepairsAtEveryByteOfItsLastWrite) {
+    const int h = Open();
+    const std::vector<WrittenForm> forms = Forms(api, h, [&](int s) { return File("Session_" + std::to_string(s) + ".xml"); });
+    ASSERT_EQ(4u, forms.size());
+    TakeHostLog();
 
     struct Crash {
         const char* what;
@@ -48,29 +110,74 @@ TEST_F(PluginTest, AnAppendCutAtAnyByteIsRepairedToTheAcknowledgedEvents) {
         {"torn in place", [](const std::string& b, std::size_t at, const std::string& w, std::size_t k) {
              return b.substr(0, at) + w.substr(0, k) + (k < kTail.size() ? b.substr(at + k) : "");
          }},
+        // The file grew by the whole write, but a power loss left the blocks from byte k unwritten.
+        {"padded with NUL bytes", [](const std::string& b, std::size_t at, const std::string& w, std::size_t k) {
+             return b.substr(0, at) + w.substr(0, k) + std::string(w.size() - k + 1, '\0');
+         }},
     };
-    for (const Crash& crash : crashes)
-        for (std::size_t k = 0; k <= written.size(); ++k) {
-            const std::string expected = k >= eventEnd ? after : before;
-            const std::string events = k >= eventEnd ? "4" : "3";
-            WriteFile(file, crash.leaves(before, at, written, k));
-            if (k % 2 == 0) {
-                // Read first: the text and the file are the repaired session.
-                ASSERT_EQ(expected, SessionText(api, h, s)) << crash.what << " at byte " << k;
-                ASSERT_EQ(expected, ReadFile(file)) << crash.what << " at byte " << k;
+    for (const WrittenForm& form : forms) {
+        const std::string file = File("Session_" + std::to_string(form.session) + ".xml");
+        const std::size_t at = form.before.size() - kTail.size();
+        ASSERT_EQ(form.before.substr(0, at), form.after.substr(0, at)) << form.what;
+        const std::string written = form.after.substr(at);
+        const std::size_t eventEnd = written.size() - kTail.size();
+        for (const Crash& crash : crashes)
+            for (std::size_t k = 0; k <= written.size(); ++k) {
+                SCOPED_TRACE(std::string(form.what) + ", " + crash.what + " at byte " + std::to_string(k));
+                const std::string expected = k >= eventEnd ? form.after : form.before;
+                const std::string damaged = crash.leaves(form.before, at, written, k);
+                WriteFile(file, damaged);
+                const std::string listed = "<Session_" + std::to_string(form.session) + ">";
+                if (k % 3 == 0) ASSERT_EQ(expected, SessionText(api, h, form.session));
+                else if (k % 3 == 1) ASSERT_NE(std::string::npos, Listing(api, h).find(listed));
+                else ASSERT_NE(std::string::npos, Query(api, h).find(listed));
+                ASSERT_EQ(expected, ReadFile(file));
+                const std::vector<std::string> log = TakeHostLog();
+                if (damaged == expected) {
+                    ASSERT_EQ(std::vector<std::string>{}, log);
+                } else {
+                    ASSERT_EQ(1u, log.size()) << ::testing::PrintToString(log);
+                    const std::string cut = std::to_string(damaged.size() - expected.size() + kTail.size());
+                    EXPECT_NE(std::string::npos, log[0].find(file + " was torn by an append a crash cut short: the " +
+                                                             cut + " byte(s) after its last complete event were cut"))
+                        << log[0];
+                }
+
+                // An append goes after the last complete event, numbered after it; after the
+                // largest number there is none.
+                const std::size_t lastOpen = expected.rfind("<Event_");
+                const long long lastNumber =
+                    lastOpen == std::string::npos ? 0 : std::stoll(expected.substr(lastOpen + 7));
+                if (lastNumber == std::numeric_limits<int>::max()) {
+                    ASSERT_EQ(0, api.insertEvent(h, form.session, 3, 3, "next", ""));
+                    ASSERT_EQ(expected, ReadFile(file));
+                    TakeHostLog();
+                    continue;
+                }
+                ASSERT_EQ(1, api.insertEvent(h, form.session, 3, 3, "next", ""));
+                const std::string appended = ReadFile(file);
+                const std::string next = std::to_string(lastNumber + 1);
+                const std::size_t keep = expected.size() - kTail.size();
+                ASSERT_EQ(expected.substr(0, keep), appended.substr(0, keep));
+                ASSERT_EQ("<Event_" + next + "><EvnID>" + next + "</EvnID>", appended.substr(keep, 23 + 2 * next.size()));
+                ASSERT_TRUE(appended.ends_with(kTail));
+                ASSERT_EQ(appended, SessionText(api, h, form.session));
+                ASSERT_EQ(std::vector<std::string>{}, TakeHostLog());
             }
-            // An append goes after the last complete event, numbered after it.
-            ASSERT_EQ(1, api.insertEvent(h, s, 3, 3, "next", "")) << crash.what << " at byte " << k;
-            const std::string appended = ReadFile(file);
-            const std::string next = std::to_string(std::stoi(events) + 1);
-            ASSERT_EQ(expected.substr(0, expected.size() - kTail.size()),
-                      appended.substr(0, expected.size() - kTail.size()))
-                << crash.what << " at byte " << k;
-            ASSERT_EQ("<Event_" + next + "><EvnID>" + next + "</EvnID>",
-                      appended.substr(expected.size() - kTail.size(), 23 + 2 * next.size()))
-                << crash.what << " at byte " << k;
-            ASSERT_EQ(appended, SessionText(api, h, s)) << crash.what << " at byte " << k;
+        // An append that finds the file torn repairs it itself, and logs that once too.
+        for (const std::size_t k : {std::size_t{0}, eventEnd / 2, eventEnd - 1}) {
+            SCOPED_TRACE(std::string(form.what) + ", appended to when cut at byte " + std::to_string(k));
+            WriteFile(file, form.before.substr(0, at) + written.substr(0, k));
+            ASSERT_EQ(1, api.insertEvent(h, form.session, 3, 3, "next", ""));
+            const std::vector<std::string> log = TakeHostLog();
+            ASSERT_EQ(1u, log.size()) << ::testing::PrintToString(log);
+            EXPECT_NE(std::string::npos, log[0].find("_Insert_Event: " + file + " was torn by an append a crash cut "
+                                                     "short: the " + std::to_string(k) + " byte(s) after"))
+                << log[0];
+            EXPECT_EQ(form.before.substr(0, at), ReadFile(file).substr(0, at));
         }
+        WriteFile(file, form.before);
+    }
 }
 
 // Damage before the last event is no torn tail: the file is refused as before, and left as it is.
@@ -86,6 +193,68 @@ TEST_F(PluginTest, DamageBeforeTheLastEventIsNotCutAway) {
     EXPECT_EQ(0, api.insertEvent(h, s, 1, 9, "x", ""));
     EXPECT_EQ("failed", SessionText(api, h, s));
     EXPECT_EQ(damaged, ReadFile(file));
+}
+
+// A file that parses is never cut or rewritten by a read, however its end differs from the
+// writer's; one that does not parse is repaired only where its end is a torn append, else it is
+// refused with the reason and left byte for byte.
+TEST_F(PluginTest, AReadChangesNoFileItDidNotFindTorn) {
+    const int h = Open();
+    const int s = InsertSession(h, 1, "p2", "13.12.2026 14:05:00");
+    ASSERT_EQ(1, api.insertEvent(h, s, 1, 1, "kept", ""));
+    const std::string file = File("Session_" + std::to_string(s) + ".xml");
+    const std::string written = ReadFile(file);
+    const std::string body = written.substr(0, written.size() - kTail.size());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"a second Session after the first", body + "</Session><Session><ID>77</ID></Session></LogFile>", true},
+        {"an element after the Session", body + "</Session><Extra>important</Extra></LogFile>", true},
+        {"a line break after the closing tags", written + "\n", true},
+        {"a comment after the closing tags", written + "<!-- kept -->", true},
+        {"an element after the last event, cut", body + "<Extra>important</Ex", false},
+        {"the next event and then more, cut", body + "<Event_2><EvnID>2</EvnID><Extra/><Ev", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, c.bytes);
+        TakeHostLog();
+        const std::string text = SessionText(api, h, s);
+        const std::string listing = Listing(api, h);
+        EXPECT_EQ(c.bytes, ReadFile(file));
+        const std::vector<std::string> log = TakeHostLog();
+        if (c.parses) {
+            EXPECT_NE("failed", text);
+            EXPECT_NE("failed", listing);
+            EXPECT_EQ(std::vector<std::string>{}, log);
+        } else {
+            EXPECT_EQ("failed", text);
+            EXPECT_EQ("failed", listing);
+            ASSERT_EQ(2u, log.size()) << ::testing::PrintToString(log);
+            for (const std::string& line : log)
+                EXPECT_NE(std::string::npos, line.find("it is no append a crash cut short")) << line;
+        }
+    }
+}
+
+// A file that declares another encoding than the writer's is not appended to in the writer's:
+// the event is refused with the reason and the file left as it is.
+TEST_F(PluginTest, AnEventIsNotWrittenIntoAFileOfAnotherEncoding) {
+    const int h = Open();
+    const int s = InsertSession(h, 1);
+    const std::string file = File("Session_" + std::to_string(s) + ".xml");
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><LogFile><Session><ID>" + std::to_string(s) +
+                             "</ID><Param1>\xd0\x96</Param1></Session></LogFile>";
+    WriteFile(file, utf8);
+    TakeHostLog();
+    EXPECT_EQ(0, api.insertEvent(h, s, 1, 1, "\xc6", ""));
+    EXPECT_EQ(utf8, ReadFile(file));
+    const std::vector<std::string> log = TakeHostLog();
+    ASSERT_EQ(1u, log.size());
+    EXPECT_NE(std::string::npos, log[0].find("declares the encoding \"UTF-8\"")) << log[0];
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#include "storage_xml/WriterForm.h"
+
+#include "storage_xml/AppendPoints.h"
+
+#include <limits>
+
+namespace vqz::storage {
+namespace {
+
+// Reads the writer's elements one after the other from a position. Once the bytes end inside
+// what was expected, the reader is Ended (all read so far fits); once they differ, Mismatch.
+class FormReader {
+public:
+    enum class State { Going, Ended, Mismatch };
+
+    FormReader(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {}
+
+    State GetState() const { return state_; }
+    bool Going() const { return state_ == State::Going; }
+    std::size_t At() const { return at_; }
+
+    void Literal(std::string_view text) {
+        if (!Going()) return;
+        const std::string_view rest = bytes_.substr(at_, text.size());
+        if (rest != text.substr(0, rest.size())) state_ = State::Mismatch;
+        else if (rest.size() < text.size()) state_ = State::Ended;
+        else at_ += text.size();
+    }
+
+    // A decimal number as the writer writes a 32-bit one: an optional '-', no leading zero.
+    std::optional<std::int64_t> Number() {
+        if (!Going()) return std::nullopt;
+        std::size_t i = at_;
+        const bool negative = i < bytes_.size() && bytes_[i] == '-';
+        if (negative) ++i;
+        const std::size_t first = i;
+        std::int64_t value = 0;
+        for (; i < bytes_.size() && bytes_[i] >= '0' && bytes_[i] <= '9'; ++i) {
+            value = value * 10 + (bytes_[i] - '0');
+            if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return Fail();
+        }
+        if (i == bytes_.size()) return End();
+        if (i == first || (bytes_[first] == '0' && i - first > 1) || (negative && value == 0)) return Fail();
+        value = negative ? -value : value;
+        if (value > std::numeric_limits<std::int32_t>::max()) return Fail();
+        at_ = i;
+        return value;
+    }
+
+    // A number that must be `expected`.
+    void NumberThatIs(std::int64_t expected) {
+        const std::optional<std::int64_t> n = Number();
+        if (n && *n != expected) state_ = State::Mismatch;
+    }
+
+    // <Name/> for an empty text, else <Name>text</Name>.
+    void Field(std::string_view name) {
+        Literal("<");
+        Literal(name);
+        if (!Going()) return;
+        if (at_ == bytes_.size()) {
+            state_ = State::Ended;
+            return;
+        }
+        if (bytes_[at_] == '/') {
+            Literal("/>");
+            return;
+        }
+        Literal(">");
+        Text();
+        Literal("</");
+        Literal(name);
+        Literal(">");
+    }
+
+private:
+    std::nullopt_t Fail() {
+        state_ = State::Mismatch;
+        return std::nullopt;
+    }
+    std::nullopt_t End() {
+        state_ = State::Ended;
+        return std::nullopt;
+    }
+
+    // A non-empty text: no '<', no control byte but TAB.
+    void Text() {
+        if (!Going()) return;
+        std::size_t i = at_;
+        for (; i < bytes_.size() && bytes_[i] != '<'; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes_[i]);
+            if (byte < 0x20 && byte != '\t') {
+                Fail();
+                return;
+            }
+        }
+        if (i == bytes_.size()) End();
+        else if (i == at_) Fail();
+        else at_ = i;
+    }
+
+    std::string_view bytes_;
+    std::size_t at_;
+    State state_ = State::Going;
+};
+
+// The session's fields after kSessionFileHead; the session's ID.
+std::optional<std::int64_t> ReadFields(FormReader& r) {
+    r.Literal(kSessionFileHead);
+    r.Literal("<ID>");
+    const std::optional<std::int64_t> id = r.Number();
+    r.Literal("</ID><Type>");
+    r.Number();
+    r.Literal("</Type>");
+    for (const char* name : {"Param1", "Param2", "Param3", "Param4", "Param5", "DateTime"}) r.Field(name);
+    return r.Going() ? id : std::nullopt;
+}
+
+// One event; its number, which must be `expected` when that is given, as its SessID must be
+// `sessionId`.
+std::optional<std::int64_t> ReadEvent(FormReader& r, std::optional<std::int64_t> expected,
+                                      std::optional<std::int64_t> sessionId) {
+    r.Literal("<Event_");
+    const std::optional<std::int64_t> n = r.Number();
+    if (n && expected && *n != *expected) return std::nullopt;
+    r.Literal("><EvnID>");
+    if (n) r.NumberThatIs(*n);
+    r.Literal("</EvnID><SessID>");
+    if (sessionId) r.NumberThatIs(*sessionId);
+    else r.Number();
+    r.Literal("</SessID><EvnType>");
+    r.Number();
+    r.Literal("</EvnType><Code>");
+    r.Number();
+    r.Literal("</Code>");
+    r.Field("Info");
+    r.Field("DateTime");
+    r.Literal("</Event_");
+    if (n) r.NumberThatIs(*n);
+    r.Literal(">");
+    return r.Going() ? n : std::nullopt;
+}
+
+// Whether the bytes are a beginning of what one append writes: the event numbered `n`, then
+// the closing tags.
+bool BeginsOneAppend(std::string_view bytes, std::int64_t n, std::int64_t sessionId) {
+    FormReader r(bytes, 0);
+    ReadEvent(r, n, sessionId);
+    r.Literal(kSessionFileTail);
+    return r.GetState() == FormReader::State::Ended || (r.Going() && r.At() == bytes.size());
+}
+
+}  // namespace
+
+TornTail FindTornTail(std::string_view bytes) {
+    FormReader r(bytes, 0);
+    const std::optional<std::int64_t> id = ReadFields(r);
+    if (!id) return {0, "its session fields are not as the writer writes them"};
+    std::int64_t last = 0;
+    std::size_t keep = r.At();
+    for (;;) {
+        FormReader event(bytes, keep);
+        const std::optional<std::int64_t> n = ReadEvent(event, std::nullopt, std::nullopt);
+        if (!n) break;
+        last = std::max(last, *n);
+        keep = event.At();
+    }
+    // A power loss leaves the blocks it did not write as NUL bytes.
+    std::string_view rest = bytes.substr(keep);
+    while (!rest.empty() && rest.back() == '\0') rest.remove_suffix(1);
+    // The last event is whole and its closing tags are cut.
+    if (kSessionFileTail.starts_with(rest)) return {keep, {}};
+    // The write may have stopped inside the old closing tags, which then keep their other bytes.
+    for (std::size_t k = 0; k <= std::min(rest.size(), kSessionFileTail.size()); ++k)
+        if (rest.substr(k) == kSessionFileTail.substr(k) && BeginsOneAppend(rest.substr(0, k), last + 1, *id))
+            return {keep, {}};
+    if (BeginsOneAppend(rest, last + 1, *id)) return {keep, {}};
+    return {0, "the " + std::to_string(bytes.size() - keep) + " bytes after its last complete event are no " +
+                   "beginning of one event as the writer writes it"};
+}
+
+std::optional<std::int32_t> EventsAppendedAfter(std::string_view bytes, std::int32_t lastEvent,
+                                                std::int32_t sessionId) {
+    std::int64_t last = lastEvent;
+    std::size_t at = 0;
+    while (bytes.size() - at > kSessionFileTail.size()) {
+        FormReader r(bytes, at);
+        if (!ReadEvent(r, last + 1, sessionId)) return std::nullopt;
+        last += 1;
+        at = r.At();
+    }
+    if (bytes.substr(at) != kSessionFileTail) return std::nullopt;
+    return static_cast<std::int32_t>(last);
+}
+
+}  // namespace vqz::storage

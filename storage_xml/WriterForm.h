@@ -1,0 +1,48 @@
+#pragma once
+// The bytes of a session file as the writer writes them, and the one way such a file can be
+// left damaged.
+//
+// A file in the writer's form is, without any whitespace:
+//   kSessionFileHead                       the declaration, <LogFile><Session>
+//   <ID>n</ID><Type>t</Type>               decimal numbers
+//   Param1 ... Param5, DateTime            each <Name>text</Name>, or <Name/> when empty
+//   events, each                           <Event_N><EvnID>N</EvnID><SessID>n</SessID>
+//                                          <EvnType>t</EvnType><Code>c</Code> Info DateTime
+//                                          </Event_N> (Info and DateTime as the fields above)
+//   kSessionFileTail                       </Session></LogFile>
+// Texts hold no '<' (the writer escapes it) and no control bytes but TAB. A new session file is
+// written whole and renamed into place, so it is never seen half-written. An event is appended
+// with one write of "<Event_N>...</Event_N>" plus kSessionFileTail over the old closing tags;
+// a crash can stop that write at any byte, or leave NUL bytes where blocks were not written.
+// That is the only damage the plug-in repairs, and only in a file that does not parse.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vqz::storage {
+
+inline constexpr std::string_view kSessionFileHead =
+    "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session>";
+
+// Where a torn file is cut back, or why it is no torn append.
+struct TornTail {
+    std::size_t keep = 0;  // the bytes up to the end of the last complete event (or of the fields)
+    std::string refusal;   // empty when keep is the answer
+};
+
+// Plans the repair of file bytes that do not parse: the file must be the writer's up to the end
+// of its last complete event, and the bytes after that must be what the append's one write
+// leaves when it stops early: a beginning of one event and the closing tags (the rest of the
+// old closing tags possibly still after it), followed by nothing but NUL bytes.
+TornTail FindTornTail(std::string_view bytes);
+
+// The events appended after `lastEvent` by a writer, in `bytes` (which follow the event or the
+// fields the append point noted): each numbered one more than the one before, with SessID
+// `sessionId`, then the closing tags, nothing else. The number of the last one, or nothing when
+// the bytes are not that.
+std::optional<std::int32_t> EventsAppendedAfter(std::string_view bytes, std::int32_t lastEvent,
+                                                std::int32_t sessionId);
+
+}  // namespace vqz::storage
