@@ -2,8 +2,11 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
+#include <algorithm>
 
 namespace vqz {
 namespace {
@@ -26,10 +29,32 @@ public:
     }
 };
 
+// Qt sizes the file list's columns for short English texts; the default locale's dates
+// ("14.12.2026 09:39") and type names ("Текстовый документ") are longer and would lose their
+// middle to an ellipsis. Each folder read widens the size, type and date columns to what they
+// show and to their headings; none is made narrower.
+void FitColumnsToTheirTexts(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!list || !files) return;
+    QObject::connect(
+        files, &QFileSystemModel::directoryLoaded, list,
+        [list] {
+            QHeaderView* header = list->header();
+            for (const int column : {fcSize, fcType, fcDate}) {
+                const int wide = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column),
+                                          header->sectionSizeHint(column));
+                if (header->sectionSize(column) < wide) header->resizeSection(column, wide);
+            }
+        },
+        Qt::QueuedConnection);  // once the list holds the folder's rows
+}
+
 // Makes the dialog Qt's own and shows the sizes and dates of its file list in the default locale.
 void UseDefaultLocale(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new DefaultLocaleFiles(&dialog));
+    FitColumnsToTheirTexts(dialog);
 }
 
 QString Run(QFileDialog& dialog) {
