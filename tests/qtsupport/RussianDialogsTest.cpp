@@ -66,8 +66,8 @@ TEST_F(RussianLook, TheFileDialogListsTypesSizesAndDatesInRussian) {
     test::TempDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.path()));
     std::map<int, std::pair<int, int>> widths;  // of the size, type and date columns: as shown, as needed
-    int looks = 0;
-    test::ModalCloser closer([&rows, &widths, &looks](QWidget& modal) {
+    int looks = 0, unseen = 0;
+    test::ModalCloser closer([&rows, &widths, &looks, &unseen](QWidget& modal) {
         auto* dialog = qobject_cast<QFileDialog*>(&modal);
         if (!dialog) return true;
         auto* view = dialog->findChild<QTreeView*>("treeView");
@@ -78,14 +78,15 @@ TEST_F(RussianLook, TheFileDialogListsTypesSizesAndDatesInRussian) {
             const auto cell = [&](int column) { return view->model()->index(r, column, root).data().toString(); };
             rows[cell(0)] = {cell(2), cell(1), cell(3)};
         }
-        // The columns are given a second (the closer's 50 ticks) to fit what they show.
+        // The columns are given a second (the closer's 50 ticks) to fit what they show, in sight.
         bool fit = true;
         for (const int column : {1, 2, 3}) {  // the widest text as the list draws it
             widths[column] = {view->header()->sectionSize(column),
                               static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)};
             fit = fit && widths[column].first >= widths[column].second;
         }
-        return fit || ++looks == 50;
+        unseen = view->header()->length() - view->viewport()->width();  // beyond the list's right edge
+        return (fit && unseen <= 0) || ++looks == 50;
     });
     LivePrompts prompts;
     EXPECT_EQ(prompts.OpenFileName("Открыть", QString::fromStdString(tmp.path()), "Wave (*.wav)|*.wav"), QString());
@@ -101,6 +102,7 @@ TEST_F(RussianLook, TheFileDialogListsTypesSizesAndDatesInRussian) {
         EXPECT_GT(width.second, 0) << column;
         EXPECT_GE(width.first, width.second) << column;
     }
+    EXPECT_LE(unseen, 0);  // the dialog grew to show them
 }
 
 // A box whose caption is longer than its text is as wide as the caption needs; a fixed-size
