@@ -135,15 +135,26 @@ bool SaveThroughTemporary(const std::string& path, std::span<const std::string_v
 
 int CreateTemporaryFile(const std::string& target, std::string& tmp) {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // The temporary is named after its target, so that a leftover tells whose it was. When the
+    // target's name leaves no room for the mark and the suffix in the folder, the temporary
+    // takes the short form, the mark and the suffix alone: every file whose own name the folder
+    // holds can be saved.
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    bool named = true;
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[kTempSuffixLength];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
             if (errno == EINTR) continue;
             return -1;
         }
-        tmp = target + std::string(kTempMark);
+        tmp = (named ? target : folder) + std::string(kTempMark);
         for (const unsigned char r : random) tmp += kChars[r % (sizeof kChars - 1)];
         const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == ENAMETOOLONG && named) {
+            named = false;
+            continue;
+        }
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;

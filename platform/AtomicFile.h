@@ -9,16 +9,15 @@
 
 namespace vqz {
 
-// Writes data to a temporary file beside the file (its name is the file's name followed by
-// ".tmp" and six random characters, never ending in the target's extension), flushes it to
-// disk, renames it over the file and flushes the folder, so a save that returned true survives
-// a power loss. A path that is a symbolic link is written through: the file it leads to is
-// replaced and the link stays. On failure the previous file is untouched, no temporary is
-// left, and the reason is put into *error; only when the last step, the flush of the folder,
-// fails is the new content already in place (reported as a failure, since a power loss could
-// still undo it). An existing file's permission bits are kept; a new file gets 0666 less the
-// process's umask, as open(2) would give it. *errorCode (when given) gets the errno of the
-// failed step, here and below, for callers that word the reason themselves.
+// Writes data to a temporary file beside the file (named as CreateTemporaryFile names it),
+// flushes it to disk, renames it over the file and flushes the folder, so a save that returned
+// true survives a power loss. A path that is a symbolic link is written through: the file it
+// leads to is replaced and the link stays. On failure the previous file is untouched, no
+// temporary is left, and the reason is put into *error; only when the last step, the flush of
+// the folder, fails is the new content already in place (reported as a failure, since a power
+// loss could still undo it). An existing file's permission bits are kept; a new file gets 0666
+// less the process's umask, as open(2) would give it. *errorCode (when given) gets the errno of
+// the failed step, here and below, for callers that word the reason themselves.
 bool SaveFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr,
                     int* errorCode = nullptr);
 
@@ -33,8 +32,10 @@ bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::
 bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts,
                             std::string* error = nullptr);
 
-// Creates a new file beside target, named as SaveFileAtomic names its temporaries (see
-// AtomicSaveTarget), as open(2) creates files: permissions 0666 less the process's umask. The
+// Creates a new file beside target, as open(2) creates files: permissions 0666 less the
+// process's umask. Its name is the target's name followed by ".tmp" and six random characters
+// (never ending in the target's extension); when the folder cannot hold a name that long, it is
+// ".tmp" and the six characters alone, so that no target is too long to have a temporary. The
 // descriptor (open for reading and writing), or -1 with errno set; tmp holds the name.
 int CreateTemporaryFile(const std::string& target, std::string& tmp);
 
@@ -44,7 +45,8 @@ int CreateTemporaryFile(const std::string& target, std::string& tmp);
 int SyncFolder(const std::string& folder);
 
 // The name of the file that a temporary of SaveFileAtomic named `name` was to replace, or
-// nothing when the name is not one of those temporaries. Names only, no folders.
+// nothing when the name is not one of those temporaries or is one of the short form, which does
+// not tell its target. Names only, no folders.
 std::optional<std::string> AtomicSaveTarget(std::string_view name);
 
 // The whole file, or nothing when it cannot be read; then *error (when given) holds the errno

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <limits.h>
@@ -83,6 +85,13 @@ bool MakeDirectories(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;  // made by another meanwhile
     errno = error;
     return false;
+}
+
+std::size_t LongestFileName(const std::string& folder) {
+    std::string level = folder.empty() ? std::string(".") : folder;
+    while (!DirectoryExists(level) && level != "/" && level != ".") level = ParentFolder(level);
+    const long longest = ::pathconf(level.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
 }
 
 }  // namespace vqz

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace vqz {
@@ -19,5 +20,8 @@ std::string ParentFolder(const std::string& path);
 // Creates a folder and its missing parents (as mkdir -p: 0777 less the umask); true when it
 // exists afterwards, else errno tells why.
 bool MakeDirectories(const std::string& path);
+// The longest file name, in bytes, that the folder holds; for a folder not made yet, that of
+// its nearest existing parent. NAME_MAX when the file system does not tell.
+std::size_t LongestFileName(const std::string& folder);
 
 }  // namespace vqz

@@ -2,8 +2,12 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 namespace vqz {
 namespace {
@@ -26,10 +30,38 @@ public:
     }
 };
 
+// Qt sizes the file list's columns for short English texts; the default locale's dates
+// ("14.12.2026 09:39") and type names ("Текстовый документ") are longer and would lose their
+// middle to an ellipsis. Each folder read widens the size, type and date columns to what they
+// show and to their headings; none is made narrower. The dialog grows by what the list then
+// lacks, as far as its screen allows, so that the dates are seen without scrolling.
+void FitColumnsToTheirTexts(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!list || !files) return;
+    QObject::connect(
+        files, &QFileSystemModel::directoryLoaded, list,
+        [&dialog, list] {
+            QHeaderView* header = list->header();
+            for (const int column : {fcSize, fcType, fcDate}) {
+                const int wide = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column),
+                                          header->sectionSizeHint(column));
+                if (header->sectionSize(column) < wide) header->resizeSection(column, wide);
+            }
+            const int lacking = header->length() - list->viewport()->width();
+            if (lacking <= 0) return;
+            const QScreen* screen = dialog.screen();
+            const int room = screen ? screen->availableGeometry().width() - dialog.frameGeometry().width() : 0;
+            dialog.resize(dialog.width() + std::clamp(lacking, 0, std::max(room, 0)), dialog.height());
+        },
+        Qt::QueuedConnection);  // once the list holds the folder's rows
+}
+
 // Makes the dialog Qt's own and shows the sizes and dates of its file list in the default locale.
 void UseDefaultLocale(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new DefaultLocaleFiles(&dialog));
+    FitColumnsToTheirTexts(dialog);
 }
 
 QString Run(QFileDialog& dialog) {

@@ -11,8 +11,9 @@ namespace vqz::storage {
 
 class LockedTemporary {
 public:
-    // A new file beside target (named target, ".tmp" and six random characters), created as
-    // open(2) creates files (0666 less the umask), and locked. Throws StorageError.
+    // A new file beside target (named as CreateTemporaryFile names it: target, ".tmp" and six
+    // random characters for the folder's session files), created as open(2) creates files
+    // (0666 less the umask), and locked. Throws StorageError.
     explicit LockedTemporary(const std::string& target);
     // Removes the temporary's name unless it was put in place.
     ~LockedTemporary();

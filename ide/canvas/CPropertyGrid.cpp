@@ -113,7 +113,7 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
     // A character that the model file cannot hold is refused where it is typed; the cell keeps
     // the text it had.
     if (const auto bad = FirstUnencodable(text)) {
-        if (ShowError) ShowError(UnencodableCharMessage(*bad));
+        if (ShowRefusal) ShowRefusal(UnencodableCharMessage(*bad));
         return r.value;
     }
     if (CAction::Vars* param = Param(*action, row)) {

@@ -61,7 +61,7 @@ public:
                      const std::function<std::optional<QString>()>& record);
 
     // A refusal the user must see (a typed character that the model file cannot hold).
-    std::function<void(const QString&)> ShowError;
+    std::function<void(const QString&)> ShowRefusal;
 
     // The current cell as the grid reports it; -1 when the grid lost the focus.
     int GridRow = -1;

@@ -27,10 +27,13 @@ public:
     // The captions of a document's tab and inner tabs have changed.
     virtual void CaptionsChanged(CPage& page) = 0;
     virtual void SetWindowCaption(const QString& caption) = 0;
-    // A refusal the user must see (an error box). The callers are key, text, paste and drop
-    // handlers and the handlers of the canvas: the box shows once the event being handled is
-    // handled, so that its event loop never runs under them.
+    // A failure the user must see (an error box), from the handlers of the canvas. The box
+    // shows once the event being handled is handled, so that its event loop never runs under
+    // them.
     virtual void ShowError(const QString& text) = 0;
+    // An input refused (a warning box, as every refusal of what the user typed or chose), from
+    // key, text, paste and drop handlers; shown, as above, once the handler returned.
+    virtual void ShowRefusal(const QString& text) = 0;
     // Something that decides whether a command is enabled has changed: a tab's mark, its undo
     // history, the current tab.
     virtual void CommandStateChanged() {}

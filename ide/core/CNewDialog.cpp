@@ -1,5 +1,7 @@
 #include "ide/core/CNewDialog.h"
 
+#include <QFile>
+
 #include "ide/core/CPageList.h"
 #include "ide/core/DocumentName.h"
 #include "platform/AtomicFile.h"
@@ -19,6 +21,13 @@ bool Ask(Prompts& prompts, const char* key, const char* def) {
 
 void Tell(Prompts& prompts, const char* key, const char* def) {
     prompts.ShowWarning(Tr(key, def));
+}
+
+// The extension of the longest file that a document of the kind names after itself: the
+// project file; the copy of a removed model that "Deleted Files" keeps; the generator's backup
+// of a script.
+QString LongestExtension(int kind) {
+    return QString::fromLatin1(kind == ndProject ? ".fsprj" : kind == ndModel ? ".~mmd" : ".~mv");
 }
 
 bool ValidName(const QString& name) {
@@ -82,9 +91,25 @@ bool CNewDialog::NameOk(Prompts& prompts) const {
     return true;
 }
 
+bool CNewDialog::NameFits(Prompts& prompts, const QString& folder) const {
+    // Every file of the document is named after it, and the folder holds names up to a number of
+    // bytes in its file system's encoding: a longer name could never be saved.
+    const QString extension = LongestExtension(Kind);
+    const auto bytes = static_cast<std::size_t>(QFile::encodeName(ChangeFileExt(Name, extension)).size());
+    const std::size_t longest = LongestFileName(QFile::encodeName(folder).toStdString());
+    if (bytes <= longest) return true;
+    prompts.ShowWarning(Tr("msNameTooLong", "Имя слишком длинное: имя файла с расширением %1 заняло бы %2 байт, "
+                                            "а каталог допускает не более %3.")
+                            .arg(extension)
+                            .arg(bytes)
+                            .arg(longest));
+    return false;
+}
+
 bool CNewDialog::Ok(Prompts& prompts) {
     if (Kind == ndProject) return ProjectOk(prompts);
     if (!NameOk(prompts)) return false;
+    if (!pages_.Empty() && !NameFits(prompts, pages_[0].Dir)) return false;
     if (!pages_.Empty() &&
         FileExists((pages_[0].Dir + ChangeFileExt(Name, QStringLiteral(".mv"))).toStdString()) &&
         !Ask(prompts, "msFileExistsDoRename", "Файл с таким именем уже существует! Заменить его?"))
@@ -101,6 +126,7 @@ bool CNewDialog::ProjectOk(Prompts& prompts) {
     if (!NameOk(prompts)) return false;
     if (!d.endsWith(QLatin1Char('/'))) d += QLatin1Char('/');
     if (!RenameMode) d += Name + QLatin1Char('/');  // a new project gets a folder of its own
+    if (!NameFits(prompts, d)) return false;
     if (DirectoryExists(d.toStdString())) {
         if (FileExists((d + ChangeFileExt(Name, QStringLiteral(".fsprj"))).toStdString()) &&
             !Ask(prompts, "msFileProjectExistsDoCreate",

@@ -45,6 +45,8 @@ public:
 
 private:
     bool NameOk(Prompts& prompts) const;
+    // Whether the folder can hold the files of a document of that name; says why not.
+    bool NameFits(Prompts& prompts, const QString& folder) const;
     bool ProjectOk(Prompts& prompts);
 
     const CPageList& pages_;

@@ -157,7 +157,7 @@ void CScriptPage::SelectAll() {
 bool CScriptPage::CheckInsertable(const QString& text) const {
     const auto bad = FirstUnencodable(text);
     if (!bad) return true;
-    if (CIdeHost* host = Owner->Host()) host->ShowError(UnencodableCharMessage(*bad));
+    if (CIdeHost* host = Owner->Host()) host->ShowRefusal(UnencodableCharMessage(*bad));
     return false;
 }
 

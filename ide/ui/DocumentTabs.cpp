@@ -14,6 +14,14 @@
 #include "ide/ui/ScriptEditor.h"
 
 namespace vqz::ide {
+namespace {
+
+// A tab shows a document's name as it is: an "&" in it is no mnemonic.
+QString TabText(const QString& name) {
+    return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
 
 DocumentTabs::DocumentTabs(QTabWidget* pageControl) : QObject(pageControl), pageControl_(pageControl) {}
 
@@ -42,7 +50,7 @@ void DocumentTabs::AddPage(CPage& page) {
                 w.model = new ModelTabView(*model, sheet);
                 if (ModelViewCreated) ModelViewCreated(*w.model);
             }
-            w.inner->addTab(sheet, tab->FileName);
+            w.inner->addTab(sheet, TabText(tab->FileName));
             w.tabSheets.push_back(sheet);
         }
         w.inner->setCurrentIndex(page.Current);
@@ -55,7 +63,7 @@ void DocumentTabs::AddPage(CPage& page) {
     });
     w.inner->tabBar()->installEventFilter(this);
     tabBars_[w.inner->tabBar()] = &page;
-    pageControl_->insertTab(page.Number, w.sheet, page.Caption);
+    pageControl_->insertTab(page.Number, w.sheet, TabText(page.Caption));
     widgets_[&page] = w;
 }
 
@@ -95,11 +103,11 @@ void DocumentTabs::SelectInnerTab(const CPage& page, int tabIndex) {
 void DocumentTabs::RefreshCaptions(const CPage& page) {
     const Widgets* w = Find(page);
     if (!w) return;
-    pageControl_->setTabText(pageControl_->indexOf(w->sheet), page.Caption);
+    pageControl_->setTabText(pageControl_->indexOf(w->sheet), TabText(page.Caption));
     w->sheet->setObjectName(page.SheetName());
     w->inner->setObjectName(page.InnerControlName());
     for (size_t i = 0; i < page.SubPages.size() && i < w->tabSheets.size(); ++i) {
-        w->inner->setTabText(static_cast<int>(i), page.SubPages[i]->FileName);
+        w->inner->setTabText(static_cast<int>(i), TabText(page.SubPages[i]->FileName));
         w->tabSheets[i]->setObjectName(page.SubPages[i]->SheetName);
     }
     if (w->editor && page.Script) w->editor->setObjectName(page.Script->EditorName);

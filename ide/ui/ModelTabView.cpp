@@ -88,8 +88,8 @@ void ModelTabView::CreateLeftPages(QWidget* splitter) {
     FillPalette();
     connect(palette_, &QTreeWidget::itemClicked, this, &ModelTabView::PaletteClick);
 
-    properties_.ShowError = [this](const QString& text) {
-        if (CIdeHost* host = page_.Owner->Host()) host->ShowError(text);
+    properties_.ShowRefusal = [this](const QString& text) {
+        if (CIdeHost* host = page_.Owner->Host()) host->ShowRefusal(text);
     };
     grid_ = Named(new PropertyGridWidget(properties_, parameters), "SETTINTS");
     auto* parametersLayout = new QHBoxLayout(parameters);

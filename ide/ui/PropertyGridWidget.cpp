@@ -91,7 +91,7 @@ private:
             if (setup.editor == CellEditor::Numeric)
                 edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), edit));
             // Every change of the text goes to the action at once. A refusal's box shows after
-            // this handler (CIdeHost::ShowError); the guard holds the editor all the same.
+            // this handler (CIdeHost::ShowRefusal); the guard holds the editor all the same.
             connect(edit, &QLineEdit::textEdited, grid_,
                     [this, edit = QPointer<QLineEdit>(edit), row, column = index.column()](const QString& text) {
                         const std::optional<QString> shown = grid_->Rows().CellEdited(column, row, text);

@@ -404,9 +404,14 @@ void TMainForm::SetWindowCaption(const QString& caption) {
     setWindowTitle(caption);
 }
 
+// The failures and refusals come from the canvas's, key, text, paste and drop handlers: the
+// box waits until they returned.
 void TMainForm::ShowError(const QString& text) {
-    // The refusals come from key, text, paste and drop handlers: the box waits until they returned.
     AfterInput(this, [this, text] { prompts_.ShowError(text); });
+}
+
+void TMainForm::ShowRefusal(const QString& text) {
+    AfterInput(this, [this, text] { prompts_.ShowWarning(text); });
 }
 
 void TMainForm::CommitOpenEdits() {

@@ -110,6 +110,7 @@ public:
     void CaptionsChanged(CPage& page) override;
     void SetWindowCaption(const QString& caption) override;
     void ShowError(const QString& text) override;
+    void ShowRefusal(const QString& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

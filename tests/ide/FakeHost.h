@@ -18,6 +18,7 @@ public:
     void CaptionsChanged(CPage&) override { ++captionsChanged; }
     void SetWindowCaption(const QString& text) override { caption = text; }
     void ShowError(const QString& text) override { errors << text; }
+    void ShowRefusal(const QString& text) override { refusals << text; }
 
     QString panels[3];
     int cursor = 0;
@@ -27,6 +28,7 @@ public:
     int captionsChanged = 0;
     QString caption;
     QStringList errors;
+    QStringList refusals;
 };
 
 }  // namespace vqz::test

@@ -1,14 +1,18 @@
 // A character the files cannot hold, typed, pasted or dropped, is refused with a real message box
 // (its own event loop, closed by a timer as a user would): the box shows only once the handler of
 // the key, text, paste or drop has returned, so that nothing the box's loop deletes (the grid's
-// cell editor loses the focus to the box and goes) is used afterwards. Run under ASan as well.
+// cell editor loses the focus to the box and goes) is used afterwards. Every refusal of what the
+// user typed looks the same wherever it was typed: the dialogs' warning caption and icon. Run
+// under ASan as well.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -50,6 +54,12 @@ protected:
     // with the message.
     void ExpectRefusedAfterTheHandler(const std::function<void()>& input, const QString& message) {
         test::ExpectOneBoxAfterTheHandler(closer, input, message);
+        ExpectRefusalLook();
+    }
+    void ExpectRefusalLook() {
+        ASSERT_FALSE(closer.seen.empty());
+        EXPECT_EQ(closer.seen.back().caption, QString::fromUtf8("Внимание!"));
+        EXPECT_EQ(closer.seen.back().icon, QMessageBox::Warning);
     }
 
     test::TempDir tmp;
@@ -159,6 +169,15 @@ TEST_F(InputRefusal, TheNameFieldRefusesWithABoxAfterItsHandler) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8("ẞ"));
     ExpectRefusedAfterTheHandler([&] { name->paste(); }, Refusal("ẞ", "1E9E"));
     EXPECT_EQ(name->text(), "Script 2");
+
+    // A name whose files the folder cannot hold, refused at OK, looks the same.
+    name->setText(QString(300, QLatin1Char('s')).left(255));
+    const size_t before = closer.seen.size();
+    forms.FNew->findChild<QPushButton*>("btOK")->click();
+    ASSERT_EQ(closer.seen.size(), before + 1);
+    EXPECT_TRUE(closer.seen.back().text.startsWith(QString::fromUtf8("Имя слишком длинное"))) << closer.seen.back().text.toStdString();
+    ExpectRefusalLook();
+    EXPECT_TRUE(forms.FNew->isVisible());
     forms.FNew->reject();
 }
 

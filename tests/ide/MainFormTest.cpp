@@ -108,7 +108,7 @@ TEST_F(MainForm, AScriptTabTakesTypingAndShowsItsMarkAndCaret) {
     EXPECT_TRUE(prompts.shown.empty());  // the message waits until the key's handler returned
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].caption, "Ошибка!");
+    EXPECT_EQ(prompts.shown[0].caption, "Внимание!");  // a refusal of what was typed, as in the dialogs
     EXPECT_TRUE(prompts.shown[0].text.contains("U+4E2D"));
     SendText(editor, QStringLiteral("ж"));
     QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);  // a real line end, not a soft break

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "tests/ide/FakeWindow.h"
 
 namespace vqz::ide {
@@ -102,6 +103,58 @@ TEST_F(NewDialog, ANameTheCodePageCannotHoldIsRefusedInEveryMode) {
         EXPECT_EQ(prompts.shown[0].caption, "Внимание!") << kind;
     }
     EXPECT_FALSE(DirectoryExists(tmp.file("Work")));
+}
+
+// Every file of a document is named after it, the longest being the project file, the copy of a
+// removed model ("N.~mmd") and the backup of a script ("N.~mv"): a name that makes any of them
+// longer than the folder holds (counted in bytes, as the file system stores it) is refused with
+// the reason, before anything is asked or made.
+TEST_F(NewDialog, ANameWhoseFilesTheFolderCannotHoldIsRefused) {
+    NewProject();
+    const std::size_t longest = LongestFileName(tmp.path());
+    ASSERT_GT(longest, 20u);
+    const auto repeat = [](const char* part, std::size_t times) {
+        QString text;
+        for (std::size_t i = 0; i < times; ++i) text += QString::fromUtf8(part);
+        return text;
+    };
+    const struct {
+        int kind;
+        QString name;
+        const char* extension;  // of the file too long, or none
+        std::size_t bytes;
+    } cases[] = {
+        {ndModel, repeat("m", longest - 5), nullptr, 0},
+        {ndModel, repeat("m", longest - 5) + ".txt", nullptr, 0},  // the files drop its extension
+        {ndModel, repeat("m", longest - 4), ".~mmd", longest + 1},
+        {ndModel, repeat("ж", (longest - 5) / 2 + 1), ".~mmd", 2 * ((longest - 5) / 2 + 1) + 5},
+        {ndScript, repeat("s", longest - 4), nullptr, 0},
+        {ndScript, repeat("s", longest - 3), ".~mv", longest + 1},
+        {ndProject, repeat("p", longest - 6), nullptr, 0},
+        {ndProject, repeat("p", longest - 5), ".fsprj", longest + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        d.Kind = c.kind;
+        d.Show();
+        d.Name = c.name;
+        d.DirectoryText = Folder() + "Work";
+        prompts.shown.clear();
+        prompts.answers = {PromptAnswer::Yes};  // make the project's folder
+        EXPECT_EQ(d.Ok(prompts), c.extension == nullptr);
+        if (!c.extension) {
+            EXPECT_TRUE(c.kind == ndProject ? prompts.shown.size() == 1 : prompts.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8("Имя слишком длинное: имя файла с расширением %1 заняло бы %2 "
+                                                           "байт, а каталог допускает не более %3.")
+                                             .arg(c.extension)
+                                             .arg(c.bytes)
+                                             .arg(longest));
+        EXPECT_EQ(prompts.shown[0].caption, "Внимание!");
+    }
+    EXPECT_FALSE(DirectoryExists(tmp.file("Work/" + std::string(longest - 5, 'p'))));
 }
 
 TEST_F(NewDialog, EachModeHasItsCaptionsAndCancellingARenameEndsIt) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -32,6 +34,7 @@
 #include "ide/ui/PropertyGridWidget.h"
 #include "ide/ui/ScriptEditor.h"
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "qtsupport/CaptionWidth.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/ide/TestCompilerTexts.h"
@@ -326,6 +329,75 @@ TEST_F(ProjectWindow, TheDialogsAreAsWideAsTheirCaptions) {
     const QWidget* group = forms.FRec->findChild<QWidget*>("gbRec");
     const int right = forms.FRec->width() - group->x() - group->width();
     EXPECT_LE(std::abs(right - group->x()), 1);  // the buttons' frame in the middle
+}
+
+// A model named with the longest name its folder holds (250 characters on most file systems)
+// saves every file it makes, again and again, down to the copy its removal keeps; one byte
+// more is refused by the dialog, with the reason.
+TEST_F(ProjectWindow, AModelWithTheLongestNameTheFolderHoldsSavesEveryFile) {
+    FillNewDialog("Demo", QString::fromStdString(tmp.path()));
+    prompts.answers = {PromptAnswer::Yes};  // make the project's folder
+    Trigger("actNewProject");
+    const std::string name(LongestFileName(tmp.file("Demo")) - std::string(".~mmd").size(), 'M');
+    const size_t before = prompts.shown.size();  // the question that made the folder
+    const auto messages = [this, before] {
+        QStringList texts;
+        for (size_t i = before; i < prompts.shown.size(); ++i)
+            if (prompts.shown[i].kind == "message") texts << prompts.shown[i].text;
+        return texts;
+    };
+    prompts.dialogs.push_back([&name](QDialog& dialog) {
+        auto* edName = dialog.findChild<QLineEdit*>("edName");
+        for (const std::string& typed : {name + "M", name}) {
+            edName->setText(QString::fromStdString(typed));
+            dialog.findChild<QPushButton*>("btOK")->click();
+        }
+        return dialog.result();
+    });
+    Trigger("actNewModel");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QString::fromUtf8("Имя слишком длинное"))) << messages()[0].toStdString();
+    ASSERT_EQ(form.Pages().Count(), 2);
+    auto& model = static_cast<CModelPage&>(*form.Pages()[1].Model);
+    CAction& action = model.Model.AddAction(100, 100, akPlayMessage);
+    for (const char* text : {"First", "Second"}) {
+        action.SetName(text);
+        model.Model.MarkModified();
+        Trigger("actSaveAll");
+        EXPECT_EQ(messages().size(), 1) << messages().back().toStdString();
+        EXPECT_NE(test::ReadFile(tmp.file("Demo/" + name + ".mmd")).find(text), std::string::npos);
+        EXPECT_TRUE(FileExists(tmp.file("Demo/" + name + ".mv")));
+    }
+    prompts.answers = {PromptAnswer::Yes};
+    Trigger("actDeleteModel");
+    EXPECT_EQ(form.Pages().Count(), 1);
+    EXPECT_NE(test::ReadFile(tmp.file("Demo/Deleted Files/" + name + ".~mmd")).find("Second"), std::string::npos);
+    EXPECT_EQ(messages().size(), 2) << messages().back().toStdString();  // and the question
+    for (const char* folder : {"Demo", "Demo/Deleted Files"})
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.file(folder)))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// An "&" in a document's name is shown on its tab and its inner tabs as typed: it is no
+// mnemonic (which would hide it, underline the next letter and bind Alt with that letter).
+TEST_F(ProjectWindow, AnAmpersandInANameIsShownOnItsTabsAsTyped) {
+    FillNewDialog("Demo", QString::fromStdString(tmp.path()));
+    prompts.answers = {PromptAnswer::Yes};
+    Trigger("actNewProject");
+    auto* tabs = Find<QTabWidget>("PageControlScript");
+    for (const auto& [name, action] : {std::pair("x&y", "actNewScript"), std::pair("p&q", "actRenameScript")}) {
+        SCOPED_TRACE(name);
+        FillNewDialog(name);
+        Trigger(action);
+        ASSERT_EQ(form.Pages().Count(), 2);
+        const auto* inner = Find<QTabWidget>("PCM1");
+        ASSERT_NE(inner, nullptr);
+        for (const auto& [text, shown] : {std::pair(tabs->tabText(1), QString(name)),
+                                          std::pair(inner->tabText(0), QString(name) + ".mv")}) {
+            EXPECT_EQ(QKeySequence::mnemonic(text).toString(), "") << text.toStdString();
+            EXPECT_EQ(QString(text).replace("&&", "&"), shown);
+        }
+    }
 }
 
 TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {

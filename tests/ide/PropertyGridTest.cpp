@@ -167,7 +167,7 @@ TEST_F(PropertyGrid, EachEditMarksTheTabAndUndoesInOneStep) {
 TEST_F(PropertyGrid, ACharacterTheModelFileCannotHoldIsRefusedAsItIsTyped) {
     CAction& play = Place(akPlayMessage, {200, 100});
     QStringList errors;
-    grid.ShowError = [&errors](const QString& text) { errors << text; };
+    grid.ShowRefusal = [&errors](const QString& text) { errors << text; };
     grid.Show(&play);
     grid.CellEdited(1, 2, "Greet");
     grid.CellEdited(1, 6, "a.wav");

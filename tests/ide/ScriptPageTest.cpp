@@ -117,14 +117,14 @@ TEST_F(ScriptPage, PastingACharacterTheFileCannotHoldIsRefused) {
     EXPECT_TRUE(script.CanPaste());
     script.Paste();
     EXPECT_EQ(script.Lines(), QStringList());
-    ASSERT_EQ(host.errors.size(), 1);
-    EXPECT_TRUE(host.errors[0].contains("U+4E2D")) << host.errors[0].toStdString();
+    ASSERT_EQ(host.refusals.size(), 1);
+    EXPECT_TRUE(host.refusals[0].contains("U+4E2D")) << host.refusals[0].toStdString();
     EXPECT_EQ(script.Owner->State, "");
 
     QGuiApplication::clipboard()->setText(QStringLiteral("s = \"Привет\";\r\nreturn;"));
     script.Paste();
     EXPECT_EQ(script.Lines(), (QStringList{QStringLiteral("s = \"Привет\";"), "return;"}));
-    EXPECT_EQ(host.errors.size(), 1);
+    EXPECT_EQ(host.refusals.size(), 1);
 }
 
 TEST_F(ScriptPage, ClipboardAndSelection) {

@@ -202,6 +202,39 @@ TEST(AtomicFile, TemporaryNamesLeadBackToTheirTarget) {
         EXPECT_EQ(std::nullopt, AtomicSaveTarget(name)) << name;
 }
 
+// A file whose name the folder holds can be saved, however little room its name leaves: the
+// temporary is named after the target while the folder holds that name, and takes the short
+// form, which names no target, when it does not.
+TEST(AtomicFile, EveryNameTheFolderHoldsCanBeSaved) {
+    TempDir dir;
+    const auto longest = static_cast<std::size_t>(::pathconf(dir.path().c_str(), _PC_NAME_MAX));
+    ASSERT_GT(longest, 20u);
+    const std::size_t room = std::string(".tmpABCDEF").size();
+    for (const std::size_t length : {std::size_t{5}, longest - room, longest - room + 1, longest - 5, longest}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'm') + ".mmd";
+        for (const auto save : {&SaveFileAtomic, &SaveDerivedFileAtomic}) {
+            std::string why;
+            EXPECT_TRUE(save(dir.file(name), "first", &why, nullptr)) << why;
+            EXPECT_TRUE(save(dir.file(name), "second", &why, nullptr)) << why;
+            EXPECT_EQ("second", ReadFile(dir.file(name)));
+            EXPECT_EQ((std::set<std::string>{name}), Names(dir.path()));
+        }
+        SyscallPlan plan;
+        {
+            ScopedSyscallPlan faults(plan);
+            ASSERT_TRUE(SaveFileAtomic(dir.file(name), "third"));
+        }
+        const std::string temporary = BaseName(plan.flushed.at(0));
+        EXPECT_LE(temporary.size(), longest);
+        if (length + room <= longest)
+            EXPECT_EQ(std::optional<std::string>(name), AtomicSaveTarget(temporary)) << temporary;
+        else
+            EXPECT_EQ(std::nullopt, AtomicSaveTarget(temporary)) << temporary;
+        std::filesystem::remove(dir.file(name));
+    }
+}
+
 TEST(AtomicFile, RegularFileReadsTellWhatTheyFound) {
     using Status = RegularFileRead::Status;
     TempDir dir;

@@ -21,6 +21,7 @@ public:
         QString caption;
         QString text;  // of a message box
         int width = 0;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;  // of a message box
     };
 
     // look runs on every modal window before it is closed; a window it returns false for is left
@@ -40,6 +41,7 @@ private:
         Seen s{modal->windowTitle(), {}, modal->width()};
         if (auto* box = qobject_cast<QMessageBox*>(modal.data())) {
             s.text = box->text();
+            s.icon = box->icon();
             seen.push_back(s);
             QAbstractButton* button = box->defaultButton();
             if (!button) button = box->escapeButton();

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTreeView>
 
 #include "qtsupport/CaptionWidth.h"
@@ -46,7 +48,7 @@ TEST_F(RussianLook, DatesAndQtsOwnTextsAreRussianWhateverTheSystemLocale) {
 }
 
 // The folder dialog of the live prompts lists a folder's subfolder and file with Russian type,
-// size and date, not the system's.
+// size and date, not the system's, in columns wide enough for them: the date keeps its year, the type its middle.
 TEST_F(RussianLook, TheFileDialogListsTypesSizesAndDatesInRussian) {
     ASSERT_TRUE(UseRussian());
     test::TempDir tmp;
@@ -60,7 +62,12 @@ TEST_F(RussianLook, TheFileDialogListsTypesSizesAndDatesInRussian) {
         QString type, size, date;
     };
     std::map<QString, Row> rows;
-    test::ModalCloser closer([&rows](QWidget& modal) {
+    // Qt's file dialog keeps its column widths among the user's settings: the test starts with none.
+    test::TempDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.path()));
+    std::map<int, std::pair<int, int>> widths;  // of the size, type and date columns: as shown, as needed
+    int looks = 0, unseen = 0;
+    test::ModalCloser closer([&rows, &widths, &looks, &unseen](QWidget& modal) {
         auto* dialog = qobject_cast<QFileDialog*>(&modal);
         if (!dialog) return true;
         auto* view = dialog->findChild<QTreeView*>("treeView");
@@ -71,7 +78,15 @@ TEST_F(RussianLook, TheFileDialogListsTypesSizesAndDatesInRussian) {
             const auto cell = [&](int column) { return view->model()->index(r, column, root).data().toString(); };
             rows[cell(0)] = {cell(2), cell(1), cell(3)};
         }
-        return true;
+        // The columns are given a second (the closer's 50 ticks) to fit what they show, in sight.
+        bool fit = true;
+        for (const int column : {1, 2, 3}) {  // the widest text as the list draws it
+            widths[column] = {view->header()->sectionSize(column),
+                              static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)};
+            fit = fit && widths[column].first >= widths[column].second;
+        }
+        unseen = view->header()->length() - view->viewport()->width();  // beyond the list's right edge
+        return (fit && unseen <= 0) || ++looks == 50;
     });
     LivePrompts prompts;
     EXPECT_EQ(prompts.OpenFileName("Открыть", QString::fromStdString(tmp.path()), "Wave (*.wav)|*.wav"), QString());
@@ -83,6 +98,11 @@ TEST_F(RussianLook, TheFileDialogListsTypesSizesAndDatesInRussian) {
     EXPECT_EQ(rows["prompt.wav"].date, QLocale(QLocale::Russian).toString(modified, QLocale::ShortFormat));
     EXPECT_TRUE(rows["prompt.wav"].date.startsWith(modified.toString("dd.MM.yyyy"))) << rows["prompt.wav"].date.toStdString();
     EXPECT_EQ(rows["prompt.wav"].size, QString::fromUtf8("1,5 кБ"));
+    for (const auto& [column, width] : widths) {
+        EXPECT_GT(width.second, 0) << column;
+        EXPECT_GE(width.first, width.second) << column;
+    }
+    EXPECT_LE(unseen, 0);  // the dialog grew to show them
 }
 
 // A box whose caption is longer than its text is as wide as the caption needs; a fixed-size
