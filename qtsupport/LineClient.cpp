@@ -224,10 +224,8 @@ LineReply LineClient::Exchange(const QString& request, int timeoutMs) {
         const std::string_view line(bytes.constData(), bytes.size());
         if (SetAsideOwed(line)) continue;
         const QString text = FromCp1251(line);
-        if (!SameWord(LineWord(line), word)) {
-            owed_.push_back(word);
+        if (!SameWord(LineWord(line), word))
             return {Fail(LineStatus::Unrelated, DescribeLineStatus(LineStatus::Unrelated) + QStringLiteral(": ") + text), text};
-        }
         // This request's reply: whatever was owed before it will not come.
         owed_.clear();
         if (command && !ReplyFits(line, *command))

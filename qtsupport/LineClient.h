@@ -73,7 +73,8 @@ public:
     // service answers the requests of a connection in order, so a request whose wait ran out
     // is owed its reply: the lines that answer such earlier requests are set aside as they
     // come, and the first line that names this request's command is its reply (Malformed when
-    // it does not fit that command's form). Any other line ends the wait as Unrelated.
+    // it does not fit that command's form). Any other line ends the wait at once as Unrelated:
+    // the peer does not keep to the protocol, and nothing more is waited for.
     LineReply Exchange(const QString& request, int timeoutMs);
 
 private:

@@ -321,7 +321,9 @@ TEST_F(AdapterClient, AReplyIsTakenOnlyForItsOwnRequest) {
         EXPECT_EQ(client.Modem, c.loaded ? QStringLiteral("NoModem") : QStringLiteral("kept"));
         EXPECT_EQ(client.WavDir, c.loaded ? QStringLiteral("/w") : client.WavDir);
         ASSERT_EQ(prompts.shown.size(), c.loaded ? 0u : 1u);
-        if (!c.loaded) EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение."));
+        if (!c.loaded) {
+            EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение."));
+        }
         // Whatever was left over on the line is set aside before the next request.
         replies["GET_OPTIONS"] = "GET_OPTIONS|Next|COM2|/n|/n|";
         EXPECT_TRUE(client.LoadCoreOptions());

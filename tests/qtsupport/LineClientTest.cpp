@@ -95,15 +95,17 @@ TEST(LineClient, ExchangeTakesOnlyTheReplyToTheRequestSent) {
         {"GET_ADAPTER|", LineStatus::TimedOut, ""},
         {"GET_OPTIONS|", LineStatus::Ok, "GET_OPTIONS|m|c|w|t|"},
         {"CHECK_SRV|", LineStatus::Unrelated, "SET_OPTIONS|1|"},
-        {"GET_DLL_INFO|", LineStatus::Ok, "GET_DLL_INFO|x|"},  // CHECK_SRV's own reply set aside
+        {"GET_DLL_INFO|", LineStatus::Ok, "GET_DLL_INFO|x|"},  // CHECK_SRV's reply after it set aside
         {"SET_OPTIONS|", LineStatus::Malformed, "SET_OPTIONS|"},
     };
     for (const auto& step : steps) {
+        client.DiscardPending();  // as the clients do before each request
         const LineReply reply = client.Exchange(QString::fromLatin1(step.request), 300);
         EXPECT_EQ(reply.status, step.status) << step.request;
         EXPECT_EQ(reply.line, QString::fromLatin1(step.line)) << step.request;
-        if (!reply.Ok() && reply.status != LineStatus::TimedOut)
+        if (!reply.Ok() && reply.status != LineStatus::TimedOut) {
             EXPECT_TRUE(client.ErrorText().endsWith(QString::fromLatin1(step.line))) << client.ErrorText().toStdString();
+        }
     }
     EXPECT_TRUE(client.IsConnected());
 }

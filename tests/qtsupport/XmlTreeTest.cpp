@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/Language.h"
 #include "qtsupport/XmlTree.h"
+#include "tests/platform/TempDir.h"
 
 namespace vqz {
 namespace {
@@ -38,6 +40,8 @@ TEST(XmlTree, AFaultTellsWhyAndWhere) {
 // A tree is copied and destroyed level by level on the stack: a text nested without bound (a
 // broken or hostile peer's reply) is refused as faulty before it can exhaust it.
 TEST(XmlTree, NestingBeyondTheBoundIsAFault) {
+    test::TempDir folder;
+    InitLanguage("Test", folder.file("language.ini"));  // the reason in the table's words
     const auto nested = [](std::size_t depth) {
         QString text;
         text.reserve(static_cast<qsizetype>(depth * 9));
