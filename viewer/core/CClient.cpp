@@ -120,9 +120,9 @@ QString CClient::DataRequest(const char* command, const QStringList& arguments, 
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return failure;
         const auto reply = Ask(RequestLine(command, arguments), waitMs);
-        // An empty line, or the command with an empty text (no such session, or no storage
-        // behind the connection): there is nothing to show, which is a failure too.
-        if (!reply || reply->isEmpty() || *reply == failure || *reply == QString::fromLatin1(command) + QStringLiteral("||"))
+        // The command with an empty text (no such session, or no storage behind the
+        // connection): there is nothing to show, which is a failure too.
+        if (!reply || *reply == failure || *reply == QString::fromLatin1(command) + QStringLiteral("||"))
             return failure;
         return ExtractReplyData(*reply, 2, QLatin1Char('|'));
     } catch (...) {
