@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AdapterCommands.h"
+
 namespace vqz::adapter {
 
-inline constexpr const char* kGreetingLine = "Client connected...";
+inline constexpr const char* kGreetingLine = kAdapterGreeting.data();
 
 // The n-th field (from 1): the characters after the (n-1)-th separator up to the n-th one or
 // the end of the text; empty when the text has fewer fields.

@@ -9,6 +9,7 @@
 #include "adapter_service/PluginReports.h"
 #include "adapter_service/PluginScan.h"
 #include "adapter_service/ServiceLog.h"
+#include "platform/AdapterCommands.h"
 #include "platform/Paths.h"
 
 namespace vqz::adapter {
@@ -60,6 +61,15 @@ struct Command {
     BoundTest bound = nullptr;  // null for the commands that call no plug-in function
 };
 
+// The dispatch table names the protocol's commands, in the protocol's order.
+template <std::size_t N>
+constexpr bool NamesTheProtocolsCommands(const Command (&commands)[N]) {
+    if (N != kAdapterCommands.size()) return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (commands[i].name != kAdapterCommands[i].word) return false;
+    return true;
+}
+
 }  // namespace
 
 bool CServerThd::Reply(Connection& connection, const std::string& text) {
@@ -74,7 +84,7 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
     if (line.empty()) return true;
     ServerLog("Server received command: " + LogSafeText(LoggableRequest(line), kRequestLogLimit));
     // The names in the order they are compared; the first equal one is served.
-    static const Command kCommands[] = {
+    static constexpr Command kCommands[] = {
         {"SRV_CONNECT", &CServerThd::CmdSrvConnect},
         {"SRV_DISCONNECT", &CServerThd::CmdSrvDisconnect},
         {"CHECK_SRV", &CServerThd::CmdCheckSrv},
@@ -94,6 +104,7 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
         {"SET_ADAPTER", &CServerThd::CmdSetAdapter},
         {"GET_ADAPTER", &CServerThd::CmdGetAdapter},
     };
+    static_assert(NamesTheProtocolsCommands(kCommands), "the commands differ from the protocol's table");
     const Request request{line, GetField(line, 1)};
     for (const Command& command : kCommands) {
         if (command.name != request.name) continue;

@@ -18,7 +18,7 @@ std::string ObjectFilePath(const std::string& scriptPath)
 }
 
 bool WriteObjectFile(const std::string& path, std::span<const std::uint8_t> code, std::int32_t entryAddress,
-                     const std::vector<std::unique_ptr<CSymbol>>& cells, std::string* error)
+                     const std::vector<std::unique_ptr<CSymbol>>& cells, std::string* error, int* errorCode)
 {
     std::optional<ObjectImageParts> image;
     try {
@@ -29,7 +29,7 @@ bool WriteObjectFile(const std::string& path, std::span<const std::uint8_t> code
         return false;
     }
     // Made again by the next build: replaced whole, without waiting for the disk.
-    return SaveDerivedPartsAtomic(path, image->Parts(), error);
+    return SaveDerivedPartsAtomic(path, image->Parts(), error, errorCode);
 }
 
 }  // namespace vqz

@@ -177,8 +177,9 @@ bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::
     return SaveThroughTemporary(path, {&data, 1}, error, Flush::None, errorCode);
 }
 
-bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts, std::string* error) {
-    return SaveThroughTemporary(path, parts, error, Flush::None);
+bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts, std::string* error,
+                            int* errorCode) {
+    return SaveThroughTemporary(path, parts, error, Flush::None, errorCode);
 }
 
 std::optional<std::string> AtomicSaveTarget(std::string_view name) {

@@ -30,7 +30,7 @@ bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::
 
 // SaveDerivedFileAtomic of the parts one after another, written as they are (not joined first).
 bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts,
-                            std::string* error = nullptr);
+                            std::string* error = nullptr, int* errorCode = nullptr);
 
 // Creates a new file beside target, as open(2) creates files: permissions 0666 less the
 // process's umask. Its name is the target's name followed by ".tmp" and six random characters

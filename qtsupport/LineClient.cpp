@@ -3,12 +3,15 @@
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
+#include "platform/AdapterCommands.h"
 #include "platform/Cp1251.h"
 #include "qtsupport/LineWait.h"
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
+#include "qtsupport/SystemReason.h"
 
 namespace vqz {
 namespace {
@@ -29,6 +32,17 @@ private:
     LineWait* wait_;
 };
 
+// Why the socket failed: the common reasons in the message table's words (SystemReason), the
+// toolkit's text for the rest.
+QString SocketReason(const QTcpSocket& socket) {
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError: return SystemReason(ECONNREFUSED);
+    case QAbstractSocket::RemoteHostClosedError: return SystemReason(ECONNRESET);
+    case QAbstractSocket::SocketTimeoutError: return SystemReason(ETIMEDOUT);
+    default: return socket.errorString();
+    }
+}
+
 QString ConnectTimedOut(const QString& host, quint16 port) {
     return Tr("mesConnectTimedOut", "Соединение с %1:%2 не установлено за отведённое время").arg(host).arg(port);
 }
@@ -45,6 +59,7 @@ bool LineClient::WaitSlice() {
     waitEnded_ = true;
     socket_->abort();
     pending_.clear();
+    owed_.clear();
     return false;
 }
 
@@ -60,7 +75,7 @@ bool LineClient::Connect(const QString& host, quint16 port, int timeoutMs) {
         const QDeadlineTimer deadline(timeoutMs);
         while (socket_->state() != QAbstractSocket::ConnectedState) {
             if (socket_->state() == QAbstractSocket::UnconnectedState) {
-                error_ = socket_->errorString();
+                error_ = SocketReason(*socket_);
                 return false;
             }
             if (deadline.hasExpired()) {
@@ -75,7 +90,7 @@ bool LineClient::Connect(const QString& host, quint16 port, int timeoutMs) {
     if (socket_->waitForConnected(timeoutMs)) return true;
     error_ = socket_->error() == QAbstractSocket::SocketTimeoutError
                  ? ConnectTimedOut(host, port)
-                 : socket_->errorString();
+                 : SocketReason(*socket_);
     socket_->abort();
     return false;
 }
@@ -84,6 +99,7 @@ bool LineClient::IsConnected() const { return socket_->state() == QAbstractSocke
 
 void LineClient::Disconnect() {
     pending_.clear();
+    owed_.clear();
     if (socket_->state() == QAbstractSocket::UnconnectedState) return;
     socket_->disconnectFromHost();
     if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->waitForDisconnected(1000);
@@ -95,6 +111,7 @@ LineStatus LineClient::Fail(LineStatus status, const QString& why) {
     if (status == LineStatus::Closed) {
         socket_->abort();
         pending_.clear();
+        owed_.clear();
     }
     return status;
 }
@@ -112,55 +129,109 @@ LineStatus LineClient::SendLine(const QString& text) {
     subject_ = text.section(QLatin1Char('|'), 0, 0);
     bytes += "\r\n";
     const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (socket_->write(data) != data.size()) return Fail(LineStatus::Closed, socket_->errorString());
+    if (socket_->write(data) != data.size()) return Fail(LineStatus::Closed, SocketReason(*socket_));
     while (socket_->bytesToWrite() > 0) {
-        if (!socket_->waitForBytesWritten(30000)) return Fail(LineStatus::Closed, socket_->errorString());
+        if (!socket_->waitForBytesWritten(30000)) return Fail(LineStatus::Closed, SocketReason(*socket_));
     }
     return LineStatus::Ok;
 }
 
-LineReply LineClient::ReadLine(int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    const WaitScope scope(wait_, subject_);
+LineStatus LineClient::NextLine(const QDeadlineTimer& deadline, QByteArray& line) {
     for (;;) {
         const qsizetype lf = pending_.indexOf('\n');
         if (lf >= 0) {
-            QByteArray line = pending_.left(lf);
+            line = pending_.left(lf);
             pending_.remove(0, lf + 1);
             if (line.endsWith('\r')) line.chop(1);
-            return {LineStatus::Ok, FromCp1251(std::string_view(line.constData(), line.size()))};
+            return LineStatus::Ok;
         }
         if (socket_->bytesAvailable() > 0) {
             pending_ += socket_->readAll();
             continue;
         }
-        if (!IsConnected()) return {Fail(LineStatus::Closed, DescribeLineStatus(LineStatus::Closed)), {}};
-        if (deadline.hasExpired()) return {Fail(LineStatus::TimedOut, DescribeLineStatus(LineStatus::TimedOut)), {}};
+        if (!IsConnected()) return Fail(LineStatus::Closed, DescribeLineStatus(LineStatus::Closed));
+        if (deadline.hasExpired()) return Fail(LineStatus::TimedOut, DescribeLineStatus(LineStatus::TimedOut));
         if (wait_) {
             // The socket takes in what arrives while the slice runs the event loop.
-            if (!WaitSlice()) return {LineStatus::Ended, {}};
+            if (!WaitSlice()) return LineStatus::Ended;
             continue;
         }
         const auto wait = static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
         if (!socket_->waitForReadyRead(wait) && socket_->bytesAvailable() == 0 && IsConnected() &&
             socket_->error() != QAbstractSocket::SocketTimeoutError && socket_->error() != QAbstractSocket::UnknownSocketError) {
-            return {Fail(LineStatus::Closed, socket_->errorString()), {}};
+            return Fail(LineStatus::Closed, SocketReason(*socket_));
         }
     }
 }
 
+LineReply LineClient::ReadLine(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    const WaitScope scope(wait_, subject_);
+    QByteArray line;
+    const LineStatus status = NextLine(deadline, line);
+    if (status != LineStatus::Ok) return {status, {}};
+    return {LineStatus::Ok, FromCp1251(std::string_view(line.constData(), line.size()))};
+}
+
+LineReply LineClient::ReadGreeting(int timeoutMs) {
+    LineReply reply = ReadLine(timeoutMs);
+    if (reply.status == LineStatus::TimedOut) owed_.emplace_back(kAdapterGreeting);
+    return reply;
+}
+
+bool LineClient::SetAsideOwed(std::string_view line) {
+    const std::string_view word = LineWord(line);
+    const auto owed = std::find_if(owed_.begin(), owed_.end(), [&](const std::string& w) { return SameWord(w, word); });
+    if (owed == owed_.end()) return false;
+    // Replies come in the order of their requests: those owed before this one will not come.
+    owed_.erase(owed_.begin(), owed + 1);
+    return true;
+}
+
 qsizetype LineClient::DiscardPending() {
     if (IsConnected()) socket_->waitForReadyRead(0);
-    const qsizetype dropped = pending_.size() + socket_->bytesAvailable();
-    pending_.clear();
-    socket_->readAll();
-    return dropped;
+    pending_ += socket_->readAll();
+    // Whole lines only: the start of a line still arriving is judged once it is whole.
+    qsizetype setAside = 0;
+    for (qsizetype lf = pending_.indexOf('\n'); lf >= 0; lf = pending_.indexOf('\n')) {
+        QByteArray line = pending_.left(lf);
+        if (line.endsWith('\r')) line.chop(1);
+        SetAsideOwed(std::string_view(line.constData(), line.size()));
+        pending_.remove(0, lf + 1);
+        setAside += lf + 1;
+    }
+    return setAside;
 }
 
 LineReply LineClient::Request(const QString& text, int timeoutMs) {
     const LineStatus sent = SendLine(text);
     if (sent != LineStatus::Ok) return {sent, {}};
     return ReadLine(timeoutMs);
+}
+
+LineReply LineClient::Exchange(const QString& request, int timeoutMs) {
+    const LineStatus sent = SendLine(request);
+    if (sent != LineStatus::Ok) return {sent, {}};
+    const std::string word = subject_.toStdString();
+    const AdapterCommand* command = FindAdapterCommand(word);
+    const QDeadlineTimer deadline(timeoutMs);
+    const WaitScope scope(wait_, subject_);
+    for (;;) {
+        QByteArray bytes;
+        const LineStatus status = NextLine(deadline, bytes);
+        if (status == LineStatus::TimedOut) owed_.push_back(word);  // its reply may still come
+        if (status != LineStatus::Ok) return {status, {}};
+        const std::string_view line(bytes.constData(), bytes.size());
+        if (SetAsideOwed(line)) continue;
+        const QString text = FromCp1251(line);
+        if (!SameWord(LineWord(line), word))
+            return {Fail(LineStatus::Unrelated, DescribeLineStatus(LineStatus::Unrelated) + QStringLiteral(": ") + text), text};
+        // This request's reply: whatever was owed before it will not come.
+        owed_.clear();
+        if (command && !ReplyFits(line, *command))
+            return {Fail(LineStatus::Malformed, DescribeLineStatus(LineStatus::Malformed) + QStringLiteral(": ") + text), text};
+        return {LineStatus::Ok, text};
+    }
 }
 
 std::optional<char32_t> FirstUnsendable(const QString& field) {
@@ -181,6 +252,8 @@ QString DescribeLineStatus(LineStatus status) {
         case LineStatus::NotConnected: return Tr("mesNotConnected", "Нет соединения");
         case LineStatus::Unencodable: return Tr("mesCantSendCp1251", "Текст нельзя передать в кодировке Windows-1251");
         case LineStatus::Ended: return Tr("mesWaitEnded", "Ожидание прервано.");
+        case LineStatus::Unrelated: return Tr("mesUnrelatedReply", "Ответ адаптера не относится к запросу");
+        case LineStatus::Malformed: return Tr("mesMalformedReply", "Ответ адаптера не в той форме, что ждёт запрос");
     }
     return {};
 }

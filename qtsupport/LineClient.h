@@ -6,9 +6,13 @@
 // program run during its waits and stops waiting when the user ends the wait.
 #include <QByteArray>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
+class QDeadlineTimer;
 class QTcpSocket;
 
 namespace vqz {
@@ -22,11 +26,13 @@ enum class LineStatus {
     NotConnected,  // there was no open connection; nothing was sent or read
     Unencodable,   // the request holds a character that Windows-1251 cannot hold; nothing sent
     Ended,         // the user ended the wait; the connection is closed, so no late reply stays
+    Unrelated,     // a line that answers neither the request nor one still owed its reply came
+    Malformed,     // the line names the request's command but is not in the form of its reply
 };
 
 struct LineReply {
     LineStatus status = LineStatus::NotConnected;
-    QString line;  // the line without its end; empty unless status is Ok
+    QString line;  // the line without its end; empty when none was read
     bool Ok() const { return status == LineStatus::Ok; }
 };
 
@@ -55,19 +61,38 @@ public:
     LineStatus SendLine(const QString& text);
     // Waits up to timeoutMs for the next line. Lines received earlier and not read yet come first.
     LineReply ReadLine(int timeoutMs);
-    // Drops what has been received and not read yet, without waiting; the number of bytes dropped.
+    // ReadLine for the service's greeting: one that comes later than its wait is set aside
+    // when it comes, as a late reply is.
+    LineReply ReadGreeting(int timeoutMs);
+    // Sets aside the whole lines received and not read yet, without waiting: what arrives
+    // before a request is sent is no reply to it. The number of bytes set aside.
     qsizetype DiscardPending();
     // SendLine, then ReadLine.
     LineReply Request(const QString& text, int timeoutMs);
+    // Sends a request of the adapter protocol and waits up to timeoutMs for its reply. The
+    // service answers the requests of a connection in order, so a request whose wait ran out
+    // is owed its reply: the lines that answer such earlier requests are set aside as they
+    // come, and the first line that names this request's command is its reply (Malformed when
+    // it does not fit that command's form). Any other line ends the wait at once as Unrelated:
+    // the peer does not keep to the protocol, and nothing more is waited for.
+    LineReply Exchange(const QString& request, int timeoutMs);
 
 private:
     LineStatus Fail(LineStatus status, const QString& why);
     // One slice of a wait with a LineWait: false when the user ended it.
     bool WaitSlice();
+    // The next whole line, its end removed, within the deadline.
+    LineStatus NextLine(const QDeadlineTimer& deadline, QByteArray& line);
+    // True when line answers a request still owed its reply: that one, and any owed before it,
+    // are owed no longer.
+    bool SetAsideOwed(std::string_view line);
 
     LineWait* wait_ = nullptr;
     bool waitEnded_ = false;
     QString subject_;  // what a read waits for: the last command sent, or the service's address
+    // The command words of the requests sent on this connection whose replies may still come,
+    // oldest first; the greeting's line when it came later than its wait.
+    std::deque<std::string> owed_;
 
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray pending_;  // received bytes not yet returned as a line

@@ -26,6 +26,14 @@ std::optional<XmlElement> ParseXmlTree(const QString& text, XmlFault& fault) {
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (open.size() >= kMaxXmlDepth) {
+                // Each level of the tree costs a frame of the stack wherever it is copied or
+                // destroyed: a text nested deeper than any document of the programs is refused.
+                fault.reason = Tr("mesXmlTooDeep", "элементы вложены глубже %1 уровней").arg(kMaxXmlDepth);
+                fault.line = reader.lineNumber();
+                fault.column = reader.columnNumber();
+                return std::nullopt;
+            }
             XmlElement element;
             element.name = reader.name().toString();
             for (const QXmlStreamAttribute& a : reader.attributes())

@@ -2,6 +2,7 @@
 // An XML text read into a tree of elements, matched by their local names (a prefix is not part
 // of the name), as the programs read their XML files and replies.
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,8 +28,11 @@ struct XmlFault {
     qint64 column = 0;
 };
 
-// The document element of text; none, with the fault, when text is not well-formed XML or has
-// no document element.
+// The deepest nesting of elements that a tree holds (the document element is level 1).
+inline constexpr std::size_t kMaxXmlDepth = 512;
+
+// The document element of text; none, with the fault, when text is not well-formed XML, has
+// no document element, or nests its elements deeper than kMaxXmlDepth.
 std::optional<XmlElement> ParseXmlTree(const QString& text, XmlFault& fault);
 
 }  // namespace vqz

@@ -10,9 +10,9 @@ AdapterPageValues AdapterPageLogic::Load() {
     client_.LoadAdapterSettings();
     load_.Loaded(client_, client_.AdapterSettingsLoaded);
     // What the service did not send now is not shown, and so cannot be sent back by Apply.
-    if (!client_.AdapterSettingsLoaded) return {client_.PluginNames, -1, {}, {}, false};
+    if (!client_.AdapterSettingsLoaded) return {client_.PluginNames, -1, {}, {}, {}, false};
     return {client_.PluginNames, static_cast<int>(client_.PluginNames.indexOf(client_.StorageName)),
-            client_.DbHost, client_.DbPort, true};
+            client_.StorageName, client_.DbHost, client_.DbPort, true};
 }
 
 std::optional<AdapterPageValues> AdapterPageLogic::Apply(const QString& plugin, const QString& dbHost,

@@ -18,6 +18,7 @@ class CAdapterClient;
 struct AdapterPageValues {
     QStringList plugins;
     int pluginIndex = -1;  // the service's current plug-in; -1: none of the list
+    QString plugin;        // its name, shown as the box's text also when it is none of the list
     QString dbHost;
     QString dbPort;
     bool loaded = false;  // the service sent its storage settings; else the page offers no Apply

@@ -12,7 +12,6 @@ namespace vqz::configurator {
 namespace {
 
 constexpr char kBar = '|';
-const char* const kGreeting = "Client connected...";
 const char* const kLoadDataError = "Невозможно получить доступ к данным. Проверьте соединение.";
 const char* const kSaveOptError = "Невозможно сохранить настройки. Проверьте соединение.";
 
@@ -48,14 +47,6 @@ bool CAdapterClient::ConnectionBroke() {
     return false;
 }
 
-LineReply CAdapterClient::ReadConnectReply() {
-    LineReply reply = link_.ReadLine(kConnectWaitMs);
-    // A greeting slower than its own wait would otherwise stand in for the reply, and every
-    // later reply would answer the request before it.
-    if (reply.Ok() && reply.line == QLatin1String(kGreeting)) reply = link_.ReadLine(kConnectWaitMs);
-    return reply;
-}
-
 bool CAdapterClient::ConnectToAdapter() {
     if (!link_.IsConnected() && (AdapterPort < 1 || AdapterPort > 65535)) {
         // No connection can be asked for: as a connection that did not come about.
@@ -65,11 +56,11 @@ bool CAdapterClient::ConnectToAdapter() {
     if (!link_.IsConnected() &&
         !link_.Connect(AdapterIP, static_cast<quint16>(AdapterPort), kConnectAttemptMs))
         return ConnectionBroke();
-    LineReply reply = link_.ReadLine(kConnectWaitMs);  // the greeting, or nothing when it is late
-    if (reply.status != LineStatus::Closed) {
-        link_.SendLine(QStringLiteral("CONNECT_DB|%1|%2|%3|MyBase|%4||0|").arg(DbHost, User, Password, DbPort));
-        reply = ReadConnectReply();
-    }
+    // The greeting; one later than its wait is set aside when it comes, not taken for the reply.
+    LineReply reply = link_.ReadGreeting(kConnectWaitMs);
+    if (reply.status != LineStatus::Closed && reply.status != LineStatus::Ended)
+        reply = link_.Exchange(QStringLiteral("CONNECT_DB|%1|%2|%3|MyBase|%4||0|").arg(DbHost, User, Password, DbPort),
+                               kConnectWaitMs);
     // A service that drops the connection has not refused the account: the reason is shown.
     if (reply.status == LineStatus::Closed || reply.status == LineStatus::Ended) return ConnectionBroke();
     if (!reply.Ok() || reply.line.toUpper() == QLatin1String("CONNECT_DB|0|")) {
@@ -92,7 +83,8 @@ std::optional<int> CAdapterClient::OpenConnection() {
 }
 
 CAdapterClient::Link CAdapterClient::Ready() {
-    // A reply that came after an earlier wait expired must not be taken for this one.
+    // What arrived unasked (a reply that came after its wait ran out) is no reply to the next
+    // request: it is set aside.
     link_.DiscardPending();
     if (link_.IsConnected()) return Link::Open;
     if (!connectedOnce_) return Link::NeverOpened;
@@ -100,7 +92,8 @@ CAdapterClient::Link CAdapterClient::Ready() {
 }
 
 std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
-    const LineReply reply = link_.Request(line, kRequestWaitMs);
+    // Only this request's reply is taken; a late one to an earlier request is set aside.
+    const LineReply reply = link_.Exchange(line, RequestWaitMs);
     if (reply.Ok() && reply.line.toUpper() != QLatin1String(refusal.reply)) return reply.line;
     if (reply.status == LineStatus::Ended) {
         // Not a refusal: whether the service carried the request out is not known.

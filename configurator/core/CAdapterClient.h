@@ -79,6 +79,8 @@ public:
     QString TempDir;
     int AdapterPort = kDefaultAdapterPort;
     QStringList PluginNames;
+    // The wait for each reply after the connection's; tests shorten it.
+    int RequestWaitMs = kRequestWaitMs;
 
 private:
     enum class Link { Open, NeverOpened, Failed };
@@ -93,10 +95,9 @@ private:
         const char* textDefault;
         const char* captionKey;      // caption lookup; none: the fixed caption "Ошибка."
     };
-    // Sends line and waits for the reply. Empty when the request failed (the box was shown).
+    // Sends line and waits for its reply (LineClient::Exchange). Empty when the request failed
+    // (the box was shown): refused, unanswered in time, or answered by a line that is none.
     std::optional<QString> Exchange(const QString& line, const Refusal& refusal);
-    // The reply to CONNECT_DB; a greeting that came late is passed over.
-    LineReply ReadConnectReply();
     // The connection could not be opened or broke during the exchange, or the user ended the wait:
     // the reason, in a box; false.
     bool ConnectionBroke();

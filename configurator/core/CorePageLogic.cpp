@@ -18,6 +18,8 @@ CorePageValues CorePageLogic::Load() {
     values.loaded = true;
     values.modemIndex = static_cast<int>(values.modems.indexOf(client_.Modem));
     values.portIndex = static_cast<int>(values.ports.indexOf(client_.ComPort));
+    values.modem = client_.Modem;
+    values.comPort = client_.ComPort;
     values.wavDir = client_.WavDir;
     values.tempDir = client_.TempDir;
     return values;

@@ -20,6 +20,10 @@ struct CorePageValues {
     QStringList ports;  // entry i is the COM port of modem i
     int modemIndex = -1;  // -1: no selection
     int portIndex = -1;
+    // The service's modem and port, shown as the boxes' text also when no entry equals them,
+    // so that Apply sends back unchanged what nobody changed.
+    QString modem;
+    QString comPort;
     QString wavDir;
     QString tempDir;
     bool loaded = false;  // the service sent the options; else nothing is shown and Apply is off
@@ -30,8 +34,8 @@ public:
     CorePageLogic(CAdapterClient& client, Prompts& prompts) : client_(client), prompts_(prompts) {}
 
     // Reads the modem list and asks the service for the options; the boxes select the entries
-    // equal to the service's modem and port. When the service did not send them, no options
-    // are shown (the modem list is).
+    // equal to the service's modem and port, or show them as typed text when none is. When the
+    // service did not send them, no options are shown (the modem list is).
     CorePageValues Load();
     // The COM port follows the modem chosen.
     static int PortForModem(int modemIndex) { return modemIndex; }

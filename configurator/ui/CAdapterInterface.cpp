@@ -41,7 +41,7 @@ CAdapterInterface::~CAdapterInterface() {
 
 void CAdapterInterface::Show(const AdapterPageValues& values) {
     applyButton_->setEnabled(values.loaded);
-    FillBox(baseBox_, values.plugins, values.pluginIndex);
+    FillBox(baseBox_, values.plugins, values.pluginIndex, values.plugin);
     ipAddr_->setText(values.dbHost);
     ipPort_->setText(values.dbPort);
 }

@@ -53,8 +53,8 @@ void CCoreInterface::DeviceChange(int modemIndex) {
 }
 
 void CCoreInterface::Show(const CorePageValues& values) {
-    FillBox(deviceBox_, values.modems, values.modemIndex);
-    FillBox(comBox_, values.ports, values.portIndex);
+    FillBox(deviceBox_, values.modems, values.modemIndex, values.modem);
+    FillBox(comBox_, values.ports, values.portIndex, values.comPort);
     wavDir_->setText(values.wavDir);
     tempDir_->setText(values.tempDir);
     applyButton_->setEnabled(values.loaded);

@@ -74,11 +74,11 @@ void UseFormLook(QWidget* form) {
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"));
 }
 
-void FillBox(QComboBox* box, const QStringList& items, int selected) {
+void FillBox(QComboBox* box, const QStringList& items, int selected, const QString& text) {
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(selected);
-    if (selected < 0) box->setEditText(QString());
+    if (selected < 0) box->setEditText(text);
 }
 
 }  // namespace vqz::configurator

@@ -25,7 +25,8 @@ QPushButton* MakeApplyButton(QWidget* parent, const char* name, const QIcon& gly
 void UseFormLook(QWidget* form);
 // A password edit that shows "*" for each character.
 void UseStarEcho(QLineEdit* edit);
-// Fills a box and selects one entry (-1: none, the box's text then empty).
-void FillBox(QComboBox* box, const QStringList& items, int selected);
+// Fills a box and selects one entry; with none selected (-1), text is the box's typed text, so a
+// value that the list does not hold is shown, and sent back, as it is.
+void FillBox(QComboBox* box, const QStringList& items, int selected, const QString& text);
 
 }  // namespace vqz::configurator

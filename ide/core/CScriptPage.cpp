@@ -16,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
+#include "qtsupport/SystemReason.h"
 
 namespace vqz::ide {
 namespace {
@@ -66,9 +67,9 @@ void CScriptPage::Save() {
     const QString path = FilePath();
     // Encoding comes first: a text that cannot be written leaves the file and the marks alone.
     const std::string bytes = EncodeScript(Lines(), finalLineEnd_);
-    std::string reason;
-    if (!SaveFileAtomic(path.toStdString(), bytes, &reason))
-        ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, reason);
+    int code = 0;
+    if (!SaveFileAtomic(path.toStdString(), bytes, nullptr, &code))
+        ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, SystemReason(code).toStdString());
     SetModified(false);
     ClearUndo();
 }

@@ -11,6 +11,7 @@
 #include "ide/core/IProjectWindow.h"
 #include "ide/core/ScriptText.h"
 #include "qtsupport/QtLanguage.h"
+#include "qtsupport/SystemReason.h"
 
 namespace vqz::ide {
 
@@ -34,9 +35,11 @@ void BuildProject(CPage& page, IProjectWindow& window) {
 
     const std::string path = ObjectFilePath((page.Dir + compileFileName).toStdString());
     std::string reason;
-    if (!WriteObjectFile(path, syntax.Code(), syntax.EntryAddress(), syntax.Cells(), &reason)) {
+    int code = 0;
+    if (!WriteObjectFile(path, syntax.Code(), syntax.EntryAddress(), syntax.Cells(), &reason, &code)) {
+        const QString why = code != 0 ? SystemReason(code) : QString::fromStdString(reason);
         throw std::runtime_error((Tr("mesCantWriteObject", "Не удалось записать объектный файл") +
-                                  QStringLiteral(" \"%1\": %2").arg(QString::fromStdString(path), QString::fromStdString(reason)))
+                                  QStringLiteral(" \"%1\": %2").arg(QString::fromStdString(path), why))
                                      .toStdString());
     }
 }

@@ -7,6 +7,7 @@
 #include "ide/core/ScriptText.h"
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
+#include "qtsupport/SystemReason.h"
 
 namespace vqz::ide {
 namespace {
@@ -76,9 +77,9 @@ void SaveXmlLines(const QString& path, const QStringList& lines) {
         }
         bytes += "\r\n";
     }
-    std::string reason;
-    if (!SaveFileAtomic(path.toStdString(), bytes, &reason))
-        throw std::runtime_error((WriteFailure(path) + QString::fromStdString(reason)).toStdString());
+    int code = 0;
+    if (!SaveFileAtomic(path.toStdString(), bytes, nullptr, &code))
+        throw std::runtime_error((WriteFailure(path) + SystemReason(code)).toStdString());
 }
 
 }  // namespace vqz::ide

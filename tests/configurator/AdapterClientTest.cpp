@@ -280,6 +280,58 @@ TEST_F(AdapterClient, AnAbsurdPluginCountIsCappedAndAStaleReplyIsNotTakenForTheN
     EXPECT_EQ(client.ComPort, QStringLiteral("COM1"));
 }
 
+// The scripted service answers a request only once its wait has run out: its reply comes in
+// front of the next request's. Only the line that answers the request just sent is taken.
+TEST_F(AdapterClient, AReplyIsTakenOnlyForItsOwnRequest) {
+    client.RequestWaitMs = 300;
+    const QByteArray options = "GET_OPTIONS|NoModem|COM1|/w|/t|";
+    struct Case {
+        const char* name;
+        const char* late;     // the request left unanswered, whose reply comes late
+        QByteArray answer;    // what comes on the next request, GET_OPTIONS
+        bool loaded;
+    } cases[] = {
+        {"another command's late reply", "GET_ADAPTER", "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|\r\n" + options, true},
+        {"the same command's late reply", "GET_OPTIONS", "GET_OPTIONS|Old|COM9|/old|/old|\r\n" + options, true},
+        {"two late replies", "GET_BASE_PLUGINS", "GET_BASE_PLUGINS|1|X|\r\nGET_ADAPTER|N|h|1|\r\n" + options, true},
+        {"a line that answers nothing asked", nullptr, "SET_ADAPTER|1|\r\n" + options, false},
+        {"a reply not in its command's form", nullptr, "GET_OPTIONS|Access violation", false},
+    };
+    ASSERT_TRUE(Connect());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.Modem = QStringLiteral("kept");
+        prompts.shown.clear();
+        replies.erase("GET_OPTIONS");
+        if (c.late && std::string_view(c.late) == "GET_BASE_PLUGINS") {
+            // Two requests whose waits ran out, in order.
+            replies.erase("GET_BASE_PLUGINS");
+            replies.erase("GET_ADAPTER");
+            client.LoadPluginNames();
+            EXPECT_FALSE(client.LoadAdapterSettings());
+        } else if (c.late && std::string_view(c.late) == "GET_ADAPTER") {
+            replies.erase("GET_ADAPTER");
+            EXPECT_FALSE(client.LoadAdapterSettings());
+        } else if (c.late) {
+            EXPECT_FALSE(client.LoadCoreOptions());
+        }
+        prompts.shown.clear();
+        replies["GET_OPTIONS"] = c.answer;
+        EXPECT_EQ(client.LoadCoreOptions(), c.loaded);
+        EXPECT_EQ(client.Modem, c.loaded ? QStringLiteral("NoModem") : QStringLiteral("kept"));
+        EXPECT_EQ(client.WavDir, c.loaded ? QStringLiteral("/w") : client.WavDir);
+        ASSERT_EQ(prompts.shown.size(), c.loaded ? 0u : 1u);
+        if (!c.loaded) {
+            EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение."));
+        }
+        // Whatever was left over on the line is set aside before the next request.
+        replies["GET_OPTIONS"] = "GET_OPTIONS|Next|COM2|/n|/n|";
+        EXPECT_TRUE(client.LoadCoreOptions());
+        EXPECT_EQ(client.Modem, QStringLiteral("Next"));
+    }
+    EXPECT_EQ(server->Connections(), 1);
+}
+
 TEST_F(AdapterClient, ASwitchOfPluginTellsTheUserAndEndsTheProgramLater) {
     replies["SET_ADAPTER"] = "SET_ADAPTER|1|";
     ASSERT_TRUE(Connect());

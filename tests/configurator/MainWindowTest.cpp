@@ -179,6 +179,56 @@ TEST_F(Windows, APluginNameIsSentAsTyped) {
     EXPECT_TRUE(Received().last().startsWith(QStringLiteral("SET_OPTIONS|b|"))) << Received().last().toStdString();
 }
 
+// A value that no list entry equals is shown as the box's text, so that Apply sends it back as
+// it came: without a modem list (nothing fills it unless the operator does) and for a plug-in
+// the scan did not name.
+TEST_F(Windows, ValuesThatNoListHoldsAreShownAndSentBackUnchanged) {
+    Registry(Hive::LocalMachine).DeleteValue(kModemKey, "Friendly Name");
+    Registry(Hive::LocalMachine).DeleteValue(kModemKey, "Address");
+    replies["GET_OPTIONS"] = "GET_OPTIONS|NoModem|COM1|C:\\|C:\\|";
+    replies["GET_BASE_PLUGINS"] = "GET_BASE_PLUGINS|1|Other|";
+    Connect();
+    SelectNode(0);
+    auto* modem = Find<QComboBox>("DeviceBox");
+    auto* port = Find<QComboBox>("COMBox");
+    EXPECT_EQ(modem->count(), 0);
+    EXPECT_EQ(modem->currentText(), QStringLiteral("NoModem"));
+    EXPECT_EQ(port->currentText(), QStringLiteral("COM1"));
+    folders.answer = QStringLiteral("/srv/ivr/wav/");
+    Find<DirectoryEdit>("WAVDir")->Button()->click();
+    Find<QPushButton>("ApplyButton")->click();
+    EXPECT_EQ(Received().last(), QStringLiteral("SET_OPTIONS|NoModem|COM1|/srv/ivr/wav/|C:\\|"));
+
+    SelectNode(1);
+    auto* plugins = Find<QComboBox>("BaseBox");
+    EXPECT_EQ(plugins->currentIndex(), -1);
+    EXPECT_EQ(plugins->currentText(), QStringLiteral("VAV Avevud 1.0"));
+    Find<QPushButton>("ApplyButton2")->click();
+    EXPECT_EQ(Received().last(), QStringLiteral("SET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|0|"));
+    EXPECT_TRUE(programEnd.delays.empty());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The reply to GET_ADAPTER comes only after its wait ran out, during the wait for GET_OPTIONS
+// when the core page is chosen next: it is set aside, and the page shows the options.
+TEST_F(Windows, ALateReplyIsNotShownAsTheNextPagesValues) {
+    client.RequestWaitMs = 300;
+    replies.erase("GET_ADAPTER");
+    replies["GET_OPTIONS"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|\r\nGET_OPTIONS|B|COM2|/var/wav|/tmp|";
+    Connect();
+    SelectNode(1);
+    ASSERT_EQ(prompts.shown.size(), 1u);  // the expired wait
+    SelectNode(0);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(Find<QComboBox>("DeviceBox")->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(Find<QComboBox>("COMBox")->currentText(), QStringLiteral("COM2"));
+    EXPECT_EQ(Find<DirectoryEdit>("WAVDir")->text(), QStringLiteral("/var/wav"));
+    EXPECT_EQ(Find<DirectoryEdit>("TempDir")->text(), QStringLiteral("/tmp"));
+    Find<QPushButton>("ApplyButton")->click();
+    EXPECT_EQ(Received().last(), QStringLiteral("SET_OPTIONS|B|COM2|/var/wav|/tmp|"));
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
 // A page whose GET_ADAPTER failed shows no database values and offers no Apply.
 TEST_F(Windows, AnAdapterPageWithoutTheServicesSettingsShowsNone) {
     Connect();

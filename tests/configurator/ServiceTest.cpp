@@ -4,6 +4,8 @@
 #include "ClientFixture.h"
 #include "configurator/core/AdapterPageLogic.h"
 #include "configurator/core/CorePageLogic.h"
+#include "platform/AdapterCommands.h"
+#include "qtsupport/LineClient.h"
 #include "tests/qtsupport/SennavarProcess.h"
 
 namespace vqz::test {
@@ -31,6 +33,34 @@ protected:
     RecordedProgramEnd programEnd;
     CAdapterClient client{prompts, programEnd, folder.file("adapter_cfg.ini")};
 };
+
+// The service answers each request of the two window programs in the form that the protocol's
+// table gives its command, as the clients judge replies by it.
+TEST(ServiceReplies, EveryRequestOfTheClientsIsAnsweredInItsCommandsForm) {
+    SennavarProcess service;
+    ASSERT_TRUE(service.WaitListening());
+    LineClient line;
+    ASSERT_TRUE(line.Connect(QStringLiteral("127.0.0.1"), static_cast<quint16>(service.Port()), 10000));
+    EXPECT_EQ(line.ReadGreeting(10000).line, QString::fromLatin1(kAdapterGreeting.data()));
+    const char* const requests[] = {
+        "CONNECT_DB|127.0.0.1|user|1|MyBase|3306||0|",
+        "GET_OPTIONS|",
+        "SET_OPTIONS|NoModem|COM1|C:\\|C:\\|",
+        "GET_BASE_PLUGINS|",
+        "GET_ADAPTER|",
+        "SET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|0|",
+        "GET_ALL_SESSIONS|",
+        "GET_QUERY_SESSIONS|||||||||",
+        "GET_SESS_INFO|1|",
+        "DELETE_SESSION|1|",
+        "DELETE_ALL_SESSION|",
+        "DISCONNECT_DB|",
+    };
+    for (const char* request : requests) {
+        const LineReply reply = line.Exchange(QString::fromLatin1(request), 10000);
+        EXPECT_EQ(reply.status, LineStatus::Ok) << request << " -> " << reply.line.toStdString();
+    }
+}
 
 TEST_F(AgainstService, CoreOptionsAreReadWrittenAndReadBack) {
     CorePageLogic page(client, prompts);

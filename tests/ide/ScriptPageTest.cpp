@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
@@ -67,6 +68,22 @@ TEST_F(ScriptPage, AFailedWriteKeepsThePreviousFileAndTheMark) {
     EXPECT_EQ(ReadFile(tmp.file("Script 2.mv")), "saved\r\n");
     EXPECT_EQ(script.Owner->State, kChanged);
     EXPECT_TRUE(script.CanUndo());
+}
+
+// The system's reason under the box's sentence is worded from the message table.
+TEST_F(ScriptPage, AFailedWriteSaysWhyInTheUsersLanguage) {
+    ASSERT_TRUE(MakeDirectories(tmp.file("gone")));
+    CScriptPage& script = *pages.Add(Folder() + "gone/Script 3", dkScript).Script;
+    Type(script, "x");
+    ASSERT_EQ(::rmdir(tmp.file("gone").c_str()), 0);
+    try {
+        script.Save();
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const std::runtime_error& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Не удалось записать файл \""))) << e.what();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\": Нет такого файла или каталога"))) << e.what();
+    }
 }
 
 TEST_F(ScriptPage, AnUnloadableFileLeavesTheTabAsItWas) {

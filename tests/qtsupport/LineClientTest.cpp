@@ -72,6 +72,44 @@ TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
     EXPECT_EQ(client.ReadLine(100).status, LineStatus::TimedOut);
 }
 
+// Replies come in the order of their requests: a line that answers a request whose wait ran out
+// is set aside, and the request's own reply is taken. Anything else is not taken.
+TEST(LineClient, ExchangeTakesOnlyTheReplyToTheRequestSent) {
+    FakeLineServer server({}, [](const QByteArray& line) {
+        if (line == "CONNECT_DB|") return FakeAnswer{"Client connected...\r\nCONNECT_DB|1|\r\n"};
+        if (line == "GET_OPTIONS|") return FakeAnswer{"GET_ADAPTER|n|h|3306|\r\nGET_OPTIONS|m|c|w|t|\r\n"};
+        if (line == "CHECK_SRV|") return FakeAnswer{"SET_OPTIONS|1|\r\nCHECK_SRV|1|\r\n"};
+        if (line == "GET_DLL_INFO|") return FakeAnswer{"GET_DLL_INFO|x|\r\n"};
+        if (line == "SET_OPTIONS|") return FakeAnswer{"SET_OPTIONS|\r\n"};
+        return FakeAnswer{};  // GET_ADAPTER|: no answer in time
+    });
+    LineClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+    EXPECT_EQ(client.ReadGreeting(100).status, LineStatus::TimedOut);  // it comes later
+    const struct {
+        const char* request;
+        LineStatus status;
+        const char* line;
+    } steps[] = {
+        {"CONNECT_DB|", LineStatus::Ok, "CONNECT_DB|1|"},
+        {"GET_ADAPTER|", LineStatus::TimedOut, ""},
+        {"GET_OPTIONS|", LineStatus::Ok, "GET_OPTIONS|m|c|w|t|"},
+        {"CHECK_SRV|", LineStatus::Unrelated, "SET_OPTIONS|1|"},
+        {"GET_DLL_INFO|", LineStatus::Ok, "GET_DLL_INFO|x|"},  // CHECK_SRV's reply after it set aside
+        {"SET_OPTIONS|", LineStatus::Malformed, "SET_OPTIONS|"},
+    };
+    for (const auto& step : steps) {
+        client.DiscardPending();  // as the clients do before each request
+        const LineReply reply = client.Exchange(QString::fromLatin1(step.request), 300);
+        EXPECT_EQ(reply.status, step.status) << step.request;
+        EXPECT_EQ(reply.line, QString::fromLatin1(step.line)) << step.request;
+        if (!reply.Ok() && reply.status != LineStatus::TimedOut) {
+            EXPECT_TRUE(client.ErrorText().endsWith(QString::fromLatin1(step.line))) << client.ErrorText().toStdString();
+        }
+    }
+    EXPECT_TRUE(client.IsConnected());
+}
+
 TEST(LineClient, ClosedConnectionIsReportedAndStaysClosed) {
     FakeLineServer server({}, [](const QByteArray& line) {
         if (line == "PART|") return FakeAnswer{"no end of line", 0, true};
@@ -102,7 +140,7 @@ TEST(LineClient, RefusedConnectAndUnencodableTextSendNothing) {
     }
     LineClient client;
     EXPECT_FALSE(client.Connect("127.0.0.1", unused, kWait));
-    EXPECT_FALSE(client.ErrorText().isEmpty());
+    EXPECT_EQ(client.ErrorText(), QStringLiteral("В соединении отказано"));
     EXPECT_EQ(client.SendLine(QStringLiteral("X|")), LineStatus::NotConnected);
     EXPECT_EQ(client.ErrorText(), QStringLiteral("Нет соединения"));
     EXPECT_EQ(client.ReadLine(100).status, LineStatus::Closed);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/Language.h"
 #include "qtsupport/XmlTree.h"
+#include "tests/platform/TempDir.h"
 
 namespace vqz {
 namespace {
@@ -33,6 +35,34 @@ TEST(XmlTree, AFaultTellsWhyAndWhere) {
     XmlFault empty;
     EXPECT_FALSE(ParseXmlTree(QString(), empty).has_value());
     EXPECT_FALSE(empty.reason.isEmpty());
+}
+
+// A tree is copied and destroyed level by level on the stack: a text nested without bound (a
+// broken or hostile peer's reply) is refused as faulty before it can exhaust it.
+TEST(XmlTree, NestingBeyondTheBoundIsAFault) {
+    test::TempDir folder;
+    InitLanguage("Test", folder.file("language.ini"));  // the reason in the table's words
+    const auto nested = [](std::size_t depth) {
+        QString text;
+        text.reserve(static_cast<qsizetype>(depth * 9));
+        for (std::size_t i = 0; i < depth; ++i) text += QStringLiteral("<a>");
+        for (std::size_t i = 0; i < depth; ++i) text += QStringLiteral("</a>");
+        return text;
+    };
+    XmlFault fault;
+    auto deepest = ParseXmlTree(nested(kMaxXmlDepth), fault);
+    ASSERT_TRUE(deepest.has_value()) << fault.reason.toStdString();
+    std::size_t depth = 1;
+    for (const XmlElement* e = &*deepest; !e->children.empty(); e = &e->children[0]) ++depth;
+    EXPECT_EQ(depth, kMaxXmlDepth);
+
+    for (const std::size_t tooDeep : {kMaxXmlDepth + 1, std::size_t{3000000}}) {
+        XmlFault refused;
+        EXPECT_FALSE(ParseXmlTree(nested(tooDeep), refused).has_value()) << tooDeep;
+        EXPECT_TRUE(refused.reason.contains(QString::number(kMaxXmlDepth))) << refused.reason.toStdString();
+        EXPECT_EQ(refused.line, 1);
+        EXPECT_EQ(refused.column, static_cast<qint64>(kMaxXmlDepth + 1) * 3);
+    }
 }
 
 }  // namespace

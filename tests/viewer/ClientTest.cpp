@@ -160,7 +160,29 @@ TEST(CClient, LateReplyIsNotTakenForTheNextRequest) {
     EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("4")));
 }
 
-TEST(CClient, DeletesCountAnythingButTheFailureReplyAsDone) {
+// A delete is done when its own reply is anything but the failure reply. An empty line, or the
+// command without its status, is no reply to it.
+// The scripted service answers a request only after its wait ran out, in front of the next
+// request's reply: the late line is set aside and the request's own reply taken, also when both
+// name the same command.
+TEST(CClient, ALateReplyThatComesDuringTheNextWaitIsSetAside) {
+    ClientOnFake f([](const QByteArray& line) {
+        if (line == "GET_SESS_INFO|2|") return FakeAnswer{"GET_SESS_INFO|<one/>|\r\nGET_SESS_INFO|<two/>|\r\n"};
+        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{"DELETE_SESSION|1|\r\nGET_ALL_SESSIONS|<LogFile/>|\r\n"};
+        return Accepting(line, {});  // GET_SESS_INFO|1| and DELETE_SESSION|5|: no answer in time
+    });
+    ASSERT_TRUE(f.client.ConnectDB());
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("1")), QStringLiteral("GET_SESS_INFO|0|"));
+    f.client.Timeouts().request = 5000;
+    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<two/>"));
+    f.client.Timeouts().request = 300;
+    EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("5")));
+    f.client.Timeouts().allSessions = 5000;
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("<LogFile/>"));
+    EXPECT_EQ(f.server.Connections(), 1);
+}
+
+TEST(CClient, DeletesCountTheirRepliesButTheFailureReplyAsDone) {
     QByteArray deleteReply;
     ClientOnFake f([&](const QByteArray& line) {
         if (line.startsWith("DELETE")) return FakeAnswer{deleteReply};
@@ -170,8 +192,8 @@ TEST(CClient, DeletesCountAnythingButTheFailureReplyAsDone) {
     const struct {
         QByteArray reply;
         bool done;
-    } cases[] = {{"DELETE_SESSION|1|\r\n", true}, {"DELETE_SESSION|0|\r\n", false}, {"DELETE_SESSION|\r\n", true},
-                 {"\r\n", true}, {"ERROR|unknown|\r\n", false}, {{}, false}};
+    } cases[] = {{"DELETE_SESSION|1|\r\n", true}, {"DELETE_SESSION|0|\r\n", false}, {"DELETE_SESSION|2|\r\n", true},
+                 {"DELETE_SESSION|\r\n", false}, {"\r\n", false}, {"ERROR|unknown|\r\n", false}, {{}, false}};
     for (const auto& c : cases) {
         deleteReply = c.reply;
         EXPECT_EQ(f.client.DeleteSession(QStringLiteral("3")), c.done) << c.reply.toStdString();
@@ -200,7 +222,7 @@ TEST(CClient, FirstLineIsTheReplyAndAnotherCommandIsAFailureAtOnce) {
     EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
     EXPECT_TRUE(f.client.FailureReason().contains(QStringLiteral("ERROR|unknown|")));
     EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("1")), QStringLiteral("GET_SESS_INFO|0|"));
-    EXPECT_TRUE(f.client.DeleteSession(QStringLiteral("3")));  // an empty line is a delete done
+    EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("3")));  // an empty line is no reply
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<LogFile/>"));
     EXPECT_EQ(f.server.Connections(), 1);

@@ -54,8 +54,7 @@ TEST(ViewerTexts, AFailedExportAndABrokenReplySpeakTheUsersLanguage) {
         const QStringList lines = QString::fromUtf8(e.what()).split('\n');
         ASSERT_EQ(lines.size(), 2) << e.what();
         EXPECT_EQ(lines[0], "Не удаётся записать файл " + path + ".");
-        EXPECT_FALSE(lines[1].isEmpty());
-        EXPECT_FALSE(lines[1].contains("temporary")) << e.what();
+        EXPECT_EQ(lines[1], "Нет такого файла или каталога");
     }
     try {
         ParseXml("<LogFile><Session_1><ID>1</ID>");

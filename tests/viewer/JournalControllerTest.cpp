@@ -193,6 +193,20 @@ TEST_F(Journal, BadXmlIsAnErrorAndKeepsTheRowsLoaded) {
     EXPECT_EQ(journal.Panels()[1], "Загрузка данных");
 }
 
+// A reply nested millions of levels deep (a broken or hostile peer on the port) is an XML error
+// like any other, not the end of the program.
+TEST_F(Journal, ADeeplyNestedReplyIsAnXmlError) {
+    journal.FirstShow();
+    const int depth = 3000000;
+    service.allSessions = QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth);
+    try {
+        journal.ShowAllSessions();
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Ошибка в XML-ответе адаптера:"))) << e.what();
+    }
+}
+
 // "Количество записей" counts the rows of the view shown, whatever the view before held.
 TEST_F(Journal, RecordCountIsTheRowsOfTheViewShown) {
     const struct {

@@ -34,26 +34,16 @@ void CClient::NoteFailure(LineStatus status) {
     }
 }
 
-std::optional<QString> CClient::Ask(const QString& command, const QString& line, int waitMs) {
+std::optional<QString> CClient::Ask(const QString& line, int waitMs) {
     reason_.clear();
     lastStatus_ = LineStatus::Ok;
-    // What arrived unasked is a late answer to an earlier request; dropping it also notices a
-    // connection that the service has closed meanwhile.
+    // What arrived unasked is set aside; doing so also notices a connection that the service
+    // has closed meanwhile.
     line_.DiscardPending();
     if (!line_.IsConnected() && !ConnectDB()) return std::nullopt;
-    const LineStatus sent = line_.SendLine(line);
-    if (sent != LineStatus::Ok) {
-        NoteFailure(sent);
-        return std::nullopt;
-    }
-    const LineReply reply = line_.ReadLine(waitMs);
+    const LineReply reply = line_.Exchange(line, waitMs);
     if (!reply.Ok()) {
         NoteFailure(reply.status);
-        return std::nullopt;
-    }
-    const QString named = reply.line.section(QLatin1Char('|'), 0, 0);
-    if (!named.isEmpty() && named.compare(command, Qt::CaseInsensitive) != 0) {
-        reason_ = Tr("mesWrongReply", "Ответ адаптера не относится к запросу: %1").arg(reply.line);
         return std::nullopt;
     }
     return reply.line;
@@ -76,7 +66,7 @@ bool CClient::ConnectDB() {
             return false;
         }
         // The greeting; an expired wait is no failure, an ended one is.
-        if (line_.ReadLine(waits_.connect).status == LineStatus::Ended) {
+        if (line_.ReadGreeting(waits_.connect).status == LineStatus::Ended) {
             NoteFailure(LineStatus::Ended);
             return false;
         }
@@ -88,9 +78,8 @@ bool CClient::ConnectDB() {
         const QString request =
             RequestLine("CONNECT_DB", {QStringLiteral("127.0.0.1"), user, password, QStringLiteral("MyBase"),
                                        QStringLiteral("3306"), QString(), QStringLiteral("0")});
-        // Any line but a refusal accepts the connection.
-        const LineStatus sent = line_.SendLine(request);
-        const LineReply reply = sent == LineStatus::Ok ? line_.ReadLine(waits_.connect) : LineReply{sent, {}};
+        // Any reply but a refusal accepts the connection.
+        const LineReply reply = line_.Exchange(request, waits_.connect);
         if (reply.status == LineStatus::TimedOut) {
             NoteFailure(reply.status);
             return false;
@@ -115,7 +104,7 @@ bool CClient::ConnectDB() {
 bool CClient::DisconnectDB() {
     if (!line_.IsConnected()) return true;
     try {
-        const auto reply = Ask(QStringLiteral("DISCONNECT_DB"), QStringLiteral("DISCONNECT_DB|"), waits_.disconnect);
+        const auto reply = Ask(QStringLiteral("DISCONNECT_DB|"), waits_.disconnect);
         if (!reply && lastStatus_ == LineStatus::TimedOut) return false;
         line_.Disconnect();
         return reply == QStringLiteral("DISCONNECT_DB|1|");
@@ -130,10 +119,10 @@ QString CClient::DataRequest(const char* command, const QStringList& arguments, 
     try {
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return failure;
-        const auto reply = Ask(QString::fromLatin1(command), RequestLine(command, arguments), waitMs);
-        // An empty line, or the command with an empty text (no such session, or no storage
-        // behind the connection): there is nothing to show, which is a failure too.
-        if (!reply || reply->isEmpty() || *reply == failure || *reply == QString::fromLatin1(command) + QStringLiteral("||"))
+        const auto reply = Ask(RequestLine(command, arguments), waitMs);
+        // The command with an empty text (no such session, or no storage behind the
+        // connection): there is nothing to show, which is a failure too.
+        if (!reply || *reply == failure || *reply == QString::fromLatin1(command) + QStringLiteral("||"))
             return failure;
         return ExtractReplyData(*reply, 2, QLatin1Char('|'));
     } catch (...) {
@@ -145,8 +134,8 @@ bool CClient::DeleteRequest(const char* command, const QStringList& arguments) {
     try {
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return false;
-        // Any reply but the failure reply, an empty line included, is a delete done.
-        const auto reply = Ask(QString::fromLatin1(command), RequestLine(command, arguments), waits_.request);
+        // Any reply but the failure reply is a delete done.
+        const auto reply = Ask(RequestLine(command, arguments), waits_.request);
         return reply && *reply != FailureReply(command);
     } catch (...) {
         return false;

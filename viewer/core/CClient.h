@@ -1,7 +1,8 @@
 #pragma once
 // The viewer's adapter client: the program's only connection to the adapter service. Every
-// request is one line and one reply line within a fixed wait: the first line read after the
-// request is its reply, and a line that names another command is its failure. A network failure
+// request is one line and one reply line within a fixed wait: the reply is the line that names
+// the request's command in the form of its reply, a late reply to an earlier request is set
+// aside, and any other line is the request's failure. A network failure
 // never reaches the caller: it ends the request with the command's failure reply (data requests)
 // or false, and FailureReason says why. A request that finds no open connection (the service
 // closed it, or the user ended a wait) connects afresh first.
@@ -55,10 +56,10 @@ public:
     void SetWait(LineWait* wait) { line_.SetWait(wait); }
 
 private:
-    // Sends the line, connecting afresh first when no connection is open, and reads its reply:
-    // the first line that comes, lines left over from an earlier request having been dropped.
-    // Nothing when no reply came or the line names another command; reason_ then says why.
-    std::optional<QString> Ask(const QString& command, const QString& line, int waitMs);
+    // Sends the line, connecting afresh first when no connection is open, and reads its reply
+    // (LineClient::Exchange). Nothing when no reply came or the line that came is none;
+    // reason_ then says why.
+    std::optional<QString> Ask(const QString& line, int waitMs);
     // reason_ for a connect or a wait that failed with this status.
     void NoteFailure(LineStatus status);
     QString DataRequest(const char* command, const QStringList& arguments, int waitMs);

@@ -1,13 +1,13 @@
 #include "viewer/core/HtmlExport.h"
 
 #include <QDir>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/AtomicFile.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtCp1251.h"
 #include "qtsupport/QtLanguage.h"
+#include "qtsupport/SystemReason.h"
 #include "viewer/core/JournalGrid.h"
 #include "viewer/core/ViewerSettings.h"
 
@@ -39,7 +39,7 @@ void ExportGridHtml(const JournalGrid& grid, const QString& path) {
     if (!SaveFileAtomic(path.toStdString(), ToCp1251(GridToHtml(grid)), nullptr, &code)) {
         // The system's reason follows on a line of its own.
         const QString text = Tr("mesCantWriteFile", "Не удаётся записать файл %1.").arg(QDir::toNativeSeparators(path));
-        throw std::runtime_error((text + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(code))).toStdString());
+        throw std::runtime_error((text + QLatin1Char('\n') + SystemReason(code)).toStdString());
     }
 }
 
