@@ -51,7 +51,7 @@ NewDialogLook CNewDialog::Show() {
         look.showDirectory = true;
         look.directoryCaption = Tr("capDirProject", "Каталог проекта");
         look.clientHeight = 137;
-        DirectoryText = pages_.Empty() ? SplitDocumentPath(exePath_).dir + QStringLiteral("Projects/") : pages_[0].Dir;
+        DirectoryText = pages_.Empty() ? SplitDocumentPath(exePath_).dir + QStringLiteral("Projects/") : pages_[0].Dir();
         break;
     case ndModel:
         look.caption = r ? Tr("capChangeModel", "VQZ Flowsmith - Изменение имени модели...")
@@ -86,7 +86,7 @@ bool CNewDialog::Ok(Prompts& prompts) {
     if (Kind == ndProject) return ProjectOk(prompts);
     if (!NameOk(prompts)) return false;
     if (!pages_.Empty() &&
-        FileExists((pages_[0].Dir + ChangeFileExt(Name, QStringLiteral(".mv"))).toStdString()) &&
+        FileExists((pages_[0].Dir() + ChangeFileExt(Name, QStringLiteral(".mv"))).toStdString()) &&
         !Ask(prompts, "msFileExistsDoRename", "Файл с таким именем уже существует! Заменить его?"))
         return false;
     return true;

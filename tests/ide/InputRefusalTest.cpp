@@ -62,7 +62,7 @@ protected:
 // The name and comment cells of a message action, typed and pasted into.
 TEST_F(InputRefusal, TheGridsCellsRefuseWithABoxAfterTheirHandler) {
     CPage& page = form.NewDocument(QString::fromStdString(tmp.file("Greeting")), dkModel);
-    auto& tab = static_cast<CModelPage&>(*page.Model);
+    auto& tab = static_cast<CModelPage&>(*page.Model());
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
     CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
