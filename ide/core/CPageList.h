@@ -32,6 +32,7 @@ struct KeptEntry {
     PageEntry entry;
     QString reason;
     QStringList files;  // full paths, as EntryFiles gives them
+    int position = 0;   // the number of documents before it in the project file
 };
 
 class CPageList {
@@ -86,7 +87,7 @@ public:
     // Entries of the project file kept unopened, in file order.
     const std::vector<KeptEntry>& Kept() const { return kept_; }
     void Keep(const PageEntry& entry, const QString& reason, const QString& folder) {
-        kept_.push_back({entry, reason, EntryFiles(entry, folder)});
+        kept_.push_back({entry, reason, EntryFiles(entry, folder), Count()});
     }
     // The user took the kept entries out of the project.
     void DropKept() { kept_.clear(); }

@@ -1,5 +1,6 @@
 #include "ide/core/CProjectPage.h"
 
+#include <climits>
 #include <stdexcept>
 
 #include "ide/core/CPage.h"
@@ -32,9 +33,16 @@ QStringList CProjectPage::FileLines() const {
     AddLine(lines, QStringLiteral("<FlowsmithProject>"));
     AddLine(lines, QStringLiteral("<Pages>") + kLf);
     const CPageList& list = Owner()->List();
-    for (int i = 0; i < list.Count(); ++i)
+    // A kept entry stays where it was among the documents.
+    const auto writeKept = [&](int from, int to) {
+        for (const KeptEntry& kept : list.Kept())
+            if (kept.position >= from && kept.position < to) WritePageXml(kept.entry, lines);
+    };
+    for (int i = 0; i < list.Count(); ++i) {
+        writeKept(i, i + 1);
         if (list[i].IsProjectDocument() || list[i].OnDisk()) WritePageXml(list[i].Entry(), lines);
-    for (const KeptEntry& kept : list.Kept()) WritePageXml(kept.entry, lines);
+    }
+    writeKept(list.Count(), INT_MAX);
     AddLine(lines, QStringLiteral("</Pages>") + kLf);
     AddLine(lines, QStringLiteral("</FlowsmithProject>"));
     return lines;

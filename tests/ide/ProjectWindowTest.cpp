@@ -488,7 +488,7 @@ TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadOpensWithoutItAndKeep
     EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 2);
 
     Trigger("actSaveAll");
-    EXPECT_EQ(PageBlock(test::ReadFile(tmp.file("Demo/Demo.fsprj")), "Flow"), flowEntry);
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);  // the entry where it was
     EXPECT_EQ(test::ReadFile(tmp.file("Demo/Flow.mmd")), model);
     // A new document cannot take the files the kept entry names.
     FillNewDialog("Flow");
