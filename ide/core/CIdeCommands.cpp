@@ -110,23 +110,20 @@ bool CIdeCommands::CloseProject() {
 
 void CIdeCommands::NewProject() {
     if (!CloseProject()) return;
-    newDialog_.Kind = ndProject;
-    newDialog_.RenameMode = false;
-    newDialog_.Name = QStringLiteral("Project %1").arg(pages_.Count() + 1);
+    newDialog_.Prepare(ndProject, false, QStringLiteral("Project %1").arg(pages_.Count() + 1));
     if (window_.RunNewDialog()) {
-        window_.NewDocument(newDialog_.Directory + newDialog_.Name, dkMain);
-        window_.SetWindowCaption(Caption(newDialog_.Name));
+        window_.NewDocument(newDialog_.Directory() + newDialog_.Name(), dkMain);
+        window_.SetWindowCaption(Caption(newDialog_.Name()));
     }
     window_.UpdateStatusBar();
 }
 
 void CIdeCommands::NewDocument(int kind) {
     if (pages_.Empty()) return;
-    newDialog_.Kind = kind;
-    newDialog_.RenameMode = false;
-    newDialog_.Name = (kind == dkModel ? QStringLiteral("Model %1") : QStringLiteral("Script %1")).arg(pages_.Count() + 1);
+    newDialog_.Prepare(kind, false,
+                       (kind == dkModel ? QStringLiteral("Model %1") : QStringLiteral("Script %1")).arg(pages_.Count() + 1));
     if (window_.RunNewDialog()) {
-        CPage& page = window_.NewDocument(pages_[0].Dir() + newDialog_.Name, static_cast<uint8_t>(kind));
+        CPage& page = window_.NewDocument(pages_[0].Dir() + newDialog_.Name(), static_cast<uint8_t>(kind));
         ProjectChanged();
         if (kind == dkScript) window_.FocusScriptEditor(page);  // typing goes into the new text at once
     }
@@ -280,11 +277,9 @@ void CIdeCommands::RenameDocument(int kind) {
     CPage* page = Active();
     CSubPage* tab = Current();
     if (!page || !tab) return;
-    newDialog_.RenameMode = true;
-    newDialog_.Name = WithoutExt(tab->FileName());
-    newDialog_.Kind = kind;
+    newDialog_.Prepare(kind, true, WithoutExt(tab->FileName()));
     if (!window_.RunNewDialog()) return;
-    const QString name = newDialog_.Name;
+    const QString name = newDialog_.Name();
     // The dialog asked before a script of that name would be replaced: the user agreed that
     // the files of that name give way, all of them or, when the rename fails, none.
     bool replace = false;
@@ -340,18 +335,16 @@ void CIdeCommands::CaptionsRenumbered(int from) {
 void CIdeCommands::SaveProjectAs() {
     CProjectPage* project = pages_.ProjectPage();
     if (!project) return;
-    newDialog_.RenameMode = true;
-    newDialog_.Name = WithoutExt(project->FileName());
-    newDialog_.Kind = ndProject;
+    newDialog_.Prepare(ndProject, true, WithoutExt(project->FileName()));
     if (!window_.RunNewDialog()) return;
     for (int i = 0; i < pages_.Count(); ++i) {
-        pages_.MoveInto(pages_[i], newDialog_.Directory);
+        pages_.MoveInto(pages_[i], newDialog_.Directory());
         pages_[i].SaveAll();
     }
     // The user agreed to overwrite the project file of that name.
-    const QString file = newDialog_.Directory + ChangeFileExt(newDialog_.Name, QStringLiteral(".fsprj"));
+    const QString file = newDialog_.Directory() + ChangeFileExt(newDialog_.Name(), QStringLiteral(".fsprj"));
     if (file != project->FilePath()) QFile::remove(file);
-    pages_[0].Rename(newDialog_.Name);
+    pages_[0].Rename(newDialog_.Name());
     window_.UpdateStatusBar();
 }
 

@@ -71,7 +71,6 @@ TEST_F(Commands, EnablingFollowsTheActiveDocumentAndItsCurrentTab) {
     EXPECT_FALSE(commands.Enabled("actDeleteModel"));
 
     auto& model = test::FakeModelTab::Make(pages, window, Folder() + "flow", dkModel);
-    CPage& flow = *model.Owner();
     model.Select();
     EXPECT_TRUE(commands.Enabled("actDeleteModel"));
     EXPECT_TRUE(commands.Enabled("actGenerate"));
@@ -126,7 +125,7 @@ TEST_F(Commands, NewProjectMakesTheMainDocumentInTheChosenFolderAndWritesNothing
     EXPECT_EQ(window.caption, "VQZ - Flowsmith - Alpha");
     EXPECT_FALSE(FileExists(tmp.file("Alpha/Alpha.fsprj")));
 
-    window.newDialog = [this] { return commands.NewDialog().Name == "Model 2"; };  // the proposed name
+    window.newDialog = [this] { return commands.NewDialog().Name() == "Model 2"; };  // the proposed name
     commands.Execute("actNewModel");
     ASSERT_EQ(pages.Count(), 2);
     EXPECT_EQ(pages[1].Dir(), Folder() + "Alpha/");
@@ -184,9 +183,9 @@ TEST_F(Commands, RenamingAScriptMovesItsFileAndDeletingItTakesItOut) {
     s.Script()->SetText("body");
     s.SaveAll();
     window.newDialog = [this] {
-        EXPECT_TRUE(commands.NewDialog().RenameMode);
-        EXPECT_EQ(commands.NewDialog().Name, "S");
-        commands.NewDialog().Name = "T";
+        EXPECT_TRUE(commands.NewDialog().RenameMode());
+        EXPECT_EQ(commands.NewDialog().Name(), "S");
+        commands.NewDialog().SetName("T");
         return true;
     };
     commands.Execute("actRenameScript");
@@ -211,7 +210,7 @@ TEST_F(Commands, RenamingOntoAnotherModelReplacesAllOfItsFilesOrNone) {
     WriteFile(tmp.file("A.mmd"), "<a/>\r\n");  // the placeholder model tab writes nothing itself
     WriteFile(tmp.file("B.mv"), "b text\r\n");
     window.newDialog = [this] {
-        commands.NewDialog().Name = "B";
+        commands.NewDialog().SetName("B");
         return true;  // the dialog asked about B.mv, and the user said Yes
     };
 
@@ -243,9 +242,9 @@ TEST_F(Commands, SaveProjectAsWritesEveryDocumentIntoTheNewFolderUnderTheNewName
     pages.ProjectPage()->SaveAll();
     MakeDirectories(tmp.file("copy"));
     window.newDialog = [this] {
-        commands.NewDialog().Directory = Folder() + "copy/";
-        commands.NewDialog().Name = "Renamed";
-        return true;
+        commands.NewDialog().SetDirectoryText(Folder() + "copy");
+        commands.NewDialog().SetName("Renamed");
+        return commands.NewDialog().Ok(prompts);
     };
     commands.Execute("actRenameProject");
     EXPECT_EQ(ReadFile(tmp.file("copy/Renamed.mv")), "main text\r\n");

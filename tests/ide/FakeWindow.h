@@ -104,8 +104,8 @@ protected:
         window.newDialog = [this, name, folder] {
             CNewDialog& d = commands.NewDialog();
             d.Show();
-            d.Name = name;
-            if (!folder.isEmpty()) d.DirectoryText = folder;
+            d.SetName(name);
+            if (!folder.isEmpty()) d.SetDirectoryText(folder);
             const bool ok = d.Ok(prompts);
             d.Close();
             return ok;

@@ -147,8 +147,7 @@ TEST_F(InputRefusal, TheScriptEditorRefusesWithABoxAfterItsHandler) {
 // The name field of the new-file dialog, typed and pasted into.
 TEST_F(InputRefusal, TheNameFieldRefusesWithABoxAfterItsHandler) {
     form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
-    form.Commands().NewDialog().Kind = ndScript;
-    form.Commands().NewDialog().Name = "Script 2";
+    form.Commands().NewDialog().Prepare(ndScript, false, "Script 2");
     forms.FNew->FormShow();
     forms.FNew->show();
     auto* name = forms.FNew->findChild<QLineEdit*>("edName");

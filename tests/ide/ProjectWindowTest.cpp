@@ -354,15 +354,14 @@ TEST_F(ProjectWindow, TheDialogsAreAsWideAsTheirCaptions) {
     CNewDialog& state = form.Commands().NewDialog();
     for (const int kind : {ndProject, ndModel, ndScript}) {
         for (const bool rename : {false, true}) {
-            state.Kind = kind;
-            state.RenameMode = rename;
+            state.Prepare(kind, rename, state.Name());
             forms.FNew->FormShow();
             SCOPED_TRACE(forms.FNew->windowTitle().toStdString());
             EXPECT_GE(forms.FNew->width(), CaptionWidth(*forms.FNew));
             EXPECT_GE(forms.FNew->width(), 353);
         }
     }
-    state.RenameMode = false;
+    state.Close();
     EXPECT_GE(forms.FRec->width(), CaptionWidth(*forms.FRec));
     const QWidget* group = forms.FRec->findChild<QWidget*>("gbRec");
     const int right = forms.FRec->width() - group->x() - group->width();
