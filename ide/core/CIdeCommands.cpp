@@ -164,11 +164,8 @@ void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
             if (element.name != QLatin1String("Page")) continue;
             const PageEntry entry = ReadPageXml(element);
             // One document per file: an entry for files the project already has is dropped.
-            const QStringList files = pages_.EntryFiles(entry, folder);
-            if (const auto owned = std::find_if(files.begin(), files.end(),
-                                                [this](const QString& f) { return !pages_.OwnerOf(f).isEmpty(); });
-                owned != files.end()) {
-                duplicates << QStringLiteral("%1 (%2)").arg(entry.name, *owned);
+            if (const QString owned = pages_.OwnedFileOf(entry, folder); !owned.isEmpty()) {
+                duplicates << QStringLiteral("%1 (%2)").arg(entry.name, owned);
                 continue;
             }
             if (!OpenEntry(entry, folder)) continue;

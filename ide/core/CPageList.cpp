@@ -81,6 +81,12 @@ QStringList CPageList::EntryFiles(const PageEntry& entry, const QString& folder)
     return files;
 }
 
+QString CPageList::OwnedFileOf(const PageEntry& entry, const QString& folder) const {
+    for (const QString& file : EntryFiles(entry, folder))
+        if (!OwnerOf(file).isEmpty()) return file;
+    return {};
+}
+
 QString CPageList::OwnerOf(const QString& file, const CPage* except) const {
     const QString wanted = Clean(file);
     for (const auto& page : pages_) {

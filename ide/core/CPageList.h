@@ -69,8 +69,10 @@ public:
     QString OwnerOf(const QString& file, const CPage* except = nullptr) const;
     // Throws EFileOwned for the first of the files that another owns.
     void CheckFree(const QStringList& files, const CPage* except = nullptr) const;
-    // The files a project-file entry names, in the folder of the main document.
+    // The files a project-file entry names, in the project's folder.
     QStringList EntryFiles(const PageEntry& entry, const QString& folder) const;
+    // The first of those files that a document or kept entry already owns, empty for none.
+    QString OwnedFileOf(const PageEntry& entry, const QString& folder) const;
     // The other documents that own a file the document would have under a new name, in list
     // order.
     std::vector<CPage*> OwnersUnder(const CPage& page, const QString& newName) const;
