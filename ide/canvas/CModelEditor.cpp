@@ -53,12 +53,12 @@ CIdeState& CModelEditor::Ide() const {
 }
 
 void CModelEditor::Cursor(int number) const {
-    if (CIdeHost* host = page_.Owner->Host()) host->SetWorkCursor(number);
+    if (CIdeHost* host = page_.Owner()->Host()) host->SetWorkCursor(number);
 }
 
 void CModelEditor::PopupMenu(ContextMenu menu) {
     menu_ = menu;
-    if (CIdeHost* host = page_.Owner->Host()) host->SetContextMenu(menu_);
+    if (CIdeHost* host = page_.Owner()->Host()) host->SetContextMenu(menu_);
 }
 
 void CModelEditor::MarkModified() const {
@@ -281,7 +281,7 @@ void CModelEditor::MouseMove(MouseShift shift, int x, int y) {
         mouseAnchor_ = QPoint(x, y);
     }
     lastMousePos_ = QPoint(x, y);
-    if (CIdeHost* host = page_.Owner->Host())
+    if (CIdeHost* host = page_.Owner()->Host())
         host->ShowStatus(0, QStringLiteral("%1 : %2").arg(x).arg(y));
 }
 

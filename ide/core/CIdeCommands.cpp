@@ -49,7 +49,7 @@ CSubPage* CIdeCommands::Current() const {
 
 bool CIdeCommands::CurrentIs(int tabKind) const {
     const CSubPage* tab = Current();
-    return tab && tab->Kind == tabKind;
+    return tab && tab->Kind() == tabKind;
 }
 
 IModelEditing* CIdeCommands::CurrentModelEditing() const {
@@ -96,7 +96,7 @@ bool CIdeCommands::CloseProject() {
     for (int i = 0; i < pages_.Count(); ++i) modified = modified || pages_[i].IsModified();
     if (modified) {
         bool cancelled = false;
-        const bool save = Ask(Tr("msSaveProject", "Сохранить проект") + QLatin1Char(' ') + pages_[0].Name +
+        const bool save = Ask(Tr("msSaveProject", "Сохранить проект") + QLatin1Char(' ') + pages_[0].Name() +
                                   QLatin1Char('?'),
                               true, &cancelled);
         if (cancelled) return false;
@@ -110,23 +110,20 @@ bool CIdeCommands::CloseProject() {
 
 void CIdeCommands::NewProject() {
     if (!CloseProject()) return;
-    newDialog_.Kind = ndProject;
-    newDialog_.RenameMode = false;
-    newDialog_.Name = QStringLiteral("Project %1").arg(pages_.Count() + 1);
+    newDialog_.Prepare(ndProject, false, QStringLiteral("Project %1").arg(pages_.Count() + 1));
     if (window_.RunNewDialog()) {
-        window_.NewDocument(newDialog_.Directory + newDialog_.Name, dkMain);
-        window_.SetWindowCaption(Caption(newDialog_.Name));
+        window_.NewDocument(newDialog_.Directory() + newDialog_.Name(), dkMain);
+        window_.SetWindowCaption(Caption(newDialog_.Name()));
     }
     window_.UpdateStatusBar();
 }
 
 void CIdeCommands::NewDocument(int kind) {
     if (pages_.Empty()) return;
-    newDialog_.Kind = kind;
-    newDialog_.RenameMode = false;
-    newDialog_.Name = (kind == dkModel ? QStringLiteral("Model %1") : QStringLiteral("Script %1")).arg(pages_.Count() + 1);
+    newDialog_.Prepare(kind, false,
+                       (kind == dkModel ? QStringLiteral("Model %1") : QStringLiteral("Script %1")).arg(pages_.Count() + 1));
     if (window_.RunNewDialog()) {
-        CPage& page = window_.NewDocument(pages_[0].Dir + newDialog_.Name, static_cast<uint8_t>(kind));
+        CPage& page = window_.NewDocument(pages_[0].Dir() + newDialog_.Name(), static_cast<uint8_t>(kind));
         ProjectChanged();
         if (kind == dkScript) window_.FocusScriptEditor(page);  // typing goes into the new text at once
     }
@@ -145,9 +142,9 @@ void CIdeCommands::OpenProject(const QString& path) {
     try {
         ReadProject(ReadXmlFile(path), SplitDocumentPath(path).dir);
     } catch (...) {
-        // A project is open whole or not at all: one kept with the documents read so far would
-        // write empty ones over the files not read at the next save. The error is shown, then
-        // what was read goes without a word written.
+        // A project whose project file or main document does not read is not opened: one kept
+        // with the documents read so far would write empty ones over the files not read at the
+        // next save. The error is shown, then what was read goes without a word written.
         const std::exception_ptr error = std::current_exception();
         GuardedCall(prompts_, [error] { std::rethrow_exception(error); });
         window_.DropAllDocumentWidgets();
@@ -157,6 +154,7 @@ void CIdeCommands::OpenProject(const QString& path) {
 }
 
 void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
+    QStringList duplicates;
     for (const XmlElement& pagesElement : root.children) {
         if (pagesElement.name != QLatin1String("Pages")) continue;
         window_.DropAllDocumentWidgets();
@@ -164,17 +162,60 @@ void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
         int main = -1;
         for (const XmlElement& element : pagesElement.children) {
             if (element.name != QLatin1String("Page")) continue;
-            const int kind = PageKind(element);
-            const QString name = element.Value(QStringLiteral("filename"));
-            CheckDocumentName(name);  // a document lives in the project's folder
-            CPage& page = window_.NewDocument(folder + name, static_cast<uint8_t>(kind < 0 || kind > 255 ? 255 : kind));
-            ReadPageXml(page, element);
-            if (kind == dkMain) {
-                window_.SetWindowCaption(Caption(name));
-                main = page.Number;
+            const PageEntry entry = ReadPageXml(element);
+            // One document per file: an entry for files the project already has is dropped.
+            if (const QString owned = pages_.OwnedFileOf(entry, folder); !owned.isEmpty()) {
+                duplicates << QStringLiteral("%1 (%2)").arg(entry.name, owned);
+                continue;
+            }
+            if (!OpenEntry(entry, folder)) continue;
+            if (entry.kind == dkMain) {
+                window_.SetWindowCaption(Caption(entry.name));
+                main = pages_.Count() - 1;
             }
         }
         if (main >= 0) window_.ActivatePage(main);  // the main document's tab stays in front
+    }
+    if (!duplicates.isEmpty()) {
+        Tell(Tr("msDuplicateEntries", "Файл проекта называет эти файлы ещё раз; повторные записи не открыты и "
+                                      "уйдут из файла проекта при его сохранении:") +
+             QLatin1Char('\n') + duplicates.join(QLatin1Char('\n')));
+        ProjectChanged();
+    }
+    if (!pages_.Kept().empty()) AskAboutKeptEntries();
+}
+
+bool CIdeCommands::OpenEntry(const PageEntry& entry, const QString& folder) {
+    // An entry that names no document of the project's folder is a fault of the project file:
+    // the project is not opened.
+    CheckDocumentName(entry.name);
+    const auto kind = static_cast<uint8_t>(entry.kind < 0 || entry.kind > 255 ? 255 : entry.kind);
+    CPage& page = window_.NewDocument(folder + entry.name, kind);
+    try {
+        page.Restore(entry);
+        return true;
+    } catch (const std::exception& e) {
+        // Without its main document the project cannot open; any other document whose files do
+        // not read stays in the project file as it is, its files untouched, until the user takes
+        // it out.
+        if (entry.kind == dkMain) throw;
+        window_.DropDocumentWidgets(page);
+        pages_.Remove(page.Number());
+        pages_.Keep(entry, QString::fromUtf8(e.what()), folder);
+        return false;
+    }
+}
+
+void CIdeCommands::AskAboutKeptEntries() {
+    QStringList lines;
+    for (const KeptEntry& kept : pages_.Kept()) lines << QStringLiteral("%1: %2").arg(kept.entry.name, kept.reason);
+    const QString text = Tr("msDocumentsNotOpened", "Не удалось открыть документы проекта:") + QLatin1Char('\n') +
+                         lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                         Tr("msKeepNotOpened", "Они остаются в файле проекта без изменений. Убрать их из проекта?");
+    if (prompts_.Message(TrCommon("Warning", "Внимание!"), text, PromptIcon::Warning, PromptButtons::YesNo) ==
+        PromptAnswer::Yes) {
+        pages_.DropKept();
+        ProjectChanged();
     }
 }
 
@@ -184,7 +225,7 @@ void CIdeCommands::AddFile() {
     const QString fileName = SplitDocumentPath(path).name;
     CPage* target = nullptr;
     for (int i = 0; i < pages_.Count() && !target; ++i) {
-        if (WithoutExt(pages_[i].Name) != WithoutExt(fileName)) continue;
+        if (WithoutExt(pages_[i].Name()) != WithoutExt(fileName)) continue;
         if (i == 0) {
             Tell(Tr("msProjectNameExists",
                     "Имя файла совпадает с именем проекта! Закройте проект или переименуйте проект!"));
@@ -199,27 +240,32 @@ void CIdeCommands::AddFile() {
         const QString ext = fileName.mid(WithoutExt(fileName).size());
         const int kind = ext == QLatin1String(".mmd") ? dkModel : ext == QLatin1String(".mv") ? dkScript : 255;
         target = &window_.NewDocument(path, static_cast<uint8_t>(kind));  // another kind is refused there
+        // Its files go into the project's folder, where nobody else may own them.
+        try {
+            pages_.MoveInto(*target, pages_[0].Dir());
+        } catch (...) {
+            window_.DropDocumentWidgets(*target);
+            pages_.Remove(target->Number());
+            throw;
+        }
         ProjectChanged();
     }
     const auto missing = [this](const QString& file) {
         Tell(Tr("msFile", "Файл") + QLatin1Char(' ') + file + QLatin1Char(' ') + Tr("msNotFound", "не найден!"));
     };
-    if (target->Script) {
+    if (target->Script()) {
         const QString script = ChangeFileExt(path, QStringLiteral(".mv"));
         if (!FileExists(script.toStdString())) return missing(script);
-        target->Script->LoadFile(script);
-        target->Script->Select();
+        target->Script()->LoadFile(script);
+        target->Script()->Select();
     }
-    if (target->Model) {
+    if (target->Model()) {
         const QString model = ChangeFileExt(path, QStringLiteral(".mmd"));
         if (!FileExists(model.toStdString())) return missing(model);
-        if (IModelTab* side = ModelSide(target->Model.get()))
-            side->LoadFile(model);
-        else
-            target->Model->FileName = SplitDocumentPath(model).name;
-        target->Script->Select();
+        target->LoadModelFile(model);
+        target->Script()->Select();
     }
-    target->Dir = pages_[0].Dir;
+    pages_.MoveInto(*target, pages_[0].Dir());
     target->SaveAll();
     window_.UpdateStatusBar();
 }
@@ -228,57 +274,54 @@ void CIdeCommands::RenameDocument(int kind) {
     CPage* page = Active();
     CSubPage* tab = Current();
     if (!page || !tab) return;
-    newDialog_.RenameMode = true;
-    newDialog_.Name = WithoutExt(tab->FileName);
-    newDialog_.Kind = kind;
+    newDialog_.Prepare(kind, true, WithoutExt(tab->FileName()));
     if (!window_.RunNewDialog()) return;
-    const QString name = newDialog_.Name;
+    const QString name = newDialog_.Name();
     // The dialog asked before a script of that name would be replaced: the user agreed that
     // the files of that name give way, all of them or, when the rename fails, none.
     bool replace = false;
-    if (page->Script) {
-        const QString script = page->PathUnder(*page->Script, name);
-        replace = script != page->Script->FilePath() && QFileInfo::exists(script);
+    if (page->Script()) {
+        const QString script = page->PathUnder(*page->Script(), name);
+        replace = script != page->Script()->FilePath() && QFileInfo::exists(script);
     }
-    // Another open document that owns files of the new name gives way with them: exactly one
-    // document owns a file. The main document cannot give way; one not yet written was not
-    // asked about by the dialog.
-    const std::vector<int> owners = OtherOwners(*page, name);
-    if (!owners.empty() && owners.front() == 0) {
+    // Another open document that owns files of the new name leaves the project with them: the
+    // user is told which, and what of it is unsaved, before anything changes. The main
+    // document cannot leave.
+    const std::vector<CPage*> leaving = pages_.OwnersUnder(*page, name);
+    if (!leaving.empty() && leaving.front()->IsProjectDocument()) {
         Tell(Tr("msProjectNameExists", "Имя файла совпадает с именем проекта! Закройте проект или переименуйте проект!"));
         return;
     }
-    if (!owners.empty() && !replace) {
-        if (!Ask(Tr("msFileExistsDoRename", "Файл с таким именем уже существует! Заменить его?"), false)) return;
-        replace = true;
+    if (!leaving.empty() && !Ask(LeavingQuestion(leaving), false)) return;
+    const int firstLeaving = leaving.empty() ? -1 : leaving.front()->Number();
+    const auto done = [&] {
+        if (firstLeaving >= 0) CaptionsRenumbered(firstLeaving);
+        // The project file was written with the moved files when there is one.
+        if (!QFileInfo::exists(pages_.ProjectPage()->FilePath())) ProjectChanged();
+        window_.UpdateStatusBar();
+    };
+    try {
+        pages_.Rename(*page, name, replace, [this](CPage& p) { window_.DropDocumentWidgets(p); });
+    } catch (...) {
+        done();
+        throw;
     }
-    page->Rename(name, replace);
-    // The replaced documents leave the project unsaved: their files are the renamed one's now.
-    for (auto number = owners.rbegin(); number != owners.rend(); ++number) {
-        window_.DropDocumentWidgets(pages_[*number]);
-        pages_.Remove(*number);
-    }
-    if (!owners.empty()) CaptionsRenumbered(owners.front());
-    ProjectChanged();
-    window_.UpdateStatusBar();
+    done();
 }
 
-std::vector<int> CIdeCommands::OtherOwners(const CPage& page, const QString& newName) const {
-    QStringList taken;
-    for (const CSubPage* tab : page.SubPages)
-        taken << QDir::cleanPath(page.PathUnder(*tab, newName));
-    std::vector<int> owners;
-    for (int i = 0; i < pages_.Count(); ++i) {
-        const CPage& other = pages_[i];
-        if (&other == &page) continue;
-        for (const CSubPage* tab : other.SubPages) {
-            if (taken.contains(QDir::cleanPath(tab->FilePath()))) {
-                owners.push_back(i);
-                break;
-            }
-        }
+QString CIdeCommands::LeavingQuestion(const std::vector<CPage*>& leaving) const {
+    QStringList lines;
+    for (const CPage* other : leaving) {
+        lines << (other->IsModified()
+                      ? QStringLiteral("\"%1\" - %2").arg(other->Name(), Tr("msHasUnsavedChanges", "есть несохраненные изменения"))
+                      : QStringLiteral("\"%1\"").arg(other->Name()));
     }
-    return owners;
+    return Tr("msRenameTakesDocuments",
+              "Файлы с таким именем принадлежат другим документам проекта. Переименование уберет их из проекта:") +
+           QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+           Tr("msRenameTakesDocumentsCopies",
+              "Их текст вместе с несохраненными изменениями будет сохранен в папке \"Deleted Files\", а их файлы в "
+              "каталоге проекта заменены или удалены. Переименовать?");
 }
 
 void CIdeCommands::CaptionsRenumbered(int from) {
@@ -289,25 +332,23 @@ void CIdeCommands::CaptionsRenumbered(int from) {
 void CIdeCommands::SaveProjectAs() {
     CProjectPage* project = pages_.ProjectPage();
     if (!project) return;
-    newDialog_.RenameMode = true;
-    newDialog_.Name = WithoutExt(project->FileName);
-    newDialog_.Kind = ndProject;
+    newDialog_.Prepare(ndProject, true, WithoutExt(project->FileName()));
     if (!window_.RunNewDialog()) return;
     for (int i = 0; i < pages_.Count(); ++i) {
-        pages_[i].Dir = newDialog_.Directory;
+        pages_.MoveInto(pages_[i], newDialog_.Directory());
         pages_[i].SaveAll();
     }
     // The user agreed to overwrite the project file of that name.
-    const QString file = newDialog_.Directory + ChangeFileExt(newDialog_.Name, QStringLiteral(".fsprj"));
+    const QString file = newDialog_.Directory() + ChangeFileExt(newDialog_.Name(), QStringLiteral(".fsprj"));
     if (file != project->FilePath()) QFile::remove(file);
-    pages_[0].Rename(newDialog_.Name);
+    pages_[0].Rename(newDialog_.Name());
     window_.UpdateStatusBar();
 }
 
 void CIdeCommands::RemoveDocument() {
     CPage* page = Active();
     if (!page || page->IsProjectDocument()) return;
-    const int number = page->Number;
+    const int number = page->Number();
     if (pages_.ProjectPage()->RemovePage(*page, prompts_, [this](CPage& p) { window_.DropDocumentWidgets(p); })) {
         ProjectChanged();
         CaptionsRenumbered(number);
@@ -320,15 +361,15 @@ void CIdeCommands::GoToError(const QString& key) {
     if (place.line == 0) return;
     CPage* target = nullptr;
     for (int i = 0; i < pages_.Count(); ++i) {
-        if (WithoutExt(pages_[i].Name) == WithoutExt(place.file)) {
+        if (WithoutExt(pages_[i].Name()) == WithoutExt(place.file)) {
             target = &pages_[i];
             window_.ActivatePage(i);  // the last match wins
         }
     }
     // A row that names no open document leads nowhere.
-    if (!target || !target->Script) return;
-    SelectScriptLine(*target->Script, place.line);
-    target->Script->Select();
+    if (!target || !target->Script()) return;
+    SelectScriptLine(*target->Script(), place.line);
+    target->Script()->Select();
     window_.FocusScriptEditor(*target);
 }
 

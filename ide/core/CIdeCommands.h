@@ -21,6 +21,7 @@ namespace vqz::ide {
 
 class CPage;
 class CPageList;
+struct PageEntry;
 class CSubPage;
 class IModelEditing;
 class IProjectWindow;
@@ -78,9 +79,9 @@ private:
     IModelEditing* CurrentModelEditing() const;
     // The project file no longer lists the documents as they are.
     void ProjectChanged();
-    // The numbers of the other documents that own a file the document would have under a new
-    // name (its project file aside), in list order.
-    std::vector<int> OtherOwners(const CPage& page, const QString& newName) const;
+    // The question before a rename takes other documents out of the project: which, and
+    // which of them hold unsaved changes.
+    QString LeavingQuestion(const std::vector<CPage*>& leaving) const;
     // The documents from a number on moved up: their captions follow.
     void CaptionsRenumbered(int from);
     bool Ask(const QString& text, bool withCancel, bool* cancelled = nullptr) const;
@@ -88,6 +89,10 @@ private:
     QString Caption(const QString& projectName) const;
     // Builds the documents that a project file lists, from the project's folder.
     void ReadProject(const XmlElement& root, const QString& folder);
+    // Builds the document of one entry; false when the entry is kept unopened instead.
+    bool OpenEntry(const PageEntry& entry, const QString& folder);
+    // Names the entries that did not open and why; the user may take them out of the project.
+    void AskAboutKeptEntries();
 
     CPageList& pages_;
     IProjectWindow& window_;

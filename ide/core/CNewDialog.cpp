@@ -49,10 +49,16 @@ QString CNewDialog::CancelCaption() {
     return TrCommon("Cancel", "Отмена");
 }
 
+void CNewDialog::Prepare(int kind, bool renameMode, const QString& name) {
+    kind_ = kind;
+    renameMode_ = renameMode;
+    name_ = name;
+}
+
 NewDialogLook CNewDialog::Show() {
     NewDialogLook look;
-    const bool r = RenameMode;
-    switch (Kind) {
+    const bool r = renameMode_;
+    switch (kind_) {
     case ndProject:
         look.caption = r ? Tr("capChangeProject", "VQZ Flowsmith - Изменение имени проекта...")
                          : Tr("capNewProject", "VQZ Flowsmith - Новый проект...");
@@ -60,7 +66,7 @@ NewDialogLook CNewDialog::Show() {
         look.showDirectory = true;
         look.directoryCaption = Tr("capDirProject", "Каталог проекта");
         look.clientHeight = 137;
-        DirectoryText = pages_.Empty() ? SplitDocumentPath(exePath_).dir + QStringLiteral("Projects/") : pages_[0].Dir;
+        directoryText_ = pages_.Empty() ? SplitDocumentPath(exePath_).dir + QStringLiteral("Projects/") : pages_[0].Dir();
         break;
     case ndModel:
         look.caption = r ? Tr("capChangeModel", "VQZ Flowsmith - Изменение имени модели...")
@@ -80,11 +86,11 @@ NewDialogLook CNewDialog::Show() {
 bool CNewDialog::NameOk(Prompts& prompts) const {
     // A name is a file name in the project's folder: nothing that leads out of it, and nothing
     // the project file and the compiler, which hold names in Windows-1251, could not write.
-    if (!ValidName(Name)) {
+    if (!ValidName(name_)) {
         Tell(prompts, "msWrongName", "Имя введено не верно!");
         return false;
     }
-    if (const auto bad = FirstUnencodable(Name)) {
+    if (const auto bad = FirstUnencodable(name_)) {
         prompts.ShowWarning(UnencodableCharMessage(*bad));
         return false;
     }
@@ -94,8 +100,8 @@ bool CNewDialog::NameOk(Prompts& prompts) const {
 bool CNewDialog::NameFits(Prompts& prompts, const QString& folder) const {
     // Every file of the document is named after it, and the folder holds names up to a number of
     // bytes in its file system's encoding: a longer name could never be saved.
-    const QString extension = LongestExtension(Kind);
-    const auto bytes = static_cast<std::size_t>(QFile::encodeName(ChangeFileExt(Name, extension)).size());
+    const QString extension = LongestExtension(kind_);
+    const auto bytes = static_cast<std::size_t>(QFile::encodeName(ChangeFileExt(name_, extension)).size());
     const std::size_t longest = LongestFileName(QFile::encodeName(folder).toStdString());
     if (bytes <= longest) return true;
     prompts.ShowWarning(Tr("msNameTooLong", "Имя слишком длинное: имя файла с расширением %1 заняло бы %2 байт, "
@@ -107,28 +113,28 @@ bool CNewDialog::NameFits(Prompts& prompts, const QString& folder) const {
 }
 
 bool CNewDialog::Ok(Prompts& prompts) {
-    if (Kind == ndProject) return ProjectOk(prompts);
+    if (kind_ == ndProject) return ProjectOk(prompts);
     if (!NameOk(prompts)) return false;
-    if (!pages_.Empty() && !NameFits(prompts, pages_[0].Dir)) return false;
+    if (!pages_.Empty() && !NameFits(prompts, pages_[0].Dir())) return false;
     if (!pages_.Empty() &&
-        FileExists((pages_[0].Dir + ChangeFileExt(Name, QStringLiteral(".mv"))).toStdString()) &&
+        FileExists((pages_[0].Dir() + ChangeFileExt(name_, QStringLiteral(".mv"))).toStdString()) &&
         !Ask(prompts, "msFileExistsDoRename", "Файл с таким именем уже существует! Заменить его?"))
         return false;
     return true;
 }
 
 bool CNewDialog::ProjectOk(Prompts& prompts) {
-    QString d = DirectoryText.trimmed();
+    QString d = directoryText_.trimmed();
     if (d.isEmpty()) {
         Tell(prompts, "msPathFailed", "Путь к каталогу введен не верно!");
         return false;
     }
     if (!NameOk(prompts)) return false;
     if (!d.endsWith(QLatin1Char('/'))) d += QLatin1Char('/');
-    if (!RenameMode) d += Name + QLatin1Char('/');  // a new project gets a folder of its own
+    if (!renameMode_) d += name_ + QLatin1Char('/');  // a new project gets a folder of its own
     if (!NameFits(prompts, d)) return false;
     if (DirectoryExists(d.toStdString())) {
-        if (FileExists((d + ChangeFileExt(Name, QStringLiteral(".fsprj"))).toStdString()) &&
+        if (FileExists((d + ChangeFileExt(name_, QStringLiteral(".fsprj"))).toStdString()) &&
             !Ask(prompts, "msFileProjectExistsDoCreate",
                  "Файл проекта с таким именем уже существует! Перезаписать проект?"))
             return false;
@@ -141,7 +147,7 @@ bool CNewDialog::ProjectOk(Prompts& prompts) {
             return false;
         }
     }
-    Directory = d;
+    directory_ = d;
     return true;
 }
 

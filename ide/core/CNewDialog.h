@@ -28,20 +28,26 @@ public:
     static QString OkCaption();
     static QString CancelCaption();
 
-    // The set-up of a showing for the current Kind; in project mode DirectoryText gets the
+    // Sets the mode and the name field for the next showing.
+    void Prepare(int kind, bool renameMode, const QString& name);
+    // The set-up of a showing for the current kind; in project mode the folder field gets the
     // project's folder, or "Projects/" beside the program without a project.
     NewDialogLook Show();
     // The checks of OK; true when the dialog closes with OK (Directory is then set in project
     // mode). A refusal leaves the dialog open, still in its mode.
     bool Ok(Prompts& prompts);
     // Cancel, or the dialog closed: the rename mode ends.
-    void Close() { RenameMode = false; }
+    void Close() { renameMode_ = false; }
 
-    int Kind = -1;
-    QString Directory;  // chosen by the last OK in project mode, ends in "/"
-    bool RenameMode = false;
-    QString Name;           // edName
-    QString DirectoryText;  // edDirectory
+    int Kind() const { return kind_; }
+    bool RenameMode() const { return renameMode_; }
+    // The folder chosen by the last OK in project mode, ending in "/".
+    const QString& Directory() const { return directory_; }
+    // The name field (edName) and the folder field (edDirectory), as the user typed them.
+    const QString& Name() const { return name_; }
+    void SetName(const QString& name) { name_ = name; }
+    const QString& DirectoryText() const { return directoryText_; }
+    void SetDirectoryText(const QString& text) { directoryText_ = text; }
 
 private:
     bool NameOk(Prompts& prompts) const;
@@ -51,6 +57,11 @@ private:
 
     const CPageList& pages_;
     QString exePath_;
+    int kind_ = -1;
+    QString directory_;
+    bool renameMode_ = false;
+    QString name_;
+    QString directoryText_;
 };
 
 }  // namespace vqz::ide

@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 #include "ide/core/CIdeHost.h"
 #include "ide/core/CIdeState.h"
 #include "ide/core/CPageList.h"
 #include "ide/core/DocumentName.h"
+#include "ide/core/IModelTab.h"
 #include "ide/core/ModifiedMark.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
@@ -20,52 +22,41 @@ QString DefaultDocumentFolder(const QString& exePath, const QString& name) {
     return SplitDocumentPath(exePath).dir + QStringLiteral("Projects/") + WithoutExt(name) + QLatin1Char('/');
 }
 
-QString ExtensionOf(const CSubPage& tab) {
-    switch (tab.Kind) {
-    case skProject: return QStringLiteral(".fsprj");
-    case skModel: return QStringLiteral(".mmd");
-    default: return QStringLiteral(".mv");
-    }
-}
-
 }  // namespace
 
-CPage::CPage(CPageList& list, int n, const QString& path, uint8_t kind) : Number(n), Kind(kind), list_(list) {
+CPage::CPage(CPageList& list, int n, const QString& path, uint8_t kind) : list_(list), number_(n), kind_(kind) {
     const DocumentPath parts = SplitDocumentPath(path);
     CheckDocumentName(parts.name);
     if (kind > dkScript) {
         throw EBadDocumentName((Tr("mesUnknownFileType", "Неизвестный тип документа") +
                                 QStringLiteral(": \"%1\"").arg(parts.name)).toStdString());
     }
-    Name = parts.name;
-    Dir = parts.dir.isEmpty() ? DefaultDocumentFolder(Ide().ExePath, Name) : parts.dir;
-    MakeDirectories(Dir.toStdString());  // a folder that cannot be made shows when a file is written
-    Caption = WithoutExt(Name);
+    name_ = parts.name;
+    dir_ = parts.dir.isEmpty() ? DefaultDocumentFolder(Ide().ExePath, name_) : parts.dir;
+    MakeDirectories(dir_.toStdString());  // a folder that cannot be made shows when a file is written
+    caption_ = WithoutExt(name_);
 
-    Project = list.ProjectTabFor(*this);
+    project_ = list.ProjectTabFor(*this);
+    if (project_->Owner() == this) Adopt(project_);  // the document that made it shows it
     if (kind != dkScript) {
-        if (Ide().MakeModelTab) {
-            Model = Ide().MakeModelTab(*this);
-        } else {
-            Model = std::make_unique<CSubPage>(*this, skModel);
-            Model->FileName = ChangeFileExt(Model->FileName, ExtensionOf(*Model));
-        }
+        model_ = Ide().MakeModelTab ? Ide().MakeModelTab(*this) : std::make_unique<CSubPage>(*this, skModel);
+        Adopt(model_.get());
     }
-    Script = std::make_unique<CScriptPage>(*this);
-    (kind == dkScript ? static_cast<CSubPage*>(Script.get()) : Model.get())->Select();
+    script_ = std::make_unique<CScriptPage>(*this);
+    Adopt(script_.get());
+    (kind == dkScript ? static_cast<CSubPage*>(script_.get()) : model_.get())->Select();
 
     if (kind == dkMain) {
-        Parameters = {{QStringLiteral("ANumber"), QStringLiteral("string"),
-                       Tr("strCallerNumber", "Номер звонящего абонента")},
-                      {QStringLiteral("BNumber"), QStringLiteral("string"),
-                       Tr("strNumber", "Номер набранный абонентом")}};
+        parameters_ = {{QStringLiteral("ANumber"), QStringLiteral("string"),
+                        Tr("strCallerNumber", "Номер звонящего абонента")},
+                       {QStringLiteral("BNumber"), QStringLiteral("string"),
+                        Tr("strNumber", "Номер набранный абонентом")}};
     }
-    Includes.clear();
 }
 
 CPage::~CPage() {
-    Script.reset();
-    Model.reset();
+    script_.reset();
+    model_.reset();
 }
 
 CIdeState& CPage::Ide() const {
@@ -77,28 +68,80 @@ CIdeHost* CPage::Host() const {
 }
 
 void CPage::SaveAll() {
-    for (CSubPage* tab : SubPages) tab->Save();
+    for (CSubPage* tab : subPages_)
+        if (tab != project_) tab->Save();
+    if (IsProjectDocument()) project_->Save();
+}
+
+QStringList CPage::Files() const {
+    QStringList files;
+    for (const CSubPage* tab : subPages_)
+        if (tab != project_) files << tab->FilePath();
+    return files;
+}
+
+QStringList CPage::FilesUnder(const QString& name) const {
+    QStringList files;
+    for (const CSubPage* tab : subPages_)
+        if (tab != project_) files << PathUnder(*tab, name);
+    return files;
+}
+
+bool CPage::OnDisk() const {
+    const QStringList files = Files();
+    return std::all_of(files.begin(), files.end(), [](const QString& file) { return QFileInfo(file).isFile(); });
+}
+
+PageEntry CPage::Entry() const {
+    PageEntry entry{kind_, name_, parameters_, includes_, std::nullopt, std::nullopt};
+    if (model_) entry.modelFile = model_->FileName();
+    if (script_) entry.scriptFile = script_->FileName();
+    return entry;
+}
+
+void CPage::Restore(const PageEntry& entry) {
+    if (entry.parameters) parameters_ = *entry.parameters;
+    if (entry.includes) includes_ = *entry.includes;
+    if (model_ && entry.modelFile) {
+        if (IModelTab* model = ModelSide(model_.get()))
+            model->LoadFromDocumentDir(*entry.modelFile);
+        else
+            model_->SetFileName(*entry.modelFile);  // kept for the next save
+    }
+    if (script_ && entry.scriptFile) script_->LoadFromDocumentDir(*entry.scriptFile);
+}
+
+void CPage::LoadModelFile(const QString& path) {
+    if (!model_) return;
+    if (IModelTab* model = ModelSide(model_.get()))
+        model->LoadFile(path);
+    else
+        model_->SetFileName(SplitDocumentPath(path).name);  // kept for the next save
+}
+
+void CPage::MoveTo(const QString& dir) {
+    dir_ = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
 void CPage::SetFileNames(const QString& name) {
     CheckDocumentName(name);
-    Name = name;
-    for (CSubPage* tab : SubPages) tab->FileName = ChangeFileExt(name, ExtensionOf(*tab));
+    name_ = name;
+    for (CSubPage* tab : subPages_) tab->fileName_ = ChangeFileExt(name, tab->Extension());
 }
 
 QString CPage::PathUnder(const CSubPage& tab, const QString& name) const {
-    return Dir + ChangeFileExt(name, ExtensionOf(tab));
+    return dir_ + ChangeFileExt(name, tab.Extension());
 }
 
 void CPage::DeleteFiles() {
-    for (CSubPage* tab : SubPages) QFile::remove(tab->FilePath());  // a missing file is skipped
+    for (CSubPage* tab : subPages_) QFile::remove(tab->FilePath());  // a missing file is skipped
 }
 
 void CPage::Rename(const QString& newName, bool replace) {
     CheckDocumentName(newName);
     std::vector<QString> oldPaths;
-    for (CSubPage* tab : SubPages) oldPaths.push_back(tab->FilePath());
-    const QString oldName = Name;
+    for (CSubPage* tab : subPages_) oldPaths.push_back(tab->FilePath());
+    const QString oldName = name_;
     SetFileNames(newName);
     const auto refuse = [&](const QString& target) {
         SetFileNames(oldName);
@@ -108,8 +151,8 @@ void CPage::Rename(const QString& newName, bool replace) {
     // Everything that can refuse is checked before any file changes: the document's files go
     // over files that are not its own only when the user agreed, and never over a folder.
     std::vector<QString> replaced;
-    for (size_t i = 0; i < SubPages.size(); ++i) {
-        const QString target = SubPages[i]->FilePath();
+    for (size_t i = 0; i < subPages_.size(); ++i) {
+        const QString target = subPages_[i]->FilePath();
         if (target == oldPaths[i] || !QFileInfo::exists(target)) continue;
         if (!replace || QFileInfo(target).isDir()) refuse(target);
         replaced.push_back(target);
@@ -126,14 +169,14 @@ void CPage::Rename(const QString& newName, bool replace) {
         }
         // The old files move to the new names first, so a tab that writes nothing of its own, or
         // a write that fails, still leaves the last saved text on disk.
-        for (size_t i = 0; i < SubPages.size(); ++i) {
-            const QString target = SubPages[i]->FilePath();
+        for (size_t i = 0; i < subPages_.size(); ++i) {
+            const QString target = subPages_[i]->FilePath();
             if (target != oldPaths[i] && QFile::exists(oldPaths[i])) QFile::rename(oldPaths[i], target);
         }
         SaveAll();
     } catch (...) {
-        for (size_t i = 0; i < SubPages.size(); ++i) {
-            const QString target = SubPages[i]->FilePath();
+        for (size_t i = 0; i < subPages_.size(); ++i) {
+            const QString target = subPages_[i]->FilePath();
             if (target != oldPaths[i] && QFile::exists(target) && !QFile::exists(oldPaths[i]))
                 QFile::rename(target, oldPaths[i]);
         }
@@ -145,54 +188,59 @@ void CPage::Rename(const QString& newName, bool replace) {
         throw;
     }
     for (const auto& [target, parked] : aside) QFile::remove(parked);
-    Caption = newName;
+    caption_ = newName;
     if (CIdeHost* host = Host()) {
         host->CaptionsChanged(*this);
         if (list_.ProjectTab())
             host->SetWindowCaption(QStringLiteral("%1 - %2").arg(QLatin1String(kAppTitle),
-                                                                 WithoutExt(list_.ProjectTab()->FileName)));
+                                                                 WithoutExt(list_.ProjectTab()->FileName())));
     }
 }
 
 std::optional<QStringList> CPage::ScriptLines() const {
-    if (!Script) return std::nullopt;
-    return Script->Lines();
+    if (!script_) return std::nullopt;
+    return script_->Lines();
 }
 
 QString CPage::SetModified(bool flag) {
     bool modified = flag;
-    for (const CSubPage* tab : SubPages) modified = modified || tab->IsModified();
-    State = modified ? ModifiedMark() : QString();
+    for (const CSubPage* tab : subPages_) modified = modified || tab->IsModified();
+    state_ = modified ? ModifiedMark() : QString();
     if (CIdeHost* host = Host()) {
-        host->ShowStatus(1, State);
+        host->ShowStatus(1, state_);
         host->CommandStateChanged();
     }
-    return State;
+    return state_;
 }
 
 CSubPage* CPage::TabAt(int index) const {
-    return index >= 0 && index < static_cast<int>(SubPages.size()) ? SubPages[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(subPages_.size()) ? subPages_[static_cast<size_t>(index)] : nullptr;
 }
 
 CSubPage* CPage::CurrentSubPage() const {
-    return TabAt(Current);
+    return TabAt(current_);
 }
 
 bool CPage::IsProjectDocument() const {
-    return !SubPages.empty() && SubPages.front() == list_.ProjectTab();
+    return !subPages_.empty() && subPages_.front() == list_.ProjectTab();
 }
 
 bool CPage::IsModelDocument() const {
     const CSubPage* tab = CurrentSubPage();
-    return tab && tab->Kind == skModel;
+    return tab && tab->Kind() == skModel;
 }
 
 void CPage::MarkCurrent(int activeIndex) {
-    for (CSubPage* tab : SubPages) {
-        if (tab->IsCurrent && tab->TabIndex != activeIndex) tab->Deactivate();
-        tab->IsCurrent = false;
+    for (CSubPage* tab : subPages_) {
+        if (tab->isCurrent_ && tab->tabIndex_ != activeIndex) tab->Deactivate();
+        tab->isCurrent_ = false;
     }
-    if (CSubPage* tab = TabAt(activeIndex)) tab->IsCurrent = true;
+    if (CSubPage* tab = TabAt(activeIndex)) tab->isCurrent_ = true;
+}
+
+void CPage::SetCurrent(int index) {
+    for (CSubPage* tab : subPages_) tab->isCurrent_ = tab->tabIndex_ == index;
+    current_ = index;
 }
 
 void CPage::TabMouseDown(int activeIndex) {
@@ -202,7 +250,7 @@ void CPage::TabMouseDown(int activeIndex) {
 
 void CPage::TabChange(int activeIndex) {
     MarkCurrent(activeIndex);
-    if (CSubPage* tab = TabAt(activeIndex)) tab->Select();  // sets Current and activates
+    if (CSubPage* tab = TabAt(activeIndex)) tab->Select();  // sets current_ and activates
 }
 
 }  // namespace vqz::ide

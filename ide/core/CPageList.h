@@ -1,17 +1,39 @@
 #pragma once
 // The open documents ("Pages"), in tab order: a document's position is its Number. The list
-// owns the documents and the project tab that they share.
+// owns the documents and the project tab that they share, and it is the one place that knows
+// which document owns a file: a project holds one document per file, whether a document comes
+// from the project file, a new-file command, an added file or a rename. Entries of the project
+// file that could not be opened stay in the list as they were read, owning their files, until
+// the user takes them out.
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "ide/core/CPage.h"
 #include "ide/core/CProjectPage.h"
+#include "ide/core/ProjectFile.h"
 
 namespace vqz::ide {
 
 struct CIdeState;
 
+// A document refused because another document of the project, or an entry of the project
+// file kept unopened, already owns one of its files; the message names the file and the owner.
+class EFileOwned : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A project-file entry that could not be opened, with the reason, kept as it was read.
+struct KeptEntry {
+    PageEntry entry;
+    QString reason;
+    QStringList files;  // full paths, as EntryFiles gives them
+    int position = 0;   // the number of documents before it in the project file
+};
 
 class CPageList {
 public:
@@ -20,9 +42,10 @@ public:
     CPageList(const CPageList&) = delete;
     CPageList& operator=(const CPageList&) = delete;
 
-    // Creates a document at the end of the list.
+    // Creates a document at the end of the list. A document whose files another already owns
+    // is not made (EFileOwned).
     CPage& Add(const QString& path, uint8_t kind);
-    // Frees the project tab, then every document.
+    // Frees the project tab, then every document, and forgets the kept entries.
     void Clear();
     // Deletes one document; the documents after it move up and take their new numbers.
     void Remove(int index);
@@ -35,14 +58,51 @@ public:
     CSubPage* ProjectTab() const;
     CProjectPage* ProjectPage() const { return project_.get(); }
     // Made by the first document that finds none, as that document's first inner tab.
-    CSubPage* ProjectTabFor(CPage& page);
+    CProjectPage* ProjectTabFor(CPage& page);
+
+    // Moves a document's files into another folder; refused (EFileOwned) when another owns
+    // one of them there.
+    void MoveInto(CPage& page, const QString& dir);
+
+    // Who owns a file (a full path): the name of the document or kept entry, empty for nobody.
+    // The document except does not count.
+    QString OwnerOf(const QString& file, const CPage* except = nullptr) const;
+    // Throws EFileOwned for the first of the files that another owns.
+    void CheckFree(const QStringList& files, const CPage* except = nullptr) const;
+    // The files a project-file entry names, in the project's folder.
+    QStringList EntryFiles(const PageEntry& entry, const QString& folder) const;
+    // The first of those files that a document or kept entry already owns, empty for none.
+    QString OwnedFileOf(const PageEntry& entry, const QString& folder) const;
+    // The other documents that own a file the document would have under a new name, in list
+    // order.
+    std::vector<CPage*> OwnersUnder(const CPage& page, const QString& newName) const;
+
+    // Renames a document onto a name whose files other documents own: those documents leave
+    // the project with it. Their present text is copied into "Deleted Files" (as the removal
+    // command does), and their files that the renamed document does not take over go out of
+    // the project folder, so no file stays behind that the project forgets. dropWidgets runs
+    // before each leaving document goes. Then, when the project has a project file on disk,
+    // it is written anew together with the moved files. Throws when the rename fails; then
+    // nobody leaves.
+    void Rename(CPage& page, const QString& newName, bool replace, const std::function<void(CPage&)>& dropWidgets);
+
+    // Entries of the project file kept unopened, in file order.
+    const std::vector<KeptEntry>& Kept() const { return kept_; }
+    void Keep(const PageEntry& entry, const QString& reason, const QString& folder) {
+        kept_.push_back({entry, reason, EntryFiles(entry, folder), Count()});
+    }
+    // The user took the kept entries out of the project.
+    void DropKept() { kept_.clear(); }
 
     CIdeState& Ide() const { return ide_; }
 
 private:
+    QString KeptOwnerOf(const QString& file) const;
+
     CIdeState& ide_;
     std::unique_ptr<CProjectPage> project_;
     std::vector<std::unique_ptr<CPage>> pages_;
+    std::vector<KeptEntry> kept_;
 };
 
 }  // namespace vqz::ide

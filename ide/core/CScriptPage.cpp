@@ -32,10 +32,7 @@ QString PlainLineEnds(QString text) {
 }  // namespace
 
 CScriptPage::CScriptPage(CPage& owner)
-    : CSubPage(owner, skScript), document_(std::make_unique<QTextDocument>()) {
-    FileName = ChangeFileExt(FileName, QStringLiteral(".mv"));
-    SheetName = QStringLiteral("TSS%1_%2").arg(owner.Number).arg(TabIndex);
-    EditorName = QStringLiteral("OTH%1_%2").arg(owner.Number).arg(TabIndex);
+    : CSubPage(owner, skScript, "TSS"), document_(std::make_unique<QTextDocument>()) {
     ownCaret_ = QTextCursor(document_.get());
     document_->documentLayout();  // the text is laid out (and highlighted) before an editor shows it
     if (CHighlightScheme* scheme = owner.Ide().SynLighter)
@@ -53,6 +50,10 @@ CScriptPage::CScriptPage(CPage& owner)
 
 CScriptPage::~CScriptPage() {
     QObject::disconnect(document_.get(), nullptr, nullptr, nullptr);
+}
+
+QString CScriptPage::EditorName() const {
+    return QStringLiteral("OTH%1_%2").arg(Owner()->Number()).arg(TabIndex());
 }
 
 void CScriptPage::ModifiedSet(bool flag) {
@@ -77,15 +78,15 @@ void CScriptPage::Save() {
 void CScriptPage::LoadFromDocumentDir(const QString& name) {
     const QString fileName = SplitDocumentPath(name).name;
     CheckDocumentName(fileName);
-    LoadBytes(Owner->Dir + fileName);
-    FileName = fileName;
+    LoadBytes(Owner()->Dir() + fileName);
+    SetFileName(fileName);
 }
 
 void CScriptPage::LoadFile(const QString& path) {
     const QString fileName = SplitDocumentPath(path).name;
     CheckDocumentName(fileName);
     LoadBytes(path);
-    FileName = fileName;
+    SetFileName(fileName);
 }
 
 void CScriptPage::LoadBytes(const QString& path) {
@@ -99,7 +100,7 @@ void CScriptPage::LoadBytes(const QString& path) {
 }
 
 void CScriptPage::Activate() {
-    if (CIdeHost* host = Owner->Host()) {
+    if (CIdeHost* host = Owner()->Host()) {
         host->SetWorkCursor(crEdit);
         host->SetContextMenu(pmScript);
     }
@@ -107,7 +108,7 @@ void CScriptPage::Activate() {
 }
 
 void CScriptPage::Deactivate() {
-    if (CIdeHost* host = Owner->Host()) {
+    if (CIdeHost* host = Owner()->Host()) {
         host->HideErrorList();
         host->SetContextMenu(pmNone);
     }
@@ -158,13 +159,13 @@ void CScriptPage::SelectAll() {
 bool CScriptPage::CheckInsertable(const QString& text) const {
     const auto bad = FirstUnencodable(text);
     if (!bad) return true;
-    if (CIdeHost* host = Owner->Host()) host->ShowRefusal(UnencodableCharMessage(*bad));
+    if (CIdeHost* host = Owner()->Host()) host->ShowRefusal(UnencodableCharMessage(*bad));
     return false;
 }
 
 void CScriptPage::ShowCaret() {
     const QTextCursor cursor = TextCursor();
-    if (CIdeHost* host = Owner->Host())
+    if (CIdeHost* host = Owner()->Host())
         host->ShowStatus(0, QStringLiteral("%1: %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
 }
 

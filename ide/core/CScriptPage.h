@@ -63,7 +63,8 @@ public:
     bool CheckInsertable(const QString& text) const;
 
     QTextDocument* Document() const { return document_.get(); }
-    QString EditorName;  // object name of the editor widget
+    // Object name of the editor widget; it follows the document's number.
+    QString EditorName() const;
     void AttachCaret(CScriptCaret* caret) { caret_ = caret; }
     QTextCursor TextCursor() const;
     void SetTextCursor(const QTextCursor& cursor);

@@ -8,55 +8,64 @@
 
 namespace vqz::ide {
 
-CSubPage::CSubPage(CPage& owner, uint8_t kind)
-    : TabIndex(static_cast<int>(owner.SubPages.size())),
-      Owner(&owner),
-      FileName(SplitDocumentPath(owner.Name).name),
-      Kind(kind),
-      SheetName(QStringLiteral("TS%1_%2").arg(owner.Number).arg(TabIndex)) {
+CSubPage::CSubPage(CPage& owner, uint8_t kind, const char* sheetPrefix)
+    : tabIndex_(static_cast<int>(owner.SubPages().size())),
+      owner_(&owner),
+      kind_(kind),
+      sheetPrefix_(sheetPrefix) {
     // A new tab holds nothing that is not on disk, so it starts without the mark.
-    owner.SubPages.push_back(this);
+    fileName_ = ChangeFileExt(SplitDocumentPath(owner.Name()).name, Extension());
 }
 
 CSubPage::CSubPage() = default;
 
 CSubPage::~CSubPage() = default;
 
+QString CSubPage::Extension() const {
+    switch (kind_) {
+    case skProject: return QStringLiteral(".fsprj");
+    case skModel: return QStringLiteral(".mmd");
+    default: return QStringLiteral(".mv");
+    }
+}
+
+QString CSubPage::SheetName() const {
+    return QStringLiteral("%1%2_%3").arg(QLatin1String(sheetPrefix_)).arg(owner_ ? owner_->Number() : 0).arg(tabIndex_);
+}
+
 void CSubPage::Select() {
-    for (CSubPage* tab : Owner->SubPages) tab->IsCurrent = false;
-    IsCurrent = true;
-    Owner->Current = TabIndex;
-    if (CIdeHost* host = Owner->Host()) host->SelectInnerTab(*Owner, TabIndex);
+    owner_->SetCurrent(tabIndex_);
+    if (CIdeHost* host = owner_->Host()) host->SelectInnerTab(*owner_, tabIndex_);
     Activate();
     CommandStateChanged();
 }
 
 void CSubPage::CommandStateChanged() const {
-    if (CIdeHost* host = Owner ? Owner->Host() : nullptr) host->CommandStateChanged();
+    if (CIdeHost* host = owner_ ? owner_->Host() : nullptr) host->CommandStateChanged();
 }
 
 QString CSubPage::SetModified(bool flag) {
-    State = flag ? ModifiedMark() : QString();
+    state_ = flag ? ModifiedMark() : QString();
     ModifiedSet(flag);
-    if (Owner) Owner->SetModified(flag);
+    if (owner_) owner_->SetModified(flag);
     if (flag) Changed();
     CommandStateChanged();
-    return State;
+    return state_;
 }
 
 QString CSubPage::FilePath() const {
-    return Owner ? Owner->Dir + FileName : FileName;
+    return owner_ ? owner_->Dir() + fileName_ : fileName_;
 }
 
 void CSubPage::SaveAs(const QString& fileName) {
     const QString name = CheckSubfolderName(fileName);
-    const QString previous = FileName;
-    FileName = name;
+    const QString previous = fileName_;
+    fileName_ = name;
     try {
         MakeDirectories(SplitDocumentPath(FilePath()).dir.toStdString());
         Save();
     } catch (...) {
-        FileName = previous;  // nothing was written under the new name
+        fileName_ = previous;  // nothing was written under the new name
         throw;
     }
 }

@@ -3,7 +3,7 @@
 // document's folder) and its own modified mark, and the sixteen operations through which the
 // main window's commands reach whichever tab is current. The base does nothing and can do
 // nothing; the project and model tabs are bare CSubPage objects until they get classes of
-// their own.
+// their own. The document that makes a tab takes it into its list of inner tabs.
 #include <QString>
 #include <cstdint>
 
@@ -15,8 +15,10 @@ enum SubPageKind : uint8_t { skProject = 0, skModel = 1, skScript = 2 };
 
 class CSubPage {
 public:
-    // Appends a new tab to the document's inner tabs; its file name is the document's name.
-    CSubPage(CPage& owner, uint8_t kind);
+    // A tab of the document, to be its next inner tab; its file name is the document's name
+    // with the tab's extension, its sheet's name sheetPrefix, the document's number, "_" and
+    // the tab's index.
+    CSubPage(CPage& owner, uint8_t kind, const char* sheetPrefix = "TS");
     // A bare tab with no document.
     CSubPage();
     virtual ~CSubPage();
@@ -46,27 +48,44 @@ public:
     // Sets or clears this tab's mark; the document stays marked while any of its tabs is.
     // Returns the tab's new state text.
     QString SetModified(bool flag);
-    bool IsModified() const { return !State.isEmpty(); }
+    bool IsModified() const { return !state_.isEmpty(); }
+    const QString& State() const { return state_; }
     // The full path of the tab's file.
     QString FilePath() const;
+    // The tab's file name, without folder.
+    const QString& FileName() const { return fileName_; }
     // Saves the tab under a new file name, which the tab keeps; the name may lead into a
     // subfolder of the document's folder, which is made when missing. When saving fails the
     // tab keeps its old name.
     void SaveAs(const QString& fileName);
+    // The extension of the tab's files, with its dot.
+    QString Extension() const;
 
-    int TabIndex = 0;
-    bool IsCurrent = false;
-    CPage* Owner = nullptr;
-    QString State;
-    QString FileName;
-    uint8_t Kind = 0;
-    QString SheetName;  // object name of the tab's sheet
+    int TabIndex() const { return tabIndex_; }
+    bool IsCurrent() const { return isCurrent_; }
+    CPage* Owner() const { return owner_; }
+    uint8_t Kind() const { return kind_; }
+    // Object name of the tab's sheet; it follows the document's number.
+    QString SheetName() const;
 
 protected:
     // Tells the main window that what its commands look at has changed.
     void CommandStateChanged() const;
     // Called by SetModified before the document is told, for tabs that keep a mark of their own.
     virtual void ModifiedSet(bool) {}
+    // The tab's file is another one now (loaded from it, or the document renamed).
+    void SetFileName(const QString& name) { fileName_ = name; }
+
+private:
+    friend class CPage;  // names the tabs' files and marks the current one
+
+    int tabIndex_ = 0;
+    bool isCurrent_ = false;
+    CPage* owner_ = nullptr;
+    QString state_;
+    QString fileName_;
+    uint8_t kind_ = 0;
+    const char* sheetPrefix_ = "TS";
 };
 
 }  // namespace vqz::ide

@@ -164,7 +164,7 @@ const CommandRow CIdeCommands::kRows[] = {
      .run =
          [](C& c) {
              const CPage* page = c.Active();
-             if (page && page->Model && c.ModelEditing)
+             if (page && page->Model() && c.ModelEditing)
                  if (IModelEditing* model = c.ModelEditing(*page)) model->ShowCurrentActionProperties();
          }},
     {.name = "actCloseProject",

@@ -21,19 +21,19 @@ void BuildProject(CPage& page, IProjectWindow& window) {
         if (!pages.Empty() && &pages[0] != &page) BuildProject(pages[0], window);
         return;
     }
-    window.ActivatePage(page.Number);
+    window.ActivatePage(page.Number());
     if (page.IsModelDocument())
         if (IModelTab* model = ModelSide(page.CurrentSubPage())) model->GenerateScript();
-    if (!page.Script || page.Script->Lines().join(QLatin1Char('\n')).trimmed().isEmpty()) return;
+    if (!page.Script() || page.Script()->Lines().join(QLatin1Char('\n')).trimmed().isEmpty()) return;
 
     window.ResetErrorList();
-    const QString compileFileName = page.Script->FileName;
-    const CPagesSource sources(pages, page.Dir);
+    const QString compileFileName = page.Script()->FileName();
+    const CPagesSource sources(pages, page.Dir());
     CSyntax syntax(EncodeOrRefuse(compileFileName, QString()), sources, window.ErrorList(), window.CompilerTexts());
     syntax.Compile();
     if (syntax.Failed()) return;
 
-    const std::string path = ObjectFilePath((page.Dir + compileFileName).toStdString());
+    const std::string path = ObjectFilePath((page.Dir() + compileFileName).toStdString());
     std::string reason;
     int code = 0;
     if (!WriteObjectFile(path, syntax.Code(), syntax.EntryAddress(), syntax.Cells(), &reason, &code)) {

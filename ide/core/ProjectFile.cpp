@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "ide/core/CPage.h"
-#include "ide/core/IModelTab.h"
 #include "ide/core/XmlLines.h"
 #include "ide/core/XmlFile.h"
 #include "qtsupport/QtLanguage.h"
@@ -19,11 +17,11 @@ void AddFileNameElement(QStringList& lines, const QString& tag, const QString& f
 
 }  // namespace
 
-void WritePageXml(const CPage& page, QStringList& lines) {
-    AddLine(lines, XmlStartTag(QStringLiteral("Page"), {{QStringLiteral("type"), QString::number(page.Kind)},
-                                                         {QStringLiteral("filename"), page.Name}}) + kLf);
+void WritePageXml(const PageEntry& entry, QStringList& lines) {
+    AddLine(lines, XmlStartTag(QStringLiteral("Page"), {{QStringLiteral("type"), QString::number(entry.kind)},
+                                                         {QStringLiteral("filename"), entry.name}}) + kLf);
     AddLine(lines, QStringLiteral("<Parameters>") + kLf);
-    for (const Parametr& p : page.Parameters) {
+    for (const Parametr& p : entry.parameters.value_or(std::vector<Parametr>{})) {
         AddLine(lines, XmlStartTag(QStringLiteral("Parametr"), {{QStringLiteral("name"), p.name},
                                                                 {QStringLiteral("type"), p.type},
                                                                 {QStringLiteral("comment"), p.comment}}) + kLf);
@@ -31,10 +29,11 @@ void WritePageXml(const CPage& page, QStringList& lines) {
     }
     AddLine(lines, QStringLiteral("</Parameters>") + kLf);
     AddLine(lines, QStringLiteral("<Includes>") + kLf);
-    for (const QString& include : page.Includes) AddElement(lines, include, QStringLiteral("Include"), QString());
+    for (const QString& include : entry.includes.value_or(QStringList{}))
+        AddElement(lines, include, QStringLiteral("Include"), QString());
     AddLine(lines, QStringLiteral("</Includes>") + kLf);
-    if (page.Model) AddFileNameElement(lines, QStringLiteral("ModelFileName"), page.Model->FileName);
-    if (page.Script) AddFileNameElement(lines, QStringLiteral("ScriptFileName"), page.Script->FileName);
+    if (entry.modelFile) AddFileNameElement(lines, QStringLiteral("ModelFileName"), *entry.modelFile);
+    if (entry.scriptFile) AddFileNameElement(lines, QStringLiteral("ScriptFileName"), *entry.scriptFile);
     AddLine(lines, QStringLiteral("</Page>") + kLf);
 }
 
@@ -50,34 +49,30 @@ int PageKind(const XmlElement& element) {
     return kind;
 }
 
-void ReadPageXml(CPage& page, const XmlElement& element) {
-    bool parametersRead = false;
-    bool includesRead = false;
+PageEntry ReadPageXml(const XmlElement& element) {
+    PageEntry entry;
+    entry.kind = PageKind(element);
+    entry.name = element.Value(QStringLiteral("filename"));
     for (const XmlElement& child : element.children) {
         if (child.name == QLatin1String("Parameters")) {
-            if (!parametersRead) page.Parameters.clear();
-            parametersRead = true;
+            if (!entry.parameters) entry.parameters.emplace();  // emptied once, then appended to
+            std::vector<Parametr>& parameters = *entry.parameters;
             for (const XmlElement& p : child.children)
                 if (p.name == QLatin1String("Parametr"))
-                    page.Parameters.push_back({p.Value(QStringLiteral("name")), p.Value(QStringLiteral("type")),
-                                               p.Value(QStringLiteral("comment"))});
+                    parameters.push_back({p.Value(QStringLiteral("name")), p.Value(QStringLiteral("type")),
+                                          p.Value(QStringLiteral("comment"))});
         } else if (child.name == QLatin1String("Includes")) {
-            if (!includesRead) page.Includes.clear();
-            includesRead = true;
+            if (!entry.includes) entry.includes.emplace();
+            QStringList& includes = *entry.includes;
             for (const XmlElement& include : child.children)
-                if (include.name == QLatin1String("Include")) page.Includes << include.text.trimmed();
+                if (include.name == QLatin1String("Include")) includes << include.text.trimmed();
         } else if (child.name == QLatin1String("ModelFileName")) {
-            if (page.Model) {
-                const QString name = child.Value(QStringLiteral("name"));
-                if (IModelTab* model = ModelSide(page.Model.get()))
-                    model->LoadFromDocumentDir(name);
-                else
-                    page.Model->FileName = name;  // kept for the next save
-            }
+            entry.modelFile = child.Value(QStringLiteral("name"));
         } else if (child.name == QLatin1String("ScriptFileName")) {
-            if (page.Script) page.Script->LoadFromDocumentDir(child.Value(QStringLiteral("name")));
+            entry.scriptFile = child.Value(QStringLiteral("name"));
         }
     }
+    return entry;
 }
 
 }  // namespace vqz::ide

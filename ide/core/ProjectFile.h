@@ -1,6 +1,9 @@
 #pragma once
-// A document's "Page" block of the project file, written and read.
+// A document's "Page" block of the project file: read into an entry, and written from one.
+#include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace vqz {
 struct XmlElement;
@@ -8,16 +11,34 @@ struct XmlElement;
 
 namespace vqz::ide {
 
-class CPage;
+// A parameter of the scenario's main function.
+struct Parametr {
+    QString name;
+    QString type;
+    QString comment;
+    bool operator==(const Parametr&) const = default;
+};
+
+// What one Page element says: the document's kind and name, its parameters and includes (none
+// when the element has no such child, so that a document keeps its own), and the files of its
+// model and script tabs as the element names them.
+struct PageEntry {
+    int kind = 0;
+    QString name;
+    std::optional<std::vector<Parametr>> parameters;
+    std::optional<QStringList> includes;
+    std::optional<QString> modelFile;
+    std::optional<QString> scriptFile;
+    bool operator==(const PageEntry&) const = default;
+};
 
 // Lines of the project file that carry a line feed of their own before their CR LF.
 inline const QString kLf = QStringLiteral("\n");
 
-// Appends the document's Page block.
-void WritePageXml(const CPage& page, QStringList& lines);
-// Reads one Page element into a document already constructed: its parameters, includes and
-// the files of its model and script tabs.
-void ReadPageXml(CPage& page, const XmlElement& element);
+// Appends the entry's Page block.
+void WritePageXml(const PageEntry& entry, QStringList& lines);
+// Reads one Page element; throws when its "type" is missing or not a decimal number.
+PageEntry ReadPageXml(const XmlElement& element);
 // The "type" attribute of a Page element; throws when it is missing or not a decimal number.
 int PageKind(const XmlElement& element);
 

@@ -16,7 +16,7 @@ CModel::~CModel() {
 }
 
 CPage* CModel::Document() const {
-    return page_ ? page_->Owner : nullptr;
+    return page_ ? page_->Owner() : nullptr;
 }
 
 CModelView* CModel::View() const {

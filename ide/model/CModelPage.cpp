@@ -11,9 +11,7 @@
 
 namespace vqz::ide {
 
-CModelPage::CModelPage(CPage& owner) : CSubPage(owner, skModel) {
-    FileName = ChangeFileExt(FileName, QStringLiteral(".mmd"));
-    SheetName = QStringLiteral("TSM%1_%2").arg(owner.Number).arg(TabIndex);
+CModelPage::CModelPage(CPage& owner) : CSubPage(owner, skModel, "TSM") {
     Model.Append(std::make_unique<CAction>(10, 10, &Model, 0, akBegin));
 }
 
@@ -22,7 +20,7 @@ CModelPage::~CModelPage() {
 }
 
 CIdeState& CModelPage::Ide() const {
-    return Owner->Ide();
+    return Owner()->Ide();
 }
 
 CActionClipboard& CModelPage::Clipboard() const {
@@ -42,25 +40,25 @@ void CModelPage::Load(const QString& path) {
     CheckDocumentName(fileName);
     LoadModelFile(Model, path);
     Replaced();
-    FileName = fileName;
+    SetFileName(fileName);
     Changed();
 }
 
 void CModelPage::LoadFromDocumentDir(const QString& path) {
     const QString fileName = SplitDocumentPath(path).name;
     CheckDocumentName(fileName);
-    Load(Owner->Dir + fileName);
+    Load(Owner()->Dir() + fileName);
 }
 
 void CModelPage::Activate() {
-    if (CIdeHost* host = Owner->Host()) {
+    if (CIdeHost* host = Owner()->Host()) {
         host->SetWorkCursor(crDef);
         host->ShowStatus(0, QString());  // the pointer's position shows once it moves over the canvas
     }
 }
 
 void CModelPage::Deactivate() {
-    if (CIdeHost* host = Owner->Host()) host->SetContextMenu(pmNone);
+    if (CIdeHost* host = Owner()->Host()) host->SetContextMenu(pmNone);
 }
 
 void CModelPage::Changed() {
@@ -100,7 +98,7 @@ void CModelPage::Copy() {
 
 void CModelPage::Paste() {
     Ide().PasteArmed = true;
-    if (CIdeHost* host = Owner->Host()) host->SetWorkCursor(crPaste);
+    if (CIdeHost* host = Owner()->Host()) host->SetWorkCursor(crPaste);
 }
 
 void CModelPage::Cut() {
@@ -132,12 +130,12 @@ void CModelPage::PasteAt(int x, int y) {
 }
 
 void CModelPage::GenerateScript() {
-    CScriptPage* script = Owner->Script.get();
+    CScriptPage* script = Owner()->Script();
     if (!script) return;
-    script->SaveAs(ChangeFileExt(FileName, QStringLiteral(".~mv")));
-    script->SaveAs(ChangeFileExt(FileName, QStringLiteral(".mv")));
+    script->SaveAs(ChangeFileExt(FileName(), QStringLiteral(".~mv")));
+    script->SaveAs(ChangeFileExt(FileName(), QStringLiteral(".mv")));
     if (View) View->FocusInnerControl();
-    const QStringList lines = generator_.Generate(Model, Owner->Includes, Owner->Parameters);
+    const QStringList lines = generator_.Generate(Model, Owner()->Includes(), Owner()->Parameters());
     script->ReplaceTextUnmarked(lines.join(QLatin1Char('\n')));
     script->Select();
 }

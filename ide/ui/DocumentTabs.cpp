@@ -37,33 +37,33 @@ void DocumentTabs::AddPage(CPage& page) {
     layout->addWidget(w.inner);
     {
         const QSignalBlocker block(w.inner);
-        for (CSubPage* tab : page.SubPages) {
+        for (CSubPage* tab : page.SubPages()) {
             auto* sheet = new QWidget;
-            sheet->setObjectName(tab->SheetName);
-            if (tab == page.Script.get()) {
+            sheet->setObjectName(tab->SheetName());
+            if (tab == page.Script()) {
                 auto* sheetLayout = new QVBoxLayout(sheet);
                 sheetLayout->setContentsMargins(0, 0, 0, 0);
-                w.editor = new ScriptEditor(*page.Script, sheet);
+                w.editor = new ScriptEditor(*page.Script(), sheet);
                 sheetLayout->addWidget(w.editor);
                 connect(w.editor, &QPlainTextEdit::selectionChanged, this, &DocumentTabs::CommandStateChanged);
             } else if (auto* model = dynamic_cast<CModelPage*>(tab)) {
                 w.model = new ModelTabView(*model, sheet);
                 if (ModelViewCreated) ModelViewCreated(*w.model);
             }
-            w.inner->addTab(sheet, TabText(tab->FileName));
+            w.inner->addTab(sheet, TabText(tab->FileName()));
             w.tabSheets.push_back(sheet);
         }
-        w.inner->setCurrentIndex(page.Current);
+        w.inner->setCurrentIndex(page.Current());
     }
     connect(w.inner, &QTabWidget::currentChanged, this, [this, &page, editor = QPointer<ScriptEditor>(w.editor)](int index) {
         page.TabChange(index);
         // The script tab brought to the front takes the typing at once.
-        if (editor && page.CurrentSubPage() == page.Script.get()) editor->setFocus();
+        if (editor && page.CurrentSubPage() == page.Script()) editor->setFocus();
         emit CommandStateChanged();
     });
     w.inner->tabBar()->installEventFilter(this);
     tabBars_[w.inner->tabBar()] = &page;
-    pageControl_->insertTab(page.Number, w.sheet, TabText(page.Caption));
+    pageControl_->insertTab(page.Number(), w.sheet, TabText(page.Caption()));
     widgets_[&page] = w;
 }
 
@@ -103,14 +103,14 @@ void DocumentTabs::SelectInnerTab(const CPage& page, int tabIndex) {
 void DocumentTabs::RefreshCaptions(const CPage& page) {
     const Widgets* w = Find(page);
     if (!w) return;
-    pageControl_->setTabText(pageControl_->indexOf(w->sheet), TabText(page.Caption));
+    pageControl_->setTabText(pageControl_->indexOf(w->sheet), TabText(page.Caption()));
     w->sheet->setObjectName(page.SheetName());
     w->inner->setObjectName(page.InnerControlName());
-    for (size_t i = 0; i < page.SubPages.size() && i < w->tabSheets.size(); ++i) {
-        w->inner->setTabText(static_cast<int>(i), TabText(page.SubPages[i]->FileName));
-        w->tabSheets[i]->setObjectName(page.SubPages[i]->SheetName);
+    for (size_t i = 0; i < page.SubPages().size() && i < w->tabSheets.size(); ++i) {
+        w->inner->setTabText(static_cast<int>(i), TabText(page.SubPages()[i]->FileName()));
+        w->tabSheets[i]->setObjectName(page.SubPages()[i]->SheetName());
     }
-    if (w->editor && page.Script) w->editor->setObjectName(page.Script->EditorName);
+    if (w->editor && page.Script()) w->editor->setObjectName(page.Script()->EditorName());
 }
 
 QTabWidget* DocumentTabs::InnerControl(const CPage& page) const {

@@ -64,7 +64,7 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
 }
 
 QString ModelTabView::NameSuffix() const {
-    return QStringLiteral("%1_%2").arg(page_.Owner->Number).arg(page_.TabIndex);
+    return QStringLiteral("%1_%2").arg(page_.Owner()->Number()).arg(page_.TabIndex());
 }
 
 template <typename W>
@@ -89,7 +89,7 @@ void ModelTabView::CreateLeftPages(QWidget* splitter) {
     connect(palette_, &QTreeWidget::itemClicked, this, &ModelTabView::PaletteClick);
 
     properties_.ShowRefusal = [this](const QString& text) {
-        if (CIdeHost* host = page_.Owner->Host()) host->ShowRefusal(text);
+        if (CIdeHost* host = page_.Owner()->Host()) host->ShowRefusal(text);
     };
     grid_ = Named(new PropertyGridWidget(properties_, parameters), "SETTINTS");
     auto* parametersLayout = new QHBoxLayout(parameters);
@@ -122,10 +122,10 @@ void ModelTabView::CreateCanvas() {
                                             canvasPanel_),
                       "IMA");
     paintBox_->MouseHandled = [this] {
-        if (CIdeHost* host = page_.Owner->Host()) host->CommandStateChanged();
+        if (CIdeHost* host = page_.Owner()->Host()) host->CommandStateChanged();
     };
     paintBox_->MenuRequested = [this](const QPoint& at) {
-        if (CIdeHost* host = page_.Owner->Host()) host->PopupContextMenu(editor_->Menu(), at);
+        if (CIdeHost* host = page_.Owner()->Host()) host->PopupContextMenu(editor_->Menu(), at);
     };
     paintBox_->resize(canvas_->Size());
     canvasPanel_->resize(canvas_->Size());
@@ -140,7 +140,7 @@ void ModelTabView::Guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        if (CIdeHost* host = page_.Owner->Host()) host->ShowError(QString::fromUtf8(e.what()));
+        if (CIdeHost* host = page_.Owner()->Host()) host->ShowError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -210,7 +210,7 @@ bool ModelTabView::eventFilter(QObject* watched, QEvent* event) {
         canvas_->FitCanvas();
     } else if (watched == leftPages_ && event->type() == QEvent::Enter) {
         // The pointer entered the left pane: the plain cursor, and no canvas menu.
-        if (CIdeHost* host = page_.Owner->Host()) {
+        if (CIdeHost* host = page_.Owner()->Host()) {
             host->SetWorkCursor(crDef);
             host->SetContextMenu(pmNone);
         }

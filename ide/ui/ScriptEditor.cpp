@@ -25,7 +25,7 @@ private:
 
 ScriptEditor::ScriptEditor(CScriptPage& page, QWidget* parent)
     : QPlainTextEdit(parent), page_(page), gutter_(new Gutter(this)) {
-    setObjectName(page.EditorName);
+    setObjectName(page.EditorName());
     QTextDocument* document = page.Document();
     if (!qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
         document->setDocumentLayout(new QPlainTextDocumentLayout(document));

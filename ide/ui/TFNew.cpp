@@ -78,21 +78,21 @@ TFNew::TFNew(QWidget* parent, CNewDialog& state, Prompts& prompts)
     // FormCreate
     btOK_->setText(CNewDialog::OkCaption());
     btCancel_->setText(CNewDialog::CancelCaption());
-    state_.Kind = -1;
+    state_.Prepare(-1, false, QString());
 }
 
 void TFNew::FormShow() {
     btOK_->setText(CNewDialog::OkCaption());
     btCancel_->setText(CNewDialog::CancelCaption());
-    if (state_.Kind < ndProject || state_.Kind > ndScript) return;
+    if (state_.Kind() < ndProject || state_.Kind() > ndScript) return;
     const NewDialogLook look = state_.Show();
     setWindowTitle(look.caption);
     gbName_->setTitle(look.nameCaption);
-    edName_->setText(state_.Name);
-    acceptedName_ = state_.Name;
+    edName_->setText(state_.Name());
+    acceptedName_ = state_.Name();
     gbSelectDir_->setVisible(look.showDirectory);
     gbSelectDir_->setTitle(look.directoryCaption);
-    edDirectory_->setText(state_.DirectoryText);
+    edDirectory_->setText(state_.DirectoryText());
     setFixedSize(353, look.clientHeight);
     FitCaption(*this);  // the rename captions are longer than 353 pixels hold
     edName_->setFocus();
@@ -100,8 +100,8 @@ void TFNew::FormShow() {
 }
 
 void TFNew::btOKClick() {
-    state_.Name = edName_->text();
-    state_.DirectoryText = edDirectory_->text();
+    state_.SetName(edName_->text());
+    state_.SetDirectoryText(edDirectory_->text());
     if (state_.Ok(prompts_)) accept();
 }
 

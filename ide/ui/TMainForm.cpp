@@ -272,7 +272,7 @@ bool TMainForm::UpdateStatusBar() {
     // The commands call it after they create, save, close or build documents.
     UpdateActions();
     const CPage* page = ActivePage();
-    ShowStatus(1, page ? page->State : QString());
+    ShowStatus(1, page ? page->State() : QString());
     if (!page) ShowStatus(0, QString());  // no caret and no pointer position without a document
     return page != nullptr;
 }
@@ -343,7 +343,7 @@ CPage& TMainForm::NewDocument(const QString& path, uint8_t kind) {
     try {
         CPage& page = pages_.Add(path, kind);
         documents_->AddPage(page);
-        pageControlScript_->setCurrentIndex(page.Number);
+        pageControlScript_->setCurrentIndex(page.Number());
         pageControlScript_->show();
         if (CSubPage* tab = page.CurrentSubPage()) tab->Activate();  // now that its widgets exist
         return page;
@@ -366,7 +366,7 @@ void TMainForm::SetWorkCursor(int number) {
     if (const CPage* page = ActivePage()) {
         if (ScriptEditor* editor = documents_->Editor(*page)) editor->viewport()->setCursor(shape);
         if (page->IsProjectDocument())
-            if (QWidget* sheet = documents_->TabSheet(*page, page->Project->TabIndex)) sheet->setCursor(shape);
+            if (QWidget* sheet = documents_->TabSheet(*page, page->ProjectTab()->TabIndex())) sheet->setCursor(shape);
     }
 }
 

@@ -37,7 +37,7 @@ protected:
     CanvasFixture() {
         InstallModelTabs(ide);
         CPage& page = pages.Add(Path("Model 1"), dkModel);
-        tab = static_cast<CModelPage*>(page.Model.get());
+        tab = static_cast<CModelPage*>(page.Model());
         canvas = std::make_unique<CModelCanvas>(*tab, canvasHost);
         editor = std::make_unique<CModelEditor>(*tab, *canvas);
         canvas->Redraw();

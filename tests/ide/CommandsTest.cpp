@@ -29,7 +29,7 @@ protected:
     }
     // A project with a modified main document and a second, model document.
     void ModifiedProject() {
-        NewProject().Script->SetText("text");
+        NewProject().Script()->SetText("text");
         window.NewDocument(Folder() + "flow", dkModel);
     }
 };
@@ -53,25 +53,24 @@ TEST_F(Commands, WithoutAProjectOnlyTheProjectAndProgramCommandsAreEnabled) {
 
 TEST_F(Commands, EnablingFollowsTheActiveDocumentAndItsCurrentTab) {
     CPage& main = NewProject();
-    main.Script->Select();
+    main.Script()->Select();
     EXPECT_TRUE(commands.Enabled("actCompile"));
     EXPECT_FALSE(commands.Enabled("actDeleteScript"));  // never on the main document
     EXPECT_FALSE(commands.Enabled("actCopy"));
     EXPECT_FALSE(commands.Enabled("actSave"));
-    Type(*main.Script, "abc");
+    Type(*main.Script(), "abc");
     EXPECT_TRUE(commands.Enabled("actSave"));
     EXPECT_TRUE(commands.Enabled("actUndo"));
     commands.Execute("actSelectAll");
     EXPECT_TRUE(commands.Enabled("actCopy"));
     EXPECT_TRUE(commands.Enabled("actCut"));
 
-    main.Model->Select();
+    main.Model()->Select();
     EXPECT_FALSE(commands.Enabled("actCompile"));
     EXPECT_FALSE(commands.Enabled("actGenerate"));  // a placeholder tab has no generator
     EXPECT_FALSE(commands.Enabled("actDeleteModel"));
 
-    CPage& flow = window.NewDocument(Folder() + "flow", dkModel);
-    auto& model = test::FakeModelTab::Install(flow);
+    auto& model = test::FakeModelTab::Make(pages, window, Folder() + "flow", dkModel);
     model.Select();
     EXPECT_TRUE(commands.Enabled("actDeleteModel"));
     EXPECT_TRUE(commands.Enabled("actGenerate"));
@@ -109,7 +108,7 @@ TEST_F(Commands, AnEditOutsideTheMainDocumentIsNotDroppedUnasked) {
     NewProject();
     CPage& script = window.NewDocument(Folder() + "S", dkScript);
     pages.ProjectPage()->SaveAll();
-    script.Script->SetText("edited");
+    script.Script()->SetText("edited");
     prompts.answers = {PromptAnswer::Yes};
     EXPECT_TRUE(commands.CloseProject());
     EXPECT_EQ(prompts.shown.size(), 1u);
@@ -121,16 +120,16 @@ TEST_F(Commands, NewProjectMakesTheMainDocumentInTheChosenFolderAndWritesNothing
     prompts.answers = {PromptAnswer::Yes};  // make the folder
     commands.Execute("actNewProject");
     ASSERT_EQ(pages.Count(), 1);
-    EXPECT_EQ(pages[0].Dir, Folder() + "Alpha/");
-    EXPECT_EQ(pages[0].Name, "Alpha");
+    EXPECT_EQ(pages[0].Dir(), Folder() + "Alpha/");
+    EXPECT_EQ(pages[0].Name(), "Alpha");
     EXPECT_EQ(window.caption, "VQZ - Flowsmith - Alpha");
     EXPECT_FALSE(FileExists(tmp.file("Alpha/Alpha.fsprj")));
 
-    window.newDialog = [this] { return commands.NewDialog().Name == "Model 2"; };  // the proposed name
+    window.newDialog = [this] { return commands.NewDialog().Name() == "Model 2"; };  // the proposed name
     commands.Execute("actNewModel");
     ASSERT_EQ(pages.Count(), 2);
-    EXPECT_EQ(pages[1].Dir, Folder() + "Alpha/");
-    EXPECT_EQ(pages[1].Kind, dkModel);
+    EXPECT_EQ(pages[1].Dir(), Folder() + "Alpha/");
+    EXPECT_EQ(pages[1].Kind(), dkModel);
     EXPECT_TRUE(pages[0].IsModified());  // the project file no longer lists every document
     EXPECT_EQ(window.focused, -1);
 
@@ -161,13 +160,13 @@ TEST_F(Commands, AddFileRefusesTheProjectsNameAndNeedsTheScriptBesideAModel) {
     commands.Execute("actAddFile");
     EXPECT_EQ(prompts.shown.back().text, "Файл " + Path("in/flow.mv") + " не найден!");
     ASSERT_EQ(pages.Count(), 2);  // the new document stays
-    EXPECT_EQ(pages[1].Name, "flow.mmd");
+    EXPECT_EQ(pages[1].Name(), "flow.mmd");
 
     prompts.fileNames = {Path("in/calls.mv")};
     commands.Execute("actAddFile");
     ASSERT_EQ(pages.Count(), 3);
-    EXPECT_EQ(pages[2].Dir, Folder());
-    EXPECT_EQ(pages[2].Script->Lines(), QStringList{"int $a;"});
+    EXPECT_EQ(pages[2].Dir(), Folder());
+    EXPECT_EQ(pages[2].Script()->Lines(), QStringList{"int $a;"});
     EXPECT_EQ(ReadFile(tmp.file("calls.mv")), "int $a;\r\n");  // written into the project's folder
 
     // The same name again: replace it only when the user says so.
@@ -181,16 +180,16 @@ TEST_F(Commands, AddFileRefusesTheProjectsNameAndNeedsTheScriptBesideAModel) {
 TEST_F(Commands, RenamingAScriptMovesItsFileAndDeletingItTakesItOut) {
     NewProject();
     CPage& s = window.NewDocument(Folder() + "S", dkScript);
-    s.Script->SetText("body");
+    s.Script()->SetText("body");
     s.SaveAll();
     window.newDialog = [this] {
-        EXPECT_TRUE(commands.NewDialog().RenameMode);
-        EXPECT_EQ(commands.NewDialog().Name, "S");
-        commands.NewDialog().Name = "T";
+        EXPECT_TRUE(commands.NewDialog().RenameMode());
+        EXPECT_EQ(commands.NewDialog().Name(), "S");
+        commands.NewDialog().SetName("T");
         return true;
     };
     commands.Execute("actRenameScript");
-    EXPECT_EQ(s.Name, "T");
+    EXPECT_EQ(s.Name(), "T");
     EXPECT_FALSE(FileExists(tmp.file("S.mv")));
     EXPECT_EQ(ReadFile(tmp.file("T.mv")), "body\r\n");
 
@@ -206,20 +205,20 @@ TEST_F(Commands, RenamingAScriptMovesItsFileAndDeletingItTakesItOut) {
 TEST_F(Commands, RenamingOntoAnotherModelReplacesAllOfItsFilesOrNone) {
     NewProject();
     CPage& a = window.NewDocument(Folder() + "A", dkModel);
-    a.Script->SetText("a text");
+    a.Script()->SetText("a text");
     a.SaveAll();
     WriteFile(tmp.file("A.mmd"), "<a/>\r\n");  // the placeholder model tab writes nothing itself
     WriteFile(tmp.file("B.mv"), "b text\r\n");
     window.newDialog = [this] {
-        commands.NewDialog().Name = "B";
+        commands.NewDialog().SetName("B");
         return true;  // the dialog asked about B.mv, and the user said Yes
     };
 
     // A folder in the way of the model file cannot be replaced: nothing changes.
     MakeDirectories(tmp.file("B.mmd"));
-    a.Model->Select();
+    a.Model()->Select();
     EXPECT_THROW(commands.Execute("actRenameModel"), std::runtime_error);
-    EXPECT_EQ(a.Name, "A");
+    EXPECT_EQ(a.Name(), "A");
     EXPECT_EQ(ReadFile(tmp.file("B.mv")), "b text\r\n");
     EXPECT_EQ(ReadFile(tmp.file("A.mv")), "a text\r\n");
     EXPECT_EQ(ReadFile(tmp.file("A.mmd")), "<a/>\r\n");
@@ -228,7 +227,7 @@ TEST_F(Commands, RenamingOntoAnotherModelReplacesAllOfItsFilesOrNone) {
     ASSERT_TRUE(QDir(QString::fromStdString(tmp.file("B.mmd"))).removeRecursively());
     WriteFile(tmp.file("B.mmd"), "<b/>\r\n");
     EXPECT_NO_THROW(commands.Execute("actRenameModel"));
-    EXPECT_EQ(a.Caption, "B");
+    EXPECT_EQ(a.Caption(), "B");
     EXPECT_EQ(ReadFile(tmp.file("B.mv")), "a text\r\n");
     EXPECT_EQ(ReadFile(tmp.file("B.mmd")), "<a/>\r\n");
     EXPECT_FALSE(FileExists(tmp.file("A.mv")));
@@ -238,14 +237,14 @@ TEST_F(Commands, RenamingOntoAnotherModelReplacesAllOfItsFilesOrNone) {
 }
 
 TEST_F(Commands, SaveProjectAsWritesEveryDocumentIntoTheNewFolderUnderTheNewName) {
-    NewProject().Script->SetText("main text");
-    window.NewDocument(Folder() + "S", dkScript).Script->SetText("s text");
+    NewProject().Script()->SetText("main text");
+    window.NewDocument(Folder() + "S", dkScript).Script()->SetText("s text");
     pages.ProjectPage()->SaveAll();
     MakeDirectories(tmp.file("copy"));
     window.newDialog = [this] {
-        commands.NewDialog().Directory = Folder() + "copy/";
-        commands.NewDialog().Name = "Renamed";
-        return true;
+        commands.NewDialog().SetDirectoryText(Folder() + "copy");
+        commands.NewDialog().SetName("Renamed");
+        return commands.NewDialog().Ok(prompts);
     };
     commands.Execute("actRenameProject");
     EXPECT_EQ(ReadFile(tmp.file("copy/Renamed.mv")), "main text\r\n");

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         vqz::ide::TMainForm* form = forms->MainForm.get();
         vqz::ide::CPage& page = form->NewDocument(folder + QStringLiteral("/Model 1"), vqz::ide::dkModel);
         auto* undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), form);
-        QObject::connect(undo, &QShortcut::activated, [&page] { page.Model->Undo(); });
+        QObject::connect(undo, &QShortcut::activated, [&page] { page.Model()->Undo(); });
         form->show();
         form->setGeometry(form->screen()->availableGeometry());
         const int seconds = argc > 3 ? std::atoi(argv[3]) : 1;

@@ -23,13 +23,13 @@ protected:
 
 QStringList TabFiles(const CPage& page) {
     QStringList names;
-    for (const CSubPage* tab : page.SubPages) names << tab->FileName;
+    for (const CSubPage* tab : page.SubPages()) names << tab->FileName();
     return names;
 }
 
 QStringList TabSheets(const CPage& page) {
     QStringList names;
-    for (const CSubPage* tab : page.SubPages) names << tab->SheetName;
+    for (const CSubPage* tab : page.SubPages()) names << tab->SheetName();
     return names;
 }
 
@@ -38,43 +38,43 @@ TEST_F(Documents, KindsGiveTheirInnerTabsNamesAndCaptions) {
     CPage& model = pages.Add(Folder() + "flow.mmd", dkModel);
     CPage& script = pages.Add(Folder() + "Script 2", dkScript);
 
-    EXPECT_EQ(main.Name, "Project 1");
-    EXPECT_EQ(main.Dir, Folder());
-    EXPECT_EQ(main.Caption, "Project 1");
+    EXPECT_EQ(main.Name(), "Project 1");
+    EXPECT_EQ(main.Dir(), Folder());
+    EXPECT_EQ(main.Caption(), "Project 1");
     EXPECT_EQ(TabFiles(main), (QStringList{"Project 1.fsprj", "Project 1.mmd", "Project 1.mv"}));
     EXPECT_EQ(TabSheets(main), (QStringList{"PRJ0_0", "TS0_1", "TSS0_2"}));
-    EXPECT_EQ(main.Script->EditorName, "OTH0_2");
+    EXPECT_EQ(main.Script()->EditorName(), "OTH0_2");
     EXPECT_EQ(main.SheetName(), "TSMMAIN0");
     EXPECT_EQ(main.InnerControlName(), "PCM0");
-    EXPECT_EQ(main.Parameters, (std::vector<Parametr>{{"ANumber", "string", "Номер звонящего абонента"},
+    EXPECT_EQ(main.Parameters(), (std::vector<Parametr>{{"ANumber", "string", "Номер звонящего абонента"},
                                                        {"BNumber", "string", "Номер набранный абонентом"}}));
     EXPECT_TRUE(main.IsProjectDocument());
     EXPECT_TRUE(main.IsModelDocument());  // the model tab is selected
 
-    EXPECT_EQ(model.Name, "flow.mmd");
-    EXPECT_EQ(model.Caption, "flow");
+    EXPECT_EQ(model.Name(), "flow.mmd");
+    EXPECT_EQ(model.Caption(), "flow");
     EXPECT_EQ(TabFiles(model), (QStringList{"flow.mmd", "flow.mv"}));
-    EXPECT_EQ(model.Project, main.Project);
+    EXPECT_EQ(model.ProjectTab(), main.ProjectTab());
     EXPECT_FALSE(model.IsProjectDocument());
-    EXPECT_TRUE(model.Parameters.empty());
-    EXPECT_EQ(model.CurrentSubPage(), model.Model.get());
+    EXPECT_TRUE(model.Parameters().empty());
+    EXPECT_EQ(model.CurrentSubPage(), model.Model());
 
     EXPECT_EQ(TabFiles(script), (QStringList{"Script 2.mv"}));
     EXPECT_EQ(TabSheets(script), (QStringList{"TSS2_0"}));
-    EXPECT_EQ(script.CurrentSubPage(), script.Script.get());
+    EXPECT_EQ(script.CurrentSubPage(), script.Script());
     EXPECT_FALSE(script.HasModelPart());
 
     for (int i = 0; i < pages.Count(); ++i) {
-        EXPECT_EQ(pages[i].Number, i);
-        EXPECT_EQ(pages[i].State, "") << i;
+        EXPECT_EQ(pages[i].Number(), i);
+        EXPECT_EQ(pages[i].State(), "") << i;
     }
     EXPECT_FALSE(FileExists((Folder() + "Script 2.mv").toStdString()));  // not written until saved
 }
 
 TEST_F(Documents, ANameWithoutFolderGetsItsOwnFolderBesideTheProgram) {
     CPage& page = pages.Add("calls.mv", dkScript);
-    EXPECT_EQ(page.Dir, Path("bin/Projects/calls/"));
-    EXPECT_TRUE(DirectoryExists(page.Dir.toStdString()));
+    EXPECT_EQ(page.Dir(), Path("bin/Projects/calls/"));
+    EXPECT_TRUE(DirectoryExists(page.Dir().toStdString()));
 }
 
 TEST_F(Documents, NamesThatCouldLeaveTheFolderAndUnknownKindsAreRefused) {
@@ -88,57 +88,77 @@ TEST_F(Documents, NamesThatCouldLeaveTheFolderAndUnknownKindsAreRefused) {
     CPage& page = pages.Add(Folder() + "calls", dkScript);
     for (const QString& name : {QStringLiteral("../calls"), QStringLiteral("sub/calls"), QStringLiteral("sub\\calls")})
         EXPECT_THROW(page.Rename(name), EBadDocumentName);
-    EXPECT_EQ(page.Name, "calls");
+    EXPECT_EQ(page.Name(), "calls");
 }
 
 TEST_F(Documents, AnyTabWithUnsavedChangesKeepsTheDocumentMarked) {
     CPage& page = AddAfterProject("flow", dkModel);
-    page.Model->SetModified(true);  // the model editor marks its tab before a change
-    Type(*page.Script, "int $x;");
-    EXPECT_EQ(page.State, kChanged);
+    page.Model()->SetModified(true);  // the model editor marks its tab before a change
+    Type(*page.Script(), "int $x;");
+    EXPECT_EQ(page.State(), kChanged);
     EXPECT_EQ(host.panels[1], kChanged);
 
-    page.Script->Save();  // the model is still unsaved
-    EXPECT_EQ(page.Script->State, "");
-    EXPECT_EQ(page.State, kChanged);
+    page.Script()->Save();  // the model is still unsaved
+    EXPECT_EQ(page.Script()->State(), "");
+    EXPECT_EQ(page.State(), kChanged);
     EXPECT_EQ(host.panels[1], kChanged);
 
-    page.Model->SetModified(false);
-    EXPECT_EQ(page.State, "");
+    page.Model()->SetModified(false);
+    EXPECT_EQ(page.State(), "");
     EXPECT_EQ(host.panels[1], "");
 }
 
 TEST_F(Documents, RenameMovesTheFilesAndWritesTheCurrentText) {
     CPage& page = AddAfterProject("flow.mmd", dkModel);
     WriteFile(tmp.file("flow.mmd"), "<model/>\r\n");  // the model tab writes nothing of its own yet
-    Type(*page.Script, "int $x;");
-    page.Script->Save();
-    Type(*page.Script, "\nreturn;");
+    Type(*page.Script(), "int $x;");
+    page.Script()->Save();
+    Type(*page.Script(), "\nreturn;");
 
     page.Rename("calls");
     EXPECT_FALSE(FileExists(tmp.file("flow.mmd")));
     EXPECT_FALSE(FileExists(tmp.file("flow.mv")));
     EXPECT_EQ(ReadFile(tmp.file("calls.mmd")), "<model/>\r\n");
     EXPECT_EQ(ReadFile(tmp.file("calls.mv")), "int $x;\r\nreturn;\r\n");
-    EXPECT_EQ(page.Name, "calls");
-    EXPECT_EQ(page.Caption, "calls");
+    EXPECT_EQ(page.Name(), "calls");
+    EXPECT_EQ(page.Caption(), "calls");
     EXPECT_EQ(TabFiles(page), (QStringList{"calls.mmd", "calls.mv"}));
-    EXPECT_EQ(page.State, "");
+    EXPECT_EQ(page.State(), "");
     EXPECT_EQ(host.captionsChanged, 1);
     EXPECT_EQ(host.caption, "VQZ - Flowsmith - Project 1");  // the project tab's name
 }
 
 TEST_F(Documents, RenameOntoAnotherDocumentsFileIsRefused) {
     CPage& page = AddAfterProject("a", dkScript);
-    Type(*page.Script, "mine");
-    page.Script->Save();
+    Type(*page.Script(), "mine");
+    page.Script()->Save();
     WriteFile(tmp.file("b.mv"), "theirs\r\n");
 
     EXPECT_THROW(page.Rename("b"), std::runtime_error);
-    EXPECT_EQ(page.Name, "a");
-    EXPECT_EQ(page.Script->FileName, "a.mv");
+    EXPECT_EQ(page.Name(), "a");
+    EXPECT_EQ(page.Script()->FileName(), "a.mv");
     EXPECT_EQ(ReadFile(tmp.file("a.mv")), "mine\r\n");
     EXPECT_EQ(ReadFile(tmp.file("b.mv")), "theirs\r\n");
+}
+
+// The list holds one document per file: a document whose files another owns is not made, and
+// none moves into a folder where another owns its files.
+TEST_F(Documents, TheListHoldsOneDocumentPerFile) {
+    pages.Add(Path("Project 1"), dkMain);
+    pages.Add(Path("X1"), dkModel);
+    const struct {
+        const char* name;
+        uint8_t kind;
+    } cases[] = {{"X1", dkModel}, {"X1", dkScript}, {"X1.mmd", dkModel}, {"Project 1", dkScript}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(pages.Add(Path(c.name), c.kind), EFileOwned);
+        EXPECT_EQ(pages.Count(), 2);
+    }
+    CPage& elsewhere = pages.Add(Path("sub/X1"), dkScript);
+    EXPECT_THROW(pages.MoveInto(elsewhere, Folder()), EFileOwned);
+    EXPECT_EQ(elsewhere.Dir(), Path("sub/"));
+    EXPECT_EQ(pages.Count(), 3);
 }
 
 TEST_F(Documents, DeleteFilesSkipsMissingFiles) {
@@ -151,8 +171,8 @@ TEST_F(Documents, DeleteFilesSkipsMissingFiles) {
 TEST_F(Documents, ScriptLinesAndTheCompilerSeeTheUnsavedText) {
     CPage& lib = pages.Add(Folder() + "lib", dkScript);
     WriteFile(tmp.file("lib.mv"), "old\r\n");
-    lib.Script->LoadFromDocumentDir("lib.mv");
-    Type(*lib.Script, QStringLiteral("string $s = \"Привет\";\n"));
+    lib.Script()->LoadFromDocumentDir("lib.mv");
+    Type(*lib.Script(), QStringLiteral("string $s = \"Привет\";\n"));
     CPage& empty = pages.Add(Folder() + "empty", dkScript);
 
     EXPECT_EQ(lib.ScriptLines(), (QStringList{QStringLiteral("string $s = \"Привет\";"), "old"}));
@@ -172,9 +192,9 @@ TEST_F(Documents, ScriptLinesAndTheCompilerSeeTheUnsavedText) {
 TEST_F(Documents, SwitchingInnerTabsActivatesAndDeactivates) {
     CPage& page = AddAfterProject("flow", dkModel);
     page.TabChange(1);
-    EXPECT_EQ(page.Current, 1);
-    EXPECT_TRUE(page.Script->IsCurrent);
-    EXPECT_FALSE(page.Model->IsCurrent);
+    EXPECT_EQ(page.Current(), 1);
+    EXPECT_TRUE(page.Script()->IsCurrent());
+    EXPECT_FALSE(page.Model()->IsCurrent());
     EXPECT_EQ(host.cursor, crEdit);
     EXPECT_EQ(host.contextMenu, pmScript);
     EXPECT_EQ(host.selectedTab, 1);
@@ -182,7 +202,7 @@ TEST_F(Documents, SwitchingInnerTabsActivatesAndDeactivates) {
     page.TabChange(0);  // leaving the script tab hides the error list
     EXPECT_EQ(host.errorListHidden, 1);
     EXPECT_EQ(host.contextMenu, pmNone);
-    EXPECT_EQ(page.Current, 0);
+    EXPECT_EQ(page.Current(), 0);
     EXPECT_TRUE(page.IsModelDocument());
 }
 

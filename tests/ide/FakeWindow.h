@@ -5,6 +5,7 @@
 
 #include "compiler/ErrorReporter.h"
 #include "ide/core/CIdeCommands.h"
+#include "ide/core/CIdeState.h"
 #include "ide/core/CNewDialog.h"
 #include "ide/core/IModelTab.h"
 #include "ide/core/IProjectWindow.h"
@@ -21,10 +22,10 @@ public:
 
     CPage& NewDocument(const QString& path, uint8_t kind) override {
         CPage& page = pages_.Add(path, kind);
-        active = page.Number;
+        active = page.Number();
         return page;
     }
-    void DropDocumentWidgets(CPage& page) override { dropped << page.Name; }
+    void DropDocumentWidgets(CPage& page) override { dropped << page.Name(); }
     void DropAllDocumentWidgets() override { ++droppedAll; }
     CPage* ActivePage() const override { return active >= 0 && active < pages_.Count() ? &pages_[active] : nullptr; }
     void ActivatePage(int number) override { active = number; }
@@ -40,7 +41,7 @@ public:
     }
     IErrorSink& ErrorList() override { return errors; }
     IMessageTexts& CompilerTexts() override { return test::CompilerTexts(); }
-    void FocusScriptEditor(CPage& page) override { focused = page.Number; }
+    void FocusScriptEditor(CPage& page) override { focused = page.Number(); }
     bool InnerControlHasFocus(const CPage&) const override { return innerFocus; }
 
     int active = -1;
@@ -58,28 +59,28 @@ private:
     CPageList& pages_;
 };
 
-// A model tab that records what is asked of its model side, put in place of a document's
+// A model tab that records what is asked of its model side, made in place of a document's
 // placeholder model tab.
 class FakeModelTab : public CSubPage, public IModelTab, public IModelEditing {
 public:
-    static FakeModelTab& Install(CPage& page) {
-        auto tab = std::make_unique<FakeModelTab>();
-        FakeModelTab& fake = *tab;
-        fake.Owner = &page;
-        fake.Kind = skModel;
-        fake.TabIndex = page.Model->TabIndex;
-        fake.FileName = page.Model->FileName;
-        fake.IsCurrent = page.Model->IsCurrent;
-        page.SubPages[static_cast<size_t>(fake.TabIndex)] = &fake;
-        page.Model = std::move(tab);
-        return fake;
+    explicit FakeModelTab(CPage& page) : CSubPage(page, skModel) {}
+    // Makes a document whose model tab is a fake one.
+    static FakeModelTab& Make(CPageList& pages, IProjectWindow& window, const QString& path, uint8_t kind) {
+        CIdeState& ide = pages.Ide();
+        ide.MakeModelTab = [](CPage& page) { return std::make_unique<FakeModelTab>(page); };
+        CPage& page = window.NewDocument(path, kind);
+        ide.MakeModelTab = nullptr;
+        return dynamic_cast<FakeModelTab&>(*page.Model());
     }
     void GenerateScript() override {
         calls << "GenerateScript";
-        Owner->Script->SetText(generated);
-        Owner->Script->Select();
+        Owner()->Script()->SetText(generated);
+        Owner()->Script()->Select();
     }
-    void LoadFromDocumentDir(const QString& name) override { calls << "Load " + name; FileName = name; }
+    void LoadFromDocumentDir(const QString& name) override {
+        calls << "Load " + name;
+        SetFileName(name);
+    }
     void LoadFile(const QString& path) override { calls << "LoadFile " + path; }
     void SaveAs(const QString& name) override { calls << "SaveAs " + name; }
     bool HasSelection() const override { return selection; }
@@ -103,8 +104,8 @@ protected:
         window.newDialog = [this, name, folder] {
             CNewDialog& d = commands.NewDialog();
             d.Show();
-            d.Name = name;
-            if (!folder.isEmpty()) d.DirectoryText = folder;
+            d.SetName(name);
+            if (!folder.isEmpty()) d.SetDirectoryText(folder);
             const bool ok = d.Ok(prompts);
             d.Close();
             return ok;
@@ -122,7 +123,7 @@ protected:
     }
 
     CommandFixture() {
-        commands.ModelEditing = [](const CPage& page) { return dynamic_cast<IModelEditing*>(page.Model.get()); };
+        commands.ModelEditing = [](const CPage& page) { return dynamic_cast<IModelEditing*>(page.Model()); };
     }
 
     ScriptedPrompts prompts;

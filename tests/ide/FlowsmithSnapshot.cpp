@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     vqz::ide::TMainForm form(prompts, compilerTexts, folder + QStringLiteral("/flowsmith"));
     form.NewDocument(folder + QStringLiteral("/Project 1"), vqz::ide::dkMain);
     vqz::ide::CPage& page = form.NewDocument(folder + QStringLiteral("/Приветствие"), vqz::ide::dkScript);
-    page.Script->SetText(QStringLiteral(
+    page.Script()->SetText(QStringLiteral(
         "#include \"file.mv\"\n"
         "//Входящий звонок\n"
         "void main(\n"

@@ -108,8 +108,8 @@ protected:
 };
 
 TEST_F(ScriptHighlighting, EveryEditorDrawsWithTheSharedScheme) {
-    CScriptPage& script = *pages.Add(Folder() + "calls", dkScript).Script;
-    CScriptPage& other = *pages.Add(Folder() + "other", dkScript).Script;
+    CScriptPage& script = *pages.Add(Folder() + "calls", dkScript).Script();
+    CScriptPage& other = *pages.Add(Folder() + "other", dkScript).Script();
     script.SetText("#include \"lib.mv\"\nint $x; // count\nPlayMessage(\"hi.wav\", 1); /* no */");
     other.SetText("return;");
     QCoreApplication::processEvents();  // the highlighters' first pass runs from the event loop

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTextCursor>
+#include <optional>
+#include <vector>
 
 #include "ide/core/CHighlightScheme.h"
 #include "ide/core/CIdeState.h"
@@ -30,6 +32,12 @@ protected:
         QTextCursor cursor = script.TextCursor();
         cursor.insertText(text);
         script.SetTextCursor(cursor);
+    }
+
+    // Gives a document includes (and parameters) as a project file's entry does.
+    static void Restore(CPage& page, const QStringList& includes,
+                        std::optional<std::vector<Parametr>> parameters = std::nullopt) {
+        page.Restore({page.Kind(), page.Name(), std::move(parameters), includes, std::nullopt, std::nullopt});
     }
 
     TempDir tmp;

@@ -72,7 +72,7 @@ protected:
 // The name and comment cells of a message action, typed and pasted into.
 TEST_F(InputRefusal, TheGridsCellsRefuseWithABoxAfterTheirHandler) {
     CPage& page = form.NewDocument(QString::fromStdString(tmp.file("Greeting")), dkModel);
-    auto& tab = static_cast<CModelPage&>(*page.Model);
+    auto& tab = static_cast<CModelPage&>(*page.Model());
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
     CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
@@ -157,8 +157,7 @@ TEST_F(InputRefusal, TheScriptEditorRefusesWithABoxAfterItsHandler) {
 // The name field of the new-file dialog, typed and pasted into.
 TEST_F(InputRefusal, TheNameFieldRefusesWithABoxAfterItsHandler) {
     form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
-    form.Commands().NewDialog().Kind = ndScript;
-    form.Commands().NewDialog().Name = "Script 2";
+    form.Commands().NewDialog().Prepare(ndScript, false, "Script 2");
     forms.FNew->FormShow();
     forms.FNew->show();
     auto* name = forms.FNew->findChild<QLineEdit*>("edName");

@@ -116,7 +116,7 @@ TEST_F(MainForm, AScriptTabTakesTypingAndShowsItsMarkAndCaret) {
     EXPECT_EQ(page.ScriptLines(), (QStringList{QStringLiteral("int\tж"), "x"}));
     EXPECT_EQ(editor->GutterText(2), "2");
 
-    page.Script->Save();
+    page.Script()->Save();
     EXPECT_EQ(test::ReadFile(tmp.file("Script 2.mv")), "int\t\xE6\r\nx\r\n");
     EXPECT_EQ(form.StatusPanel(1), "");
 }
@@ -125,9 +125,9 @@ TEST_F(MainForm, TheEditorDrawsWithTheSharedHighlighter) {
     CPage& page = form.NewDocument(Folder() + "calls", dkScript);
     ScriptEditor* editor = form.Documents().Editor(page);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->objectName(), page.Script->EditorName);
-    ASSERT_EQ(editor->document(), page.Script->Document());
-    page.Script->SetText("#include \"lib.mv\"\nvoid main() // entry\nPlayMessage(\"a.wav\", 1);");
+    EXPECT_EQ(editor->objectName(), page.Script()->EditorName());
+    ASSERT_EQ(editor->document(), page.Script()->Document());
+    page.Script()->SetText("#include \"lib.mv\"\nvoid main() // entry\nPlayMessage(\"a.wav\", 1);");
     QCoreApplication::processEvents();
     const auto format = [&](int line, int column) {
         for (const QTextLayout::FormatRange& r : editor->document()->findBlockByNumber(line).layout()->formats())
@@ -148,7 +148,7 @@ TEST_F(MainForm, LeavingTheScriptTabHidesTheErrorList) {
     EXPECT_EQ(inner->currentIndex(), 1);  // the model tab
     EXPECT_EQ(inner->widget(0)->objectName(), "PRJ0_0");
     inner->setCurrentIndex(2);
-    EXPECT_EQ(page.Current, 2);
+    EXPECT_EQ(page.Current(), 2);
     auto* errors = Find<QTableWidget>("ValueListError");
     errors->show();
     inner->setCurrentIndex(1);

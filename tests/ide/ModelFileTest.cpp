@@ -115,7 +115,7 @@ TEST_F(ModelFileTest, ANewModelSavesAsTheBeginActionAlone) {
         "</Model>",
     };
     EXPECT_EQ(FileBytes(tab), ToCp1251(expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    EXPECT_EQ(tab.FileName, QStringLiteral("Project 1.mmd"));
+    EXPECT_EQ(tab.FileName(), QStringLiteral("Project 1.mmd"));
 
     CModelPage& other = Document("flow");
     other.Save();
@@ -132,7 +132,7 @@ TEST_F(ModelFileTest, SaveAndLoadReproduceTheModel) {
     CModelPage& copy = Document("copy");
     copy.Load(tab.FilePath());
     ExpectSameModel(tab.Model, copy.Model);
-    EXPECT_EQ(copy.FileName, QStringLiteral("sample.mmd"));
+    EXPECT_EQ(copy.FileName(), QStringLiteral("sample.mmd"));
     // The loaded model is the first undo copy; the mark stays as it was.
     EXPECT_TRUE(copy.CanUndo());
     EXPECT_FALSE(copy.IsModified());
@@ -141,7 +141,7 @@ TEST_F(ModelFileTest, SaveAndLoadReproduceTheModel) {
     EXPECT_EQ(copy.FilePath(), Folder() + QStringLiteral("Deleted Files/sample.~mmd"));
     EXPECT_EQ(FileBytes(copy), bytes);
     EXPECT_THROW(copy.SaveAs(QStringLiteral("../outside.mmd")), EBadDocumentName);
-    EXPECT_EQ(copy.FileName, QStringLiteral("Deleted Files/sample.~mmd"));
+    EXPECT_EQ(copy.FileName(), QStringLiteral("Deleted Files/sample.~mmd"));
 }
 
 TEST_F(ModelFileTest, LoadingReadsIdsByTheOrderInTheFileAndTrimsTexts) {
@@ -266,7 +266,7 @@ TEST_F(ModelFileTest, ABadFileLeavesTheModelAndItsNameAlone) {
         }
         ASSERT_EQ(target.Model.Actions().size(), 2u);
         EXPECT_EQ(target.Model.Actions()[1].get(), &placed);
-        EXPECT_EQ(target.FileName, QStringLiteral("target.mmd"));
+        EXPECT_EQ(target.FileName(), QStringLiteral("target.mmd"));
     }
     EXPECT_THROW(target.Load(Path("missing.mmd")), EModelFileError);
     EXPECT_EQ(target.Model.Actions().size(), 2u);

@@ -58,7 +58,7 @@ protected:
     CModelPage& Document(const std::string& name, uint8_t kind = dkModel) {
         if (kind != dkMain && pages.Empty()) pages.Add(Path("Project"), dkMain);
         CPage& page = pages.Add(Path(name), kind);
-        auto& tab = static_cast<CModelPage&>(*page.Model);
+        auto& tab = static_cast<CModelPage&>(*page.Model());
         views.push_back(std::make_unique<FakeModelView>());
         tab.View = views.back().get();
         return tab;

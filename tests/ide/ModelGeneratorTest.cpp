@@ -16,7 +16,7 @@ namespace {
 class ModelGeneratorTest : public ModelFixture {
 protected:
     QStringList Generate(CModelPage& tab) {
-        return generator.Generate(tab.Model, tab.Owner->Includes, tab.Owner->Parameters);
+        return generator.Generate(tab.Model, tab.Owner()->Includes(), tab.Owner()->Parameters());
     }
 
     // Compiles lines as the build does and returns the error rows. The script of a model
@@ -81,7 +81,7 @@ TEST_F(ModelGeneratorTest, WorkedExample) {
 
 TEST_F(ModelGeneratorTest, MainDocumentHeaderCarriesTheParametersAndIncludesComeFirst) {
     CModelPage& tab = Document("Project 1", dkMain);
-    tab.Owner->Includes = QStringList{"common"};
+    Restore(*tab.Owner(), {"common"});
     const QStringList lines = Generate(tab);
     const QStringList expected = {
         "#include \"common\"",
@@ -94,7 +94,7 @@ TEST_F(ModelGeneratorTest, MainDocumentHeaderCarriesTheParametersAndIncludesCome
         "}",
     };
     EXPECT_EQ(lines, expected);
-    tab.Owner->Includes.clear();
+    Restore(*tab.Owner(), {});
     ExpectCompiles(Generate(tab));
 }
 
@@ -278,8 +278,8 @@ TEST_F(ModelGeneratorTest, TheLastTreeOutlivesUndoRedoAndLoadOfItsModel) {
 
 TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarked) {
     CModelPage& tab = Document("Project 1", dkMain);
-    CPage& page = *tab.Owner;
-    CScriptPage& script = *page.Script;
+    CPage& page = *tab.Owner();
+    CScriptPage& script = *page.Script();
     script.SetText(QStringLiteral("// typed"));
     ASSERT_TRUE(page.IsModified());
     tab.Model.AddAction(100, 40, akHangOff);
@@ -287,11 +287,11 @@ TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarke
     tab.GenerateScript();
     EXPECT_EQ(ReadFile(tmp.file("Project 1.~mv")), "// typed\r\n");
     EXPECT_EQ(ReadFile(tmp.file("Project 1.mv")), "// typed\r\n");
-    EXPECT_EQ(script.FileName, QStringLiteral("Project 1.mv"));
+    EXPECT_EQ(script.FileName(), QStringLiteral("Project 1.mv"));
     const QStringList generated = script.Lines();
     EXPECT_EQ(generated.first(), QStringLiteral("//Принят входящий звонок"));
     EXPECT_FALSE(script.IsModified());
-    EXPECT_EQ(page.Current, script.TabIndex);  // the script tab is in front
+    EXPECT_EQ(page.Current(), script.TabIndex());  // the script tab is in front
     ASSERT_NE(tab.GenTree(), nullptr);
     EXPECT_EQ(tab.GenTree()->Top().children.size(), 1u);
 

@@ -31,7 +31,7 @@ protected:
     T* Find(const QString& name) const {
         return form.findChild<T*>(name);
     }
-    CModelPage& Tab() const { return static_cast<CModelPage&>(*page.Model); }
+    CModelPage& Tab() const { return static_cast<CModelPage&>(*page.Model()); }
     // A message action linked to an end action; an undo goes back to before the link.
     CLink& PlayLinkedToEnd() const {
         CModel& m = Tab().Model;
@@ -41,7 +41,7 @@ protected:
         play.Outputs()[0]->Connect(&end);
         return *play.Outputs()[0];
     }
-    QWidget* PaintBox() const { return Find<QWidget>(QStringLiteral("IMA%1_%2").arg(page.Number).arg(Tab().TabIndex)); }
+    QWidget* PaintBox() const { return Find<QWidget>(QStringLiteral("IMA%1_%2").arg(page.Number()).arg(Tab().TabIndex())); }
 
     test::TempDir tmp;
     ScriptedPrompts prompts;
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
-    const QString suffix = QStringLiteral("%1_%2").arg(page.Number).arg(Tab().TabIndex);
+    const QString suffix = QStringLiteral("%1_%2").arg(page.Number()).arg(Tab().TabIndex());
     for (const char* prefix : {"LEFT_PC", "SPLITTER", "LEFT_COMPONENTS", "LEFT_PARAMETERS", "TREE", "SETTINTS", "SBX",
                                "PNL", "IMA"})
         EXPECT_NE(Find<QWidget>(QString::fromLatin1(prefix) + suffix), nullptr) << prefix;

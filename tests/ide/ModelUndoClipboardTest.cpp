@@ -225,14 +225,14 @@ TEST_F(ModelCommandsTest, AProjectSavedAndOpenedAgainKeepsItsModels) {
     CModelPage& main = Document("Project 1", dkMain);
     CAction& play = main.Model.AddAction(100, 40, akPlayMessage);
     Link(*main.Model.Actions()[0], 0, play);
-    main.Owner->SaveAll();
+    main.Owner()->SaveAll();
     const std::string file = ReadFile(tmp.file("Project 1.mmd"));
     EXPECT_NE(file.find("PlayMessage"), std::string::npos);
     CModelPage& again = Document("again");
     again.LoadFromDocumentDir(QStringLiteral("elsewhere/Project 1.mmd"));  // the name counts, not the folder
     ASSERT_EQ(again.Model.Actions().size(), 2u);
     EXPECT_EQ(again.Model.Actions()[0]->Outputs()[0]->Target(), again.Model.Actions()[1].get());
-    EXPECT_EQ(again.FileName, QStringLiteral("Project 1.mmd"));
+    EXPECT_EQ(again.FileName(), QStringLiteral("Project 1.mmd"));
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ protected:
 };
 
 TEST_F(NewDialog, ANewProjectGetsAFolderOfItsOwnMadeOnRequest) {
-    d.Kind = ndProject;
+    d.Prepare(ndProject, d.RenameMode(), d.Name());
     EXPECT_EQ(d.Show().clientHeight, 137);
-    EXPECT_EQ(d.DirectoryText, Path("bin/Projects/"));  // beside the program without a project
-    d.Name = "Alpha";
-    d.DirectoryText = QString::fromStdString(tmp.path()) + "/Work";  // no trailing separator
+    EXPECT_EQ(d.DirectoryText(), Path("bin/Projects/"));  // beside the program without a project
+    d.SetName("Alpha");
+    d.SetDirectoryText(QString::fromStdString(tmp.path()) + "/Work");  // no trailing separator
 
     prompts.answers = {PromptAnswer::No};
     EXPECT_FALSE(d.Ok(prompts));
@@ -32,31 +32,30 @@ TEST_F(NewDialog, ANewProjectGetsAFolderOfItsOwnMadeOnRequest) {
     prompts.answers = {PromptAnswer::Yes};
     EXPECT_TRUE(d.Ok(prompts));
     EXPECT_TRUE(DirectoryExists(tmp.file("Work/Alpha")));
-    EXPECT_EQ(d.Directory, Folder() + "Work/Alpha/");
+    EXPECT_EQ(d.Directory(), Folder() + "Work/Alpha/");
 }
 
 TEST_F(NewDialog, SavingUnderAnotherNameAsksBeforeOverwritingAProjectFile) {
     NewProject();
     WriteFile(tmp.file("Beta.fsprj"), "x");
-    d.Kind = ndProject;
-    d.RenameMode = true;
+    d.Prepare(ndProject, true, d.Name());
     const NewDialogLook look = d.Show();
     EXPECT_EQ(look.caption, "VQZ Flowsmith - Изменение имени проекта...");
     EXPECT_EQ(look.nameCaption, "Новое имя проекта");
-    EXPECT_EQ(d.DirectoryText, Folder());  // the project's own folder
-    d.Name = "Beta";
+    EXPECT_EQ(d.DirectoryText(), Folder());  // the project's own folder
+    d.SetName("Beta");
     prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
     EXPECT_FALSE(d.Ok(prompts));
     EXPECT_EQ(prompts.shown.back().text, "Файл проекта с таким именем уже существует! Перезаписать проект?");
-    EXPECT_TRUE(d.RenameMode);  // still renaming: no subfolder on the next try
+    EXPECT_TRUE(d.RenameMode());  // still renaming: no subfolder on the next try
     EXPECT_TRUE(d.Ok(prompts));
-    EXPECT_EQ(d.Directory, Folder());
+    EXPECT_EQ(d.Directory(), Folder());
 }
 
 TEST_F(NewDialog, ModelAndScriptNamesAreCheckedAgainstTheProjectFolder) {
     NewProject();
     WriteFile(tmp.file("Flow.mv"), "x");
-    d.Kind = ndModel;
+    d.Prepare(ndModel, d.RenameMode(), d.Name());
     const struct {
         const char* name;
         std::vector<PromptAnswer> answers;
@@ -74,7 +73,7 @@ TEST_F(NewDialog, ModelAndScriptNamesAreCheckedAgainstTheProjectFolder) {
     for (const auto& c : cases) {
         prompts.shown.clear();
         prompts.answers.assign(c.answers.begin(), c.answers.end());
-        d.Name = QString::fromUtf8(c.name);
+        d.SetName(QString::fromUtf8(c.name));
         EXPECT_EQ(d.Ok(prompts), c.ok) << c.name;
         if (c.message) {
             ASSERT_EQ(prompts.shown.size(), 1u) << c.name;
@@ -91,9 +90,9 @@ TEST_F(NewDialog, ModelAndScriptNamesAreCheckedAgainstTheProjectFolder) {
 TEST_F(NewDialog, ANameTheCodePageCannotHoldIsRefusedInEveryMode) {
     NewProject();
     for (const int kind : {ndProject, ndModel, ndScript}) {
-        d.Kind = kind;
-        d.Name = QString::fromUtf8("s✓");
-        d.DirectoryText = Folder() + "Work";
+        d.Prepare(kind, d.RenameMode(), d.Name());
+        d.SetName(QString::fromUtf8("s✓"));
+        d.SetDirectoryText(Folder() + "Work");
         prompts.shown.clear();
         prompts.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
         EXPECT_FALSE(d.Ok(prompts)) << kind;
@@ -135,10 +134,10 @@ TEST_F(NewDialog, ANameWhoseFilesTheFolderCannotHoldIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.size());
-        d.Kind = c.kind;
+        d.Prepare(c.kind, d.RenameMode(), d.Name());
         d.Show();
-        d.Name = c.name;
-        d.DirectoryText = Folder() + "Work";
+        d.SetName(c.name);
+        d.SetDirectoryText(Folder() + "Work");
         prompts.shown.clear();
         prompts.answers = {PromptAnswer::Yes};  // make the project's folder
         EXPECT_EQ(d.Ok(prompts), c.extension == nullptr);
@@ -158,11 +157,10 @@ TEST_F(NewDialog, ANameWhoseFilesTheFolderCannotHoldIsRefused) {
 }
 
 TEST_F(NewDialog, EachModeHasItsCaptionsAndCancellingARenameEndsIt) {
-    d.Kind = ndScript;
-    d.RenameMode = true;
+    d.Prepare(ndScript, true, d.Name());
     EXPECT_EQ(d.Show().caption, "VQZ Flowsmith - Изменение имени сценария...");
     d.Close();
-    d.Kind = ndModel;
+    d.Prepare(ndModel, d.RenameMode(), d.Name());
     const NewDialogLook look = d.Show();
     EXPECT_EQ(look.caption, "VQZ Flowsmith - Новая модель ...");
     EXPECT_EQ(look.nameCaption, "Имя модели");
@@ -174,8 +172,8 @@ TEST_F(NewDialog, EachModeHasItsCaptionsAndCancellingARenameEndsIt) {
 
 TEST_F(NewDialog, AFolderThatCannotBeMadeIsReportedAsAnError) {
     WriteFile(tmp.file("file"), "x");
-    d.Kind = ndProject;
-    d.Name = "P";
+    d.Prepare(ndProject, d.RenameMode(), d.Name());
+    d.SetName("P");
     const struct {
         QString folder;
         const char* message;
@@ -183,7 +181,7 @@ TEST_F(NewDialog, AFolderThatCannotBeMadeIsReportedAsAnError) {
     for (const auto& c : cases) {
         prompts.shown.clear();
         prompts.answers = {PromptAnswer::Yes};
-        d.DirectoryText = c.folder;
+        d.SetDirectoryText(c.folder);
         EXPECT_FALSE(d.Ok(prompts));
         EXPECT_EQ(prompts.shown.back().text, QString::fromUtf8(c.message));
     }

@@ -32,8 +32,9 @@ protected:
 
 TEST_F(ProjectFile, WritesEveryLineWithItsOwnLineEnds) {
     CPage& main = NewProject();
-    main.Includes = {"lib"};
+    Restore(main, {"lib"});
     CPage& script = window.NewDocument(Folder() + "S", dkScript);
+    script.SaveAll();  // the project file names a document once its files are written
     pages.ProjectPage()->Save();
     const std::string p =
         "<Page type=\"0\" filename=\"Project 1\">\n\r\n"
@@ -64,29 +65,31 @@ TEST_F(ProjectFile, WritesEveryLineWithItsOwnLineEnds) {
 
 TEST_F(ProjectFile, ReadsBackWhatItWroteWithTextsThatNeedEscaping) {
     CPage& main = NewProject();
-    main.Includes = {"one", "two & <three>", "four"};
-    main.Parameters.push_back({"CNumber", "int", "a \"quoted\" <comment> & more"});
-    main.Script->SetText("void main() {}");
+    std::vector<Parametr> more = main.Parameters();
+    more.push_back({"CNumber", "int", "a \"quoted\" <comment> & more"});
+    Restore(main, {"one", "two & <three>", "four"}, more);
+    main.Script()->SetText("void main() {}");
     CPage& flow = window.NewDocument(Folder() + "flow", dkModel);
-    flow.Script->SetText("int x;");
+    flow.Script()->SetText("int x;");
     CPage& script = window.NewDocument(Folder() + "Скрипт", dkScript);
-    script.Script->SetText("// привет");
+    script.Script()->SetText("// привет");
+    WriteFile(tmp.file("flow.mmd"), "<model/>\r\n");  // the placeholder model tab writes nothing of its own
     pages.ProjectPage()->SaveAll();
-    const auto parameters = main.Parameters;
+    const auto parameters = main.Parameters();
 
     ASSERT_TRUE(commands.CloseProject());
     ASSERT_TRUE(pages.Empty());
     commands.OpenProject(Folder() + "Project 1.fsprj");
 
     ASSERT_EQ(pages.Count(), 3);
-    EXPECT_EQ(pages[0].Includes, (QStringList{"one", "two & <three>", "four"}));
-    EXPECT_EQ(pages[0].Parameters, parameters);
-    EXPECT_EQ(pages[0].Script->Lines(), QStringList{"void main() {}"});
-    EXPECT_EQ(pages[1].Name, "flow");
-    EXPECT_EQ(pages[1].Kind, dkModel);
-    EXPECT_EQ(pages[1].Script->Lines(), QStringList{"int x;"});
-    EXPECT_EQ(pages[2].Name, "Скрипт");
-    EXPECT_EQ(pages[2].Script->Lines(), QStringList{"// привет"});
+    EXPECT_EQ(pages[0].Includes(), (QStringList{"one", "two & <three>", "four"}));
+    EXPECT_EQ(pages[0].Parameters(), parameters);
+    EXPECT_EQ(pages[0].Script()->Lines(), QStringList{"void main() {}"});
+    EXPECT_EQ(pages[1].Name(), "flow");
+    EXPECT_EQ(pages[1].Kind(), dkModel);
+    EXPECT_EQ(pages[1].Script()->Lines(), QStringList{"int x;"});
+    EXPECT_EQ(pages[2].Name(), "Скрипт");
+    EXPECT_EQ(pages[2].Script()->Lines(), QStringList{"// привет"});
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(pages[i].IsModified()) << i;
     EXPECT_EQ(window.caption, "VQZ - Flowsmith - Project 1");
     EXPECT_EQ(window.active, 0);
@@ -103,9 +106,9 @@ TEST_F(ProjectFile, APageWithoutParametersKeepsTheDefaultsAndPrefixesDoNotMatter
               "<Other/></x:Pages></x:Any>");
     commands.OpenProject(Folder() + "P.fsprj");
     ASSERT_EQ(pages.Count(), 1);
-    EXPECT_EQ(pages[0].Parameters.size(), 2u);
-    EXPECT_EQ(pages[0].Parameters[0].name, "ANumber");
-    EXPECT_EQ(pages[0].Includes, QStringList{"a"});
+    EXPECT_EQ(pages[0].Parameters().size(), 2u);
+    EXPECT_EQ(pages[0].Parameters()[0].name, "ANumber");
+    EXPECT_EQ(pages[0].Includes(), QStringList{"a"});
 }
 
 // A project that does not open whole is not kept half open: the error is shown, then every
@@ -147,9 +150,9 @@ TEST_F(ProjectFile, AProjectThatFailsToOpenIsShownAsAnErrorAndClosedWhole) {
 TEST_F(ProjectFile, RemovingAScriptCopiesItToDeletedFilesAndRenumbersTheRest) {
     NewProject();
     CPage& s = window.NewDocument(Folder() + "S", dkScript);
-    s.Script->SetText("saved text");
+    s.Script()->SetText("saved text");
     s.SaveAll();
-    s.Script->SetText("unsaved text");
+    s.Script()->SetText("unsaved text");
     window.NewDocument(Folder() + "T", dkScript);
 
     prompts.answers = {PromptAnswer::No};
@@ -158,24 +161,24 @@ TEST_F(ProjectFile, RemovingAScriptCopiesItToDeletedFilesAndRenumbersTheRest) {
 
     prompts.answers = {PromptAnswer::Yes};
     QStringList dropped;
-    EXPECT_TRUE(pages.ProjectPage()->RemovePage(pages[1], prompts, [&](CPage& p) { dropped << p.Name; }));
+    EXPECT_TRUE(pages.ProjectPage()->RemovePage(pages[1], prompts, [&](CPage& p) { dropped << p.Name(); }));
     EXPECT_EQ(prompts.shown.back().text, "Вы действительно желаете удалить страницу из проекта?");
     EXPECT_EQ(prompts.shown.back().caption, "Внимание!");
     EXPECT_EQ(dropped, QStringList{"S"});
     EXPECT_EQ(ReadFile(tmp.file("Deleted Files/S.~mv")), "unsaved text\r\n");
     EXPECT_EQ(ReadFile(tmp.file("S.mv")), "saved text\r\n");
     ASSERT_EQ(pages.Count(), 2);
-    EXPECT_EQ(pages[1].Name, "T");
-    EXPECT_EQ(pages[1].Number, 1);
-    EXPECT_EQ(pages[1].Script->SheetName, "TSS1_0");
-    EXPECT_EQ(pages[1].Script->EditorName, "OTH1_0");
-    EXPECT_EQ(pages.ProjectPage()->Documents, (std::vector<CPage*>{&pages[0], &pages[1]}));
+    EXPECT_EQ(pages[1].Name(), "T");
+    EXPECT_EQ(pages[1].Number(), 1);
+    EXPECT_EQ(pages[1].Script()->SheetName(), "TSS1_0");
+    EXPECT_EQ(pages[1].Script()->EditorName(), "OTH1_0");
+    EXPECT_EQ(pages.ProjectPage()->Owner(), &pages[0]);
 }
 
 TEST_F(ProjectFile, RemovingAModelCopiesItsModelThroughTheModelTab) {
     NewProject();
-    CPage& flow = window.NewDocument(Folder() + "flow", dkModel);
-    auto& model = test::FakeModelTab::Install(flow);
+    auto& model = test::FakeModelTab::Make(pages, window, Folder() + "flow", dkModel);
+    CPage& flow = *model.Owner();
     prompts.answers = {PromptAnswer::Yes};
     QStringList calls;
     EXPECT_TRUE(pages.ProjectPage()->RemovePage(flow, prompts, [&](CPage&) { calls = model.calls; }));

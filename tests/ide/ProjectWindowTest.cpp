@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -62,6 +64,42 @@ protected:
             dialog.findChild<QPushButton*>("btOK")->click();
             return dialog.result();
         });
+    }
+
+    // A saved project Demo with the models named, each with one action; its tabs stay open.
+    void MakeDemo(std::initializer_list<const char*> models) {
+        FillNewDialog("Demo", QString::fromStdString(tmp.path()));
+        prompts.answers = {PromptAnswer::Yes};  // make the project's folder
+        Trigger("actNewProject");
+        for (const char* name : models) {
+            FillNewDialog(name);
+            Trigger("actNewModel");
+            auto& model = static_cast<CModelPage&>(*form.Pages()[form.Pages().Count() - 1].Model());
+            model.Model.AddAction(100, 100, akPlayMessage).SetName(name);
+            model.Model.MarkModified();
+        }
+        Trigger("actSaveAll");
+    }
+    // Opens Demo again; the number of prompts shown after the file dialog.
+    size_t OpenDemo() {
+        prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
+        const size_t shown = prompts.shown.size();
+        Trigger("actOpenProject");
+        return prompts.shown.size() - shown - 1;
+    }
+    // The Page block of the project file that names the document, empty without one.
+    static std::string PageBlock(const std::string& project, const std::string& name) {
+        const size_t at = project.find("filename=\"" + name + "\"");
+        if (at == std::string::npos) return {};
+        const size_t start = project.rfind("<Page ", at);
+        const size_t end = project.find("</Page>", at);
+        return project.substr(start, end + 7 - start);
+    }
+    static QString LeavingQuestion(const QStringList& documents) {
+        return "Файлы с таким именем принадлежат другим документам проекта. Переименование уберет их из проекта:\n" +
+               documents.join('\n') +
+               "\n\nИх текст вместе с несохраненными изменениями будет сохранен в папке \"Deleted Files\", а их "
+               "файлы в каталоге проекта заменены или удалены. Переименовать?";
     }
 
     test::TempDir tmp;
@@ -174,7 +212,7 @@ TEST_F(ProjectWindow, TheNameFieldRefusesCharactersTheCodePageCannotHold) {
     EXPECT_EQ(messages, (QStringList{QString::fromUtf8("Символ нельзя записать в кодировке Windows-1251: '✓' (U+2713)"),
                                      QString::fromUtf8("Символ нельзя записать в кодировке Windows-1251: '✓' (U+2713)")}));
     ASSERT_EQ(form.Pages().Count(), 2);
-    EXPECT_EQ(form.Pages()[1].Name, QString::fromUtf8("2Меню"));
+    EXPECT_EQ(form.Pages()[1].Name(), QString::fromUtf8("2Меню"));
 }
 
 // Renaming a model onto the name of another: once the user agreed to replace it, the replaced
@@ -187,7 +225,7 @@ TEST_F(ProjectWindow, AModelRenamedOntoAnotherReplacesThatDocument) {
         FillNewDialog(name);
         Trigger("actNewModel");
         CPage& page = form.Pages()[form.Pages().Count() - 1];
-        auto& model = static_cast<CModelPage&>(*page.Model);
+        auto& model = static_cast<CModelPage&>(*page.Model());
         model.Model.AddAction(100, 100, akPlayMessage).SetName(action);
         model.Model.MarkModified();
         return page;
@@ -195,16 +233,19 @@ TEST_F(ProjectWindow, AModelRenamedOntoAnotherReplacesThatDocument) {
     newModel("X1", "OldAction");
     CPage& x2 = newModel("X2", "NewAction");
     Trigger("actSaveAll");
-    static_cast<CModelPage&>(*form.Pages()[1].Model).Model.MarkModified();  // X1 has unsaved edits too
+    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model.MarkModified();  // X1 has unsaved edits too
 
-    form.ActivatePage(x2.Number);
-    x2.Model->Select();
+    form.ActivatePage(x2.Number());
+    x2.Model()->Select();
     FillNewDialog("X1");
-    prompts.answers = {PromptAnswer::Yes};  // replace the file of that name
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Yes};  // replace the file, and the document X1
     Trigger("actRenameModel");
+    EXPECT_EQ(prompts.shown.back().text, LeavingQuestion({"\"X1\" - есть несохраненные изменения"}));
+    // The unsaved edit of the document that left is kept in "Deleted Files".
+    EXPECT_NE(test::ReadFile(tmp.file("Demo/Deleted Files/X1.~mmd")).find("OldAction"), std::string::npos);
     ASSERT_EQ(form.Pages().Count(), 2);
     EXPECT_EQ(&form.Pages()[1], &x2);
-    EXPECT_EQ(x2.Name, "X1");
+    EXPECT_EQ(x2.Name(), "X1");
     auto* tabs = Find<QTabWidget>("PageControlScript");
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(1), "X1");
@@ -243,7 +284,7 @@ TEST_F(ProjectWindow, AModelIsNotRenamedOntoTheProjectsName) {
     EXPECT_EQ(prompts.shown.back().text,
               "Имя файла совпадает с именем проекта! Закройте проект или переименуйте проект!");
     ASSERT_EQ(form.Pages().Count(), 2);
-    EXPECT_EQ(form.Pages()[1].Name, "X2");
+    EXPECT_EQ(form.Pages()[1].Name(), "X2");
     EXPECT_TRUE(FileExists(tmp.file("Demo/X2.mmd")));
     EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.mmd")), mainModel);
 }
@@ -276,7 +317,7 @@ TEST_F(ProjectWindow, SavingAndClosingTakeTheNumberStillBeingTypedIntoTheGrid) {
         prompts.answers = {PromptAnswer::Yes};  // make the project's folder
         Trigger("actNewProject");
         CPage& main = form.Pages()[0];
-        auto& tab = static_cast<CModelPage&>(*main.Model);
+        auto& tab = static_cast<CModelPage&>(*main.Model());
         CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
         Trigger("actSaveAll");
         ASSERT_FALSE(main.IsModified());
@@ -316,15 +357,14 @@ TEST_F(ProjectWindow, TheDialogsAreAsWideAsTheirCaptions) {
     CNewDialog& state = form.Commands().NewDialog();
     for (const int kind : {ndProject, ndModel, ndScript}) {
         for (const bool rename : {false, true}) {
-            state.Kind = kind;
-            state.RenameMode = rename;
+            state.Prepare(kind, rename, state.Name());
             forms.FNew->FormShow();
             SCOPED_TRACE(forms.FNew->windowTitle().toStdString());
             EXPECT_GE(forms.FNew->width(), CaptionWidth(*forms.FNew));
             EXPECT_GE(forms.FNew->width(), 353);
         }
     }
-    state.RenameMode = false;
+    state.Close();
     EXPECT_GE(forms.FRec->width(), CaptionWidth(*forms.FRec));
     const QWidget* group = forms.FRec->findChild<QWidget*>("gbRec");
     const int right = forms.FRec->width() - group->x() - group->width();
@@ -358,7 +398,7 @@ TEST_F(ProjectWindow, AModelWithTheLongestNameTheFolderHoldsSavesEveryFile) {
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith(QString::fromUtf8("Имя слишком длинное"))) << messages()[0].toStdString();
     ASSERT_EQ(form.Pages().Count(), 2);
-    auto& model = static_cast<CModelPage&>(*form.Pages()[1].Model);
+    auto& model = static_cast<CModelPage&>(*form.Pages()[1].Model());
     CAction& action = model.Model.AddAction(100, 100, akPlayMessage);
     for (const char* text : {"First", "Second"}) {
         action.SetName(text);
@@ -403,12 +443,12 @@ TEST_F(ProjectWindow, AnAmpersandInANameIsShownOnItsTabsAsTyped) {
 TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
     form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
     CPage& main = form.Pages()[0];
-    ASSERT_EQ(main.CurrentSubPage(), main.Model.get());
+    ASSERT_EQ(main.CurrentSubPage(), main.Model());
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());  // nothing selected
     EXPECT_FALSE(form.Action("actClearLink")->isEnabled());
     Trigger("actGenerate");
-    EXPECT_EQ(main.CurrentSubPage(), main.Script.get());
+    EXPECT_EQ(main.CurrentSubPage(), main.Script());
     EXPECT_TRUE(Find<ScriptEditor>("OTH0_2")->toPlainText().contains("main")) << Find<ScriptEditor>("OTH0_2")->toPlainText().toStdString();
     Trigger("actCompile");
     EXPECT_TRUE(FileExists(tmp.file("Project 1.obj")));
@@ -416,7 +456,7 @@ TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
 
 TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
-    auto& model = static_cast<CModelPage&>(*form.Pages()[0].Model);
+    auto& model = static_cast<CModelPage&>(*form.Pages()[0].Model());
     model.Model.AddAction(120, 120, 1);
     ASSERT_TRUE(model.Model.HasSelection());
     const size_t before = model.Model.Actions().size();
@@ -490,38 +530,203 @@ TEST_F(ProjectWindow, ClosingAProjectWhileTheModelTabsUnderThePointerGetEnterEve
     EXPECT_TRUE(FileExists(tmp.file("Demo/Model 5.mmd")));
 }
 
-// A project whose second model file does not read: the error is shown and the project is
-// closed whole; nothing of it on disk changes.
-TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadIsClosedWhole) {
-    FillNewDialog("Demo", QString::fromStdString(tmp.path()));
-    prompts.answers = {PromptAnswer::Yes};  // make the project's folder
-    Trigger("actNewProject");
-    FillNewDialog("Flow");
-    Trigger("actNewModel");
-    Trigger("actSaveAll");
-    Trigger("actCloseProject");
+// A project whose second model file does not read opens with its main document: the message
+// names the model and why, and the model's entry stays in the project file as it was, its
+// file untouched, through every save, until the user takes it out.
+TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadOpensWithoutItAndKeepsItsEntry) {
+    MakeDemo({"Flow", "Other"});
     std::string model = test::ReadFile(tmp.file("Demo/Flow.mmd"));
     const size_t left = model.find("left=\"");
     ASSERT_NE(left, std::string::npos) << model;
     model.replace(left, model.find('"', left + 6) - left + 1, "left=\"abc\"");
     test::WriteFile(tmp.file("Demo/Flow.mmd"), model);
     const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
-    const std::string script = test::ReadFile(tmp.file("Demo/Demo.mv"));
+    const std::string flowEntry = PageBlock(project, "Flow");
+    ASSERT_FALSE(flowEntry.empty()) << project;
 
+    prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
+    prompts.answers = {PromptAnswer::No};  // keep the entry
+    const size_t shown = prompts.shown.size();
+    Trigger("actOpenProject");
+    ASSERT_EQ(prompts.shown.size(), shown + 2);  // the file dialog, then the question
+    const QString text = prompts.shown.back().text;
+    EXPECT_TRUE(text.startsWith("Не удалось открыть документы проекта:\nFlow: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Flow.mmd")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Они остаются в файле проекта без изменений. Убрать их из проекта?")) << text.toStdString();
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_EQ(form.Pages()[0].Name(), "Demo");
+    EXPECT_EQ(form.Pages()[1].Name(), "Other");
+    EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 2);
+
+    Trigger("actSaveAll");
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);  // the entry where it was
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Flow.mmd")), model);
+    // A new document cannot take the files the kept entry names.
+    FillNewDialog("Flow");
+    prompts.answers = {PromptAnswer::Yes};  // replace the script of that name
+    Trigger("actNewModel");
+    EXPECT_EQ(form.Pages().Count(), 2);
+    EXPECT_TRUE(prompts.shown.back().text.contains("Flow")) << prompts.shown.back().text.toStdString();
+    Trigger("actCloseProject");
+
+    // Opened again and taken out: the next save leaves it out, and the file stays on disk.
+    prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
+    prompts.answers = {PromptAnswer::Yes};
+    Trigger("actOpenProject");
+    ASSERT_EQ(form.Pages().Count(), 2);
+    Trigger("actSaveAll");
+    EXPECT_EQ(PageBlock(test::ReadFile(tmp.file("Demo/Demo.fsprj")), "Flow"), "");
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Flow.mmd")), model);
+}
+
+// A member file deleted behind the program's back, or a main document that does not read: the
+// first opens without that member, the second is refused whole as before, nothing written.
+TEST_F(ProjectWindow, OnlyAnUnreadableMainDocumentKeepsTheProjectClosed) {
+    MakeDemo({"Flow"});
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(tmp.file("Demo/Flow.mv"))));
+    prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
+    prompts.answers = {PromptAnswer::No};
+    Trigger("actOpenProject");
+    EXPECT_EQ(form.Pages().Count(), 1);
+    EXPECT_TRUE(prompts.shown.back().text.contains(QString::fromStdString(tmp.file("Demo/Flow.mv"))))
+        << prompts.shown.back().text.toStdString();
+    Trigger("actCloseProject");
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(tmp.file("Demo/Demo.mmd"))));
     prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
     const size_t shown = prompts.shown.size();
     Trigger("actOpenProject");
     ASSERT_EQ(prompts.shown.size(), shown + 2);  // the file dialog, then the error
-    EXPECT_EQ(prompts.shown.back().kind, "message");
-    EXPECT_TRUE(prompts.shown.back().text.contains("Flow.mmd")) << prompts.shown.back().text.toStdString();
+    EXPECT_TRUE(prompts.shown.back().text.contains("Demo.mmd")) << prompts.shown.back().text.toStdString();
     EXPECT_EQ(form.Pages().Count(), 0);
-    EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 0);
-    form.UpdateActions();
-    EXPECT_FALSE(form.Action("actSaveAll")->isEnabled());
     Trigger("actExit");
     EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
-    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.mv")), script);
-    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Flow.mmd")), model);
+}
+
+// A rename moves the files at once, and the project file moves with them: closing without
+// saving leaves a project that opens whole under the new name.
+TEST_F(ProjectWindow, ARenameWritesTheProjectFileWithTheFilesItMoves) {
+    MakeDemo({"M1"});
+    form.ActivatePage(1);
+    form.Pages()[1].Model()->Select();
+    FillNewDialog("M2");
+    Trigger("actRenameModel");
+    EXPECT_TRUE(FileExists(tmp.file("Demo/M2.mmd")));
+    EXPECT_FALSE(FileExists(tmp.file("Demo/M1.mmd")));
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    EXPECT_NE(PageBlock(project, "M2"), "");
+    EXPECT_EQ(PageBlock(project, "M1"), "");
+    static_cast<CModelPage&>(*form.Pages()[0].Model()).Model.MarkModified();
+    prompts.answers = {PromptAnswer::No};  // do not save
+    Trigger("actCloseProject");
+
+    EXPECT_EQ(OpenDemo(), 0u);
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_EQ(form.Pages()[1].Name(), "M2");
+}
+
+// Save All writes the project file for the documents whose files it wrote: a model whose file
+// cannot be written is not named, so the project still opens after "No" at closing.
+TEST_F(ProjectWindow, SaveAllNamesOnlyTheDocumentsWhoseFilesItWrote) {
+    MakeDemo({"Good"});
+    FillNewDialog("Bad");
+    Trigger("actNewModel");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(tmp.file("Demo/Bad.mmd"))));  // no file can take that name
+    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model.MarkModified();
+    const size_t shown = prompts.shown.size();
+    Trigger("actSaveAll");
+    ASSERT_EQ(prompts.shown.size(), shown + 1);  // the error
+    EXPECT_TRUE(prompts.shown.back().text.contains("Bad.mmd")) << prompts.shown.back().text.toStdString();
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    EXPECT_EQ(PageBlock(project, "Bad"), "");
+    EXPECT_NE(PageBlock(project, "Good"), "");
+    EXPECT_FALSE(test::ReadFile(tmp.file("Demo/Good.mmd")).empty());  // the others were still written
+
+    prompts.answers = {PromptAnswer::No};
+    Trigger("actCloseProject");
+    EXPECT_EQ(OpenDemo(), 0u);
+    EXPECT_EQ(form.Pages().Count(), 2);
+}
+
+// A project file edited to name one document twice, by whatever entry: the second is not
+// opened and the message names it; an edit made in the one tab is what Save All writes, and
+// the project file then names the file once.
+TEST_F(ProjectWindow, AProjectFileNamingADocumentTwiceOpensItOnce) {
+    MakeDemo({"X1"});
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    const std::string x1 = PageBlock(project, "X1");
+    ASSERT_FALSE(x1.empty()) << project;
+    std::string asScript = x1;  // a script entry over the model's script
+    asScript.replace(asScript.find("type=\"1\""), 8, "type=\"2\"");
+    std::string otherName = "<Page type=\"2\" filename=\"Y\">\n\r\n<ScriptFileName name =\"X1.mv\">\r\n"
+                            "</ScriptFileName>\r\n</Page>\n\r\n";
+    const struct {
+        std::string entry;
+        const char* what;
+    } cases[] = {{x1, "the same entry twice"}, {asScript, "a script entry of the same name"},
+                 {otherName, "another name naming the same script file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string twice = project;
+        twice.insert(twice.find("</Pages>"), c.entry);
+        test::WriteFile(tmp.file("Demo/Demo.fsprj"), twice);
+        prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
+        const size_t shown = prompts.shown.size();
+        Trigger("actOpenProject");
+        ASSERT_EQ(prompts.shown.size(), shown + 2);  // the file dialog, then the message
+        EXPECT_TRUE(prompts.shown.back().text.contains(QString::fromStdString(tmp.file("Demo/X1.m"))))
+            << prompts.shown.back().text.toStdString();
+        ASSERT_EQ(form.Pages().Count(), 2);
+        EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 2);
+
+        auto& model = static_cast<CModelPage&>(*form.Pages()[1].Model());
+        model.Model.AddAction(100, 100, akPlayMessage).SetName("Added");
+        model.Model.MarkModified();
+        Trigger("actSaveAll");
+        EXPECT_NE(test::ReadFile(tmp.file("Demo/X1.mmd")).find("Added"), std::string::npos);
+        EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
+        Trigger("actCloseProject");
+    }
+}
+
+// Renaming a script onto a model with unsaved changes: the question names the model and its
+// changes; No changes nothing; Yes takes the model out with both its files (its text, unsaved
+// changes too, kept in "Deleted Files"), and the project file is written with the rename.
+TEST_F(ProjectWindow, AScriptRenamedOntoAModelNamesItAndTakesBothItsFiles) {
+    MakeDemo({"X1"});
+    FillNewDialog("S");
+    Trigger("actNewScript");
+    Trigger("actSaveAll");
+    auto& x1 = static_cast<CModelPage&>(*form.Pages()[1].Model());
+    x1.Model.AddAction(200, 200, akIf).SetName("Unsaved");
+    x1.Model.MarkModified();
+    const std::string x1Model = test::ReadFile(tmp.file("Demo/X1.mmd"));
+
+    const auto rename = [this](PromptAnswer answer) {
+        form.ActivatePage(2);
+        form.Pages()[2].Script()->Select();
+        FillNewDialog("X1");
+        prompts.answers = {PromptAnswer::Yes, answer};  // the file of that name, then the document
+        Trigger("actRenameScript");
+    };
+    rename(PromptAnswer::No);
+    EXPECT_EQ(prompts.shown.back().text, LeavingQuestion({"\"X1\" - есть несохраненные изменения"}));
+    ASSERT_EQ(form.Pages().Count(), 3);
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/X1.mmd")), x1Model);
+    EXPECT_TRUE(FileExists(tmp.file("Demo/S.mv")));
+
+    rename(PromptAnswer::Yes);
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_EQ(form.Pages()[1].Name(), "X1");
+    EXPECT_EQ(form.Pages()[1].Kind(), dkScript);
+    EXPECT_FALSE(FileExists(tmp.file("Demo/X1.mmd")));
+    EXPECT_FALSE(FileExists(tmp.file("Demo/S.mv")));
+    EXPECT_NE(test::ReadFile(tmp.file("Demo/Deleted Files/X1.~mmd")).find("Unsaved"), std::string::npos);
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    EXPECT_EQ(project.find("X1.mmd"), std::string::npos) << project;
+    EXPECT_EQ(project.find("\"S\""), std::string::npos) << project;
+    EXPECT_NE(PageBlock(project, "X1").find("type=\"2\""), std::string::npos) << project;
 }
 
 TEST_F(ProjectWindow, TheAboutBoxShowsThroughPrompts) {
@@ -669,7 +874,7 @@ TEST_F(ProjectWindow, ClosingTheProjectWhileItsCanvasHasTheFocusAsksNothingOfThe
     form.show();
     QApplication::setActiveWindow(&form);
     form.NewDocument(QString::fromStdString(tmp.file("Demo")), dkMain);
-    ASSERT_EQ(form.Pages()[0].CurrentSubPage(), form.Pages()[0].Model.get());
+    ASSERT_EQ(form.Pages()[0].CurrentSubPage(), form.Pages()[0].Model());
     QWidget* canvas = Find<QWidget>("IMA0_1");
     ASSERT_NE(canvas, nullptr);
     canvas->setFocus();

@@ -19,29 +19,29 @@ using test::WriteFile;
 class ScriptPage : public test::IdeFixture {
 protected:
     CScriptPage& NewScript(const QString& name = "Script 2") {
-        return *pages.Add(Folder() + name, dkScript).Script;
+        return *pages.Add(Folder() + name, dkScript).Script();
     }
 };
 
 TEST_F(ScriptPage, TypingMarksSavingWritesAndClearsMarkAndUndo) {
     CScriptPage& script = NewScript();
-    EXPECT_EQ(script.FileName, "Script 2.mv");
-    EXPECT_EQ(script.Owner->State, "");
+    EXPECT_EQ(script.FileName(), "Script 2.mv");
+    EXPECT_EQ(script.Owner()->State(), "");
 
     Type(script, "x");
-    EXPECT_EQ(script.State, kChanged);
-    EXPECT_EQ(script.Owner->State, kChanged);
+    EXPECT_EQ(script.State(), kChanged);
+    EXPECT_EQ(script.Owner()->State(), kChanged);
     EXPECT_EQ(host.panels[1], kChanged);
     EXPECT_TRUE(script.CanUndo());
 
     script.Save();
     EXPECT_EQ(ReadFile(tmp.file("Script 2.mv")), "x\r\n");
-    EXPECT_EQ(script.Owner->State, "");
+    EXPECT_EQ(script.Owner()->State(), "");
     EXPECT_EQ(host.panels[1], "");
     EXPECT_FALSE(script.CanUndo());
 
     Type(script, "y");  // a second edit after a save marks again
-    EXPECT_EQ(script.Owner->State, kChanged);
+    EXPECT_EQ(script.Owner()->State(), kChanged);
 }
 
 TEST_F(ScriptPage, UndoingBackToTheSavedTextClearsTheMark) {
@@ -51,9 +51,9 @@ TEST_F(ScriptPage, UndoingBackToTheSavedTextClearsTheMark) {
     Type(script, "b");
     script.Undo();
     EXPECT_EQ(script.Lines(), QStringList{"a"});
-    EXPECT_EQ(script.Owner->State, "");
+    EXPECT_EQ(script.Owner()->State(), "");
     script.Redo();
-    EXPECT_EQ(script.Owner->State, kChanged);
+    EXPECT_EQ(script.Owner()->State(), kChanged);
 }
 
 TEST_F(ScriptPage, AFailedWriteKeepsThePreviousFileAndTheMark) {
@@ -66,14 +66,14 @@ TEST_F(ScriptPage, AFailedWriteKeepsThePreviousFileAndTheMark) {
         EXPECT_THROW(script.Save(), std::runtime_error);
     }
     EXPECT_EQ(ReadFile(tmp.file("Script 2.mv")), "saved\r\n");
-    EXPECT_EQ(script.Owner->State, kChanged);
+    EXPECT_EQ(script.Owner()->State(), kChanged);
     EXPECT_TRUE(script.CanUndo());
 }
 
 // The system's reason under the box's sentence is worded from the message table.
 TEST_F(ScriptPage, AFailedWriteSaysWhyInTheUsersLanguage) {
     ASSERT_TRUE(MakeDirectories(tmp.file("gone")));
-    CScriptPage& script = *pages.Add(Folder() + "gone/Script 3", dkScript).Script;
+    CScriptPage& script = *pages.Add(Folder() + "gone/Script 3", dkScript).Script();
     Type(script, "x");
     ASSERT_EQ(::rmdir(tmp.file("gone").c_str()), 0);
     try {
@@ -91,8 +91,8 @@ TEST_F(ScriptPage, AnUnloadableFileLeavesTheTabAsItWas) {
     Type(script, "typed");
     EXPECT_THROW(script.LoadFile(Path("missing.mv")), std::runtime_error);
     EXPECT_EQ(script.Lines(), QStringList{"typed"});
-    EXPECT_EQ(script.FileName, "Script 2.mv");
-    EXPECT_EQ(script.Owner->State, kChanged);
+    EXPECT_EQ(script.FileName(), "Script 2.mv");
+    EXPECT_EQ(script.Owner()->State(), kChanged);
 }
 
 TEST_F(ScriptPage, AWindows1251FileLoadsUnmarkedAndSavesUnchanged) {
@@ -101,22 +101,22 @@ TEST_F(ScriptPage, AWindows1251FileLoadsUnmarkedAndSavesUnchanged) {
     WriteFile(tmp.file("in/calls.mv"), bytes);
     CScriptPage& script = NewScript("calls");
     script.LoadFile(Path("in/calls.mv"));
-    EXPECT_EQ(script.FileName, "calls.mv");
-    EXPECT_EQ(script.Owner->State, "");
+    EXPECT_EQ(script.FileName(), "calls.mv");
+    EXPECT_EQ(script.Owner()->State(), "");
     EXPECT_EQ(script.Lines().size(), 4);
     script.Save();  // into the document's folder
     EXPECT_EQ(ReadFile(tmp.file("calls.mv")), bytes);
 
     script.SaveAs("calls.~mv");
-    EXPECT_EQ(script.FileName, "calls.~mv");
+    EXPECT_EQ(script.FileName(), "calls.~mv");
     EXPECT_EQ(ReadFile(tmp.file("calls.~mv")), bytes);
     script.SaveAs("Deleted Files\\calls.~mv");
     EXPECT_EQ(ReadFile(tmp.file("Deleted Files/calls.~mv")), bytes);
     EXPECT_THROW(script.SaveAs("../calls.mv"), std::runtime_error);
     EXPECT_THROW(script.SaveAs("/etc/calls.mv"), std::runtime_error);
-    EXPECT_EQ(script.FileName, "Deleted Files/calls.~mv");
+    EXPECT_EQ(script.FileName(), "Deleted Files/calls.~mv");
     script.LoadFromDocumentDir("calls.mv");
-    EXPECT_EQ(script.FileName, "calls.mv");
+    EXPECT_EQ(script.FileName(), "calls.mv");
 }
 
 TEST_F(ScriptPage, AnEmptyEditorSavesAnEmptyFile) {
@@ -136,7 +136,7 @@ TEST_F(ScriptPage, PastingACharacterTheFileCannotHoldIsRefused) {
     EXPECT_EQ(script.Lines(), QStringList());
     ASSERT_EQ(host.refusals.size(), 1);
     EXPECT_TRUE(host.refusals[0].contains("U+4E2D")) << host.refusals[0].toStdString();
-    EXPECT_EQ(script.Owner->State, "");
+    EXPECT_EQ(script.Owner()->State(), "");
 
     QGuiApplication::clipboard()->setText(QStringLiteral("s = \"Привет\";\r\nreturn;"));
     script.Paste();
