@@ -137,6 +137,20 @@ void CPage::DeleteFiles() {
     for (CSubPage* tab : subPages_) QFile::remove(tab->FilePath());  // a missing file is skipped
 }
 
+namespace {
+
+// A name no file holds yet in the target's folder, for a replaced file to wait under: short,
+// so that it fits wherever the target's own name fits.
+QString ParkingPlace(const QString& target) {
+    const QString folder = QFileInfo(target).absolutePath() + QLatin1Char('/');
+    for (int n = 0;; ++n) {
+        const QFileInfo place(folder + QStringLiteral(".~replaced%1").arg(n));
+        if (!place.exists() && !place.isSymLink()) return place.filePath();
+    }
+}
+
+}  // namespace
+
 void CPage::Rename(const QString& newName, bool replace) {
     CheckDocumentName(newName);
     std::vector<QString> oldPaths;
@@ -162,8 +176,7 @@ void CPage::Rename(const QString& newName, bool replace) {
     std::vector<std::pair<QString, QString>> aside;
     try {
         for (const QString& target : replaced) {
-            const QString parked = target + QStringLiteral(".~replaced");
-            QFile::remove(parked);
+            const QString parked = ParkingPlace(target);
             if (!QFile::rename(target, parked)) refuse(target);
             aside.emplace_back(target, parked);
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ide/core/CPagesSource.h"
 #include "ide/core/DocumentName.h"
 #include "platform/AtomicFile.h"
@@ -139,6 +141,29 @@ TEST_F(Documents, RenameOntoAnotherDocumentsFileIsRefused) {
     EXPECT_EQ(page.Script()->FileName(), "a.mv");
     EXPECT_EQ(ReadFile(tmp.file("a.mv")), "mine\r\n");
     EXPECT_EQ(ReadFile(tmp.file("b.mv")), "theirs\r\n");
+}
+
+// A file replaced by a rename waits under a short name of its own: never a name the folder
+// cannot hold beside the longest target, nor a file of the user's that happened to be there.
+TEST_F(Documents, ARenameOverAnotherFileParksItWhereItFitsAndTouchesNothingElse) {
+    const std::string longest(255 - 4, 'b');  // "<name>.~mv" fills the folder's limit
+    for (const std::string& name : {std::string("b"), longest}) {
+        SCOPED_TRACE(name.size());
+        CPage& page = AddAfterProject(QString::fromStdString("a" + std::to_string(name.size())), dkScript);
+        Type(*page.Script(), "mine");
+        page.Script()->Save();
+        WriteFile(tmp.file(name + ".mv"), "theirs\r\n");
+        const bool userFileFits = name.size() + 13 <= 255;
+        if (userFileFits) WriteFile(tmp.file(name + ".mv.~replaced"), "the user's\r\n");
+
+        page.Rename(QString::fromStdString(name), true);
+        EXPECT_EQ(ReadFile(tmp.file(name + ".mv")), "mine\r\n");
+        if (userFileFits) {
+            EXPECT_EQ(ReadFile(tmp.file(name + ".mv.~replaced")), "the user's\r\n");
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".~replaced")) << entry.path();
+    }
 }
 
 // The list holds one document per file: a document whose files another owns is not made, and
