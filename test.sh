@@ -65,7 +65,7 @@ run_fuzzers() {
   done
 }
 
-scripts/install-deps
+scripts/install-deps test
 
 for s in "${stages[@]}"; do
   case "$s" in
