@@ -3,7 +3,10 @@
 // handler has returned. Run under ASan as well.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include "FakeJournal.h"
@@ -59,6 +62,29 @@ TEST(InputRefusal, TheVoiceMessageGridsEnterShowsItsBoxAfterTheKey) {
     ExpectOneBoxAfterTheHandler(closer, [&] { PressEnter(form.WaveGrid(), 0); },
                                 QString::fromStdString("cannot open " + folder.dir.file("a.wav")));
     EXPECT_EQ(folder.registry.ReadString(kWavFilesKey, "a.wav"), std::nullopt);  // not marked as played
+}
+
+// Help (F1, and its button) in a working folder without the help file: the warning names the
+// file looked for.
+TEST(InputRefusal, HelpWithoutItsFileSaysSoAfterTheKey) {
+    test::TempDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path())));
+    test::FakeJournal service;
+    LivePrompts prompts;
+    TMainForm form{prompts, QString::fromStdString(dir.file("parlowen.ini")),
+                   {[&]() -> JournalSource& { return service; }, [] {}, [](QueryFilters&) { return false; }},
+                   {}};
+    prompts.SetParent(&form);
+    test::ModalCloser closer;
+    form.show();
+    QCoreApplication::processEvents();  // the connect
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QString message = "Файл помощи не найден: " + QString::fromStdString(dir.file("PARLOWEN.HLP"));
+    ExpectOneBoxAfterTheHandler(closer, [&] { QTest::keyClick(form.Grid(), Qt::Key_F1); }, message);
+    ExpectOneBoxAfterTheHandler(closer, [&] { form.findChild<QToolButton*>("tbHelp")->click(); }, message);
+    QDir::setCurrent(before);
 }
 
 }  // namespace
