@@ -41,16 +41,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # die_after_fork=0: the storage tests fork a child that starts threads of its own, on purpose.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$PWD/tests/sanitizers/tsan.supp
 
+# Every stage builds with warnings as errors: a new warning in the project's own code fails it.
 configure_build_test() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DVQZ_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
 run_fuzzers() {
   local dir=build/fuzz
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQZ_FUZZ=ON \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQZ_FUZZ=ON -DVQZ_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build "$dir" -j "$jobs"
   # New inputs go into a work corpus in the build folder; the seeds in the tree stay as they are.
@@ -65,7 +66,7 @@ run_fuzzers() {
   done
 }
 
-scripts/install-deps
+scripts/install-deps test
 
 for s in "${stages[@]}"; do
   case "$s" in

@@ -44,17 +44,18 @@ struct CommandTexts {
 
 // Its keys ("Ctrl+C Ctrl+Ins") are held by the action only while it is enabled when
 // keysWhileEnabled is set, so that otherwise the keys reach the focused control. A hidden
-// command is in its places but not shown. Without run the action does nothing.
+// command is in its places but not shown. Without run the action does nothing. A row names
+// only what it has: every member left out is empty (null, false, no bar).
 struct CommandRow {
-    const char* name;  // object name of the action
-    CommandTexts text;
-    const char* keys;
-    bool keysWhileEnabled;
-    CommandIcon icon;
-    std::array<CommandPlace, 4> places;  // the unused ones stand in no bar
-    bool hidden;
-    bool (*enabled)(const CIdeCommands&);
-    void (*run)(CIdeCommands&);
+    const char* name{};  // object name of the action
+    CommandTexts text{};
+    const char* keys{};
+    bool keysWhileEnabled{};
+    CommandIcon icon{};
+    std::array<CommandPlace, 4> places{};  // the unused ones stand in no bar
+    bool hidden{};
+    bool (*enabled)(const CIdeCommands&){};
+    void (*run)(CIdeCommands&){};
 };
 
 }  // namespace vqz::ide

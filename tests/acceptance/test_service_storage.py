@@ -2,6 +2,7 @@
 import fcntl
 import os
 import shutil
+import signal
 import struct
 import tempfile
 import time
@@ -57,6 +58,33 @@ class StorageServiceTest(ServiceTest):
                 os.path.join(svc.data_dir, "VQZCoreOpt.ini"): 0o600, svc.log_path: 0o600,
                 os.path.join(svc.root, "registry", "current_user.ini"): 0o600}
         self.assertEqual({p: oct(os.stat(p).st_mode & 0o7777) for p in made}, {p: oct(m) for p, m in made.items()})
+
+    def test_a_paused_service_only_logs_the_pause_and_serves_and_stores_as_before(self):
+        # SIGUSR1 and SIGUSR2 log a pause and its end; nothing else changes, and a repeated
+        # signal logs nothing.
+        svc = self.ombrith_service()
+        svc.signal(signal.SIGUSR1)
+        wait_until(lambda: b"Service be stopped" in svc.log_texts())
+        svc.signal(signal.SIGUSR1)
+        c = svc.connect()
+        requests = [("CHECK_SRV|", b"CHECK_SRV|1|"), ("CONNECT_DB|h|u|p|d|1|", b"CONNECT_DB|1|"),
+                    ("INS_SESSION|1|a|b|c|d|e|t|", b"INS_SESSION|1|"), ("INS_EVENT|1|2|3|i|t|", b"INS_EVENT|1|")]
+        for line, reply in requests:
+            self.assertEqual(c.ask(line), reply, line)
+        self.assertEqual(self.xml_files(svc), ["Session_1.xml"])
+        c.close()
+        wait_until(lambda: b"TCP_IP_Server: Client disconnected." in svc.log_texts())
+        svc.signal(signal.SIGUSR2)
+        wait_until(lambda: b"Service continue work" in svc.log_texts())
+        svc.signal(signal.SIGUSR2)
+        self.assertEqual(svc.stop(), 0)
+        texts = svc.log_texts()
+        received = [b"TCP_IP_Server: Server received command: " + line.replace("|p|", "|***|").encode()
+                    for line, _ in requests]
+        self.assertEqual(texts[texts.index(b"Service be stopped"):],
+                         [b"Service be stopped", b"TCP_IP_Server: Client connected."] + received +
+                         [b"TCP_IP_Server: Client disconnected.", b"Service continue work", b"Final shut-off",
+                          b"TCP_IP_Server: Service stopped.", b"Service be stopped"])
 
     def test_storage_commands_before_connect_db(self):
         svc = self.ombrith_service()

@@ -311,8 +311,9 @@ TEST_F(Editor, ThePictureKeepsOverlappingActionsAndMarksSelectedPoints) {
     const QImage both = canvas->Screen().copy(Begin().Rect());
     for (int y = 0; y < alone.height(); ++y)
         for (int x = 0; x < alone.width(); ++x)
-            if ((alone.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF && !over.Rect().contains(Begin().Left() + x, Begin().Top() + y))
+            if ((alone.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF && !over.Rect().contains(Begin().Left() + x, Begin().Top() + y)) {
                 ASSERT_EQ(both.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
+            }
     // Inside the overlap, what is dark in the earlier stays dark.
     int kept = 0;
     for (int y = 0; y < alone.height(); ++y)

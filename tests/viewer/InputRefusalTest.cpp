@@ -3,7 +3,10 @@
 // handler has returned. Run under ASan as well.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include "FakeJournal.h"
@@ -25,19 +28,27 @@ void PressEnter(QTableWidget* grid, int row) {
     QTest::keyClick(grid, Qt::Key_Return);
 }
 
-// The events of a session that the service cannot give.
-TEST(InputRefusal, TheJournalGridsEnterShowsItsBoxAfterTheKey) {
+// The journal window over a scripted service with live boxes, shown and connected.
+struct LiveJournalWindow : ::testing::Test {
     test::TempDir dir;
     test::FakeJournal service;
-    service.allSessions = test::Listing({{"1", "2", "A", "", "", "", "", "d1"}, {"2", "3", "Б", "", "", "", "", "d2"}});
     LivePrompts prompts;
     TMainForm form{prompts, QString::fromStdString(dir.file("parlowen.ini")),
-                   {[&]() -> JournalSource& { return service; }, [] {}, [](QueryFilters&) { return false; }},
+                   {[this]() -> JournalSource& { return service; }, [] {}, [](QueryFilters&) { return false; }},
                    {}};
-    prompts.SetParent(&form);
     test::ModalCloser closer;
-    form.show();
-    QCoreApplication::processEvents();  // the connect
+
+    void ShowAndConnect() {
+        prompts.SetParent(&form);
+        form.show();
+        QCoreApplication::processEvents();  // the connect
+    }
+};
+
+// The events of a session that the service cannot give.
+TEST_F(LiveJournalWindow, TheJournalGridsEnterShowsItsBoxAfterTheKey) {
+    service.allSessions = test::Listing({{"1", "2", "A", "", "", "", "", "d1"}, {"2", "3", "Б", "", "", "", "", "d2"}});
+    ShowAndConnect();
     form.findChild<QAction*>("miSessions")->trigger();
     ASSERT_EQ(form.Grid()->rowCount(), 2);
     ExpectOneBoxAfterTheHandler(closer, [&] { PressEnter(form.Grid(), 1); }, "Ошибка при получении данных!");
@@ -59,6 +70,20 @@ TEST(InputRefusal, TheVoiceMessageGridsEnterShowsItsBoxAfterTheKey) {
     ExpectOneBoxAfterTheHandler(closer, [&] { PressEnter(form.WaveGrid(), 0); },
                                 QString::fromStdString("cannot open " + folder.dir.file("a.wav")));
     EXPECT_EQ(folder.registry.ReadString(kWavFilesKey, "a.wav"), std::nullopt);  // not marked as played
+}
+
+// Help (F1, and its button) in a working folder without the help file: the warning names the
+// file looked for.
+TEST_F(LiveJournalWindow, HelpWithoutItsFileSaysSoAfterTheKey) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path())));
+    ShowAndConnect();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QString message = "Файл помощи не найден: " + QString::fromStdString(dir.file("PARLOWEN.HLP"));
+    ExpectOneBoxAfterTheHandler(closer, [&] { QTest::keyClick(form.Grid(), Qt::Key_F1); }, message);
+    ExpectOneBoxAfterTheHandler(closer, [&] { form.findChild<QToolButton*>("tbHelp")->click(); }, message);
+    QDir::setCurrent(before);
 }
 
 }  // namespace

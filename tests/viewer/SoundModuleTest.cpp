@@ -60,10 +60,11 @@ TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
         EXPECT_TRUE(test::LibraryLoaded("libQt6Multimedia"));
         // Without a sound server the file is reported as not playable, in the user's language.
         for (size_t i = shownBefore; i < prompts.shown.size(); ++i)
-            if (prompts.shown[i].icon == PromptIcon::Error)
+            if (prompts.shown[i].icon == PromptIcon::Error) {
                 EXPECT_TRUE(prompts.shown[i].text == "Нет устройства вывода звука" ||
-                        prompts.shown[i].text.startsWith("Звук не удаётся воспроизвести"))
-                << prompts.shown[i].text.toStdString();
+                            prompts.shown[i].text.startsWith("Звук не удаётся воспроизвести"))
+                    << prompts.shown[i].text.toStdString();
+            }
     }
 }
 

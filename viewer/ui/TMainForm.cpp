@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <algorithm>
 #include <QDesktopServices>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -13,10 +12,12 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "qtsupport/AfterInput.h"
 #include "qtsupport/TVQZAbout.h"
 #include "qtsupport/GuardedCall.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
+#include "viewer/core/HelpFile.h"
 #include "viewer/core/HtmlExport.h"
 #include "viewer/core/ViewerSettings.h"
 #include "viewer/ui/EnterKey.h"
@@ -183,8 +184,14 @@ void TMainForm::ExportHtml() {
                   QDateTime::currentDateTime());
 }
 
+// F1 is a key: the file is opened, or its box shown, once the key is handled.
 void TMainForm::Help() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("PARLOWEN.HLP"))));
+    AfterInput(this, [this] {
+        GuardedCall(commandPrompts_, [this] {
+            OpenHelpFile(commandPrompts_,
+                         [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+        });
+    });
 }
 
 void TMainForm::About() { about_->Execute(); }
