@@ -1,6 +1,6 @@
 #pragma once
-// The service shell: runs in the foreground; SIGTERM and SIGINT stop it, SIGUSR1 pauses it and
-// SIGUSR2 continues it. The signals are handled on the main thread only (BlockServiceSignals
+// The service shell: runs in the foreground; SIGTERM and SIGINT stop it, SIGUSR1 and SIGUSR2
+// log a pause and its end while it serves on. The signals are handled on the main thread only (BlockServiceSignals
 // must run before any other thread starts, so every thread inherits the blocked mask), which
 // also carries out the plug-in reloads that connections ask for.
 #include <cstdint>
