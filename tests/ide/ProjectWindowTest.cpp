@@ -38,9 +38,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "qtsupport/CaptionWidth.h"
+#include "qtsupport/LivePrompts.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
+#include "tests/qtsupport/ModalCloser.h"
 
 namespace vqz::ide {
 namespace {
@@ -545,14 +547,14 @@ TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadOpensWithoutItAndKeep
     ASSERT_FALSE(flowEntry.empty()) << project;
 
     prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
-    prompts.answers = {PromptAnswer::No};  // keep the entry
+    prompts.answers = {PromptAnswer::Yes};  // keep the entry
     const size_t shown = prompts.shown.size();
     Trigger("actOpenProject");
     ASSERT_EQ(prompts.shown.size(), shown + 2);  // the file dialog, then the question
     const QString text = prompts.shown.back().text;
     EXPECT_TRUE(text.startsWith("Не удалось открыть документы проекта:\nFlow: ")) << text.toStdString();
     EXPECT_TRUE(text.contains("Flow.mmd")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("Они остаются в файле проекта без изменений. Убрать их из проекта?")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Они остаются в файле проекта без изменений. Оставить их в проекте?")) << text.toStdString();
     ASSERT_EQ(form.Pages().Count(), 2);
     EXPECT_EQ(form.Pages()[0].Name(), "Demo");
     EXPECT_EQ(form.Pages()[1].Name(), "Other");
@@ -571,12 +573,47 @@ TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadOpensWithoutItAndKeep
 
     // Opened again and taken out: the next save leaves it out, and the file stays on disk.
     prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
-    prompts.answers = {PromptAnswer::Yes};
+    prompts.answers = {PromptAnswer::No};
     Trigger("actOpenProject");
     ASSERT_EQ(form.Pages().Count(), 2);
     Trigger("actSaveAll");
     EXPECT_EQ(PageBlock(test::ReadFile(tmp.file("Demo/Demo.fsprj")), "Flow"), "");
     EXPECT_EQ(test::ReadFile(tmp.file("Demo/Flow.mmd")), model);
+}
+
+// The question about the documents that did not open, on the real box answered with Enter as a
+// user who only confirms would: the entry stays, and a save writes the project file as it was.
+TEST_F(ProjectWindow, EnterAtTheQuestionAboutDocumentsThatDidNotOpenKeepsThem) {
+    MakeDemo({"Flow"});
+    Trigger("actCloseProject");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(tmp.file("Demo/Flow.mv"))));
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    ASSERT_NE(PageBlock(project, "Flow"), "") << project;
+
+    LivePrompts live;
+    FlowsmithForms liveForms{live, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
+    TMainForm& liveForm = *liveForms.MainForm;
+    live.SetParent(&liveForm);
+    liveForm.show();
+    liveForm.activateWindow();
+    QStringList asked;
+    // The first look presses Enter; a box that Enter did not close is closed on the next look
+    // and counted there.
+    test::ModalCloser closer([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box || !asked.isEmpty()) return true;
+        asked << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+        return false;
+    });
+    liveForm.Commands().OpenProject(QString::fromStdString(tmp.file("Demo/Demo.fsprj")));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(closer.seen.empty()) << "Enter did not close the box";
+    EXPECT_TRUE(asked[0].endsWith("Оставить их в проекте?")) << asked[0].toStdString();
+    ASSERT_EQ(liveForm.Pages().Count(), 1);
+    liveForm.UpdateActions();
+    liveForm.Action("actSaveAll")->trigger();
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
 }
 
 // A member file deleted behind the program's back, or a main document that does not read: the
@@ -586,7 +623,7 @@ TEST_F(ProjectWindow, OnlyAnUnreadableMainDocumentKeepsTheProjectClosed) {
     const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
     ASSERT_TRUE(QFile::remove(QString::fromStdString(tmp.file("Demo/Flow.mv"))));
     prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
-    prompts.answers = {PromptAnswer::No};
+    prompts.answers = {PromptAnswer::Yes};  // keep the entry
     Trigger("actOpenProject");
     EXPECT_EQ(form.Pages().Count(), 1);
     EXPECT_TRUE(prompts.shown.back().text.contains(QString::fromStdString(tmp.file("Demo/Flow.mv"))))
