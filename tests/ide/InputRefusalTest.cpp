@@ -75,7 +75,7 @@ TEST_F(InputRefusal, TheGridsCellsRefuseWithABoxAfterTheirHandler) {
     auto& tab = static_cast<CModelPage&>(*page.Model());
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
-    CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
+    CAction& play = tab.Model().AddAction(100, 100, akPlayMessage);
     play.SetName("Hello");
     play.SetComments({"Greets"});
     view->ShowProperties(&play, true);

@@ -77,8 +77,8 @@ protected:
             FillNewDialog(name);
             Trigger("actNewModel");
             auto& model = static_cast<CModelPage&>(*form.Pages()[form.Pages().Count() - 1].Model());
-            model.Model.AddAction(100, 100, akPlayMessage).SetName(name);
-            model.Model.MarkModified();
+            model.Model().AddAction(100, 100, akPlayMessage).SetName(name);
+            model.Model().MarkModified();
         }
         Trigger("actSaveAll");
     }
@@ -228,14 +228,14 @@ TEST_F(ProjectWindow, AModelRenamedOntoAnotherReplacesThatDocument) {
         Trigger("actNewModel");
         CPage& page = form.Pages()[form.Pages().Count() - 1];
         auto& model = static_cast<CModelPage&>(*page.Model());
-        model.Model.AddAction(100, 100, akPlayMessage).SetName(action);
-        model.Model.MarkModified();
+        model.Model().AddAction(100, 100, akPlayMessage).SetName(action);
+        model.Model().MarkModified();
         return page;
     };
     newModel("X1", "OldAction");
     CPage& x2 = newModel("X2", "NewAction");
     Trigger("actSaveAll");
-    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model.MarkModified();  // X1 has unsaved edits too
+    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model().MarkModified();  // X1 has unsaved edits too
 
     form.ActivatePage(x2.Number());
     x2.Model()->Select();
@@ -320,10 +320,10 @@ TEST_F(ProjectWindow, SavingAndClosingTakeTheNumberStillBeingTypedIntoTheGrid) {
         Trigger("actNewProject");
         CPage& main = form.Pages()[0];
         auto& tab = static_cast<CModelPage&>(*main.Model());
-        CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
+        CAction& play = tab.Model().AddAction(100, 100, akPlayMessage);
         Trigger("actSaveAll");
         ASSERT_FALSE(main.IsModified());
-        tab.Model.MarkModified();  // another change waits to be saved too
+        tab.Model().MarkModified();  // another change waits to be saved too
 
         auto* view = form.findChild<ModelTabView*>();
         view->ShowProperties(&play, true);
@@ -401,10 +401,10 @@ TEST_F(ProjectWindow, AModelWithTheLongestNameTheFolderHoldsSavesEveryFile) {
     EXPECT_TRUE(messages()[0].startsWith(QString::fromUtf8("Имя слишком длинное"))) << messages()[0].toStdString();
     ASSERT_EQ(form.Pages().Count(), 2);
     auto& model = static_cast<CModelPage&>(*form.Pages()[1].Model());
-    CAction& action = model.Model.AddAction(100, 100, akPlayMessage);
+    CAction& action = model.Model().AddAction(100, 100, akPlayMessage);
     for (const char* text : {"First", "Second"}) {
         action.SetName(text);
-        model.Model.MarkModified();
+        model.Model().MarkModified();
         Trigger("actSaveAll");
         EXPECT_EQ(messages().size(), 1) << messages().back().toStdString();
         EXPECT_NE(test::ReadFile(tmp.file("Demo/" + name + ".mmd")).find(text), std::string::npos);
@@ -459,9 +459,9 @@ TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
 TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
     auto& model = static_cast<CModelPage&>(*form.Pages()[0].Model());
-    model.Model.AddAction(120, 120, 1);
-    ASSERT_TRUE(model.Model.HasSelection());
-    const size_t before = model.Model.Actions().size();
+    model.Model().AddAction(120, 120, 1);
+    ASSERT_TRUE(model.Model().HasSelection());
+    const size_t before = model.Model().Actions().size();
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());  // the focus is elsewhere
     form.show();
@@ -475,7 +475,7 @@ TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());
     QTest::keyClick(view->Grid(), Qt::Key_Delete);
-    EXPECT_EQ(model.Model.Actions().size(), before);
+    EXPECT_EQ(model.Model().Actions().size(), before);
     view->Palette()->setFocus();
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());
@@ -485,8 +485,8 @@ TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     EXPECT_TRUE(form.Action("actDelAction")->isEnabled());
     Find<QTabWidget>("PCM0")->setFocus();
     Trigger("actDelAction");
-    EXPECT_EQ(model.Model.Actions().size(), before - 1);
-    EXPECT_FALSE(model.Model.HasSelection());
+    EXPECT_EQ(model.Model().Actions().size(), before - 1);
+    EXPECT_FALSE(model.Model().HasSelection());
 }
 
 // A project made in the session, closed by opening another while the pointer rests over the
@@ -654,7 +654,7 @@ TEST_F(ProjectWindow, ARenameWritesTheProjectFileWithTheFilesItMoves) {
     const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
     EXPECT_NE(PageBlock(project, "M2"), "");
     EXPECT_EQ(PageBlock(project, "M1"), "");
-    static_cast<CModelPage&>(*form.Pages()[0].Model()).Model.MarkModified();
+    static_cast<CModelPage&>(*form.Pages()[0].Model()).Model().MarkModified();
     prompts.answers = {PromptAnswer::No};  // do not save
     Trigger("actCloseProject");
 
@@ -670,7 +670,7 @@ TEST_F(ProjectWindow, SaveAllNamesOnlyTheDocumentsWhoseFilesItWrote) {
     FillNewDialog("Bad");
     Trigger("actNewModel");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(tmp.file("Demo/Bad.mmd"))));  // no file can take that name
-    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model.MarkModified();
+    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model().MarkModified();
     const size_t shown = prompts.shown.size();
     Trigger("actSaveAll");
     ASSERT_EQ(prompts.shown.size(), shown + 1);  // the error
@@ -718,8 +718,8 @@ TEST_F(ProjectWindow, AProjectFileNamingADocumentTwiceOpensItOnce) {
         EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 2);
 
         auto& model = static_cast<CModelPage&>(*form.Pages()[1].Model());
-        model.Model.AddAction(100, 100, akPlayMessage).SetName("Added");
-        model.Model.MarkModified();
+        model.Model().AddAction(100, 100, akPlayMessage).SetName("Added");
+        model.Model().MarkModified();
         Trigger("actSaveAll");
         EXPECT_NE(test::ReadFile(tmp.file("Demo/X1.mmd")).find("Added"), std::string::npos);
         EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
@@ -736,8 +736,8 @@ TEST_F(ProjectWindow, AScriptRenamedOntoAModelNamesItAndTakesBothItsFiles) {
     Trigger("actNewScript");
     Trigger("actSaveAll");
     auto& x1 = static_cast<CModelPage&>(*form.Pages()[1].Model());
-    x1.Model.AddAction(200, 200, akIf).SetName("Unsaved");
-    x1.Model.MarkModified();
+    x1.Model().AddAction(200, 200, akIf).SetName("Unsaved");
+    x1.Model().MarkModified();
     const std::string x1Model = test::ReadFile(tmp.file("Demo/X1.mmd"));
 
     const auto rename = [this](PromptAnswer answer) {
