@@ -11,13 +11,13 @@ namespace vqz::ide {
 CModelCanvas::CModelCanvas(CModelPage& page, CanvasHost& host) : page_(page), host_(host) {
     const QSize viewport = host.ViewportSize();
     Resize(QSize(std::max(1, viewport.width() - 4), std::max(1, viewport.height() - 4)));
-    page_.View = this;
+    page_.AttachView(*this);
     ClearBackBuffer();
     Present();
 }
 
 CModelCanvas::~CModelCanvas() {
-    if (page_.View == this) page_.View = nullptr;
+    page_.DetachView(*this);
 }
 
 QColor CModelCanvas::CanvasColor() const {
@@ -44,15 +44,15 @@ void CModelCanvas::RenderBackBuffer() {
     ClearBackBuffer();
     QPainter p(&back_);
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    for (const auto& action : page_.Model.Actions()) {
+    for (const auto& action : page_.Model().Actions()) {
         if (!action->Bitmap().isNull()) p.drawImage(action->Left(), action->Top(), action->Bitmap());
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const CLink* link : page_.Model.Ports()) link->Draw(p, Qt::SolidLine, -1, 1);
+    for (const CLink* link : page_.Model().Ports()) link->Draw(p, Qt::SolidLine, -1, 1);
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
-    for (const SelPoint& point : page_.Model.SelectedPoints()) {
-        const CLink* link = page_.Model.Find(point.link);
+    for (const SelPoint& point : page_.Model().SelectedPoints()) {
+        const CLink* link = page_.Model().Find(point.link);
         if (!link || point.index < 0 || point.index >= static_cast<int>(link->Points().size())) continue;
         const QPoint c = link->Points()[static_cast<size_t>(point.index)];
         p.drawRect(QRect(c.x() - 4, c.y() - 4, 8, 8));  // its outline runs from x - 4 to x + 4
@@ -90,7 +90,7 @@ bool CModelCanvas::FitCanvas() {
     int w = viewport.width() - 4;
     int h = viewport.height() - 4;
     bool grown = false;
-    for (const auto& action : page_.Model.Actions()) {
+    for (const auto& action : page_.Model().Actions()) {
         if (w < action->Left() + action->Width()) w = action->Left() + action->Width(), grown = true;
         if (h < action->Top() + action->Height()) h = action->Top() + action->Height(), grown = true;
     }

@@ -45,7 +45,7 @@ void CModelEditor::ForgetEditedLink() {
 }
 
 CModel& CModelEditor::Model() const {
-    return page_.Model;
+    return page_.Model();
 }
 
 CIdeState& CModelEditor::Ide() const {

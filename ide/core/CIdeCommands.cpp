@@ -211,9 +211,11 @@ void CIdeCommands::AskAboutKeptEntries() {
     for (const KeptEntry& kept : pages_.Kept()) lines << QStringLiteral("%1: %2").arg(kept.entry.name, kept.reason);
     const QString text = Tr("msDocumentsNotOpened", "Не удалось открыть документы проекта:") + QLatin1Char('\n') +
                          lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-                         Tr("msKeepNotOpened", "Они остаются в файле проекта без изменений. Убрать их из проекта?");
+                         Tr("msKeepNotOpened", "Они остаются в файле проекта без изменений. Оставить их в проекте?");
+    // Keeping is the answer that the box's default button (Enter) and every answer but an
+    // explicit "No" give: an entry leaves the project only when the user says so.
     if (prompts_.Message(TrCommon("Warning", "Внимание!"), text, PromptIcon::Warning, PromptButtons::YesNo) ==
-        PromptAnswer::Yes) {
+        PromptAnswer::No) {
         pages_.DropKept();
         ProjectChanged();
     }

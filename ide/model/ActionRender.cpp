@@ -42,7 +42,7 @@ QString PortLabel(const QString& value) {
 
 void CAction::Render() {
     ComputeSize();
-    if (owner_ && !owner_->Page()) {  // an undo copy is never shown: it keeps no picture
+    if (owner_ && !owner_->Shown()) {  // an undo copy is never shown: it keeps no picture
         bitmap_ = QImage();
         return;
     }

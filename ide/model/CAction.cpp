@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "ide/core/CPage.h"
 #include "ide/model/CLink.h"
 #include "ide/model/CModel.h"
 #include "ide/model/CModelView.h"
@@ -88,8 +87,7 @@ void CAction::InitKind(int32_t kind, int32_t id) {
     }
     if (kind == akIf) parameters_.back().label = ConditionLabel(1);
     if (kind == akBegin) {
-        const CPage* document = owner_ ? owner_->Document() : nullptr;
-        const bool main = document && document->IsProjectDocument();
+        const bool main = owner_ && owner_->OfProjectDocument();
         parameters_.front().value = main ? QStringLiteral("main") : QStringLiteral("func%1").arg(id);
         parameters_.front().view = main ? vwMainFunction : vwText;
     }

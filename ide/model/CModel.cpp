@@ -2,34 +2,31 @@
 
 #include <algorithm>
 
-#include "ide/core/CIdeState.h"
-#include "ide/core/CPage.h"
-#include "ide/model/CModelPage.h"
 #include "ide/model/CModelView.h"
+#include "ide/model/IModelOwner.h"
 
 namespace vqz::ide {
 
-CModel::CModel(CModelPage* page) : page_(page) {}
+CModel::CModel(IModelOwner* owner) : owner_(owner) {}
 
 CModel::~CModel() {
     Clear();
 }
 
-CPage* CModel::Document() const {
-    return page_ ? page_->Owner() : nullptr;
+bool CModel::OfProjectDocument() const {
+    return owner_ && owner_->ModelOfProjectDocument();
 }
 
 CModelView* CModel::View() const {
-    return page_ ? page_->View : nullptr;
+    return owner_ ? owner_->ModelView() : nullptr;
 }
 
 QRgb CModel::CanvasColor() const {
-    const CPage* document = Document();
-    return document ? document->Ide().CanvasColor : 0xFFFFFF;
+    return owner_ ? owner_->ModelCanvasColor() : 0xFFFFFF;
 }
 
 void CModel::MarkModified() {
-    if (page_) page_->SetModified(true);
+    if (owner_) owner_->ModelModified();
 }
 
 void CModel::Redraw() {

@@ -14,9 +14,8 @@
 
 namespace vqz::ide {
 
-class CModelPage;
+class IModelOwner;
 class CModelView;
-class CPage;
 
 // A selected point of a link: its index in the link's polyline.
 struct SelPoint {
@@ -27,14 +26,16 @@ struct SelPoint {
 
 class CModel {
 public:
-    // page: the tab that shows the model, none for a copy.
-    explicit CModel(CModelPage* page = nullptr);
+    // owner: the tab that shows the model, none for a copy.
+    explicit CModel(IModelOwner* owner = nullptr);
     ~CModel();
     CModel(const CModel&) = delete;
     CModel& operator=(const CModel&) = delete;
 
-    CModelPage* Page() const { return page_; }
-    CPage* Document() const;
+    // Only a model that a tab shows has pictures; a copy keeps none.
+    bool Shown() const { return owner_ != nullptr; }
+    // The begin action of the main document's model names the main function.
+    bool OfProjectDocument() const;
     CModelView* View() const;
     QRgb CanvasColor() const;
     // Marks the model's tab modified, which takes an undo copy first.
@@ -114,7 +115,7 @@ private:
     std::vector<ActionKey> selection_;  // in the order of selecting
     ActionKey current_ = 0;
     std::vector<SelPoint> selectedPoints_;
-    CModelPage* page_;
+    IModelOwner* owner_;
     ActionKey lastKey_ = 0;  // never goes back, so no key is given twice
 };
 

@@ -12,15 +12,23 @@
 namespace vqz::ide {
 
 CModelPage::CModelPage(CPage& owner) : CSubPage(owner, skModel, "TSM") {
-    Model.Append(std::make_unique<CAction>(10, 10, &Model, 0, akBegin));
+    model_.Append(std::make_unique<CAction>(10, 10, &model_, 0, akBegin));
 }
 
 CModelPage::~CModelPage() {
-    Model.Clear();
+    model_.Clear();
 }
 
 CIdeState& CModelPage::Ide() const {
     return Owner()->Ide();
+}
+
+QRgb CModelPage::ModelCanvasColor() const {
+    return Ide().CanvasColor;
+}
+
+bool CModelPage::ModelOfProjectDocument() const {
+    return Owner()->IsProjectDocument();
 }
 
 CActionClipboard& CModelPage::Clipboard() const {
@@ -30,7 +38,7 @@ CActionClipboard& CModelPage::Clipboard() const {
 }
 
 void CModelPage::Save() {
-    SaveModelFile(Model, FilePath());
+    SaveModelFile(model_, FilePath());
     SetModified(false);
     ClearUndo();
 }
@@ -38,7 +46,7 @@ void CModelPage::Save() {
 void CModelPage::Load(const QString& path) {
     const QString fileName = SplitDocumentPath(path).name;
     CheckDocumentName(fileName);
-    LoadModelFile(Model, path);
+    LoadModelFile(model_, path);
     Replaced();
     SetFileName(fileName);
     Changed();
@@ -62,38 +70,38 @@ void CModelPage::Deactivate() {
 }
 
 void CModelPage::Changed() {
-    History.Changed(Model);
+    history_.Changed(model_);
     CommandStateChanged();
 }
 
 void CModelPage::Undo() {
-    if (!History.Undo(Model)) return;
+    if (!history_.Undo(model_)) return;
     Replaced();
-    Model.RenderAll();
-    Model.Redraw();
+    model_.RenderAll();
+    model_.Redraw();
     CommandStateChanged();
 }
 
 void CModelPage::Redo() {
-    if (!History.Redo(Model)) return;
+    if (!history_.Redo(model_)) return;
     Replaced();
-    Model.RenderAll();
-    Model.Redraw();
+    model_.RenderAll();
+    model_.Redraw();
     CommandStateChanged();
 }
 
 void CModelPage::Replaced() {
-    if (View) View->ModelReplaced();
+    if (view_) view_->ModelReplaced();
 }
 
 void CModelPage::ClearUndo() {
-    History.ClearUndo();
+    history_.ClearUndo();
     CommandStateChanged();
 }
 
 void CModelPage::Copy() {
-    Clipboard().CopyFrom(Model);
-    Model.Redraw();  // copying takes the begin action out of the selection
+    Clipboard().CopyFrom(model_);
+    model_.Redraw();  // copying takes the begin action out of the selection
 }
 
 void CModelPage::Paste() {
@@ -103,30 +111,30 @@ void CModelPage::Paste() {
 
 void CModelPage::Cut() {
     Copy();
-    Model.DeleteSelection();
-    Model.Redraw();
-    if (View) View->ShowProperties(nullptr, true);
+    model_.DeleteSelection();
+    model_.Redraw();
+    if (view_) view_->ShowProperties(nullptr, true);
 }
 
 bool CModelPage::CanCopy() const {
-    return View && View->InnerControlActive() && Model.HasSelection();
+    return view_ && view_->InnerControlActive() && model_.HasSelection();
 }
 
 bool CModelPage::CanPaste() const {
-    return View && View->InnerControlActive() && !Clipboard().Empty();
+    return view_ && view_->InnerControlActive() && !Clipboard().Empty();
 }
 
 void CModelPage::SelectAll() {
-    Model.ClearSelection();
-    for (const auto& action : Model.Actions()) {
+    model_.ClearSelection();
+    for (const auto& action : model_.Actions()) {
         action->Select();
         for (const auto& link : action->Outputs()) link->SelectBendPoints();
     }
-    Model.Redraw();
+    model_.Redraw();
 }
 
 void CModelPage::PasteAt(int x, int y) {
-    Clipboard().PasteInto(Model, x, y);
+    Clipboard().PasteInto(model_, x, y);
 }
 
 void CModelPage::GenerateScript() {
@@ -134,8 +142,8 @@ void CModelPage::GenerateScript() {
     if (!script) return;
     script->SaveAs(ChangeFileExt(FileName(), QStringLiteral(".~mv")));
     script->SaveAs(ChangeFileExt(FileName(), QStringLiteral(".mv")));
-    if (View) View->FocusInnerControl();
-    const QStringList lines = generator_.Generate(Model, Owner()->Includes(), Owner()->Parameters());
+    if (view_) view_->FocusInnerControl();
+    const QStringList lines = generator_.Generate(model_, Owner()->Includes(), Owner()->Parameters());
     script->ReplaceTextUnmarked(lines.join(QLatin1Char('\n')));
     script->Select();
 }

@@ -2,7 +2,8 @@
 // The model tab of a document: the document's call-flow model, saved to and loaded from the
 // tab's ".mmd" file, with its undo history, the program's action clipboard, and the generator
 // that writes the document's script from the model. The canvas that shows and edits the model
-// attaches itself as View.
+// attaches itself while it lives; what the model asks of its tab (its view, the canvas colour)
+// the tab answers.
 #include <QString>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "ide/core/IModelTab.h"
 #include "ide/model/CModel.h"
 #include "ide/model/CModelHistory.h"
+#include "ide/model/IModelOwner.h"
 #include "ide/model/ScriptGenerator.h"
 
 namespace vqz::ide {
@@ -18,7 +20,7 @@ class CActionClipboard;
 class CModelView;
 struct CIdeState;
 
-class CModelPage : public CSubPage, public IModelTab {
+class CModelPage : public CSubPage, public IModelTab, private IModelOwner {
 public:
     // The tab of a document, with the begin action alone at (10, 10).
     explicit CModelPage(CPage& owner);
@@ -33,8 +35,8 @@ public:
     void Undo() override;
     void ClearUndo() override;
     void Redo() override;
-    bool CanUndo() const override { return History.CanUndo(); }
-    bool CanRedo() const override { return History.CanRedo(); }
+    bool CanUndo() const override { return history_.CanUndo(); }
+    bool CanRedo() const override { return history_.CanRedo(); }
     // Fills the clipboard from the selection.
     void Copy() override;
     // Arms pasting at the next press on the canvas.
@@ -61,21 +63,36 @@ public:
 
     // Pastes the clipboard with its top-left corner at (x, y).
     void PasteAt(int x, int y);
-    void Redraw() { Model.Redraw(); }
+    void Redraw() { model_.Redraw(); }
 
     CIdeState& Ide() const;
     // The program's clipboard, made on first use.
     CActionClipboard& Clipboard() const;
     const CTree* GenTree() const { return generator_.GenTree(); }
 
-    CModel Model{this};
-    CModelHistory History;
-    CModelView* View = nullptr;
+    CModel& Model() { return model_; }
+    const CModel& Model() const { return model_; }
+    // The undo copies, to be looked at; the tab itself takes and restores them.
+    const CModelHistory& History() const { return history_; }
+    CModelView* View() const { return view_; }
+    // The canvas that shows the model attaches itself, and detaches itself when it goes.
+    void AttachView(CModelView& view) { view_ = &view; }
+    void DetachView(const CModelView& view) {
+        if (view_ == &view) view_ = nullptr;
+    }
 
 private:
+    CModelView* ModelView() const override { return view_; }
+    QRgb ModelCanvasColor() const override;
+    bool ModelOfProjectDocument() const override;
+    void ModelModified() override { SetModified(true); }
+
     // Tells the view that every action and link was rebuilt (an undo, a redo, a load).
     void Replaced();
 
+    CModel model_{this};
+    CModelHistory history_;
+    CModelView* view_ = nullptr;
     CScriptGenerator generator_;
 };
 

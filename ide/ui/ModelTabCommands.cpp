@@ -8,18 +8,18 @@
 namespace vqz::ide {
 
 bool ModelTabCommands::HasSelection() const {
-    return page_.Model.HasSelection();
+    return page_.Model().HasSelection();
 }
 
 void ModelTabCommands::DeleteSelection() {
-    page_.Model.DeleteSelection();
+    page_.Model().DeleteSelection();
     page_.Redraw();
     view_.ShowProperties(nullptr, false);
 }
 
 void ModelTabCommands::ShowCurrentActionProperties() {
-    CAction* current = page_.Model.CurrentAction();
-    if (page_.Model.HasSelection() && current) view_.ShowProperties(current, true);
+    CAction* current = page_.Model().CurrentAction();
+    if (page_.Model().HasSelection() && current) view_.ShowProperties(current, true);
 }
 
 void ModelTabCommands::DeleteEditedPoint() {
@@ -30,7 +30,7 @@ void ModelTabCommands::DeleteEditedPoint() {
     // A bend point only; the selected points of the link follow the removal. The tab is marked
     // (and the undo step taken) before the change, as for every other edit.
     if (index > 0 && index + 1 < static_cast<int>(link->Points().size())) {
-        page_.Model.MarkModified();
+        page_.Model().MarkModified();
         link->RemovePoint(index);
     }
     page_.Redraw();
@@ -46,7 +46,7 @@ bool ModelTabCommands::CanClearEditedLink() const {
 void ModelTabCommands::ClearEditedLink() {
     CLink* link = view_.Editor().EditedLinkLive();
     if (!link) return;
-    if (link->Connected()) page_.Model.MarkModified();
+    if (link->Connected()) page_.Model().MarkModified();
     link->Disconnect();
     link->Owner()->Render();
     page_.Redraw();

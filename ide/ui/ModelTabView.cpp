@@ -39,7 +39,7 @@ constexpr PaletteItem kPaletteItems[] = {
 }  // namespace
 
 ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
-    : QWidget(sheet), page_(page), properties_(page.Model, [this] { canvas_->Redraw(); }) {
+    : QWidget(sheet), page_(page), properties_(page.Model(), [this] { canvas_->Redraw(); }) {
     setObjectName(QStringLiteral("MODEL") + NameSuffix());
     auto* sheetLayout = new QHBoxLayout(sheet);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +59,7 @@ ModelTabView::ModelTabView(CModelPage& page, QWidget* sheet)
     leftPages_->installEventFilter(this);
 
     CreateCanvas();
-    page.Model.RenderAll();
+    page.Model().RenderAll();
     canvas_->Redraw();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -112,6 +113,21 @@ void TFNew::btCancelClick() {
 void TFNew::done(int result) {
     state_.Close();  // however the dialog closes, the rename mode ends with it
     QDialog::done(result);
+}
+
+void TFNew::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // The button a dialog's Enter presses: the default one, which is the focused button when
+        // a button has the focus.
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (!button->isDefault() || !button->isVisible()) continue;
+            if (button->isEnabled()) AfterInput(button, [button] { button->click(); });
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFNew::NameEdited(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +27,11 @@ public:
     void btOKClick();
     void btCancelClick();
     void done(int result) override;
+
+protected:
+    // Enter presses the default button once the key's handler has returned: OK's checks may
+    // show a box.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Browse();

@@ -327,7 +327,7 @@ bool TMainForm::InnerControlHasFocus(const CPage& page) const {
     // A model tab answers as it does for copy and paste: the inner control or the canvas has
     // the focus, not the palette or the property grid beside the canvas.
     const auto* model = dynamic_cast<const CModelPage*>(page.CurrentSubPage());
-    if (model && model->View) return model->View->InnerControlActive();
+    if (model && model->View()) return model->View()->InnerControlActive();
     const QTabWidget* inner = documents_->InnerControl(page);
     const QWidget* focus = QApplication::focusWidget();
     return inner && focus && (focus == inner || focus->parentWidget() == inner);

@@ -48,7 +48,7 @@ protected:
         pages.Clear();
     }
 
-    CModel& Model() const { return tab->Model; }
+    CModel& Model() const { return tab->Model(); }
     CAction& Begin() const { return *Model().Actions().front(); }
 
     void Press(QPoint p, MouseButton button = mbLeft, MouseShift shift = {}) {

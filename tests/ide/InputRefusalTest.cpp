@@ -62,6 +62,17 @@ protected:
         EXPECT_EQ(closer.seen.back().icon, QMessageBox::Warning);
     }
 
+    // The new-script dialog of a project, shown with the focus in its name field "Script 2".
+    QLineEdit* ShowNewScriptDialog() {
+        form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+        form.Commands().NewDialog().Prepare(ndScript, false, "Script 2");
+        forms.FNew->FormShow();
+        forms.FNew->show();
+        auto* name = forms.FNew->findChild<QLineEdit*>("edName");
+        if (name) name->setFocus();
+        return name;
+    }
+
     test::TempDir tmp;
     LivePrompts prompts;
     FlowsmithForms forms{prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
@@ -75,7 +86,7 @@ TEST_F(InputRefusal, TheGridsCellsRefuseWithABoxAfterTheirHandler) {
     auto& tab = static_cast<CModelPage&>(*page.Model());
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
-    CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
+    CAction& play = tab.Model().AddAction(100, 100, akPlayMessage);
     play.SetName("Hello");
     play.SetComments({"Greets"});
     view->ShowProperties(&play, true);
@@ -156,13 +167,8 @@ TEST_F(InputRefusal, TheScriptEditorRefusesWithABoxAfterItsHandler) {
 
 // The name field of the new-file dialog, typed and pasted into.
 TEST_F(InputRefusal, TheNameFieldRefusesWithABoxAfterItsHandler) {
-    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
-    form.Commands().NewDialog().Prepare(ndScript, false, "Script 2");
-    forms.FNew->FormShow();
-    forms.FNew->show();
-    auto* name = forms.FNew->findChild<QLineEdit*>("edName");
+    QLineEdit* name = ShowNewScriptDialog();
     ASSERT_NE(name, nullptr);
-    name->setFocus();
     name->end(false);
     ExpectRefusedAfterTheHandler([&] { SendText(name, QString::fromUtf8("ł")); }, Refusal("ł", "0142"));
     QGuiApplication::clipboard()->setText(QString::fromUtf8("ẞ"));
@@ -178,6 +184,22 @@ TEST_F(InputRefusal, TheNameFieldRefusesWithABoxAfterItsHandler) {
     ExpectRefusalLook();
     EXPECT_TRUE(forms.FNew->isVisible());
     forms.FNew->reject();
+}
+
+// Enter in the name field presses OK, whose checks may refuse the name with a box: the box shows
+// once the key's handler has returned, and a good name is taken the same way.
+TEST_F(InputRefusal, EnterInTheNameFieldChecksTheNameAfterItsHandler) {
+    QLineEdit* name = ShowNewScriptDialog();
+    ASSERT_NE(name, nullptr);
+    name->setText("a/b");
+    ExpectRefusedAfterTheHandler([&] { QTest::keyClick(name, Qt::Key_Return); }, QString::fromUtf8("Имя введено не верно!"));
+    EXPECT_TRUE(forms.FNew->isVisible());
+
+    name->setText("Script 3");
+    QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !forms.FNew->isVisible(); }, 3000));
+    EXPECT_EQ(forms.FNew->result(), QDialog::Accepted);
+    EXPECT_EQ(form.Commands().NewDialog().Name(), "Script 3");
 }
 
 }  // namespace

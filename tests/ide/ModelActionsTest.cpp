@@ -34,7 +34,7 @@ TEST_F(ModelActionsTest, EachKindGetsItsPortsNameCommentAndParameters) {
     CModelPage& tab = Document("kinds");
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.typeName);
-        CAction action(20, 30, &tab.Model, 3, c.kind);
+        CAction action(20, 30, &tab.Model(), 3, c.kind);
         EXPECT_EQ(action.TypeName(), QString::fromUtf8(c.typeName));
         EXPECT_EQ(action.Name(), QString::fromUtf8(c.name));
         EXPECT_EQ(action.Comments(), QStringList{QString::fromUtf8(c.comment)});
@@ -56,19 +56,33 @@ TEST_F(ModelActionsTest, EachKindGetsItsPortsNameCommentAndParameters) {
     CAction condition(0, 0, nullptr, 1, akIf);
     EXPECT_EQ(condition.Parameters()[1], (CAction::Vars{vtInteger, "0", "0", "998", CAction::ConditionLabel(1), vwCondition}));
     // Output ports of actions in a model are listed by the model; those of others are not.
-    const size_t before = tab.Model.Ports().size();
+    const size_t before = tab.Model().Ports().size();
     {
-        CAction listed(0, 0, &tab.Model, 9, akPlayMessage);
-        EXPECT_EQ(tab.Model.Ports().size(), before + 2);
+        CAction listed(0, 0, &tab.Model(), 9, akPlayMessage);
+        EXPECT_EQ(tab.Model().Ports().size(), before + 2);
     }
-    EXPECT_EQ(tab.Model.Ports().size(), before);
+    EXPECT_EQ(tab.Model().Ports().size(), before);
+}
+
+// The tab tells its model the canvas colour its pictures are drawn on; the model's copies keep none.
+TEST_F(ModelActionsTest, AnActionsPictureIsDrawnOnTheCanvasColourOfItsTab) {
+    CModelPage& tab = Document("flow");
+    for (const QRgb colour : {QRgb{0xFFFFFF}, QRgb{0x80C0E0}}) {
+        ide.CanvasColor = colour;
+        CAction& play = tab.Model().AddAction(100, 100, akPlayMessage);
+        ASSERT_FALSE(play.Bitmap().isNull());
+        EXPECT_EQ(play.Bitmap().pixel(0, 0) & 0xFFFFFF, colour);
+    }
+    CModel copy;
+    CAction& copied = copy.AddAction(100, 100, akPlayMessage);
+    EXPECT_TRUE(copied.Bitmap().isNull());
 }
 
 TEST_F(ModelActionsTest, BeginActionNamesMainOnlyInTheProjectsMainDocument) {
     CModelPage& main = Document("Project 1", dkMain);
     CModelPage& model = Document("flow");
-    const CAction& mainBegin = *main.Model.Actions().at(0);
-    const CAction& modelBegin = *model.Model.Actions().at(0);
+    const CAction& mainBegin = *main.Model().Actions().at(0);
+    const CAction& modelBegin = *model.Model().Actions().at(0);
     EXPECT_EQ(mainBegin.Name(), QStringLiteral("Начало"));
     EXPECT_EQ(mainBegin.Comments(), QStringList{QStringLiteral("Принят входящий звонок")});
     EXPECT_EQ(mainBegin.Parameters().at(0), (CAction::Vars{vtText, "main", "", "", "Имя функции", vwMainFunction}));
@@ -120,7 +134,7 @@ TEST_F(ModelActionsTest, HitTestsAreStrict) {
 TEST_F(ModelActionsTest, CopyHasTheTextsButNoPortsLinksOrSelection) {
     CModelPage& tab = Document("copy");
     CAction& play = Place(tab, 100, 100, akPlayMessage);
-    Link(*tab.Model.Actions()[0], 0, play);
+    Link(*tab.Model().Actions()[0], 0, play);
     play.Parameter(0)->value = QStringLiteral("hello.wav");
     play.SetComments(play.Comments() + QStringList{QStringLiteral("second line")});
     ASSERT_TRUE(play.Selected());
@@ -140,7 +154,7 @@ TEST_F(ModelActionsTest, CopyHasTheTextsButNoPortsLinksOrSelection) {
 
 TEST_F(ModelActionsTest, DestroyingAnActionUnlinksEveryLinkIntoIt) {
     CModelPage& tab = Document("destroy");
-    CModel& model = tab.Model;
+    CModel& model = tab.Model();
     CAction& a = model.AddAction(100, 100, akPlayMessage);
     CAction& b = model.AddAction(300, 100, akHangOff);
     Link(a, 0, b);
@@ -157,7 +171,7 @@ TEST_F(ModelActionsTest, DestroyingAnActionUnlinksEveryLinkIntoIt) {
 
 TEST_F(ModelActionsTest, SelectingRegistersTheEndsOfTheLinksOnce) {
     CModelPage& tab = Document("select");
-    CModel& model = tab.Model;
+    CModel& model = tab.Model();
     CAction& begin = *model.Actions()[0];
     CAction& play = model.AddAction(100, 100, akPlayMessage);
     CAction& end = model.AddAction(300, 100, akHangOff);
@@ -180,7 +194,7 @@ TEST_F(ModelActionsTest, RenderingPaintsTheActionIntoTheCanvasPicture) {
     CModelPage& tab = Document("render");
     FakeModelView& view = *views.back();
     view.back.fill(Qt::black);
-    CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
+    CAction& play = tab.Model().AddAction(100, 100, akPlayMessage);
     // The picture is white where the action's bitmap is white, inside the box only.
     EXPECT_EQ(view.back.pixelColor(100 + play.Width() - 1, 100 + 40), QColor(Qt::white));
     EXPECT_EQ(view.back.pixelColor(99, 99), QColor(Qt::black));

@@ -15,7 +15,7 @@ protected:
     // A model with every kind, links with bend points, a loop and texts that need escaping.
     CModelPage& Sample() {
         CModelPage& tab = Document("sample");
-        CModel& m = tab.Model;
+        CModel& m = tab.Model();
         CAction& begin = *m.Actions()[0];
         CAction& play = m.AddAction(100, 40, akPlayMessage);
         CAction& dtmf = m.AddAction(250, 40, akPlayMessageDTMF);
@@ -131,7 +131,7 @@ TEST_F(ModelFileTest, SaveAndLoadReproduceTheModel) {
 
     CModelPage& copy = Document("copy");
     copy.Load(tab.FilePath());
-    ExpectSameModel(tab.Model, copy.Model);
+    ExpectSameModel(tab.Model(), copy.Model());
     EXPECT_EQ(copy.FileName(), QStringLiteral("sample.mmd"));
     // The loaded model is the first undo copy; the mark stays as it was.
     EXPECT_TRUE(copy.CanUndo());
@@ -169,8 +169,8 @@ lines	</Comment></Comments>
 </Action>
 </Actions></Model>)");
     CModelPage& tab = Document("order");
-    LoadModelText(tab.Model, xml);
-    CModel& m = tab.Model;
+    LoadModelText(tab.Model(), xml);
+    CModel& m = tab.Model();
     ASSERT_EQ(m.Actions().size(), 3u);
     CAction& begin = *m.Actions()[0];
     CAction& end = *m.Actions()[1];
@@ -194,9 +194,9 @@ TEST_F(ModelFileTest, LoadingReplacesTheDefaultPortsOfAConditionByTheStoredOnes)
     tab.Save();
     CModelPage& copy = Document("copy");
     copy.Load(tab.FilePath());
-    const CAction& choice = *copy.Model.Actions()[3];
+    const CAction& choice = *copy.Model().Actions()[3];
     EXPECT_EQ(choice.Outputs().size(), 3u);
-    EXPECT_EQ(choice.Outputs()[2]->Target(), copy.Model.Actions()[5].get());
+    EXPECT_EQ(choice.Outputs()[2]->Target(), copy.Model().Actions()[5].get());
     EXPECT_EQ(choice.Parameters().size(), 4u);
 }
 
@@ -212,9 +212,9 @@ TEST_F(ModelFileTest, LinksThatNameNoActionOrNoInputBecomeUnconnectedPorts) {
 <Link left="48" top="9" color="255" sact="1" dact="1" index="1" type="1"><Points></Points></Link></Links>
 </Action></Actions></Model>)");
     CModelPage& tab = Document("refs");
-    LoadModelText(tab.Model, xml);
-    const CAction& begin = *tab.Model.Actions()[0];
-    const CAction& play = *tab.Model.Actions()[1];
+    LoadModelText(tab.Model(), xml);
+    const CAction& begin = *tab.Model().Actions()[0];
+    const CAction& play = *tab.Model().Actions()[1];
     EXPECT_FALSE(begin.Outputs()[0]->Connected());  // action 7 does not exist
     EXPECT_TRUE(begin.Outputs()[0]->Points().empty());
     EXPECT_FALSE(play.Outputs()[0]->Connected());  // the begin action takes no link
@@ -224,7 +224,7 @@ TEST_F(ModelFileTest, LinksThatNameNoActionOrNoInputBecomeUnconnectedPorts) {
     EXPECT_EQ(play.Outputs()[1]->Points(), (std::vector<QPoint>{{152, 53}, {104, 44}}));
     EXPECT_EQ(play.Predecessors(), std::vector<CAction*>{const_cast<CAction*>(&play)});
     EXPECT_EQ(play.PredecessorPorts(), std::vector<int32_t>{1});
-    tab.Model.Clear();  // destroys cleanly
+    tab.Model().Clear();  // destroys cleanly
 }
 
 TEST_F(ModelFileTest, ABadFileLeavesTheModelAndItsNameAlone) {
@@ -254,7 +254,7 @@ TEST_F(ModelFileTest, ABadFileLeavesTheModelAndItsNameAlone) {
     CModelPage& tab = Sample();
     tab.Save();
     CModelPage& target = Document("target");
-    CAction& placed = target.Model.AddAction(200, 200, akHangOff);
+    CAction& placed = target.Model().AddAction(200, 200, akHangOff);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(tmp.file("bad.mmd"), ToCp1251(c.xml));
@@ -264,12 +264,12 @@ TEST_F(ModelFileTest, ABadFileLeavesTheModelAndItsNameAlone) {
         } catch (const EModelFileError& e) {
             EXPECT_EQ(QString::fromUtf8(e.what()), "\"" + Path("bad.mmd") + "\": Ошибка в файле модели: " + c.message);
         }
-        ASSERT_EQ(target.Model.Actions().size(), 2u);
-        EXPECT_EQ(target.Model.Actions()[1].get(), &placed);
+        ASSERT_EQ(target.Model().Actions().size(), 2u);
+        EXPECT_EQ(target.Model().Actions()[1].get(), &placed);
         EXPECT_EQ(target.FileName(), QStringLiteral("target.mmd"));
     }
     EXPECT_THROW(target.Load(Path("missing.mmd")), EModelFileError);
-    EXPECT_EQ(target.Model.Actions().size(), 2u);
+    EXPECT_EQ(target.Model().Actions().size(), 2u);
 }
 
 TEST_F(ModelFileTest, AFailedSaveKeepsTheFileAndTheMark) {
@@ -277,7 +277,7 @@ TEST_F(ModelFileTest, AFailedSaveKeepsTheFileAndTheMark) {
     tab.Save();
     const std::string before = FileBytes(tab);
     tab.SetModified(true);
-    tab.Model.Actions()[1]->SetName(QStringLiteral("名前"));  // no Windows-1251 code
+    tab.Model().Actions()[1]->SetName(QStringLiteral("名前"));  // no Windows-1251 code
     EXPECT_THROW(tab.Save(), std::runtime_error);
     EXPECT_EQ(FileBytes(tab), before);
     EXPECT_TRUE(tab.IsModified());

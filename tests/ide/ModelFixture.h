@@ -60,7 +60,7 @@ protected:
         CPage& page = pages.Add(Path(name), kind);
         auto& tab = static_cast<CModelPage&>(*page.Model());
         views.push_back(std::make_unique<FakeModelView>());
-        tab.View = views.back().get();
+        tab.AttachView(*views.back());
         return tab;
     }
 
@@ -68,7 +68,7 @@ protected:
     // action is added.
     static CAction& Place(CModelPage& tab, int x, int y, int kind) {
         tab.SetModified(true);
-        return tab.Model.AddAction(x, y, kind);
+        return tab.Model().AddAction(x, y, kind);
     }
 
     static void Link(CAction& from, int port, CAction& to) {

@@ -16,7 +16,7 @@ namespace {
 class ModelGeneratorTest : public ModelFixture {
 protected:
     QStringList Generate(CModelPage& tab) {
-        return generator.Generate(tab.Model, tab.Owner()->Includes(), tab.Owner()->Parameters());
+        return generator.Generate(tab.Model(), tab.Owner()->Includes(), tab.Owner()->Parameters());
     }
 
     // Compiles lines as the build does and returns the error rows. The script of a model
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ModelGeneratorTest, WorkedExample) {
     CModelPage& tab = Document("flow");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& play = m.AddAction(100, 40, akPlayMessage);
     CAction& end = m.AddAction(300, 40, akHangOff);
     Link(*m.Actions()[0], 0, play);
@@ -119,7 +119,7 @@ TEST_F(ModelGeneratorTest, EachKindWritesABlockPerConnectedPort) {
     for (const PortCase& c : cases) {
         SCOPED_TRACE(c.what);
         CModelPage& tab = Document("kind" + std::to_string(n++));
-        CModel& m = tab.Model;
+        CModel& m = tab.Model();
         CAction& action = m.AddAction(100, 40, c.kind);
         Link(*m.Actions()[0], 0, action);
         for (int port : c.ports) Link(action, port, m.AddAction(300, 40 + 100 * port, akHangOff));
@@ -138,7 +138,7 @@ TEST_F(ModelGeneratorTest, EachKindWritesABlockPerConnectedPort) {
 
 TEST_F(ModelGeneratorTest, DtmfWithBothPortsPutsElseBetweenTheBlocks) {
     CModelPage& tab = Document("dtmf");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& dtmf = m.AddAction(100, 40, akPlayMessageDTMF);
     Link(*m.Actions()[0], 0, dtmf);
     Link(dtmf, 0, m.AddAction(300, 40, akHangOff));
@@ -167,7 +167,7 @@ TEST_F(ModelGeneratorTest, DtmfWithBothPortsPutsElseBetweenTheBlocks) {
 
 TEST_F(ModelGeneratorTest, ConditionWritesTheValueOfEachConnectedCondition) {
     CModelPage& tab = Document("cond");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& play = m.AddAction(100, 40, akPlayMessage);
     CAction& choice = m.AddAction(250, 40, akIf);
     Link(*m.Actions()[0], 0, play);
@@ -191,7 +191,7 @@ TEST_F(ModelGeneratorTest, ConditionWritesTheValueOfEachConnectedCondition) {
 TEST_F(ModelGeneratorTest, SharedActionsAndLoopsGetLabelsAndGotos) {
     // begin -> play; play.0 -> record; record.0 -> play (a loop); record.1 -> end; play.1 -> end.
     CModelPage& tab = Document("loop");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& play = m.AddAction(100, 40, akPlayMessage);
     CAction& record = m.AddAction(250, 40, akRecMessage);
     CAction& end = m.AddAction(400, 40, akHangOff);
@@ -222,7 +222,7 @@ TEST_F(ModelGeneratorTest, SharedActionsAndLoopsGetLabelsAndGotos) {
 
 TEST_F(ModelGeneratorTest, ALineBreakInACommentStartsAnotherCommentLine) {
     CModelPage& tab = Document("notes");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& end = m.AddAction(100, 40, akHangOff);
     Link(*m.Actions()[0], 0, end);
     end.SetComments(QStringList{"first\nsecond", "third\r\n"});
@@ -240,11 +240,11 @@ TEST_F(ModelGeneratorTest, ALineBreakInACommentStartsAnotherCommentLine) {
 // rebuilt the model it walked; the tree names the actions by key, never by the old memory.
 TEST_F(ModelGeneratorTest, TheLastTreeOutlivesUndoRedoAndLoadOfItsModel) {
     CModelPage& tab = Document("Project 1", dkMain);
-    tab.Model.AddAction(100, 40, akHangOff);
-    Link(*tab.Model.Actions()[0], 0, *tab.Model.Actions()[1]);
+    tab.Model().AddAction(100, 40, akHangOff);
+    Link(*tab.Model().Actions()[0], 0, *tab.Model().Actions()[1]);
     tab.Save();
-    const ActionKey begin = tab.Model.Actions()[0]->Key();
-    const ActionKey hangOff = tab.Model.Actions()[1]->Key();
+    const ActionKey begin = tab.Model().Actions()[0]->Key();
+    const ActionKey hangOff = tab.Model().Actions()[1]->Key();
     Place(tab, 200, 40, akHangOff);
     tab.GenerateScript();
     const auto treeNames = [&tab](ActionKey top, ActionKey child) {
@@ -258,22 +258,22 @@ TEST_F(ModelGeneratorTest, TheLastTreeOutlivesUndoRedoAndLoadOfItsModel) {
     treeNames(begin, hangOff);
 
     tab.Undo();
-    ASSERT_EQ(tab.Model.Actions().size(), 2u);
+    ASSERT_EQ(tab.Model().Actions().size(), 2u);
     treeNames(begin, hangOff);
-    EXPECT_EQ(tab.Model.Find(begin), tab.Model.Actions()[0].get());
-    EXPECT_EQ(tab.Model.Find(hangOff), tab.Model.Actions()[1].get());
+    EXPECT_EQ(tab.Model().Find(begin), tab.Model().Actions()[0].get());
+    EXPECT_EQ(tab.Model().Find(hangOff), tab.Model().Actions()[1].get());
     tab.Redo();
-    ASSERT_EQ(tab.Model.Actions().size(), 3u);
+    ASSERT_EQ(tab.Model().Actions().size(), 3u);
     treeNames(begin, hangOff);
 
     // A load gives the file's actions new identities: the old tree names none of them, and the
     // next generation walks the loaded model.
     tab.Load(tab.FilePath());
-    ASSERT_EQ(tab.Model.Actions().size(), 2u);
+    ASSERT_EQ(tab.Model().Actions().size(), 2u);
     treeNames(begin, hangOff);
-    EXPECT_EQ(tab.Model.Find(begin), nullptr);
+    EXPECT_EQ(tab.Model().Find(begin), nullptr);
     tab.GenerateScript();
-    treeNames(tab.Model.Actions()[0]->Key(), tab.Model.Actions()[1]->Key());
+    treeNames(tab.Model().Actions()[0]->Key(), tab.Model().Actions()[1]->Key());
 }
 
 TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarked) {
@@ -282,8 +282,8 @@ TEST_F(ModelGeneratorTest, GenerateScriptSavesTheOldTextAndFillsTheEditorUnmarke
     CScriptPage& script = *page.Script();
     script.SetText(QStringLiteral("// typed"));
     ASSERT_TRUE(page.IsModified());
-    tab.Model.AddAction(100, 40, akHangOff);
-    Link(*tab.Model.Actions()[0], 0, *tab.Model.Actions()[1]);
+    tab.Model().AddAction(100, 40, akHangOff);
+    Link(*tab.Model().Actions()[0], 0, *tab.Model().Actions()[1]);
     tab.GenerateScript();
     EXPECT_EQ(ReadFile(tmp.file("Project 1.~mv")), "// typed\r\n");
     EXPECT_EQ(ReadFile(tmp.file("Project 1.mv")), "// typed\r\n");

@@ -11,7 +11,7 @@ namespace {
 
 class ModelLinksTest : public ModelFixture {
 protected:
-    ModelLinksTest() : tab(Document("links")), model(tab.Model) {
+    ModelLinksTest() : tab(Document("links")), model(tab.Model()) {
         source = &model.AddAction(100, 50, akPlayMessage);
         target = &model.AddAction(300, 40, akHangOff);
         model.ClearSelection();

@@ -34,7 +34,7 @@ protected:
     CModelPage& Tab() const { return static_cast<CModelPage&>(*page.Model()); }
     // A message action linked to an end action; an undo goes back to before the link.
     CLink& PlayLinkedToEnd() const {
-        CModel& m = Tab().Model;
+        CModel& m = Tab().Model();
         CAction& play = m.AddAction(100, 40, akPlayMessage);
         CAction& end = m.AddAction(300, 40, akHangOff);
         Tab().Changed();
@@ -59,15 +59,15 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     EXPECT_EQ(palette->topLevelItem(0)->text(0), QString::fromUtf8("Указатель"));
     auto* view = Find<ModelTabView>("MODEL" + suffix);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Tab().View, &view->Canvas());
+    EXPECT_EQ(Tab().View(), &view->Canvas());
 
     // Choose "Условие" in the palette and click on the canvas.
     QTreeWidgetItem* condition = palette->topLevelItem(4);
     QTest::mouseClick(palette->viewport(), Qt::LeftButton, {}, palette->visualItemRect(condition).center());
     EXPECT_EQ(form.Ide().CurrentTool, 5);
     QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, QPoint(200, 120));
-    ASSERT_EQ(Tab().Model.Actions().size(), 2u);
-    CAction& placed = *Tab().Model.Actions().back();
+    ASSERT_EQ(Tab().Model().Actions().size(), 2u);
+    CAction& placed = *Tab().Model().Actions().back();
     EXPECT_EQ(QPoint(placed.Left(), placed.Top()), QPoint(188, 120));
     EXPECT_EQ(form.Ide().CurrentTool, 0);
     EXPECT_TRUE(palette->selectedItems().isEmpty());
@@ -96,8 +96,8 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
     QTest::keyClicks(editor, "Choice");
     EXPECT_EQ(placed.Name(), "Choice");
     EXPECT_TRUE(Tab().IsModified());
-    ASSERT_EQ(Tab().History.Size(), 1u);
-    EXPECT_EQ(Tab().History.Snapshot(0).Actions().back()->Name(), placedName);
+    ASSERT_EQ(Tab().History().Size(), 1u);
+    EXPECT_EQ(Tab().History().Snapshot(0).Actions().back()->Name(), placedName);
 
     // A right press on the empty canvas chooses the model's menu; the undo command goes back.
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, QPoint(500, 400));
@@ -109,7 +109,7 @@ TEST_F(ModelTab, BuildsItsNamedControlsAndEditsTheModelWithTheMouse) {
 
 TEST_F(ModelTab, AVoiceFileChoiceThatIsCancelledLeavesTheFileName) {
     auto* view = form.findChild<ModelTabView*>();
-    CAction& play = Tab().Model.AddAction(100, 100, akPlayMessage);
+    CAction& play = Tab().Model().AddAction(100, 100, akPlayMessage);
     play.Parameter(0)->value = "old.wav";
     view->ShowProperties(&play, true);
     PropertyGridWidget* grid = view->Grid();
@@ -135,7 +135,7 @@ TEST_F(ModelTab, AVoiceFileChoiceThatIsCancelledLeavesTheFileName) {
 // A voice file typed into the cell is kept whether the edit ends with Enter or with Tab.
 TEST_F(ModelTab, AVoiceFileTypedIntoTheCellIsKeptByEnterAndByTab) {
     auto* view = form.findChild<ModelTabView*>();
-    CAction& play = Tab().Model.AddAction(100, 100, akPlayMessage);
+    CAction& play = Tab().Model().AddAction(100, 100, akPlayMessage);
     PropertyGridWidget* grid = view->Grid();
     form.show();
     for (const auto& [key, file] : {std::pair(Qt::Key_Return, "typed.wav"), std::pair(Qt::Key_Tab, "tabbed.wav")}) {
@@ -161,7 +161,7 @@ TEST_F(ModelTab, TheCanvasGrowsToHoldEveryAction) {
     QApplication::processEvents();
     const QSize viewport = view->ViewportSize();
     EXPECT_EQ(view->Canvas().Size(), viewport - QSize(4, 4));
-    CAction& far = Tab().Model.AddAction(1500, 900, akHangOff);
+    CAction& far = Tab().Model().AddAction(1500, 900, akHangOff);
     EXPECT_TRUE(view->Canvas().FitCanvas());
     EXPECT_EQ(view->Canvas().Size(), QSize(far.Left() + far.Width(), far.Top() + far.Height()));
     EXPECT_EQ(view->PaintBox()->size(), view->Canvas().Size());
@@ -170,7 +170,7 @@ TEST_F(ModelTab, TheCanvasGrowsToHoldEveryAction) {
 TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
-    CModel& m = Tab().Model;
+    CModel& m = Tab().Model();
     CLink* link = &PlayLinkedToEnd();
     link->SetPoints({link->Points().front(), QPoint(200, 100), QPoint(250, 100), link->Points().back()});
     ModelTabCommands commands(Tab(), *view);
@@ -205,7 +205,7 @@ TEST_F(ModelTab, ThePointAndLinkCommandsLeaveALinkThatWentAwayAlone) {
 TEST_F(ModelTab, ThePointAndLinkCommandsMarkTheTabAndUndoInOneStep) {
     auto* view = form.findChild<ModelTabView*>();
     ASSERT_NE(view, nullptr);
-    CModel& m = Tab().Model;
+    CModel& m = Tab().Model();
     CLink* link = &PlayLinkedToEnd();
     link->SetPoints({link->Points().front(), QPoint(200, 100), link->Points().back()});
     const std::size_t points = link->Points().size();
@@ -236,10 +236,10 @@ TEST_F(ModelTab, AnUndoEmptiesTheGridThatShowedAnActionItTookAway) {
     ASSERT_NE(view, nullptr);
     for (const bool redo : {false, true}) {
         SCOPED_TRACE(redo);
-        Tab().Model.AddAction(100, 40, akPlayMessage);
+        Tab().Model().AddAction(100, 40, akPlayMessage);
         Tab().Changed();
         if (redo) Tab().Undo();
-        view->ShowProperties(Tab().Model.Actions().back().get(), true);
+        view->ShowProperties(Tab().Model().Actions().back().get(), true);
         ASSERT_NE(view->Grid()->Rows().Action(), nullptr);
         if (redo)
             Tab().Redo();

@@ -19,15 +19,15 @@ TEST_F(ModelUndoClipboardTest, UndoShowsTheModelBeforeTheStepAndRedoTheOneAfter)
     CModelPage& tab = Document("undo");
     EXPECT_FALSE(tab.CanUndo());
     Place(tab, 100, 100, akHangOff);
-    ASSERT_EQ(tab.History.Size(), 1u);
-    EXPECT_TRUE(tab.History.Snapshot(0).Actions()[0]->Bitmap().isNull());  // copies keep no pictures
+    ASSERT_EQ(tab.History().Size(), 1u);
+    EXPECT_TRUE(tab.History().Snapshot(0).Actions()[0]->Bitmap().isNull());  // copies keep no pictures
     tab.Undo();
-    EXPECT_FALSE(tab.Model.Actions()[0]->Bitmap().isNull());
-    EXPECT_EQ(Kinds(tab.Model), std::vector<int>{akBegin});
+    EXPECT_FALSE(tab.Model().Actions()[0]->Bitmap().isNull());
+    EXPECT_EQ(Kinds(tab.Model()), std::vector<int>{akBegin});
     EXPECT_FALSE(tab.CanUndo());
     EXPECT_TRUE(tab.CanRedo());
     tab.Redo();
-    EXPECT_EQ(Kinds(tab.Model), (std::vector<int>{akBegin, akHangOff}));  // the step is back
+    EXPECT_EQ(Kinds(tab.Model()), (std::vector<int>{akBegin, akHangOff}));  // the step is back
     EXPECT_FALSE(tab.CanRedo());
     EXPECT_TRUE(tab.CanUndo());
     EXPECT_GT(views.back()->redraws, 0);
@@ -40,24 +40,24 @@ TEST_F(ModelUndoClipboardTest, HistoryStepsThroughEveryStateAndANewStepDropsOnly
     Place(tab, 100, 100, akHangOff);  // A -> B
     Place(tab, 200, 100, akIf);       // B -> C
     tab.Undo();
-    EXPECT_EQ(Kinds(tab.Model), b);
+    EXPECT_EQ(Kinds(tab.Model()), b);
     tab.Undo();
-    EXPECT_EQ(Kinds(tab.Model), a);
+    EXPECT_EQ(Kinds(tab.Model()), a);
     tab.Redo();
-    EXPECT_EQ(Kinds(tab.Model), b);
+    EXPECT_EQ(Kinds(tab.Model()), b);
     tab.Redo();
-    EXPECT_EQ(Kinds(tab.Model), c);
+    EXPECT_EQ(Kinds(tab.Model()), c);
     tab.Undo();                          // B shown
     Place(tab, 200, 100, akRecMessage);  // B -> D: C can no longer come back, A and B can
     EXPECT_FALSE(tab.CanRedo());
     tab.Undo();
-    EXPECT_EQ(Kinds(tab.Model), b);
+    EXPECT_EQ(Kinds(tab.Model()), b);
     tab.Undo();
-    EXPECT_EQ(Kinds(tab.Model), a);
+    EXPECT_EQ(Kinds(tab.Model()), a);
     EXPECT_FALSE(tab.CanUndo());
     tab.Redo();
     tab.Redo();
-    EXPECT_EQ(Kinds(tab.Model), d);
+    EXPECT_EQ(Kinds(tab.Model()), d);
 }
 
 TEST_F(ModelUndoClipboardTest, SavingDropsTheHistoryAndLoadingStartsIt) {
@@ -72,7 +72,7 @@ TEST_F(ModelUndoClipboardTest, SavingDropsTheHistoryAndLoadingStartsIt) {
 
 TEST_F(ModelUndoClipboardTest, UndoRestoresLinksSelectionAndSelectedPoints) {
     CModelPage& tab = Document("restore");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& play = m.AddAction(100, 100, akPlayMessage);
     CAction& end = m.AddAction(300, 100, akHangOff);
     Link(*m.Actions()[0], 0, play);
@@ -102,7 +102,7 @@ TEST_F(ModelUndoClipboardTest, UndoRestoresLinksSelectionAndSelectedPoints) {
 
 TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     CModelPage& tab = Document("clip");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& play = m.AddAction(150, 120, akPlayMessage);
     CAction& record = m.AddAction(300, 100, akRecMessage);
     CAction& other = m.AddAction(500, 300, akHangOff);
@@ -153,15 +153,15 @@ TEST_F(ModelUndoClipboardTest, CopyAndPasteKeepLinksAmongTheCopiedActionsOnly) {
     // A copy in one model pastes into another.
     CModelPage& second = Document("second");
     second.PasteAt(10, 10);
-    EXPECT_EQ(second.Model.Actions().size(), 3u);
+    EXPECT_EQ(second.Model().Actions().size(), 3u);
     size_t ports = 0;
-    for (const auto& action : second.Model.Actions()) ports += action->Outputs().size();
-    EXPECT_EQ(second.Model.Ports().size(), ports);
+    for (const auto& action : second.Model().Actions()) ports += action->Outputs().size();
+    EXPECT_EQ(second.Model().Ports().size(), ports);
 }
 
 TEST_F(ModelUndoClipboardTest, TheBeginActionIsNeverCopiedOrCut) {
     CModelPage& tab = Document("begin");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& begin = *m.Actions()[0];
     m.ClearSelection();
     begin.Select();
@@ -188,7 +188,7 @@ TEST_F(ModelUndoClipboardTest, TheBeginActionIsNeverCopiedOrCut) {
 
 TEST_F(ModelUndoClipboardTest, DeletingTheSelectionRemovesSelectedBendPointsAndRenumbers) {
     CModelPage& tab = Document("delete");
-    CModel& m = tab.Model;
+    CModel& m = tab.Model();
     CAction& a = m.AddAction(100, 100, akPlayMessage);
     CAction& b = m.AddAction(300, 100, akPlayMessage);
     CAction& c = m.AddAction(500, 100, akHangOff);
@@ -223,15 +223,15 @@ TEST_F(ModelCommandsTest, TheFileCommandsReachTheModelThroughItsTab) {
 
 TEST_F(ModelCommandsTest, AProjectSavedAndOpenedAgainKeepsItsModels) {
     CModelPage& main = Document("Project 1", dkMain);
-    CAction& play = main.Model.AddAction(100, 40, akPlayMessage);
-    Link(*main.Model.Actions()[0], 0, play);
+    CAction& play = main.Model().AddAction(100, 40, akPlayMessage);
+    Link(*main.Model().Actions()[0], 0, play);
     main.Owner()->SaveAll();
     const std::string file = ReadFile(tmp.file("Project 1.mmd"));
     EXPECT_NE(file.find("PlayMessage"), std::string::npos);
     CModelPage& again = Document("again");
     again.LoadFromDocumentDir(QStringLiteral("elsewhere/Project 1.mmd"));  // the name counts, not the folder
-    ASSERT_EQ(again.Model.Actions().size(), 2u);
-    EXPECT_EQ(again.Model.Actions()[0]->Outputs()[0]->Target(), again.Model.Actions()[1].get());
+    ASSERT_EQ(again.Model().Actions().size(), 2u);
+    EXPECT_EQ(again.Model().Actions()[0]->Outputs()[0]->Target(), again.Model().Actions()[1].get());
     EXPECT_EQ(again.FileName(), QStringLiteral("Project 1.mmd"));
 }
 

@@ -38,9 +38,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "qtsupport/CaptionWidth.h"
+#include "qtsupport/LivePrompts.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
+#include "tests/qtsupport/ModalCloser.h"
 
 namespace vqz::ide {
 namespace {
@@ -75,8 +77,8 @@ protected:
             FillNewDialog(name);
             Trigger("actNewModel");
             auto& model = static_cast<CModelPage&>(*form.Pages()[form.Pages().Count() - 1].Model());
-            model.Model.AddAction(100, 100, akPlayMessage).SetName(name);
-            model.Model.MarkModified();
+            model.Model().AddAction(100, 100, akPlayMessage).SetName(name);
+            model.Model().MarkModified();
         }
         Trigger("actSaveAll");
     }
@@ -226,14 +228,14 @@ TEST_F(ProjectWindow, AModelRenamedOntoAnotherReplacesThatDocument) {
         Trigger("actNewModel");
         CPage& page = form.Pages()[form.Pages().Count() - 1];
         auto& model = static_cast<CModelPage&>(*page.Model());
-        model.Model.AddAction(100, 100, akPlayMessage).SetName(action);
-        model.Model.MarkModified();
+        model.Model().AddAction(100, 100, akPlayMessage).SetName(action);
+        model.Model().MarkModified();
         return page;
     };
     newModel("X1", "OldAction");
     CPage& x2 = newModel("X2", "NewAction");
     Trigger("actSaveAll");
-    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model.MarkModified();  // X1 has unsaved edits too
+    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model().MarkModified();  // X1 has unsaved edits too
 
     form.ActivatePage(x2.Number());
     x2.Model()->Select();
@@ -318,10 +320,10 @@ TEST_F(ProjectWindow, SavingAndClosingTakeTheNumberStillBeingTypedIntoTheGrid) {
         Trigger("actNewProject");
         CPage& main = form.Pages()[0];
         auto& tab = static_cast<CModelPage&>(*main.Model());
-        CAction& play = tab.Model.AddAction(100, 100, akPlayMessage);
+        CAction& play = tab.Model().AddAction(100, 100, akPlayMessage);
         Trigger("actSaveAll");
         ASSERT_FALSE(main.IsModified());
-        tab.Model.MarkModified();  // another change waits to be saved too
+        tab.Model().MarkModified();  // another change waits to be saved too
 
         auto* view = form.findChild<ModelTabView*>();
         view->ShowProperties(&play, true);
@@ -399,10 +401,10 @@ TEST_F(ProjectWindow, AModelWithTheLongestNameTheFolderHoldsSavesEveryFile) {
     EXPECT_TRUE(messages()[0].startsWith(QString::fromUtf8("Имя слишком длинное"))) << messages()[0].toStdString();
     ASSERT_EQ(form.Pages().Count(), 2);
     auto& model = static_cast<CModelPage&>(*form.Pages()[1].Model());
-    CAction& action = model.Model.AddAction(100, 100, akPlayMessage);
+    CAction& action = model.Model().AddAction(100, 100, akPlayMessage);
     for (const char* text : {"First", "Second"}) {
         action.SetName(text);
-        model.Model.MarkModified();
+        model.Model().MarkModified();
         Trigger("actSaveAll");
         EXPECT_EQ(messages().size(), 1) << messages().back().toStdString();
         EXPECT_NE(test::ReadFile(tmp.file("Demo/" + name + ".mmd")).find(text), std::string::npos);
@@ -457,9 +459,9 @@ TEST_F(ProjectWindow, TheModelCommandsReachTheModelTab) {
 TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
     auto& model = static_cast<CModelPage&>(*form.Pages()[0].Model());
-    model.Model.AddAction(120, 120, 1);
-    ASSERT_TRUE(model.Model.HasSelection());
-    const size_t before = model.Model.Actions().size();
+    model.Model().AddAction(120, 120, 1);
+    ASSERT_TRUE(model.Model().HasSelection());
+    const size_t before = model.Model().Actions().size();
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());  // the focus is elsewhere
     form.show();
@@ -473,7 +475,7 @@ TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());
     QTest::keyClick(view->Grid(), Qt::Key_Delete);
-    EXPECT_EQ(model.Model.Actions().size(), before);
+    EXPECT_EQ(model.Model().Actions().size(), before);
     view->Palette()->setFocus();
     form.UpdateActions();
     EXPECT_FALSE(form.Action("actDelAction")->isEnabled());
@@ -483,8 +485,8 @@ TEST_F(ProjectWindow, DeletingTheModelsSelectionNeedsTheFocusOnTheDocument) {
     EXPECT_TRUE(form.Action("actDelAction")->isEnabled());
     Find<QTabWidget>("PCM0")->setFocus();
     Trigger("actDelAction");
-    EXPECT_EQ(model.Model.Actions().size(), before - 1);
-    EXPECT_FALSE(model.Model.HasSelection());
+    EXPECT_EQ(model.Model().Actions().size(), before - 1);
+    EXPECT_FALSE(model.Model().HasSelection());
 }
 
 // A project made in the session, closed by opening another while the pointer rests over the
@@ -545,14 +547,14 @@ TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadOpensWithoutItAndKeep
     ASSERT_FALSE(flowEntry.empty()) << project;
 
     prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
-    prompts.answers = {PromptAnswer::No};  // keep the entry
+    prompts.answers = {PromptAnswer::Yes};  // keep the entry
     const size_t shown = prompts.shown.size();
     Trigger("actOpenProject");
     ASSERT_EQ(prompts.shown.size(), shown + 2);  // the file dialog, then the question
     const QString text = prompts.shown.back().text;
     EXPECT_TRUE(text.startsWith("Не удалось открыть документы проекта:\nFlow: ")) << text.toStdString();
     EXPECT_TRUE(text.contains("Flow.mmd")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("Они остаются в файле проекта без изменений. Убрать их из проекта?")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Они остаются в файле проекта без изменений. Оставить их в проекте?")) << text.toStdString();
     ASSERT_EQ(form.Pages().Count(), 2);
     EXPECT_EQ(form.Pages()[0].Name(), "Demo");
     EXPECT_EQ(form.Pages()[1].Name(), "Other");
@@ -571,12 +573,47 @@ TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadOpensWithoutItAndKeep
 
     // Opened again and taken out: the next save leaves it out, and the file stays on disk.
     prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
-    prompts.answers = {PromptAnswer::Yes};
+    prompts.answers = {PromptAnswer::No};
     Trigger("actOpenProject");
     ASSERT_EQ(form.Pages().Count(), 2);
     Trigger("actSaveAll");
     EXPECT_EQ(PageBlock(test::ReadFile(tmp.file("Demo/Demo.fsprj")), "Flow"), "");
     EXPECT_EQ(test::ReadFile(tmp.file("Demo/Flow.mmd")), model);
+}
+
+// The question about the documents that did not open, on the real box answered with Enter as a
+// user who only confirms would: the entry stays, and a save writes the project file as it was.
+TEST_F(ProjectWindow, EnterAtTheQuestionAboutDocumentsThatDidNotOpenKeepsThem) {
+    MakeDemo({"Flow"});
+    Trigger("actCloseProject");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(tmp.file("Demo/Flow.mv"))));
+    const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    ASSERT_NE(PageBlock(project, "Flow"), "") << project;
+
+    LivePrompts live;
+    FlowsmithForms liveForms{live, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
+    TMainForm& liveForm = *liveForms.MainForm;
+    live.SetParent(&liveForm);
+    liveForm.show();
+    liveForm.activateWindow();
+    QStringList asked;
+    // The first look presses Enter; a box that Enter did not close is closed on the next look
+    // and counted there.
+    test::ModalCloser closer([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box || !asked.isEmpty()) return true;
+        asked << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+        return false;
+    });
+    liveForm.Commands().OpenProject(QString::fromStdString(tmp.file("Demo/Demo.fsprj")));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(closer.seen.empty()) << "Enter did not close the box";
+    EXPECT_TRUE(asked[0].endsWith("Оставить их в проекте?")) << asked[0].toStdString();
+    ASSERT_EQ(liveForm.Pages().Count(), 1);
+    liveForm.UpdateActions();
+    liveForm.Action("actSaveAll")->trigger();
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
 }
 
 // A member file deleted behind the program's back, or a main document that does not read: the
@@ -586,7 +623,7 @@ TEST_F(ProjectWindow, OnlyAnUnreadableMainDocumentKeepsTheProjectClosed) {
     const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
     ASSERT_TRUE(QFile::remove(QString::fromStdString(tmp.file("Demo/Flow.mv"))));
     prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
-    prompts.answers = {PromptAnswer::No};
+    prompts.answers = {PromptAnswer::Yes};  // keep the entry
     Trigger("actOpenProject");
     EXPECT_EQ(form.Pages().Count(), 1);
     EXPECT_TRUE(prompts.shown.back().text.contains(QString::fromStdString(tmp.file("Demo/Flow.mv"))))
@@ -617,7 +654,7 @@ TEST_F(ProjectWindow, ARenameWritesTheProjectFileWithTheFilesItMoves) {
     const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
     EXPECT_NE(PageBlock(project, "M2"), "");
     EXPECT_EQ(PageBlock(project, "M1"), "");
-    static_cast<CModelPage&>(*form.Pages()[0].Model()).Model.MarkModified();
+    static_cast<CModelPage&>(*form.Pages()[0].Model()).Model().MarkModified();
     prompts.answers = {PromptAnswer::No};  // do not save
     Trigger("actCloseProject");
 
@@ -633,7 +670,7 @@ TEST_F(ProjectWindow, SaveAllNamesOnlyTheDocumentsWhoseFilesItWrote) {
     FillNewDialog("Bad");
     Trigger("actNewModel");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(tmp.file("Demo/Bad.mmd"))));  // no file can take that name
-    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model.MarkModified();
+    static_cast<CModelPage&>(*form.Pages()[1].Model()).Model().MarkModified();
     const size_t shown = prompts.shown.size();
     Trigger("actSaveAll");
     ASSERT_EQ(prompts.shown.size(), shown + 1);  // the error
@@ -681,8 +718,8 @@ TEST_F(ProjectWindow, AProjectFileNamingADocumentTwiceOpensItOnce) {
         EXPECT_EQ(Find<QTabWidget>("PageControlScript")->count(), 2);
 
         auto& model = static_cast<CModelPage&>(*form.Pages()[1].Model());
-        model.Model.AddAction(100, 100, akPlayMessage).SetName("Added");
-        model.Model.MarkModified();
+        model.Model().AddAction(100, 100, akPlayMessage).SetName("Added");
+        model.Model().MarkModified();
         Trigger("actSaveAll");
         EXPECT_NE(test::ReadFile(tmp.file("Demo/X1.mmd")).find("Added"), std::string::npos);
         EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
@@ -699,8 +736,8 @@ TEST_F(ProjectWindow, AScriptRenamedOntoAModelNamesItAndTakesBothItsFiles) {
     Trigger("actNewScript");
     Trigger("actSaveAll");
     auto& x1 = static_cast<CModelPage&>(*form.Pages()[1].Model());
-    x1.Model.AddAction(200, 200, akIf).SetName("Unsaved");
-    x1.Model.MarkModified();
+    x1.Model().AddAction(200, 200, akIf).SetName("Unsaved");
+    x1.Model().MarkModified();
     const std::string x1Model = test::ReadFile(tmp.file("Demo/X1.mmd"));
 
     const auto rename = [this](PromptAnswer answer) {

@@ -130,7 +130,7 @@ TEST_F(PropertyGrid, EachEditMarksTheTabAndUndoesInOneStep) {
         grid.ValidateCell(1, c.row, c.keystrokes.back());
         EXPECT_NE(c.value(*Model().Find(c.action)), before);
         EXPECT_TRUE(tab->IsModified());
-        ASSERT_EQ(tab->History.Size(), 1u);
+        ASSERT_EQ(tab->History().Size(), 1u);
         tab->Undo();
         EXPECT_EQ(c.value(*Model().Find(c.action)), before);
     }
