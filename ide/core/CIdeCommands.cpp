@@ -212,9 +212,10 @@ void CIdeCommands::AskAboutKeptEntries() {
     const QString text = Tr("msDocumentsNotOpened", "Не удалось открыть документы проекта:") + QLatin1Char('\n') +
                          lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
                          Tr("msKeepNotOpened", "Они остаются в файле проекта без изменений. Оставить их в проекте?");
-    // Keeping is the answer that the box's default button (Enter) and every answer but an
-    // explicit "No" give: an entry leaves the project only when the user says so.
-    if (prompts_.Message(TrCommon("Warning", "Внимание!"), text, PromptIcon::Warning, PromptButtons::YesNo) ==
+    // Keeping is the answer that the box's default button (Enter), its Cancel (Escape, or the
+    // box closed) and every answer but an explicit "No" give: an entry leaves the project only
+    // when the user says so.
+    if (prompts_.Message(TrCommon("Warning", "Внимание!"), text, PromptIcon::Warning, PromptButtons::YesNoCancel) ==
         PromptAnswer::No) {
         pages_.DropKept();
         ProjectChanged();

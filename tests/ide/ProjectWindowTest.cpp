@@ -581,39 +581,43 @@ TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadOpensWithoutItAndKeep
     EXPECT_EQ(test::ReadFile(tmp.file("Demo/Flow.mmd")), model);
 }
 
-// The question about the documents that did not open, on the real box answered with Enter as a
-// user who only confirms would: the entry stays, and a save writes the project file as it was.
-TEST_F(ProjectWindow, EnterAtTheQuestionAboutDocumentsThatDidNotOpenKeepsThem) {
+// The question about the documents that did not open, on the real box answered with Enter, as a
+// user who only confirms would, or with Escape: the entry stays, and a save writes the project
+// file as it was.
+TEST_F(ProjectWindow, EnterOrEscapeAtTheQuestionAboutDocumentsThatDidNotOpenKeepsThem) {
     MakeDemo({"Flow"});
     Trigger("actCloseProject");
     ASSERT_TRUE(QFile::remove(QString::fromStdString(tmp.file("Demo/Flow.mv"))));
     const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
     ASSERT_NE(PageBlock(project, "Flow"), "") << project;
 
-    LivePrompts live;
-    FlowsmithForms liveForms{live, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
-    TMainForm& liveForm = *liveForms.MainForm;
-    live.SetParent(&liveForm);
-    liveForm.show();
-    liveForm.activateWindow();
-    QStringList asked;
-    // The first look presses Enter; a box that Enter did not close is closed on the next look
-    // and counted there.
-    test::ModalCloser closer([&](QWidget& modal) {
-        auto* box = qobject_cast<QMessageBox*>(&modal);
-        if (!box || !asked.isEmpty()) return true;
-        asked << box->text();
-        QTest::keyClick(box, Qt::Key_Return);
-        return false;
-    });
-    liveForm.Commands().OpenProject(QString::fromStdString(tmp.file("Demo/Demo.fsprj")));
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(closer.seen.empty()) << "Enter did not close the box";
-    EXPECT_TRUE(asked[0].endsWith("Оставить их в проекте?")) << asked[0].toStdString();
-    ASSERT_EQ(liveForm.Pages().Count(), 1);
-    liveForm.UpdateActions();
-    liveForm.Action("actSaveAll")->trigger();
-    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        LivePrompts live;
+        FlowsmithForms liveForms{live, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
+        TMainForm& liveForm = *liveForms.MainForm;
+        live.SetParent(&liveForm);
+        liveForm.show();
+        liveForm.activateWindow();
+        QStringList asked;
+        // The first look presses the key; a box that the key did not close is closed on the next
+        // look and counted there.
+        test::ModalCloser closer([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            if (!box || !asked.isEmpty()) return true;
+            asked << box->text();
+            QTest::keyClick(box, key);
+            return false;
+        });
+        liveForm.Commands().OpenProject(QString::fromStdString(tmp.file("Demo/Demo.fsprj")));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(closer.seen.empty()) << "the key did not close the box";
+        EXPECT_TRUE(asked[0].endsWith("Оставить их в проекте?")) << asked[0].toStdString();
+        ASSERT_EQ(liveForm.Pages().Count(), 1);
+        liveForm.UpdateActions();
+        liveForm.Action("actSaveAll")->trigger();
+        EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
+    }
 }
 
 // A member file deleted behind the program's back, or a main document that does not read: the
