@@ -181,7 +181,9 @@ std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file, pug
     if (!TakesEventsAtTheEnd(session)) return std::nullopt;
     const SessionNumbers numbers = NumbersOf(session);
     const std::optional<FileIdentity> identity = IdentityOf(file.Fd());
-    if (!identity) return std::nullopt;
+    // A repair that could not be written whole left the file on disk other than the bytes read
+    // here: the event then goes into a whole new file, never over what the disk holds.
+    if (!identity || static_cast<std::size_t>(identity->size) != FileBytes.size()) return std::nullopt;
     // A session whose last number is the largest is refused by the append, before any write.
     return AppendPoint{*identity, numbers.lastEvent, numbers.id, SealOf(FileBytes)};
 }

@@ -195,6 +195,30 @@ TEST_F(PluginTest, DamageBeforeTheLastEventIsNotCutAway) {
     EXPECT_EQ(damaged, ReadFile(file));
 }
 
+// A repair that reaches the disk only in part (the file cut back, its closing tags not written
+// whole) leaves the append nothing to write over: the event goes nowhere but into a whole new
+// file, and every event acknowledged before stays readable.
+TEST_F(PluginTest, AnAppendAfterARepairThatWasNotWrittenWholeKeepsEveryEvent) {
+    const int h = Open();
+    const int s = InsertSession(h, 1);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(1, api.insertEvent(h, s, 1, i, "kept", ""));
+    const std::string file = File("Session_" + std::to_string(s) + ".xml");
+    const std::string whole = ReadFile(file);
+    const std::size_t keep = whole.size() - kTail.size();
+    WriteFile(file, whole.substr(0, keep) + "<Event_4><EvnID>4</Ev");  // a torn append
+    {
+        // Room for a few bytes of the closing tags only.
+        const vqz::test::FileSizeLimit full(keep + 5);
+        EXPECT_EQ(0, api.insertEvent(h, s, 1, 9, "lost", ""));
+    }
+    const std::string text = SessionText(api, h, s);
+    ASSERT_NE("failed", text) << ReadFile(file);
+    for (const char* event : {"<Event_1>", "<Event_2>", "<Event_3>"})
+        EXPECT_NE(std::string::npos, text.find(event)) << text;
+    EXPECT_EQ(1, api.insertEvent(h, s, 1, 10, "later", ""));
+    EXPECT_EQ(whole.substr(0, keep), ReadFile(file).substr(0, keep));
+}
+
 // A file that parses is never cut or rewritten by a read, however its end differs from the
 // writer's; one that does not parse is repaired only where its end is a torn append, else it is
 // refused with the reason and left byte for byte.
