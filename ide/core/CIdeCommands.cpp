@@ -190,17 +190,20 @@ bool CIdeCommands::OpenEntry(const PageEntry& entry, const QString& folder) {
     // the project is not opened.
     CheckDocumentName(entry.name);
     const auto kind = static_cast<uint8_t>(entry.kind < 0 || entry.kind > 255 ? 255 : entry.kind);
-    CPage& page = window_.NewDocument(folder + entry.name, kind);
+    CPage* page = nullptr;
     try {
-        page.Restore(entry);
+        page = &window_.NewDocument(folder + entry.name, kind);
+        page->Restore(entry);
         return true;
     } catch (const std::exception& e) {
         // Without its main document the project cannot open; any other document whose files do
-        // not read stays in the project file as it is, its files untouched, until the user takes
-        // it out.
+        // not read, or that would take a file another document holds, stays in the project file
+        // as it is, its files untouched, until the user takes it out.
         if (entry.kind == dkMain) throw;
-        window_.DropDocumentWidgets(page);
-        pages_.Remove(page.Number());
+        if (page) {
+            window_.DropDocumentWidgets(*page);
+            pages_.Remove(page->Number());
+        }
         pages_.Keep(entry, QString::fromUtf8(e.what()), folder);
         return false;
     }
@@ -306,6 +309,8 @@ void CIdeCommands::RenameDocument(int kind) {
     try {
         pages_.Rename(*page, name, replace, [this](CPage& p) { window_.DropDocumentWidgets(p); });
     } catch (...) {
+        // Whatever the rename changed before it failed, the project file may not say yet.
+        ProjectChanged();
         done();
         throw;
     }

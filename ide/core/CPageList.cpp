@@ -140,32 +140,28 @@ void CPageList::Rename(CPage& page, const QString& newName, bool replace,
     for (const QString& file : page.FilesUnder(newName)) {
         if (const QString owner = KeptOwnerOf(file); !owner.isEmpty()) throw Owned(owner, file);
     }
-    page.Rename(newName, replace || !leaving.empty());
-    const QStringList taken = page.Files();
-    QStringList failures;
+    // The copies hold what the leaving documents have, unsaved changes included: they are
+    // written before anything changes, and one that cannot be written stops the rename.
+    std::vector<QStringList> leavingFiles;
     for (CPage* other : leaving) {
-        // The copies hold what the leaving document had, unsaved changes included; only once
-        // they are written do its files that the renamed document did not take go.
-        const QStringList files = other->Files();
-        try {
-            if (!project_->SaveDeletedCopies(*other)) {
-                failures << Tr("msDirCantOpen", "Невозможно создать каталог!") + QLatin1Char(' ') + other->Dir() +
-                                QStringLiteral("Deleted Files/");
-                continue;
-            }
-        } catch (const std::exception& e) {
-            failures << QString::fromUtf8(e.what());
-            continue;
+        leavingFiles.push_back(other->Files());  // before the copies, which are saved under other names
+        if (!project_->SaveDeletedCopies(*other)) {
+            throw std::runtime_error((Tr("msDirCantOpen", "Невозможно создать каталог!") + QLatin1Char(' ') +
+                                      other->Dir() + QStringLiteral("Deleted Files/"))
+                                         .toStdString());
         }
+    }
+    page.Rename(newName, replace || !leaving.empty());
+    // The leaving documents' files that the renamed document did not take go with them.
+    const QStringList taken = page.Files();
+    for (const QStringList& files : leavingFiles)
         for (const QString& file : files)
             if (!taken.contains(file) && QFile::exists(file)) QFile::remove(file);
-    }
     for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
         dropWidgets(**it);
         Remove((*it)->Number());
     }
     if (QFile::exists(project_->FilePath())) project_->Save();
-    if (!failures.isEmpty()) throw std::runtime_error(failures.join(QLatin1Char('\n')).toStdString());
 }
 
 }  // namespace vqz::ide

@@ -72,6 +72,8 @@ TFNew::TFNew(QWidget* parent, CNewDialog& state, Prompts& prompts)
     layout->addWidget(panDown);
     layout->addStretch();
 
+    btOK_->installEventFilter(this);
+    btCancel_->installEventFilter(this);
     connect(btOK_, &QPushButton::clicked, this, &TFNew::btOKClick);
     connect(btCancel_, &QPushButton::clicked, this, &TFNew::btCancelClick);
     connect(browse, &QToolButton::clicked, this, &TFNew::Browse);
@@ -128,6 +130,22 @@ void TFNew::keyPressEvent(QKeyEvent* event) {
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+// A focused button clicks inside its own key handler (Enter on the press, Space on the release):
+// the click comes once that handler has returned instead.
+bool TFNew::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool space = key->key() == Qt::Key_Space;
+    if ((!enter && !space) || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    const bool clicks = event->type() == QEvent::KeyPress ? enter || (space && !key->isAutoRepeat()) : false;
+    if (clicks && button->isEnabled()) AfterInput(button, [button] { button->click(); });
+    return true;  // the button's own handling of the key, a click inside it, never runs
 }
 
 void TFNew::NameEdited(const QString& text) {

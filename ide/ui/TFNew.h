@@ -29,9 +29,10 @@ public:
     void done(int result) override;
 
 protected:
-    // Enter presses the default button once the key's handler has returned: OK's checks may
-    // show a box.
+    // Enter presses the default button, and Enter or Space a focused button, once the key's
+    // handler has returned: OK's checks may show a box.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Browse();

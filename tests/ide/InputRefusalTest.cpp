@@ -195,6 +195,16 @@ TEST_F(InputRefusal, EnterInTheNameFieldChecksTheNameAfterItsHandler) {
     ExpectRefusedAfterTheHandler([&] { QTest::keyClick(name, Qt::Key_Return); }, QString::fromUtf8("Имя введено не верно!"));
     EXPECT_TRUE(forms.FNew->isVisible());
 
+    // Enter or Space on the focused OK button: the button would click inside its own handler.
+    auto* ok = forms.FNew->findChild<QPushButton*>("btOK");
+    ASSERT_NE(ok, nullptr);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        ok->setFocus();
+        ExpectRefusedAfterTheHandler([&] { QTest::keyClick(ok, key); }, QString::fromUtf8("Имя введено не верно!"));
+        EXPECT_TRUE(forms.FNew->isVisible());
+    }
+
     name->setText("Script 3");
     QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !forms.FNew->isVisible(); }, 3000));

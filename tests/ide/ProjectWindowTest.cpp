@@ -731,6 +731,26 @@ TEST_F(ProjectWindow, AProjectFileNamingADocumentTwiceOpensItOnce) {
     }
 }
 
+// An entry whose own files are free but whose name's files another document holds does not keep
+// the project closed: it stays in the project file, unopened, as an entry that did not read.
+TEST_F(ProjectWindow, AnEntryWhoseNameAnotherDocumentHoldsIsKeptAndTheProjectOpens) {
+    MakeDemo({"X1"});
+    std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
+    project.insert(project.find("</Pages>"), "<Page type=\"2\" filename=\"X1\">\n\r\n<Parameters>\n\r\n</Parameters>\n\r\n"
+                                             "<Includes>\n\r\n</Includes>\n\r\n<ScriptFileName name =\"Z.mv\">\r\n"
+                                             "</ScriptFileName>\r\n</Page>\n\r\n");
+    test::WriteFile(tmp.file("Demo/Demo.fsprj"), project);
+    test::WriteFile(tmp.file("Demo/Z.mv"), "return;\r\n");
+    prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
+    prompts.answers = {PromptAnswer::Yes};  // keep it
+    Trigger("actOpenProject");
+    ASSERT_EQ(form.Pages().Count(), 2);
+    EXPECT_TRUE(prompts.shown.back().text.contains(QString::fromUtf8("Оставить их в проекте?")))
+        << prompts.shown.back().text.toStdString();
+    Trigger("actSaveAll");
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
+}
+
 // Renaming a script onto a model with unsaved changes: the question names the model and its
 // changes; No changes nothing; Yes takes the model out with both its files (its text, unsaved
 // changes too, kept in "Deleted Files"), and the project file is written with the rename.
@@ -756,6 +776,19 @@ TEST_F(ProjectWindow, AScriptRenamedOntoAModelNamesItAndTakesBothItsFiles) {
     ASSERT_EQ(form.Pages().Count(), 3);
     EXPECT_EQ(test::ReadFile(tmp.file("Demo/X1.mmd")), x1Model);
     EXPECT_TRUE(FileExists(tmp.file("Demo/S.mv")));
+
+    // The copies are written before anything changes: where they cannot be, the rename is
+    // refused, and the document that would have left keeps its unsaved changes.
+    const std::string blocker = tmp.file("Demo/Deleted Files");
+    ASSERT_FALSE(std::filesystem::exists(blocker));
+    test::WriteFile(blocker, "in the way");
+    rename(PromptAnswer::Yes);
+    ASSERT_EQ(form.Pages().Count(), 3);
+    EXPECT_TRUE(form.Pages()[1].IsModified());
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/X1.mmd")), x1Model);
+    EXPECT_TRUE(FileExists(tmp.file("Demo/S.mv")));
+    EXPECT_TRUE(prompts.shown.back().text.contains("Deleted Files")) << prompts.shown.back().text.toStdString();
+    ASSERT_TRUE(std::filesystem::remove(blocker));
 
     rename(PromptAnswer::Yes);
     ASSERT_EQ(form.Pages().Count(), 2);
