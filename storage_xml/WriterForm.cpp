@@ -121,8 +121,13 @@ std::optional<std::int64_t> ReadFields(FormReader& r) {
 std::optional<std::int64_t> ReadEvent(FormReader& r, std::optional<std::int64_t> expected,
                                       std::optional<std::int64_t> sessionId) {
     r.Literal("<Event_");
-    const std::optional<std::int64_t> n = r.Number();
-    if (n && expected && *n != *expected) return std::nullopt;
+    std::optional<std::int64_t> n;
+    if (expected) {
+        r.NumberThatIs(*expected);  // another number is no beginning of this event
+        if (r.Going()) n = expected;
+    } else {
+        n = r.Number();
+    }
     r.Literal("><EvnID>");
     if (n) r.NumberThatIs(*n);
     r.Literal("</EvnID><SessID>");

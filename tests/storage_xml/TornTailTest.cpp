@@ -241,6 +241,7 @@ TEST_F(PluginTest, AReadChangesNoFileItDidNotFindTorn) {
         {"a comment after the closing tags", written + "<!-- kept -->", true},
         {"an element after the last event, cut", body + "<Extra>important</Ex", false},
         {"the next event and then more, cut", body + "<Event_2><EvnID>2</EvnID><Extra/><Ev", false},
+        {"another number than the next event's, then closing tags", body + "<Event_9</Session></LogFile>", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
