@@ -340,6 +340,16 @@ void CIdeCommands::CaptionsRenumbered(int from) {
 void CIdeCommands::SaveProjectAs() {
     CProjectPage* project = pages_.ProjectPage();
     if (!project) return;
+    // The documents that did not open cannot move with the others: the project file saved
+    // elsewhere would name files it does not have.
+    if (!pages_.Kept().empty()) {
+        QStringList names;
+        for (const KeptEntry& kept : pages_.Kept()) names << kept.entry.name;
+        Tell(Tr("msKeptBlockSaveAs", "Проект нельзя сохранить под другим именем, пока в нем есть документы, которые "
+                                     "не удалось открыть:") +
+             QLatin1Char('\n') + names.join(QLatin1Char('\n')));
+        return;
+    }
     newDialog_.Prepare(ndProject, true, WithoutExt(project->FileName()));
     if (!window_.RunNewDialog()) return;
     for (int i = 0; i < pages_.Count(); ++i) {

@@ -569,6 +569,14 @@ TEST_F(ProjectWindow, AProjectWithAModelFileThatDoesNotReadOpensWithoutItAndKeep
     Trigger("actNewModel");
     EXPECT_EQ(form.Pages().Count(), 2);
     EXPECT_TRUE(prompts.shown.back().text.contains("Flow")) << prompts.shown.back().text.toStdString();
+    // Saved under another name in another folder, the project would name files left behind:
+    // that is refused, and says which.
+    const size_t before = prompts.shown.size();
+    Trigger("actRenameProject");
+    ASSERT_EQ(prompts.shown.size(), before + 1);
+    EXPECT_EQ(prompts.shown.back().kind, "message");
+    EXPECT_TRUE(prompts.shown.back().text.contains("Flow")) << prompts.shown.back().text.toStdString();
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
     Trigger("actCloseProject");
 
     // Opened again and taken out: the next save leaves it out, and the file stays on disk.
