@@ -169,8 +169,16 @@ std::optional<std::string> CServerThd::RunPendingReload() {
 std::optional<std::string> CServerThd::SwitchRefusal(const std::string& displayName) const {
     if (const char* why = IniFile::ValueRefusal(displayName))
         return std::string("the name cannot be stored in ") + kSettingsFileName + ": " + why;
+    // Section "DB" names the file of each display name the scan found; a name it does not hold
+    // leads to the default file, so the file's plug-in must carry the name asked for.
+    const std::string file = settings_->PluginFile(displayName);
     SharedLibrary probe;
-    return LoadStoragePlugin(probe, JoinPath(PluginFolder(), settings_->PluginFile(displayName)));
+    if (auto why = LoadStoragePlugin(probe, JoinPath(PluginFolder(), file))) return why;
+    const auto carried = PluginDisplayName(probe);
+    if (carried && *carried == displayName) return std::nullopt;
+    return "no plug-in in " + PluginFolder() + " carries the name \"" + displayName + "\": it leads to " + file +
+           (carried ? ", which carries \"" + *carried + "\"" : ", which gives no display name") +
+           " (GET_BASE_PLUGINS lists the names the plug-ins carry)";
 }
 
 std::optional<std::string> CServerThd::SwitchTo(const std::string& displayName) {
