@@ -176,9 +176,10 @@ std::optional<std::string> CServerThd::SwitchRefusal(const std::string& displayN
     if (auto why = LoadStoragePlugin(probe, JoinPath(PluginFolder(), file))) return why;
     const auto carried = PluginDisplayName(probe);
     if (carried && *carried == displayName) return std::nullopt;
-    return "no plug-in in " + PluginFolder() + " carries the name \"" + displayName + "\": it leads to " + file +
-           (carried ? ", which carries \"" + *carried + "\"" : ", which gives no display name") +
-           " (GET_BASE_PLUGINS lists the names the plug-ins carry)";
+    return "the plug-in of the name \"" + displayName + "\" would be " + file +
+           (settings_->RecordsPluginFile(displayName) ? " (section DB of " : " (section DB names no file for it in ") +
+           kSettingsFileName + "), which carries " + (carried ? "\"" + *carried + "\"" : "no display name") +
+           "; GET_BASE_PLUGINS records the file of each name a plug-in in Plugins carries";
 }
 
 std::optional<std::string> CServerThd::SwitchTo(const std::string& displayName) {

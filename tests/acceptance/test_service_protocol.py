@@ -184,10 +184,11 @@ class DispatcherTest(ServiceTest):
             ("x\0name", rb"the name cannot be stored in Adapter\.ini: value holds a line break or NUL"),
             # A name no plug-in carries: section DB gives it no file and the default file's
             # plug-in carries another name; or section DB gives a file whose plug-in does.
-            ("Nope 1.0", rb'no plug-in in .*/Plugins carries the name "Nope 1\.0": it leads to Ombrith\.so, '
-                         rb'which carries "Recorder 1\.0" \(GET_BASE_PLUGINS lists the names the plug-ins carry\)'),
-            ("Other 2.0", rb'carries the name "Other 2\.0": it leads to Other\.so, which carries "Recorder 1\.0" '
-                          rb'\(GET_BASE_PLUGINS lists the names the plug-ins carry\)'),
+            ("Nope 1.0", rb'the plug-in of the name "Nope 1\.0" would be Ombrith\.so \(section DB names no file for '
+                         rb'it in Adapter\.ini\), which carries "Recorder 1\.0"; GET_BASE_PLUGINS records the file of '
+                         rb'each name a plug-in in Plugins carries'),
+            ("Other 2.0", rb'the plug-in of the name "Other 2\.0" would be Other\.so \(section DB of Adapter\.ini\), '
+                          rb'which carries "Recorder 1\.0"; GET_BASE_PLUGINS records .*'),
         ]
         for name, why in cases:
             with self.subTest(name=name):

@@ -175,8 +175,8 @@ class StorageServiceTest(ServiceTest):
             self.assertEqual(f.read(), b"[DB]\r\nVAV Avevud 1.0=Ombrith.so\r\n")
         # A switch to a name no plug-in carries changes nothing and is logged.
         self.assertEqual(c.ask("SET_ADAPTER|Nope 1.0|127.0.0.1|3306|1|"), b"SET_ADAPTER|0|")
-        self.assertRegex(svc.log_texts()[-1], rb'Changing Adapter Database refused: no plug-in in .* carries the name '
-                                              rb'"Nope 1\.0": it leads to Ombrith\.so, which carries "VAV Avevud 1\.0"')
+        self.assertRegex(svc.log_texts()[-1], rb'Changing Adapter Database refused: the plug-in of the name "Nope 1\.0" '
+                                              rb'would be Ombrith\.so \(.*\), which carries "VAV Avevud 1\.0"')
         with open(os.path.join(svc.home, "Adapter.ini"), "rb") as f:
             self.assertEqual(f.read(), b"[DB]\r\nVAV Avevud 1.0=Ombrith.so\r\n")
         self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
