@@ -31,6 +31,8 @@ public:
     std::string PluginName() const;
     // The file name that section "DB" gives for a display name, "Ombrith.so" when it gives none.
     std::string PluginFile(const std::string& displayName) const;
+    // Whether section "DB" names a file for that display name.
+    bool RecordsPluginFile(const std::string& displayName) const { return ini_.ValueExists(kPluginSection, displayName); }
 
     void SetDatabase(const std::string& host, const std::string& port);
     void SetPluginName(const std::string& displayName);

@@ -169,8 +169,17 @@ std::optional<std::string> CServerThd::RunPendingReload() {
 std::optional<std::string> CServerThd::SwitchRefusal(const std::string& displayName) const {
     if (const char* why = IniFile::ValueRefusal(displayName))
         return std::string("the name cannot be stored in ") + kSettingsFileName + ": " + why;
+    // Section "DB" names the file of each display name the scan found; a name it does not hold
+    // leads to the default file, so the file's plug-in must carry the name asked for.
+    const std::string file = settings_->PluginFile(displayName);
     SharedLibrary probe;
-    return LoadStoragePlugin(probe, JoinPath(PluginFolder(), settings_->PluginFile(displayName)));
+    if (auto why = LoadStoragePlugin(probe, JoinPath(PluginFolder(), file))) return why;
+    const auto carried = PluginDisplayName(probe);
+    if (carried && *carried == displayName) return std::nullopt;
+    return "the plug-in of the name \"" + displayName + "\" would be " + file +
+           (settings_->RecordsPluginFile(displayName) ? " (section DB of " : " (section DB names no file for it in ") +
+           kSettingsFileName + "), which carries " + (carried ? "\"" + *carried + "\"" : "no display name") +
+           "; GET_BASE_PLUGINS records the file of each name a plug-in in Plugins carries";
 }
 
 std::optional<std::string> CServerThd::SwitchTo(const std::string& displayName) {

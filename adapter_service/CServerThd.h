@@ -13,6 +13,7 @@
 #include "adapter_service/HandleMap.h"
 #include "adapter_service/ListingGate.h"
 #include "adapter_service/PluginEntries.h"
+#include "adapter_service/PluginScan.h"
 #include "adapter_service/TcpServer.h"
 #include "platform/SharedLibrary.h"
 
@@ -66,7 +67,8 @@ private:
     std::optional<std::string> LoadPlugin(const std::string& fileName);
     void UnloadPlugin();
     // Why a switch to the plug-in of that display name cannot be made, found before anything
-    // stops: the name cannot be stored in the settings, or its file is no loadable plug-in.
+    // stops: the name cannot be stored in the settings, its file is no loadable plug-in, or the
+    // plug-in there carries another name (no plug-in carries it).
     std::optional<std::string> SwitchRefusal(const std::string& displayName) const;
     std::optional<std::string> ReloadPlugin(const std::string& displayName);
     // Loads the plug-in of that display name and records the name; why not, with nothing loaded.
@@ -120,6 +122,7 @@ private:
     std::optional<std::string> pendingReload_;
 
     ListingGate listings_;
+    PluginScan pluginScan_;
     std::mutex initRefusalMutex_;
     std::string lastInitRefusal_;  // the refusal logged last; empty after an instance was opened
 };

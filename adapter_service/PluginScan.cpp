@@ -9,7 +9,6 @@
 #include "adapter_service/OutputBuffer.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "platform/SharedLibrary.h"
 #include "storage_xml/PluginApi.h"
 
 namespace vqz::adapter {
@@ -44,27 +43,53 @@ std::string CleanPluginName(const std::string& name) {
     return out;
 }
 
-PluginScanResult ScanPlugins(const std::string& folder, AdapterSettings& settings) {
+std::optional<std::string> PluginDisplayName(const SharedLibrary& library) {
+    const auto getDllInfo = library.Function<PluginGetDllInfoFn>("_GetDllInfo");
+    if (!getDllInfo) return std::nullopt;
+    OutputBuffer buffer(plugin::kScanNameBufferSize);
+    getDllInfo(buffer.Data());
+    return CleanPluginName(buffer.Text());
+}
+
+void PluginScan::NoteLeftOut(const std::string& fileName, const std::string& why) {
+    {
+        std::lock_guard lock(notedMutex_);
+        if (!noted_.insert(fileName + '\n' + why).second) return;
+    }
+    CServerThd::ServerLog("GET_BASE_PLUGINS leaves out " + fileName + ": " + why);
+}
+
+PluginScanResult PluginScan::Scan(const std::string& folder, AdapterSettings& settings) {
     PluginScanResult result;
     for (const std::string& fileName : PluginEntriesOf(folder)) {
-        ++result.count;
-        // A file name that could not stand in "Adapter.ini" is counted but not loaded.
-        if (CleanPluginName(fileName) != fileName) continue;
+        if (CleanPluginName(fileName) != fileName) {
+            NoteLeftOut(fileName, std::string("its file name cannot stand in ") + kSettingsFileName);
+            continue;
+        }
         SharedLibrary library;
-        if (!library.Load(JoinPath(folder, fileName))) continue;
-        const auto getDllInfo = library.Function<PluginGetDllInfoFn>("_GetDllInfo");
-        if (!getDllInfo) continue;
+        std::string notLoaded;
+        if (!library.Load(JoinPath(folder, fileName), &notLoaded)) {
+            NoteLeftOut(fileName, "it does not load: " + notLoaded);
+            continue;
+        }
         try {
-            OutputBuffer buffer(plugin::kScanNameBufferSize);
+            if (!library.Symbol("_GetDllInfo")) {
+                NoteLeftOut(fileName, "it exports no \"_GetDllInfo\", so it gives no display name");
+                continue;
+            }
             CServerThd::ServerLog("Try for getting Info from : " + fileName);
-            getDllInfo(buffer.Data());
-            const std::string name = CleanPluginName(buffer.Text());
+            const std::string name = PluginDisplayName(library).value_or("");
             CServerThd::ServerLog("Result is : " + name);
-            if (!name.empty()) settings.SetPluginFile(name, fileName);
+            if (name.empty()) {
+                NoteLeftOut(fileName, "its display name is empty");
+                continue;
+            }
+            settings.SetPluginFile(name, fileName);
             result.names += name + "|";
         } catch (...) {
             result.names += "Unknown Error|";
         }
+        ++result.count;
     }
     return result;
 }

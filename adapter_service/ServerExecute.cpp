@@ -255,7 +255,7 @@ bool CServerThd::CmdGetDllInfo(Connection& c, const Request&) {
 }
 
 bool CServerThd::CmdGetBasePlugins(Connection& c, const Request&) {
-    const PluginScanResult scan = ScanPlugins(PluginFolder(), *settings_);
+    const PluginScanResult scan = pluginScan_.Scan(PluginFolder(), *settings_);
     return Reply(c, "GET_BASE_PLUGINS|" + std::to_string(scan.count) + "|" + scan.names);
 }
 

@@ -84,15 +84,17 @@ class DispatcherTest(ServiceTest):
         self.assertIn(b"TCP_IP_Server: Command proceeded with : ObjectID = 11", texts)
         self.assertIn(b"TCP_IP_Server: Command proceeded with DLL result = NoModem|COM1|C:\\|C:\\|", texts)
 
-    def test_plugin_scan_counts_entries_and_records_clean_names(self):
+    def test_plugin_scan_counts_the_names_it_sends_and_logs_each_entry_left_out_once(self):
         svc = self.recorder_service(env={"VQZ_TEST_PLUGIN_NAME": "Rec|or=der[1]\x01"},
-                                    plugins={"Ombrith.so": RECORDER, "Second.SO": RECORDER})
+                                    plugins={"Ombrith.so": RECORDER, "Second.SO": RECORDER, "Bare.so": NO_PLUGIN_LIBRARY})
         os.mkdir(os.path.join(svc.plugins_dir, "folder.so"))
-        for name, data in (("junk.so", b"not a library"), (".hidden.so", b""), ("readme.txt", b"")):
+        for name, data in (("junk.so", b"not a library"), (".hidden.so", b""), ("readme.txt", b""),
+                           ("a=b.so", b"")):
             with open(os.path.join(svc.plugins_dir, name), "wb") as f:
                 f.write(data)
         c = svc.connect()
-        self.assertEqual(c.ask("GET_BASE_PLUGINS|"), b"GET_BASE_PLUGINS|4|Recorder1\x01|Recorder1\x01|")
+        reply = b"GET_BASE_PLUGINS|2|Recorder1\x01|Recorder1\x01|"
+        self.assertEqual(c.ask("GET_BASE_PLUGINS|"), reply)
         self.assertIn("[DB]\r\nRecorder1\x01=Second.SO\r\n", ini_text(svc))
         # Scans at once on several connections each use a module handle of their own.
         replies = []
@@ -107,9 +109,18 @@ class DispatcherTest(ServiceTest):
             t.start()
         for t in threads:
             t.join(60)
-        self.assertEqual(replies, [b"GET_BASE_PLUGINS|4|Recorder1\x01|Recorder1\x01|"] * 40)
+        self.assertEqual(replies, [reply] * 40)
         self.assertEqual(c.ask("GET_DLL_INFO|"), b"GET_DLL_INFO|Rec|or=der[1]\x01|")
-        self.assertIn(b"TCP_IP_Server: Try for getting Info from : Ombrith.so", svc.log_texts())
+        texts = svc.log_texts()
+        self.assertIn(b"TCP_IP_Server: Try for getting Info from : Ombrith.so", texts)
+        # Each entry left out is logged once with its reason, however often the scan runs.
+        left_out = sorted(t for t in texts if t.startswith(b"TCP_IP_Server: GET_BASE_PLUGINS leaves out "))
+        self.assertEqual(len(left_out), 4, left_out)
+        for line, why in zip(left_out, [rb'Bare\.so: it exports no "_GetDllInfo", so it gives no display name',
+                                        rb"a=b\.so: its file name cannot stand in Adapter\.ini",
+                                        rb"folder\.so: it does not load: .*/Plugins/folder\.so: .+",
+                                        rb"junk\.so: it does not load: .*/Plugins/junk\.so: .+"]):
+            self.assertRegex(line, rb"\ATCP_IP_Server: GET_BASE_PLUGINS leaves out " + why + rb"\Z")
 
     def test_set_adapter_without_reload_changes_two_settings_only(self):
         svc = self.recorder_service()
@@ -125,19 +136,19 @@ class DispatcherTest(ServiceTest):
                       svc.log_texts())
 
     def test_set_adapter_reload_answers_then_closes_everyone_and_serves_the_new_plugin(self):
-        settings = "[Adapter]\r\nName DB=First\r\n[DB]\r\nFirst=First.so\r\nSecond=Second.so\r\n"
+        settings = "[Adapter]\r\nName DB=First\r\n[DB]\r\nFirst=First.so\r\nRecorder 1.0=Second.so\r\n"
         svc = self.recorder_service(settings=settings, plugins={"First.so": RECORDER, "Second.so": RECORDER})
         other = svc.connect()
         self.assertEqual(other.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
         idle = svc.connect()
         c = svc.connect()
         self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
-        self.assertEqual(c.ask("SET_ADAPTER|Second|10.0.0.1|1234||"), b"SET_ADAPTER|1|")
+        self.assertEqual(c.ask("SET_ADAPTER|Recorder 1.0|10.0.0.1|1234||"), b"SET_ADAPTER|1|")
         for client in (c, other, idle):
             self.assertTrue(client.at_eof())
         wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts())
         n = svc.connect()
-        self.assertEqual(n.ask("GET_ADAPTER|"), b"GET_ADAPTER|Second|10.0.0.1|1234|")
+        self.assertEqual(n.ask("GET_ADAPTER|"), b"GET_ADAPTER|Recorder 1.0|10.0.0.1|1234|")
         self.assertEqual(n.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
         # Both handles went back to the first plug-in before it was unloaded; the second one's
         # table starts empty.
@@ -155,9 +166,10 @@ class DispatcherTest(ServiceTest):
 
     def test_a_switch_that_cannot_be_made_is_refused_and_the_plugin_goes_on_serving(self):
         settings = ("[DB]\r\nGone=Missing.so\r\nText=Text.so\r\nBare=Bare.so\r\nNeedy=Needy.so\r\n"
-                    "x\rname=Ombrith.so\r\n")
+                    "x\rname=Ombrith.so\r\nOther 2.0=Other.so\r\n")
         svc = self.recorder_service(settings=settings, plugins={
-            "Ombrith.so": RECORDER, "Bare.so": NO_PLUGIN_LIBRARY, "Needy.so": UNREACHABLE_DEPENDENCY_PLUGIN})
+            "Ombrith.so": RECORDER, "Other.so": RECORDER, "Bare.so": NO_PLUGIN_LIBRARY,
+            "Needy.so": UNREACHABLE_DEPENDENCY_PLUGIN})
         with open(os.path.join(svc.plugins_dir, "Text.so"), "wb") as f:
             f.write(b"no library\n" * 20)
         other = svc.connect()
@@ -170,6 +182,13 @@ class DispatcherTest(ServiceTest):
             ("Needy", rb"libvqz_test_dependency\.so: cannot open shared object file: No such file or directory"),
             ("x\rname", rb"the name cannot be stored in Adapter\.ini: value holds a line break or NUL"),
             ("x\0name", rb"the name cannot be stored in Adapter\.ini: value holds a line break or NUL"),
+            # A name no plug-in carries: section DB gives it no file and the default file's
+            # plug-in carries another name; or section DB gives a file whose plug-in does.
+            ("Nope 1.0", rb'the plug-in of the name "Nope 1\.0" would be Ombrith\.so \(section DB names no file for '
+                         rb'it in Adapter\.ini\), which carries "Recorder 1\.0"; GET_BASE_PLUGINS records the file of '
+                         rb'each name a plug-in in Plugins carries'),
+            ("Other 2.0", rb'the plug-in of the name "Other 2\.0" would be Other\.so \(section DB of Adapter\.ini\), '
+                          rb'which carries "Recorder 1\.0"; GET_BASE_PLUGINS records .*'),
         ]
         for name, why in cases:
             with self.subTest(name=name):
@@ -191,7 +210,7 @@ class DispatcherTest(ServiceTest):
         self.assertEqual(c.ask("SET_ADAPTER|Other|10.0.0.9|5555|0|"), b"SET_ADAPTER|1|")
         before = ini_text(svc)
         for line in ["SET_ADAPTER|Other|a\rb|5555|0|", "SET_ADAPTER|Other|a\0b|5555|0|",
-                     "SET_ADAPTER|Other|10.0.0.9|55\x0055|0|", "SET_ADAPTER|Other|\0|5555|1|"]:
+                     "SET_ADAPTER|Other|10.0.0.9|55\x0055|0|", "SET_ADAPTER|Recorder 1.0|\0|5555|1|"]:
             with self.subTest(line=line):
                 self.assertEqual(c.ask(line), b"SET_ADAPTER|0|")
                 self.assertEqual(svc.log_texts()[-1], b"TCP_IP_Server: Command proceeded with error: Unable to write to " +

@@ -165,10 +165,21 @@ class StorageServiceTest(ServiceTest):
 
     def test_plugin_scan_and_reload_with_the_xml_plugin(self):
         svc = self.ombrith_service()
+        with open(os.path.join(svc.plugins_dir, "Fake.so"), "w") as f:
+            f.write("no plug-in\n")
         c = svc.connect()
         self.assertEqual(c.ask("GET_BASE_PLUGINS|"), b"GET_BASE_PLUGINS|1|VAV Avevud 1.0|")
+        self.assertIn(b"TCP_IP_Server: GET_BASE_PLUGINS leaves out Fake.so: it does not load: " +
+                      os.path.join(svc.plugins_dir, "Fake.so").encode() + b": file too short", svc.log_texts())
         with open(os.path.join(svc.home, "Adapter.ini"), "rb") as f:
             self.assertEqual(f.read(), b"[DB]\r\nVAV Avevud 1.0=Ombrith.so\r\n")
+        # A switch to a name no plug-in carries changes nothing and is logged.
+        self.assertEqual(c.ask("SET_ADAPTER|Nope 1.0|127.0.0.1|3306|1|"), b"SET_ADAPTER|0|")
+        self.assertRegex(svc.log_texts()[-1], rb'Changing Adapter Database refused: the plug-in of the name "Nope 1\.0" '
+                                              rb'would be Ombrith\.so \(.*\), which carries "VAV Avevud 1\.0"')
+        with open(os.path.join(svc.home, "Adapter.ini"), "rb") as f:
+            self.assertEqual(f.read(), b"[DB]\r\nVAV Avevud 1.0=Ombrith.so\r\n")
+        self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
         self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
         self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
         other = svc.connect()

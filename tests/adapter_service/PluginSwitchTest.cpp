@@ -103,7 +103,7 @@ TEST(PluginSwitch, AFailureAfterTheListenerClosedBringsTheFormerPluginBackAndThe
         fs::create_directory(home.file("Plugins"));
         fs::copy_file(RECORDER_PLUGIN, home.file("Plugins/Old.so"));
         fs::copy_file(RECORDER_PLUGIN, home.file("Plugins/New.so"));
-        const std::string settings = "[Adapter]\r\nName DB=Old\r\n[DB]\r\nOld=Old.so\r\nNew=New.so\r\n";
+        const std::string settings = "[Adapter]\r\nName DB=Old\r\n[DB]\r\nOld=Old.so\r\nRecorder 1.0=New.so\r\n";
         test::WriteFile(home.file("Adapter.ini"), settings);
         SetLogHome(home.path());
         std::promise<void> asked;
@@ -112,7 +112,7 @@ TEST(PluginSwitch, AFailureAfterTheListenerClosedBringsTheFormerPluginBackAndThe
         const std::uint16_t port = server.Port();
         {
             Client c(port);
-            EXPECT_EQ("SET_ADAPTER|1|", c.Ask("SET_ADAPTER|New|10.0.0.1|1|1|"));
+            EXPECT_EQ("SET_ADAPTER|1|", c.Ask("SET_ADAPTER|Recorder 1.0|10.0.0.1|1|1|"));
             asked.get_future().wait();
             fault.bringAbout(home);
             test::SyscallPlan plan;

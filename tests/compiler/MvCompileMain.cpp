@@ -1,4 +1,4 @@
-// mvcompile MAIN.mv [--open NAME=FILE]...
+// mvcompile MAIN.mv [--open NAME=FILE]...    mvcompile --help
 // Compiles MAIN.mv from disk, each --open FILE standing in as the open document NAME, prints one
 // line "KEY<TAB>VALUE" in UTF-8 per error row and exits 1 when the compilation failed.
 // Without that flag it writes MAIN.obj next to MAIN.mv (atomically; on an error nothing is
@@ -20,9 +20,21 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: mvcompile MAIN.mv [--open NAME=FILE]...\n";
+
 int Usage(const char* message) {
-    std::fprintf(stderr, "mvcompile: %s\nusage: mvcompile MAIN.mv [--open NAME=FILE]...\n", message);
+    std::fprintf(stderr, "mvcompile: %s\n%s", message, kUsage);
     return 2;
+}
+
+int Help() {
+    std::printf("%s%s", kUsage,
+                "Compiles the script MAIN.mv as Flowsmith's F7 does, a test tool built with the tests\n"
+                "into bin/ and never installed. Each error row is printed as KEY<TAB>TEXT in UTF-8 and\n"
+                "the exit status is 1 when the compilation failed; otherwise MAIN.obj is written next\n"
+                "to MAIN.mv. An include reads open documents only: --open NAME=FILE gives the open\n"
+                "document NAME the lines of FILE. A wrong command line exits with 2.\n");
+    return 0;
 }
 
 // The script's path made absolute against the working folder, as it is given otherwise (no "."
@@ -62,6 +74,7 @@ public:
 
 int main(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '\0') return Usage("no script given");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Help();
     vqz::CLanguage table({}, "Flowsmith");  // language.ini beside the program
     vqz::TableTexts texts(table);
 

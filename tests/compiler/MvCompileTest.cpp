@@ -58,6 +58,12 @@ TEST(MvCompile, PrintsRowsInUtf8ExitsOneOnErrorsAndWritesTheObjectOtherwise) {
     EXPECT_EQ(missing.exitCode, 1);
 
     EXPECT_EQ(RunMvCompile("").exitCode, 2);
+    for (const char* help : {"--help", "-h"}) {
+        const Outcome usage = RunMvCompile(help, dir.path());
+        EXPECT_EQ(usage.exitCode, 0) << help;
+        EXPECT_EQ(usage.output.rfind("usage: mvcompile MAIN.mv [--open NAME=FILE]...\n", 0), 0u) << usage.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("--help.obj")));
+    }
     EXPECT_EQ(RunMvCompile(dir.file("main.mv") + " --open lib").exitCode, 2);
 }
 
