@@ -262,6 +262,22 @@ TEST_F(Windows, FirstNodeLooksSelectedPasswordsEchoStarsAndLabelsAreWhole) {
     }
 }
 
+// A box shown while a clicked node's page loads stands over the tree with that node alone
+// highlighted, not the one left as well.
+TEST_F(Windows, ABoxDuringAPageChangeShowsOnlyTheNewNodeSelected) {
+    replies["GET_ADAPTER"] = "GET_ADAPTER|0|";
+    Connect();
+    SelectNode(0);
+    QTreeWidget* tree = forms->MainForm->Modules();
+    QList<QTreeWidgetItem*> selectedAtBox;
+    prompts.look = [&] { selectedAtBox = tree->selectedItems(); };
+    QTreeWidgetItem* adapter = tree->topLevelItem(1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(adapter).center());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(selectedAtBox, QList<QTreeWidgetItem*>{adapter});
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{adapter});
+}
+
 // The real box of a connection that could not be made: the main sentence in its body, the
 // system's reason below it, and the box as wide as its caption needs.
 TEST(LiveBoxes, TheConnectionErrorBoxSaysItsMainSentenceInTheBody) {
