@@ -301,5 +301,29 @@ TEST(LiveBoxes, TheConnectionErrorBoxSaysItsMainSentenceInTheBody) {
     EXPECT_GE(closer.seen[0].width, needed);
 }
 
+// The real box for a line that answers nothing, 200 KB long, fits on the screen with its button.
+TEST(LiveBoxes, ABoxForALongStrayLineFitsOnTheScreen) {
+    TempDir folder;
+    LivePrompts prompts;
+    RecordedProgramEnd programEnd;
+    CAdapterClient client(prompts, programEnd, folder.file("adapter_cfg.ini"));
+    const QByteArray stray = "CHECK_SRV|" + QByteArray(200 * 1024, 'z') + "|\r\n";
+    FakeLineServer server(kGreeting, [&](const QByteArray& line) {
+        return FakeAnswer{line.startsWith("CONNECT_DB|") ? QByteArray("CONNECT_DB|7|\r\n") : stray};
+    });
+    client.AdapterPort = server.Port();
+    ASSERT_TRUE(client.ConnectToAdapter());
+    QSize boxSize;
+    ModalCloser closer([&](QWidget& box) {
+        boxSize = box.frameGeometry().size();
+        return true;
+    });
+    EXPECT_FALSE(client.LoadCoreOptions());
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_LT(closer.seen[0].text.size(), 300);
+    EXPECT_LE(boxSize.height(), 480);
+    EXPECT_LE(boxSize.width(), 1024);
+}
+
 }  // namespace
 }  // namespace vqz::test
