@@ -126,7 +126,7 @@ bool CAdapterClient::LoadAdapterSettings() {
     AdapterSettingsLoaded = false;
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
     const auto reply = Exchange(QStringLiteral("GET_ADAPTER|"),
-                                {"GET_ADAPTER|0|", "mesLoadDataError", kLoadDataError, nullptr, false});
+                                {"GET_ADAPTER|0|", "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
     StorageName = GetField(*reply, 2, kBar);
     DbHost = GetField(*reply, 3, kBar);
@@ -150,7 +150,7 @@ bool CAdapterClient::SaveAdapterSettings(const QString& line) {
 bool CAdapterClient::LoadCoreOptions() {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
     const auto reply = Exchange(QStringLiteral("GET_OPTIONS|"),
-                                {"GET_OPTIONS|0|", "mesLoadDataError", kLoadDataError, nullptr, false});
+                                {"GET_OPTIONS|0|", "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
     Modem = GetField(*reply, 2, kBar);
     ComPort = GetField(*reply, 3, kBar);
@@ -167,7 +167,7 @@ bool CAdapterClient::SaveCoreOptions(const QString& line) {
 void CAdapterClient::LoadPluginNames() {
     if (Ready() != Link::Open) return;
     const auto reply = Exchange(QStringLiteral("GET_BASE_PLUGINS|"),
-                                {"GET_BASE_PLUGINS|0", "mesLoadDataError", kLoadDataError, "mesError", false});
+                                {"GET_BASE_PLUGINS|0", "mesLoadDataError", kLoadDataError, "mesError"});
     if (!reply) return;
     bool isNumber = false;
     const int count = GetField(*reply, 2, kBar).toInt(&isNumber);

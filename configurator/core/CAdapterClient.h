@@ -94,7 +94,7 @@ private:
         const char* textKey;         // message text lookup
         const char* textDefault;
         const char* captionKey;      // caption lookup; none: the fixed caption "Ошибка."
-        bool changes;                // the request changes the service's settings
+        bool changes = false;        // the request changes the service's settings
     };
     // Sends line and waits for its reply (LineClient::Exchange). Empty when the request failed
     // (the box was shown): refused, unanswered in time, or answered by a line that is none. For

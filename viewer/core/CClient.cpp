@@ -75,9 +75,11 @@ bool CClient::ConnectDB() {
                 reason_ = line_.ErrorText();
             return false;
         }
-        // The greeting; an expired wait is no failure, an ended one is.
-        if (line_.ReadGreeting(waits_.connect).status == LineStatus::Ended) {
-            NoteFailure(LineStatus::Ended);
+        // The greeting; an expired wait is no failure, an ended one is, and so is one that left
+        // no connection (the service closed it, or its line was cut or too long).
+        if (const LineReply greeting = line_.ReadGreeting(waits_.connect);
+            greeting.status == LineStatus::Ended || !line_.IsConnected()) {
+            NoteFailure(greeting.status);
             return false;
         }
         const QString user = settings_.DbUser(), password = settings_.DbPassword();
