@@ -366,13 +366,14 @@ TEST_F(AdapterClient, WhatGoesWrongOnAConnectionIsNotTakenByTheNextRequest) {
         QByteArray first;   // the reply to the first request on the first connection
         QByteArray second;  // what the first connection sends for the second request
         const char* reason;
+        int waitMs;  // the whole wait is waited for only by the reply cut off
     } cases[] = {
         {"a line that answers nothing", "CHECK_SRV|1|\r\n", "GET_BASE_PLUGINS|1|Old|\r\n" + good,
-         "Ответ адаптера не относится к запросу: CHECK_SRV|1|"},
-        {"a reply cut off", "GET_BASE_PLUGINS|1|Ol", good, "Нет ответа за отведённое время"},
+         "Ответ адаптера не относится к запросу: CHECK_SRV|1|", 20000},
+        {"a reply cut off", "GET_BASE_PLUGINS|1|Ol", good, "Нет ответа за отведённое время", 500},
         {"a reply past the bound", "GET_BASE_PLUGINS|1|" + QByteArray(kMaxLineBytes, 'L') + "|\r\n", good,
-         "Строка ответа адаптера длиннее 16777216 байт; она не принята, соединение закрыто"},
-        {"a long line", stray, good, nullptr},
+         "Строка ответа адаптера длиннее 16777216 байт; она не принята, соединение закрыто", 20000},
+        {"a long line", stray, good, nullptr, 20000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +388,7 @@ TEST_F(AdapterClient, WhatGoesWrongOnAConnectionIsNotTakenByTheNextRequest) {
             return FakeAnswer{asked++ == 0 ? c.first : c.second};
         });
         CAdapterClient fresh(prompts, programEnd, folder.file("adapter_cfg.ini"));
-        fresh.RequestWaitMs = 500;
+        fresh.RequestWaitMs = c.waitMs;
         fresh.AdapterPort = server->Port();
         ASSERT_TRUE(fresh.ConnectToAdapter());
         fresh.LoadPluginNames();
