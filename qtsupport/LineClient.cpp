@@ -221,6 +221,8 @@ bool LineClient::SetAsideOwed(std::string_view line) {
 }
 
 qsizetype LineClient::DiscardPending() {
+    // What has arrived by now, once: a peer that keeps sending does not hold the client here.
+    if (IsConnected()) socket_->waitForReadyRead(0);
     qsizetype setAside = 0;
     for (;;) {
         QByteArray line;
@@ -228,7 +230,7 @@ qsizetype LineClient::DiscardPending() {
             SetAsideOwed(std::string_view(line.constData(), line.size()));
             setAside += before - pending_.size();
         }
-        if (socket_->bytesAvailable() == 0 && !(IsConnected() && socket_->waitForReadyRead(0))) break;
+        if (socket_->bytesAvailable() == 0) break;
         if (TakeIn() != LineStatus::Ok) return setAside;
     }
     // Nobody waits now: the start of a line left over answers a wait that has run out, and the
