@@ -49,7 +49,11 @@ QString ConnectTimedOut(const QString& host, quint16 port) {
 
 }  // namespace
 
-LineClient::LineClient() : socket_(std::make_unique<QTcpSocket>()) {}
+// How much the socket takes in ahead of the client, and the client from the socket at a time:
+// a line too long is refused within this much of its bound.
+constexpr qint64 kReadChunk = 1024 * 1024;
+
+LineClient::LineClient() : socket_(std::make_unique<QTcpSocket>()) { socket_->setReadBufferSize(kReadChunk); }
 
 LineClient::~LineClient() { Disconnect(); }
 
@@ -57,9 +61,7 @@ bool LineClient::WaitSlice() {
     if (wait_->GoOn()) return true;
     Fail(LineStatus::Ended, DescribeLineStatus(LineStatus::Ended));
     waitEnded_ = true;
-    socket_->abort();
-    pending_.clear();
-    owed_.clear();
+    DropConnection();
     return false;
 }
 
@@ -97,8 +99,16 @@ bool LineClient::Connect(const QString& host, quint16 port, int timeoutMs) {
 
 bool LineClient::IsConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
 
+void LineClient::DropConnection() {
+    socket_->abort();
+    pending_.clear();
+    scanned_ = 0;
+    owed_.clear();
+}
+
 void LineClient::Disconnect() {
     pending_.clear();
+    scanned_ = 0;
     owed_.clear();
     if (socket_->state() == QAbstractSocket::UnconnectedState) return;
     socket_->disconnectFromHost();
@@ -108,11 +118,11 @@ void LineClient::Disconnect() {
 
 LineStatus LineClient::Fail(LineStatus status, const QString& why) {
     error_ = why;
-    if (status == LineStatus::Closed) {
-        socket_->abort();
-        pending_.clear();
-        owed_.clear();
-    }
+    // After a broken connection, a line too long or a line that is no reply, what comes next on
+    // this connection cannot be told apart from a reply to a later request.
+    if (status == LineStatus::Closed || status == LineStatus::TooLong || status == LineStatus::Unrelated ||
+        status == LineStatus::Malformed)
+        DropConnection();
     return status;
 }
 
@@ -136,21 +146,43 @@ LineStatus LineClient::SendLine(const QString& text) {
     return LineStatus::Ok;
 }
 
+bool LineClient::TakeLine(QByteArray& line) {
+    const qsizetype lf = pending_.indexOf('\n', scanned_);
+    if (lf < 0) {
+        scanned_ = pending_.size();
+        return false;
+    }
+    line = pending_.left(lf);
+    pending_.remove(0, lf + 1);
+    scanned_ = 0;
+    if (line.endsWith('\r')) line.chop(1);
+    return true;
+}
+
+LineStatus LineClient::TakeIn() {
+    // Called only when pending_ holds no whole line: it is the start of one line.
+    pending_ += socket_->read(kReadChunk);
+    const qsizetype lf = pending_.indexOf('\n', scanned_);
+    // The line's length without its end: a CR before the LF, or one that may yet be followed by it.
+    const qsizetype end = lf < 0 ? pending_.size() : lf;
+    const qsizetype length = end > 0 && pending_.at(end - 1) == '\r' ? end - 1 : end;
+    if (length > kMaxLineBytes) return Fail(LineStatus::TooLong, DescribeLineStatus(LineStatus::TooLong));
+    return LineStatus::Ok;
+}
+
 LineStatus LineClient::NextLine(const QDeadlineTimer& deadline, QByteArray& line) {
     for (;;) {
-        const qsizetype lf = pending_.indexOf('\n');
-        if (lf >= 0) {
-            line = pending_.left(lf);
-            pending_.remove(0, lf + 1);
-            if (line.endsWith('\r')) line.chop(1);
-            return LineStatus::Ok;
-        }
+        if (TakeLine(line)) return LineStatus::Ok;
         if (socket_->bytesAvailable() > 0) {
-            pending_ += socket_->readAll();
+            if (const LineStatus taken = TakeIn(); taken != LineStatus::Ok) return taken;
             continue;
         }
         if (!IsConnected()) return Fail(LineStatus::Closed, DescribeLineStatus(LineStatus::Closed));
-        if (deadline.hasExpired()) return Fail(LineStatus::TimedOut, DescribeLineStatus(LineStatus::TimedOut));
+        if (deadline.hasExpired()) {
+            // The start of a line whose wait ran out would be glued to whatever comes next.
+            if (!pending_.isEmpty()) DropConnection();
+            return Fail(LineStatus::TimedOut, DescribeLineStatus(LineStatus::TimedOut));
+        }
         if (wait_) {
             // The socket takes in what arrives while the slice runs the event loop.
             if (!WaitSlice()) return LineStatus::Ended;
@@ -189,17 +221,21 @@ bool LineClient::SetAsideOwed(std::string_view line) {
 }
 
 qsizetype LineClient::DiscardPending() {
+    // What has arrived by now, once: a peer that keeps sending does not hold the client here.
     if (IsConnected()) socket_->waitForReadyRead(0);
-    pending_ += socket_->readAll();
-    // Whole lines only: the start of a line still arriving is judged once it is whole.
     qsizetype setAside = 0;
-    for (qsizetype lf = pending_.indexOf('\n'); lf >= 0; lf = pending_.indexOf('\n')) {
-        QByteArray line = pending_.left(lf);
-        if (line.endsWith('\r')) line.chop(1);
-        SetAsideOwed(std::string_view(line.constData(), line.size()));
-        pending_.remove(0, lf + 1);
-        setAside += lf + 1;
+    for (;;) {
+        QByteArray line;
+        for (qsizetype before = pending_.size(); TakeLine(line); before = pending_.size()) {
+            SetAsideOwed(std::string_view(line.constData(), line.size()));
+            setAside += before - pending_.size();
+        }
+        if (socket_->bytesAvailable() == 0) break;
+        if (TakeIn() != LineStatus::Ok) return setAside;
     }
+    // Nobody waits now: the start of a line left over answers a wait that has run out, and the
+    // rest of it would be glued to the next request's reply.
+    if (!pending_.isEmpty()) DropConnection();
     return setAside;
 }
 
@@ -219,17 +255,19 @@ LineReply LineClient::Exchange(const QString& request, int timeoutMs) {
     for (;;) {
         QByteArray bytes;
         const LineStatus status = NextLine(deadline, bytes);
-        if (status == LineStatus::TimedOut) owed_.push_back(word);  // its reply may still come
+        if (status == LineStatus::TimedOut && IsConnected()) owed_.push_back(word);  // its reply may still come
         if (status != LineStatus::Ok) return {status, {}};
         const std::string_view line(bytes.constData(), bytes.size());
         if (SetAsideOwed(line)) continue;
         const QString text = FromCp1251(line);
         if (!SameWord(LineWord(line), word))
-            return {Fail(LineStatus::Unrelated, DescribeLineStatus(LineStatus::Unrelated) + QStringLiteral(": ") + text), text};
+            return {Fail(LineStatus::Unrelated, DescribeLineStatus(LineStatus::Unrelated) + QStringLiteral(": ") + LineExcerpt(text)),
+                    text};
         // This request's reply: whatever was owed before it will not come.
         owed_.clear();
         if (command && !ReplyFits(line, *command))
-            return {Fail(LineStatus::Malformed, DescribeLineStatus(LineStatus::Malformed) + QStringLiteral(": ") + text), text};
+            return {Fail(LineStatus::Malformed, DescribeLineStatus(LineStatus::Malformed) + QStringLiteral(": ") + LineExcerpt(text)),
+                    text};
         return {LineStatus::Ok, text};
     }
 }
@@ -238,6 +276,14 @@ std::optional<char32_t> FirstUnsendable(const QString& field) {
     for (const QChar c : field)
         if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return c.unicode();
     return FirstUnencodable(field);
+}
+
+QString LineExcerpt(const QString& line) {
+    constexpr qsizetype kShown = 100;
+    if (line.size() <= kShown) return line;
+    // Not in the middle of a surrogate pair.
+    const qsizetype cut = line.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown;
+    return line.left(cut) + QStringLiteral("… (%1)").arg(Tr("mesCharsInAll", "всего символов: %1").arg(line.size()));
 }
 
 QString WaitEndedText() {
@@ -254,6 +300,9 @@ QString DescribeLineStatus(LineStatus status) {
         case LineStatus::Ended: return Tr("mesWaitEnded", "Ожидание прервано.");
         case LineStatus::Unrelated: return Tr("mesUnrelatedReply", "Ответ адаптера не относится к запросу");
         case LineStatus::Malformed: return Tr("mesMalformedReply", "Ответ адаптера не в той форме, что ждёт запрос");
+        case LineStatus::TooLong:
+            return Tr("mesReplyTooLong", "Строка ответа адаптера длиннее %1 байт; она не принята, соединение закрыто")
+                .arg(kMaxLineBytes);
     }
     return {};
 }

@@ -28,7 +28,12 @@ enum class LineStatus {
     Ended,         // the user ended the wait; the connection is closed, so no late reply stays
     Unrelated,     // a line that answers neither the request nor one still owed its reply came
     Malformed,     // the line names the request's command but is not in the form of its reply
+    TooLong,       // a line longer than kMaxLineBytes came; the client is now closed
 };
+
+// The longest line the client takes: well above the service's largest reply (its 7,000,000-byte
+// listing buffer). A longer one is refused before more of it is held.
+inline constexpr qsizetype kMaxLineBytes = 16 * 1024 * 1024;
 
 struct LineReply {
     LineStatus status = LineStatus::NotConnected;
@@ -65,7 +70,8 @@ public:
     // when it comes, as a late reply is.
     LineReply ReadGreeting(int timeoutMs);
     // Sets aside the whole lines received and not read yet, without waiting: what arrives
-    // before a request is sent is no reply to it. The number of bytes set aside.
+    // before a request is sent is no reply to it. The start of a line left over belongs to a
+    // wait that has run out: the connection is closed with it. The number of bytes set aside.
     qsizetype DiscardPending();
     // SendLine, then ReadLine.
     LineReply Request(const QString& text, int timeoutMs);
@@ -75,6 +81,9 @@ public:
     // come, and the first line that names this request's command is its reply (Malformed when
     // it does not fit that command's form). Any other line ends the wait at once as Unrelated:
     // the peer does not keep to the protocol, and nothing more is waited for.
+    // A wait that ends without the request's own reply leaves nothing that a later request could
+    // take for its own: an expired wait leaves its reply owed, unless part of a line had come,
+    // which would be glued to the next; that, and every other ending, closes the connection.
     LineReply Exchange(const QString& request, int timeoutMs);
 
 private:
@@ -83,6 +92,13 @@ private:
     bool WaitSlice();
     // The next whole line, its end removed, within the deadline.
     LineStatus NextLine(const QDeadlineTimer& deadline, QByteArray& line);
+    // Takes in what the socket holds, never more than one line beyond kMaxLineBytes. TooLong
+    // (the connection closed) when the line being received is longer.
+    LineStatus TakeIn();
+    // Removes the first whole line from pending_ into line; false when none is whole yet.
+    bool TakeLine(QByteArray& line);
+    // Closes the connection, dropping what was received and what was owed.
+    void DropConnection();
     // True when line answers a request still owed its reply: that one, and any owed before it,
     // are owed no longer.
     bool SetAsideOwed(std::string_view line);
@@ -96,10 +112,13 @@ private:
 
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray pending_;  // received bytes not yet returned as a line
+    qsizetype scanned_ = 0;  // how much of pending_ is known to hold no line end
     QString error_;
 };
 
 QString DescribeLineStatus(LineStatus status);
+// The start of a received line for a message: a whole line may be far longer than a box can show.
+QString LineExcerpt(const QString& line);
 // What the user is told after ending a wait for the service: the request may or may not have
 // been carried out, so nothing is said of its outcome.
 QString WaitEndedText();

@@ -6,6 +6,7 @@ namespace vqz {
 
 PromptAnswer ScriptedPrompts::Message(const QString& caption, const QString& text, PromptIcon icon,
                                       PromptButtons) {
+    if (look) look();
     shown.push_back({QStringLiteral("message"), caption, text, icon});
     if (answers.empty()) return PromptAnswer::Cancel;
     const PromptAnswer a = answers.front();

@@ -34,6 +34,8 @@ public:
     std::deque<QString> fileNames;  // answers to the open, save and folder dialogs
     std::deque<std::function<int(QDialog&)>> dialogs;
     std::vector<Shown> shown;
+    // Called as a message box would appear, before it is recorded: the test looks at the windows.
+    std::function<void()> look;
 
 private:
     QString NextFileName(const QString& kind, const QString& caption, const QString& filter);

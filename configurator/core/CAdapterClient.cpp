@@ -58,15 +58,19 @@ bool CAdapterClient::ConnectToAdapter() {
         return ConnectionBroke();
     // The greeting; one later than its wait is set aside when it comes, not taken for the reply.
     LineReply reply = link_.ReadGreeting(kConnectWaitMs);
-    if (reply.status != LineStatus::Closed && reply.status != LineStatus::Ended)
+    if (reply.status != LineStatus::Closed && reply.status != LineStatus::Ended && link_.IsConnected())
         reply = link_.Exchange(QStringLiteral("CONNECT_DB|%1|%2|%3|MyBase|%4||0|").arg(DbHost, User, Password, DbPort),
                                kConnectWaitMs);
-    // A service that drops the connection has not refused the account: the reason is shown.
-    if (reply.status == LineStatus::Closed || reply.status == LineStatus::Ended) return ConnectionBroke();
-    if (!reply.Ok() || reply.line.toUpper() == QLatin1String("CONNECT_DB|0|")) {
+    if (reply.Ok() && reply.line.toUpper() == QLatin1String("CONNECT_DB|0|")) {
         ShowBox(Tr("mesAccessDin", "Доступ запрещен."), ConnectErrorText());
         link_.Disconnect();
         return false;
+    }
+    if (!reply.Ok()) {
+        // Not a refusal: the connection dropped, no reply came in time, or the line was none. A
+        // reply that comes later is not waited for: the next request connects afresh.
+        link_.Disconnect();
+        return ConnectionBroke();
     }
     connectedOnce_ = true;
     ++connection_;
@@ -94,14 +98,27 @@ CAdapterClient::Link CAdapterClient::Ready() {
 std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
     // Only this request's reply is taken; a late one to an earlier request is set aside.
     const LineReply reply = link_.Exchange(line, RequestWaitMs);
-    if (reply.Ok() && reply.line.toUpper() != QLatin1String(refusal.reply)) return reply.line;
+    const bool refused = reply.Ok() && reply.line.toUpper() == QLatin1String(refusal.reply);
+    if (reply.Ok() && !refused) return reply.line;
     if (reply.status == LineStatus::Ended) {
         // Not a refusal: whether the service carried the request out is not known.
         ShowWaitEnded();
         return std::nullopt;
     }
     const QString caption = refusal.captionKey ? Tr(refusal.captionKey, "Ошибка.") : Fixed("Ошибка.");
-    ShowBox(caption, Tr(refusal.textKey, refusal.textDefault));
+    const bool sent = reply.status != LineStatus::NotConnected && reply.status != LineStatus::Unencodable;
+    QString text;
+    if (refused && refusal.changes)
+        text = Tr("mesServiceRefused", "Адаптер отказался выполнить команду. Причина записана в журнал адаптера.");
+    else if (refused)
+        text = Tr(refusal.textKey, refusal.textDefault);
+    else if (refusal.changes && sent)
+        // The request went out and its reply did not come: the change may have been made.
+        text = Tr("mesNoReplyUnknown", "Ответ адаптера не получен. Выполнена ли команда, неизвестно.") +
+               QLatin1Char('\n') + link_.ErrorText();
+    else
+        text = Tr(refusal.textKey, refusal.textDefault) + QLatin1Char('\n') + link_.ErrorText();
+    ShowBox(caption, text);
     return std::nullopt;
 }
 
@@ -120,7 +137,7 @@ bool CAdapterClient::LoadAdapterSettings() {
 
 bool CAdapterClient::SaveAdapterSettings(const QString& line) {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
-    if (!Exchange(line, {"SET_ADAPTER|0|", "mesSaveOptError", kSaveOptError, "mesError"})) return false;
+    if (!Exchange(line, {"SET_ADAPTER|0|", "mesSaveOptError", kSaveOptError, "mesError", true})) return false;
     if (!StorageChanged) return true;
     // The service drops every connection while it switches its storage plug-in.
     ShowBox(Tr("mesInfo", "Информация."),
@@ -144,7 +161,7 @@ bool CAdapterClient::LoadCoreOptions() {
 
 bool CAdapterClient::SaveCoreOptions(const QString& line) {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
-    return Exchange(line, {"SET_OPTIONS|0|", "mesSaveOptError", kSaveOptError, nullptr}).has_value();
+    return Exchange(line, {"SET_OPTIONS|0|", "mesSaveOptError", kSaveOptError, nullptr, true}).has_value();
 }
 
 void CAdapterClient::LoadPluginNames() {

@@ -94,9 +94,12 @@ private:
         const char* textKey;         // message text lookup
         const char* textDefault;
         const char* captionKey;      // caption lookup; none: the fixed caption "Ошибка."
+        bool changes = false;        // the request changes the service's settings
     };
     // Sends line and waits for its reply (LineClient::Exchange). Empty when the request failed
-    // (the box was shown): refused, unanswered in time, or answered by a line that is none.
+    // (the box was shown): refused, unanswered in time, or answered by a line that is none. For
+    // a request that changes settings, the box tells a refusal (its reason is in the service's
+    // log) from a reply that did not come (whether the change was made is not known).
     std::optional<QString> Exchange(const QString& line, const Refusal& refusal);
     // The connection could not be opened or broke during the exchange, or the user ended the wait:
     // the reason, in a box; false.

@@ -67,9 +67,13 @@ TMainForm::TMainForm(CAdapterClient& client, Prompts& prompts, FolderPicker& fol
 }
 
 void TMainForm::ModulesChange(QTreeWidgetItem* node) {
-    // A node made current without a click (the tree's first focus makes the first node current)
-    // is selected too, so that it looks like the node whose page is shown.
-    if (node && !node->isSelected()) node->setSelected(true);
+    // The node whose page is shown is the one selected, also while that page shows a box: the
+    // tree makes a clicked node current before it moves the selection, and the first focus makes
+    // the first node current without selecting it.
+    if (node && (!node->isSelected() || modules_->selectedItems().size() != 1)) {
+        modules_->clearSelection();
+        node->setSelected(true);
+    }
     if (!arranged_) {
         auto* treeLayout = new QVBoxLayout(moduleBox_);
         treeLayout->addWidget(modules_);

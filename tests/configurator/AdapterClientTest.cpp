@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 
 #include "ClientFixture.h"
@@ -52,22 +53,34 @@ TEST_F(AdapterClient, ConnectSendsTheDatabaseFieldsAfterTheGreeting) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+// A refusal is shown as such; a reply that did not come in time, or a line that is none, is shown
+// with its reason. Either way the connection is closed, so a late reply is not taken later.
 TEST_F(AdapterClient, RefusedOrUnansweredConnectIsShownAndDisconnects) {
-    for (const QByteArray& reply : {QByteArray("connect_db|0|"), QByteArray()}) {
-        SCOPED_TRACE(reply.constData());
+    const struct {
+        QByteArray reply;  // empty: none in time
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"connect_db|0|", "Доступ запрещен.", "Невозможно установить соединение с адаптером. Проверьте параметры."},
+        {{}, "Ошибка.", "Невозможно установить соединение с адаптером. Проверьте параметры.\nНет ответа за отведённое время"},
+        {"CHECK_SRV|1|", "Ошибка.",
+         "Невозможно установить соединение с адаптером. Проверьте параметры.\nОтвет адаптера не относится к запросу: "
+         "CHECK_SRV|1|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.constData());
         prompts.shown.clear();
-        if (reply.isEmpty())
+        if (c.reply.isEmpty())
             replies.erase("CONNECT_DB");
         else
-            replies["CONNECT_DB"] = reply;
+            replies["CONNECT_DB"] = c.reply;
         server.reset();
         StartService();
         EXPECT_FALSE(client.ConnectToAdapter());
         EXPECT_FALSE(client.IsConnected());
         ASSERT_EQ(prompts.shown.size(), 1u);
-        EXPECT_EQ(prompts.shown[0].caption, QStringLiteral("Доступ запрещен."));
-        EXPECT_EQ(prompts.shown[0].text,
-                  QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+        EXPECT_EQ(prompts.shown[0].caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8(c.text));
     }
 }
 
@@ -136,7 +149,10 @@ TEST_F(AdapterClient, LoadsTakeTheirFieldsFromTheReplies) {
               QStringList({"VAV Avevud 1.0", "127.0.0.1", "3306"}));
 }
 
+// A refused load cannot get the data; a refused save was refused by the service, which logs why;
+// a save whose reply did not come may have been made.
 TEST_F(AdapterClient, RefusalsAndExpiredWaitsKeepTheValuesAndShowTheirBox) {
+    client.RequestWaitMs = 300;
     ASSERT_TRUE(Connect());
     client.Modem = QStringLiteral("kept");
     client.StorageName = QStringLiteral("kept");
@@ -152,11 +168,15 @@ TEST_F(AdapterClient, RefusalsAndExpiredWaitsKeepTheValuesAndShowTheirBox) {
         {"GET_ADAPTER", "GET_ADAPTER|0|", [&] { return client.LoadAdapterSettings(); }, "Ошибка.",
          "Невозможно получить доступ к данным. Проверьте соединение."},
         {"SET_OPTIONS", "SET_OPTIONS|0|", [&] { return client.SaveCoreOptions(QStringLiteral("SET_OPTIONS|a|b|c|d|")); },
-         "Ошибка.", "Невозможно сохранить настройки. Проверьте соединение."},
-        {"SET_ADAPTER", "SET_ADAPTER|0|", [&] { return client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|x|h|1|0|")); },
-         "Ошибка.", "Невозможно сохранить настройки. Проверьте соединение."},
+         "Ошибка.", "Адаптер отказался выполнить команду. Причина записана в журнал адаптера."},
+        {"SET_ADAPTER", "SET_ADAPTER|0|", [&] { return client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|x|h|1|1|")); },
+         "Ошибка.", "Адаптер отказался выполнить команду. Причина записана в журнал адаптера."},
         {"GET_OPTIONS", QByteArray(), [&] { return client.LoadCoreOptions(); }, "Ошибка.",
-         "Невозможно получить доступ к данным. Проверьте соединение."},
+         "Невозможно получить доступ к данным. Проверьте соединение.\nНет ответа за отведённое время"},
+        {"SET_OPTIONS", QByteArray(), [&] { return client.SaveCoreOptions(QStringLiteral("SET_OPTIONS|a|b|c|d|")); },
+         "Ошибка.", "Ответ адаптера не получен. Выполнена ли команда, неизвестно.\nНет ответа за отведённое время"},
+        {"SET_ADAPTER", QByteArray(), [&] { return client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|x|h|1|0|")); },
+         "Ошибка.", "Ответ адаптера не получен. Выполнена ли команда, неизвестно.\nНет ответа за отведённое время"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -180,7 +200,8 @@ TEST_F(AdapterClient, AConnectionClosedByTheServiceIsAFailedRequestAndTheNextCon
     ASSERT_TRUE(Connect());
     EXPECT_FALSE(client.LoadCoreOptions());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение."));
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение.\n"
+                                                    "Соединение закрыто"));
     EXPECT_FALSE(client.IsConnected());
     // The next request connects afresh: greeting, CONNECT_DB, then the request itself.
     closing.clear();
@@ -322,14 +343,68 @@ TEST_F(AdapterClient, AReplyIsTakenOnlyForItsOwnRequest) {
         EXPECT_EQ(client.WavDir, c.loaded ? QStringLiteral("/w") : client.WavDir);
         ASSERT_EQ(prompts.shown.size(), c.loaded ? 0u : 1u);
         if (!c.loaded) {
-            EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение."));
+            EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение.\n")));
         }
-        // Whatever was left over on the line is set aside before the next request.
+        // Whatever was left over on the line is set aside before the next request (or, after a
+        // line that is no reply, the connection with it).
         replies["GET_OPTIONS"] = "GET_OPTIONS|Next|COM2|/n|/n|";
         EXPECT_TRUE(client.LoadCoreOptions());
         EXPECT_EQ(client.Modem, QStringLiteral("Next"));
     }
-    EXPECT_EQ(server->Connections(), 1);
+    EXPECT_EQ(server->Connections(), 3);
+}
+
+// On its first connection the scripted service answers each command as the case says; on any
+// later one, as it should. What goes wrong on the first connection never reaches the next
+// request: a line that answers nothing (its own reply comes during the next wait), a reply cut
+// off without its line end, a reply past the bound, and the box shows the start of a long line.
+TEST_F(AdapterClient, WhatGoesWrongOnAConnectionIsNotTakenByTheNextRequest) {
+    const QByteArray good = "GET_BASE_PLUGINS|2|One|Two|\r\n";
+    const QByteArray stray = "CHECK_SRV|" + QByteArray(200 * 1024, 'z') + "|\r\n";
+    const struct {
+        const char* name;
+        QByteArray first;   // the reply to the first request on the first connection
+        QByteArray second;  // what the first connection sends for the second request
+        const char* reason;
+        int waitMs;  // the whole wait is waited for only by the reply cut off
+    } cases[] = {
+        {"a line that answers nothing", "CHECK_SRV|1|\r\n", "GET_BASE_PLUGINS|1|Old|\r\n" + good,
+         "Ответ адаптера не относится к запросу: CHECK_SRV|1|", 20000},
+        {"a reply cut off", "GET_BASE_PLUGINS|1|Ol", good, "Нет ответа за отведённое время", 500},
+        {"a reply past the bound", "GET_BASE_PLUGINS|1|" + QByteArray(kMaxLineBytes, 'L') + "|\r\n", good,
+         "Строка ответа адаптера длиннее 16777216 байт; она не принята, соединение закрыто", 20000},
+        {"a long line", stray, good, nullptr, 20000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        std::atomic<int> connects{0}, asked{0};
+        server = std::make_unique<FakeLineServer>(kGreeting, [&](const QByteArray& line) {
+            if (line.startsWith("CONNECT_DB|")) {
+                ++connects;
+                return FakeAnswer{"CONNECT_DB|7|\r\n"};
+            }
+            if (connects > 1) return FakeAnswer{good};
+            return FakeAnswer{asked++ == 0 ? c.first : c.second};
+        });
+        CAdapterClient fresh(prompts, programEnd, folder.file("adapter_cfg.ini"));
+        fresh.RequestWaitMs = c.waitMs;
+        fresh.AdapterPort = server->Port();
+        ASSERT_TRUE(fresh.ConnectToAdapter());
+        fresh.LoadPluginNames();
+        EXPECT_TRUE(fresh.PluginNames.isEmpty());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const QString text = prompts.shown[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение.\n"))) << text.toStdString();
+        if (c.reason) {
+            EXPECT_EQ(text.section(QLatin1Char('\n'), 1), QString::fromUtf8(c.reason));
+        }
+        EXPECT_LT(text.size(), 250);
+        fresh.LoadPluginNames();
+        EXPECT_EQ(fresh.PluginNames, (QStringList{"One", "Two"}));
+        EXPECT_EQ(prompts.shown.size(), 1u);
+        server.reset();  // its script refers to this case
+    }
 }
 
 TEST_F(AdapterClient, ASwitchOfPluginTellsTheUserAndEndsTheProgramLater) {

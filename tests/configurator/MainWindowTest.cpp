@@ -262,6 +262,22 @@ TEST_F(Windows, FirstNodeLooksSelectedPasswordsEchoStarsAndLabelsAreWhole) {
     }
 }
 
+// A box shown while a clicked node's page loads stands over the tree with that node alone
+// highlighted, not the one left as well.
+TEST_F(Windows, ABoxDuringAPageChangeShowsOnlyTheNewNodeSelected) {
+    replies["GET_ADAPTER"] = "GET_ADAPTER|0|";
+    Connect();
+    SelectNode(0);
+    QTreeWidget* tree = forms->MainForm->Modules();
+    QList<QTreeWidgetItem*> selectedAtBox;
+    prompts.look = [&] { selectedAtBox = tree->selectedItems(); };
+    QTreeWidgetItem* adapter = tree->topLevelItem(1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(adapter).center());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(selectedAtBox, QList<QTreeWidgetItem*>{adapter});
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{adapter});
+}
+
 // The real box of a connection that could not be made: the main sentence in its body, the
 // system's reason below it, and the box as wide as its caption needs.
 TEST(LiveBoxes, TheConnectionErrorBoxSaysItsMainSentenceInTheBody) {
@@ -283,6 +299,30 @@ TEST(LiveBoxes, TheConnectionErrorBoxSaysItsMainSentenceInTheBody) {
     ASSERT_EQ(lines.size(), 2) << closer.seen[0].text.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
     EXPECT_GE(closer.seen[0].width, needed);
+}
+
+// The real box for a line that answers nothing, 200 KB long, fits on the screen with its button.
+TEST(LiveBoxes, ABoxForALongStrayLineFitsOnTheScreen) {
+    TempDir folder;
+    LivePrompts prompts;
+    RecordedProgramEnd programEnd;
+    CAdapterClient client(prompts, programEnd, folder.file("adapter_cfg.ini"));
+    const QByteArray stray = "CHECK_SRV|" + QByteArray(200 * 1024, 'z') + "|\r\n";
+    FakeLineServer server(kGreeting, [&](const QByteArray& line) {
+        return FakeAnswer{line.startsWith("CONNECT_DB|") ? QByteArray("CONNECT_DB|7|\r\n") : stray};
+    });
+    client.AdapterPort = server.Port();
+    ASSERT_TRUE(client.ConnectToAdapter());
+    QSize boxSize;
+    ModalCloser closer([&](QWidget& box) {
+        boxSize = box.frameGeometry().size();
+        return true;
+    });
+    EXPECT_FALSE(client.LoadCoreOptions());
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_LT(closer.seen[0].text.size(), 300);
+    EXPECT_LE(boxSize.height(), 480);
+    EXPECT_LE(boxSize.width(), 1024);
 }
 
 }  // namespace

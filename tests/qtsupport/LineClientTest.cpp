@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
+#include <atomic>
 
 #include "FakeLineServer.h"
 #include "common/Language.h"
@@ -73,7 +74,8 @@ TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
 }
 
 // Replies come in the order of their requests: a line that answers a request whose wait ran out
-// is set aside, and the request's own reply is taken. Anything else is not taken.
+// is set aside, and the request's own reply is taken. Anything else is not taken, and closes the
+// connection: what comes after it could be taken for the reply to a later request.
 TEST(LineClient, ExchangeTakesOnlyTheReplyToTheRequestSent) {
     FakeLineServer server({}, [](const QByteArray& line) {
         if (line == "CONNECT_DB|") return FakeAnswer{"Client connected...\r\nCONNECT_DB|1|\r\n"};
@@ -95,19 +97,116 @@ TEST(LineClient, ExchangeTakesOnlyTheReplyToTheRequestSent) {
         {"GET_ADAPTER|", LineStatus::TimedOut, ""},
         {"GET_OPTIONS|", LineStatus::Ok, "GET_OPTIONS|m|c|w|t|"},
         {"CHECK_SRV|", LineStatus::Unrelated, "SET_OPTIONS|1|"},
-        {"GET_DLL_INFO|", LineStatus::Ok, "GET_DLL_INFO|x|"},  // CHECK_SRV's reply after it set aside
+        {"GET_DLL_INFO|", LineStatus::Ok, "GET_DLL_INFO|x|"},  // on a new connection
         {"SET_OPTIONS|", LineStatus::Malformed, "SET_OPTIONS|"},
     };
     for (const auto& step : steps) {
+        if (!client.IsConnected()) {
+            ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+        }
         client.DiscardPending();  // as the clients do before each request
         const LineReply reply = client.Exchange(QString::fromLatin1(step.request), 300);
         EXPECT_EQ(reply.status, step.status) << step.request;
         EXPECT_EQ(reply.line, QString::fromLatin1(step.line)) << step.request;
-        if (!reply.Ok() && reply.status != LineStatus::TimedOut) {
+        const bool ownReplyOrOwed = reply.Ok() || reply.status == LineStatus::TimedOut;
+        EXPECT_EQ(client.IsConnected(), ownReplyOrOwed) << step.request;
+        if (!ownReplyOrOwed) {
             EXPECT_TRUE(client.ErrorText().endsWith(QString::fromLatin1(step.line))) << client.ErrorText().toStdString();
         }
     }
-    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ(server.Connections(), 2);
+}
+
+// A line that answers nothing asked ends the wait; the request's own reply, when it comes, is
+// not taken by the next request of the same command.
+TEST(LineClient, AfterALineThatAnswersNothingTheRequestsOwnReplyGoesToNoOther) {
+    std::atomic<FakeLineServer*> self{nullptr};
+    FakeLineServer server({}, [&](const QByteArray& line) {
+        if (line == "GET_SESS_INFO|1|") return FakeAnswer{"CHECK_SRV|1|\r\n"};
+        // On the connection that asked for session 1, its reply comes first.
+        if (self.load()->Connections() == 1) return FakeAnswer{"GET_SESS_INFO|one|\r\nGET_SESS_INFO|two|\r\n"};
+        return FakeAnswer{"GET_SESS_INFO|two|\r\n"};
+    });
+    self = &server;
+    LineClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+    const LineReply first = client.Exchange(QStringLiteral("GET_SESS_INFO|1|"), kWait);
+    EXPECT_EQ(first.status, LineStatus::Unrelated);
+    EXPECT_FALSE(client.IsConnected());
+    if (!client.IsConnected()) {
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+    }
+    const LineReply second = client.Exchange(QStringLiteral("GET_SESS_INFO|2|"), kWait);
+    EXPECT_EQ(second.line, QStringLiteral("GET_SESS_INFO|two|"));
+}
+
+// The start of a line whose wait ran out, the rest of which never comes, is dropped with the
+// connection: the next reply is not glued onto it. Whether it came before the wait ran out or
+// after, before the next request.
+TEST(LineClient, AStartOfALineWhoseWaitRanOutIsDroppedWithTheConnection) {
+    for (const int delayMs : {0, 300}) {
+        SCOPED_TRACE(delayMs);
+        FakeLineServer server({}, [&](const QByteArray& line) {
+            if (line == "GET_BASE_PLUGINS|") return FakeAnswer{"GET_BASE_PLUGINS|2|Ombrith|Ot", delayMs};
+            return FakeAnswer{"GET_OPTIONS|m|c|w|t|\r\n"};
+        });
+        LineClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+        EXPECT_EQ(client.Exchange(QStringLiteral("GET_BASE_PLUGINS|"), 100).status, LineStatus::TimedOut);
+        ASSERT_TRUE(server.WaitAnswered(1));
+        QThread::msleep(50);
+        client.DiscardPending();
+        EXPECT_FALSE(client.IsConnected());
+        if (!client.IsConnected()) {
+            ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+        }
+        EXPECT_EQ(client.Exchange(QStringLiteral("GET_OPTIONS|"), kWait).line, QStringLiteral("GET_OPTIONS|m|c|w|t|"));
+    }
+}
+
+// A line longer than the bound is refused, whether its end comes or not, and the connection is
+// closed; the line at the bound is taken. What is held stays within the bound.
+TEST(LineClient, ALineBeyondTheBoundIsRefusedAndClosesTheConnection) {
+    test::TempDir folder;
+    InitLanguage("Test", folder.file("language.ini"));
+    const QByteArray atBound = "GET_ALL_SESSIONS|" + QByteArray(kMaxLineBytes - 18, 'x') + "|";
+    const struct {
+        QByteArray reply;
+        LineStatus status;
+    } cases[] = {
+        {atBound + "\r\n", LineStatus::Ok},
+        {atBound + "x\r\n", LineStatus::TooLong},
+        {atBound + QByteArray(3 * 1024 * 1024, 'y'), LineStatus::TooLong},  // no end, the connection stays up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.size());
+        FakeLineServer server({}, [&](const QByteArray&) { return FakeAnswer{c.reply}; });
+        LineClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+        const LineReply reply = client.Exchange(QStringLiteral("GET_ALL_SESSIONS|"), 20000);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(client.IsConnected(), c.status == LineStatus::Ok);
+        if (c.status == LineStatus::Ok) {
+            EXPECT_EQ(reply.line.size(), kMaxLineBytes);
+        }
+        if (c.status == LineStatus::TooLong) {
+            EXPECT_TRUE(client.ErrorText().contains(QString::number(kMaxLineBytes))) << client.ErrorText().toStdString();
+        }
+    }
+}
+
+TEST(LineClient, AnExcerptOfALongLineEndsWithItsLength) {
+    test::TempDir folder;
+    InitLanguage("Test", folder.file("language.ini"));
+    EXPECT_EQ(LineExcerpt(QStringLiteral("CHECK_SRV|1|")), QStringLiteral("CHECK_SRV|1|"));
+    const QString longLine = QStringLiteral("Ж").repeated(200000);
+    const QString excerpt = LineExcerpt(longLine);
+    EXPECT_TRUE(excerpt.startsWith(longLine.left(100)));
+    EXPECT_LT(excerpt.size(), 140);
+    EXPECT_TRUE(excerpt.contains(QStringLiteral("200000")));
+    // A character outside the basic plane is not cut in two.
+    const QString pairs = QStringLiteral("a") + QStringLiteral("😀").repeated(100);
+    EXPECT_FALSE(LineExcerpt(pairs).at(LineExcerpt(pairs).indexOf(QChar(u'…')) - 1).isHighSurrogate());
 }
 
 TEST(LineClient, ClosedConnectionIsReportedAndStaysClosed) {

@@ -3,12 +3,14 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 
 #include "qtsupport/LineWait.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/FakeLineServer.h"
 #include "viewer/core/CClient.h"
+#include "viewer/core/JournalController.h"
 
 namespace vqz::viewer {
 namespace {
@@ -90,14 +92,69 @@ TEST(CClient, ConnectWithoutServiceOrGreetingOrReply) {
     EXPECT_FALSE(nothing.DeleteSession(QStringLiteral("1")));
     EXPECT_TRUE(nothing.DisconnectDB());
 
-    // No greeting is no failure; an unanswered connect fails and leaves the connection open.
+    // No greeting is no failure; an unanswered connect fails, says why and closes the connection.
     ClientOnFake silentGreeting([](const QByteArray& l) { return Accepting(l, {}); }, {});
     silentGreeting.client.Timeouts().connect = 200;
     EXPECT_TRUE(silentGreeting.client.ConnectDB());
     ClientOnFake mute([](const QByteArray&) { return FakeAnswer{}; });
     mute.client.Timeouts().connect = 200;
     EXPECT_FALSE(mute.client.ConnectDB());
-    EXPECT_TRUE(mute.client.IsConnected());
+    EXPECT_FALSE(mute.client.IsConnected());
+    EXPECT_EQ(mute.client.FailureReason(), QStringLiteral("Адаптер не ответил за отведенное время."));
+}
+
+// The reply to CONNECT_DB comes after its wait: the connection is closed then, so the next view
+// connects afresh and hears the service's answer, a refusal with its box.
+TEST(CClient, ALateConnectReplyIsNotWaitedForAndTheNextViewConnectsAfresh) {
+    std::atomic<int> connects{0};
+    test::AnswerGate late;
+    ClientOnFake f([&](const QByteArray& line) {
+        if (!line.startsWith("CONNECT_DB|")) return FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n"};
+        if (connects++ == 0) late.Hold();  // the first answer only after the wait ran out
+        return FakeAnswer{"CONNECT_DB|0|\r\n"};
+    });
+    f.client.Timeouts().connect = 300;
+    JournalController journal(f.prompts, {[&]() -> JournalSource& { return f.client; }, [] {}, {}});
+    journal.FirstShow();
+    late.Release();
+    EXPECT_FALSE(f.client.IsConnected());
+    ASSERT_EQ(f.prompts.shown.size(), 1u);
+    EXPECT_EQ(f.prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры.\n"
+                                                      "Адаптер не ответил за отведенное время."));
+    journal.ShowAllSessions();
+    EXPECT_EQ(f.server.Connections(), 2);
+    ASSERT_EQ(f.prompts.shown.size(), 3u);
+    EXPECT_EQ(f.prompts.shown[1].caption, QStringLiteral("Доступ запрещен."));
+    EXPECT_EQ(f.prompts.shown[2].text, QStringLiteral("Ошибка при получении данных!\nНевозможно установить соединение с "
+                                                      "адаптером. Проверьте параметры. Доступ запрещен."));
+    EXPECT_FALSE(f.client.IsConnected());
+}
+
+// The opening box names the reason: no service at the address, no such host.
+TEST(CClient, TheOpeningBoxSaysWhyThereIsNoConnection) {
+    const test::ClosedPort closed;
+    const struct {
+        std::string ip;
+        quint16 port;
+        const char* reason;
+    } cases[] = {{"127.0.0.1", closed.Port(), "В соединении отказано"}, {"no-such-host.invalid", 3333, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ip);
+        test::TempDir dir;
+        ScriptedPrompts prompts;
+        test::WriteFile(dir.file("p.ini"), "[Adapter]\nIP=" + c.ip + "\nPort=" + std::to_string(c.port) + "\n");
+        CClient client(dir.file("p.ini"), prompts);
+        JournalController journal(prompts, {[&]() -> JournalSource& { return client; }, [] {}, {}});
+        journal.FirstShow();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const QStringList lines = prompts.shown[0].text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << prompts.shown[0].text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
+        EXPECT_FALSE(lines[1].isEmpty());
+        if (*c.reason) {
+            EXPECT_EQ(lines[1], QString::fromUtf8(c.reason));
+        }
+    }
 }
 
 TEST(CClient, DataRequestsReturnPayloadOrFailureReply) {
@@ -225,7 +282,72 @@ TEST(CClient, FirstLineIsTheReplyAndAnotherCommandIsAFailureAtOnce) {
     EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("3")));  // an empty line is no reply
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<LogFile/>"));
-    EXPECT_EQ(f.server.Connections(), 1);
+    // Each line that answered nothing closed its connection.
+    EXPECT_EQ(f.server.Connections(), 4);
+}
+
+// A line that answers nothing asked ends the query; the query's own reply, which the service
+// sends on that connection later, is not taken for the next query's.
+TEST(CClient, ALineThatAnswersNothingLeavesNoReplyForTheNextQuery) {
+    std::atomic<int> connects{0};
+    ClientOnFake f([&](const QByteArray& line) {
+        if (line.startsWith("CONNECT_DB|")) ++connects;
+        if (line.startsWith("GET_QUERY_SESSIONS|0|")) return FakeAnswer{"CHECK_SRV|1|\r\n"};
+        if (line.startsWith("GET_QUERY_SESSIONS|2|")) {
+            // On the connection that asked the first query, its reply comes before this one's.
+            const QByteArray first = connects == 1 ? "GET_QUERY_SESSIONS|<LogFile>0</LogFile>|\r\n" : "";
+            return FakeAnswer{first + "GET_QUERY_SESSIONS|<LogFile>2</LogFile>|\r\n"};
+        }
+        return Accepting(line, {});
+    });
+    f.client.Timeouts().request = 5000;
+    ASSERT_TRUE(f.client.ConnectDB());
+    QueryFilters filters;
+    filters.type = QStringLiteral("0");
+    EXPECT_EQ(f.client.GetQuerySessions(filters), QStringLiteral("GET_QUERY_SESSIONS|0|"));
+    EXPECT_EQ(f.client.FailureReason(), QStringLiteral("Ответ адаптера не относится к запросу: CHECK_SRV|1|"));
+    filters.type = QStringLiteral("2");
+    EXPECT_EQ(f.client.GetQuerySessions(filters), QStringLiteral("<LogFile>2</LogFile>"));
+}
+
+// A listing cut off without its line end, the connection left up: the next request is not
+// answered by the cut line with its own reply glued on.
+TEST(CClient, ACutReplyIsDroppedWithTheConnection) {
+    std::atomic<int> connects{0};
+    ClientOnFake f([&](const QByteArray& line) {
+        if (line.startsWith("CONNECT_DB|")) ++connects;
+        if (line == "GET_ALL_SESSIONS|")
+            return connects == 1 ? FakeAnswer{"GET_ALL_SESSIONS|<LogFile><Sess"} : FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n"};
+        return Accepting(line, {});
+    });
+    ASSERT_TRUE(f.client.ConnectDB());
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
+    f.client.Timeouts().allSessions = 5000;
+    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("<LogFile/>"));
+    EXPECT_EQ(f.server.Connections(), 2);
+}
+
+// A reply past the bound is refused before more of it is held, and the box names the bound; a
+// line that answers nothing is shown by its start only.
+TEST(CClient, AReplyPastTheBoundAndALongStrayLineAreShownShort) {
+    const QByteArray huge = "GET_ALL_SESSIONS|<LogFile><S><ID>" + QByteArray(kMaxLineBytes, '7') + "</ID></S></LogFile>|\r\n";
+    const QByteArray stray = "CHECK_SRV|" + QByteArray(200 * 1024, 'z') + "|\r\n";
+    ClientOnFake f([&](const QByteArray& line) {
+        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{huge};
+        if (line == "GET_SESS_INFO|1|") return FakeAnswer{stray};
+        return Accepting(line, {});
+    });
+    f.client.Timeouts() = {2000, 300, 20000, 5000};
+    JournalController journal(f.prompts, {[&]() -> JournalSource& { return f.client; }, [] {}, {}});
+    journal.FirstShow();
+    journal.ShowAllSessions();
+    journal.ShowSessionEvents(QStringLiteral("1"));
+    ASSERT_EQ(f.prompts.shown.size(), 2u);
+    EXPECT_EQ(f.prompts.shown[0].text, QStringLiteral("Ошибка при получении данных!\n") + DescribeLineStatus(LineStatus::TooLong));
+    EXPECT_TRUE(f.prompts.shown[0].text.contains(QStringLiteral("16777216")));
+    EXPECT_EQ(journal.Grid().RowCount(), 2);
+    EXPECT_TRUE(f.prompts.shown[1].text.contains(QStringLiteral("CHECK_SRV|zzz")));
+    EXPECT_LT(f.prompts.shown[1].text.size(), 250);
 }
 
 // A client whose waits run the event loop, as the window's do.

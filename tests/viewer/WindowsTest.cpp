@@ -578,5 +578,19 @@ TEST(LiveBoxes, TheBoxesOfADeleteAreAsWideAsTheirCaptions) {
     EXPECT_EQ(service.calls.filter("delete"), QStringList{"delete all"});
 }
 
+// A field far longer than a column is shown by its start; the journal keeps it whole.
+TEST_F(MainWindow, AHugeFieldIsShownByItsStart) {
+    const QString huge(100000, QLatin1Char('7'));
+    service.allSessions = Listing({{"1", "2", huge, "", "", "", "", "d1"}});
+    ShowAndConnect(form);
+    Find<QToolButton>("tbAllSess")->click();
+    QTableWidget* grid = form.Grid();
+    ASSERT_EQ(grid->rowCount(), 1);
+    const QString shown = grid->item(0, 2)->text();
+    EXPECT_EQ(shown, huge.left(1000) + QChar(0x2026));
+    EXPECT_EQ(grid->item(0, 0)->text(), "1");
+    grid->viewport()->repaint();
+}
+
 }  // namespace
 }  // namespace vqz::viewer

@@ -12,6 +12,10 @@ namespace {
 // A text that would add a field or a line of its own to a request, or cannot be sent at all.
 bool BreaksTheLine(const QString& argument) { return FirstUnsendable(argument).has_value(); }
 
+QString CantConnectText() {
+    return Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры.");
+}
+
 QString RequestLine(const char* command, const QStringList& arguments) {
     QString line = QString::fromLatin1(command) + QLatin1Char('|');
     for (const QString& argument : arguments) line += argument + QLatin1Char('|');
@@ -40,7 +44,10 @@ std::optional<QString> CClient::Ask(const QString& line, int waitMs) {
     // What arrived unasked is set aside; doing so also notices a connection that the service
     // has closed meanwhile.
     line_.DiscardPending();
-    if (!line_.IsConnected() && !ConnectDB()) return std::nullopt;
+    if (!line_.IsConnected() && !ConnectDB()) {
+        if (lastStatus_ != LineStatus::Ended) reason_ = CantConnectText() + QLatin1Char(' ') + reason_;
+        return std::nullopt;
+    }
     const LineReply reply = line_.Exchange(line, waitMs);
     if (!reply.Ok()) {
         NoteFailure(reply.status);
@@ -55,42 +62,48 @@ bool CClient::ConnectDB() {
         bool numeric = false;
         int port = settings_.Port().trimmed().toInt(&numeric);
         if (!numeric) port = 3333;
-        const QString cannot = Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры.");
-        reason_ = cannot;
-        if (port < 1 || port > 65535) return false;
+        // reason_ says why the connection was not made, for the caller's message.
+        reason_.clear();
+        if (port < 1 || port > 65535) {
+            reason_ = Tr("mesBadPort", "Порт %1 вне пределов 1-65535.").arg(port);
+            return false;
+        }
         if (!line_.Connect(settings_.Ip(), static_cast<quint16>(port), waits_.connect)) {
             if (line_.WaitEnded())
                 NoteFailure(LineStatus::Ended);
             else
-                reason_ = cannot + QLatin1Char(' ') + line_.ErrorText();
+                reason_ = line_.ErrorText();
             return false;
         }
-        // The greeting; an expired wait is no failure, an ended one is.
-        if (line_.ReadGreeting(waits_.connect).status == LineStatus::Ended) {
-            NoteFailure(LineStatus::Ended);
+        // The greeting; an expired wait is no failure, an ended one is, and so is one that left
+        // no connection (the service closed it, or its line was cut or too long).
+        if (const LineReply greeting = line_.ReadGreeting(waits_.connect);
+            greeting.status == LineStatus::Ended || !line_.IsConnected()) {
+            NoteFailure(greeting.status);
             return false;
         }
         const QString user = settings_.DbUser(), password = settings_.DbPassword();
         if (BreaksTheLine(user) || BreaksTheLine(password)) {
+            reason_ = Tr("mesBadDbAccount", "Имя или пароль базы данных нельзя передать в строке запроса.");
             line_.Disconnect();
             return false;
         }
         const QString request =
             RequestLine("CONNECT_DB", {QStringLiteral("127.0.0.1"), user, password, QStringLiteral("MyBase"),
                                        QStringLiteral("3306"), QString(), QStringLiteral("0")});
-        // Any reply but a refusal accepts the connection.
+        // Any reply but a refusal accepts the connection. One that comes later than its wait
+        // is not waited for: the connection is closed, so the next request connects afresh and
+        // hears the service's answer then.
         const LineReply reply = line_.Exchange(request, waits_.connect);
-        if (reply.status == LineStatus::TimedOut) {
-            NoteFailure(reply.status);
-            return false;
-        }
         if (!reply.Ok()) {
             NoteFailure(reply.status);
             line_.Disconnect();
             return false;
         }
         if (reply.line.toUpper() == QStringLiteral("CONNECT_DB|0|")) {
-            prompts_.Message(Tr("mesAccessDen", "Доступ запрещен."), cannot, PromptIcon::None, PromptButtons::Ok);
+            const QString denied = Tr("mesAccessDen", "Доступ запрещен.");
+            prompts_.Message(denied, CantConnectText(), PromptIcon::None, PromptButtons::Ok);
+            reason_ = denied;
             line_.Disconnect();
             return false;
         }

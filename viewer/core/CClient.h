@@ -4,8 +4,11 @@
 // the request's command in the form of its reply, a late reply to an earlier request is set
 // aside, and any other line is the request's failure. A network failure
 // never reaches the caller: it ends the request with the command's failure reply (data requests)
-// or false, and FailureReason says why. A request that finds no open connection (the service
-// closed it, or the user ended a wait) connects afresh first.
+// or false, and FailureReason says why. A wait that ends without the request's own reply leaves
+// nothing a later request could take: the connection is closed unless the reply is only owed
+// (LineClient::Exchange). A request that finds no open connection (the service closed it, the user
+// ended a wait, a line that was no reply came, CONNECT_DB was not answered in time) connects
+// afresh first.
 #include <QString>
 #include <optional>
 #include <string>

@@ -62,8 +62,9 @@ void JournalController::ConnectFirstShow() {
     } else if (hooks_.source().WaitEnded()) {
         ReportEndedWait();
     } else {
+        // Why, as the view boxes say: refused, no reply in time, no such host...
         prompts_.Message(TrCommon("Error", "Ошибка!"),
-                         Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры."),
+                         WithReason(Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры.")),
                          PromptIcon::Error, PromptButtons::Ok);
         SetState(Tr("mesError", "Ошибка!"));
     }

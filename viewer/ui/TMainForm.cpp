@@ -28,6 +28,15 @@ namespace {
 
 constexpr int kPanelWidths[6] = {75, 150, 150, 75, 75, 100};
 
+// A cell shows the start of a longer text: no column is that wide, and measuring or painting the
+// whole of a field megabytes long would take memory in proportion to all of it. The journal's
+// own grid keeps the whole text (exports take it from there).
+constexpr qsizetype kShownCellChars = 1000;
+
+QString ShownText(const QString& text) {
+    return text.size() > kShownCellChars ? text.left(kShownCellChars) + QChar(0x2026) : text;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(Prompts& prompts, QString settingsFile, JournalController::Hooks hooks, Windows windows)
@@ -127,7 +136,7 @@ void TMainForm::FillGrid(const JournalGrid& grid) {
     grid_->setHorizontalHeaderLabels(grid.Headers());
     for (int row = 1; row < grid.RowCount(); ++row) {
         for (int column = 0; column < grid.ColumnCount(); ++column) {
-            auto* item = new QTableWidgetItem(grid.Cell(column, row));
+            auto* item = new QTableWidgetItem(ShownText(grid.Cell(column, row)));
             if (column == 0) item->setBackground(palette().button());
             grid_->setItem(row - 1, column, item);
         }
@@ -149,7 +158,7 @@ void TMainForm::FitColumns(const JournalGrid& grid) {
         int width = std::max(static_cast<int>(grid.ColumnWidth(column) * scale),
                              headers.horizontalAdvance(grid.Cell(column, 0)) + padding + 8);
         for (int row = 1; row < grid.RowCount() && width < kMaxColumnWidth; ++row)
-            width = std::max(width, cells.horizontalAdvance(grid.Cell(column, row)) + padding);
+            width = std::max(width, cells.horizontalAdvance(ShownText(grid.Cell(column, row))) + padding);
         grid_->setColumnWidth(column, std::min(width, std::max(kMaxColumnWidth, static_cast<int>(grid.ColumnWidth(column) * scale))));
     }
 }
