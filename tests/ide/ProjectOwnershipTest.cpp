@@ -12,8 +12,12 @@
 #include "ide/core/CIdeCommands.h"
 #include "ide/model/CModelPage.h"
 #include "platform/AtomicFile.h"
+#include "qtsupport/LivePrompts.h"
 #include "tests/ide/ProjectWindowFixture.h"
 #include "tests/platform/TempDir.h"
+#include "tests/qtsupport/ModalCloser.h"
+
+#include <QTest>
 
 namespace vqz::ide {
 namespace {
@@ -168,6 +172,31 @@ TEST_F(ProjectOwnership, GeneratingOverAnotherDocumentsScriptIsRefused) {
     Trigger("actSaveAll");
     EXPECT_EQ(Read("K.mv"), "k text\r\n");
     EXPECT_EQ(Read("Z.mv"), "z text\r\n");
+    Trigger("actCloseProject");
+
+    // Shift+F7 on the real window: the refusal is a real box, and the files stay as they were.
+    LivePrompts live;
+    FlowsmithForms liveForms{live, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
+    TMainForm& liveForm = *liveForms.MainForm;
+    live.SetParent(&liveForm);
+    liveForm.show();
+    liveForm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&liveForm));
+    test::ModalCloser closer;
+    liveForm.Commands().OpenProject(QString::fromStdString(Demo("Demo.fsprj")));
+    ASSERT_EQ(closer.seen.size(), 0u);
+    const std::map<std::string, std::string> saved = Files();
+    for (int i = 0; i < liveForm.Pages().Count(); ++i) {
+        if (liveForm.Pages()[i].Name() != "Z") continue;
+        liveForm.ActivatePage(i);
+        liveForm.Pages()[i].Model()->Select();
+    }
+    liveForm.UpdateActions();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &liveForm, Qt::Key_F7,
+                    Qt::ShiftModifier);
+    QTRY_COMPARE(closer.seen.size(), 1u);
+    EXPECT_TRUE(closer.seen[0].text.contains("\"K\"")) << closer.seen[0].text.toStdString();
+    EXPECT_EQ(Files(), saved);
 }
 
 // Two names of one file are one file: an entry whose model is a symbolic link to another
