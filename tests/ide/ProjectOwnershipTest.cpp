@@ -175,12 +175,8 @@ TEST_F(ProjectOwnership, GeneratingOverAnotherDocumentsScriptIsRefused) {
     Trigger("actCloseProject");
 
     // Shift+F7 on the real window: the refusal is a real box, and the files stay as they were.
-    LivePrompts live;
-    FlowsmithForms liveForms{live, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
-    TMainForm& liveForm = *liveForms.MainForm;
-    live.SetParent(&liveForm);
-    liveForm.show();
-    liveForm.activateWindow();
+    LiveWindow window(tmp.file("bin/flowsmith"));
+    TMainForm& liveForm = window.form;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&liveForm));
     test::ModalCloser closer;
     liveForm.Commands().OpenProject(QString::fromStdString(Demo("Demo.fsprj")));

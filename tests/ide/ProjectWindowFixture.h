@@ -10,11 +10,25 @@
 
 #include "ide/model/CModelPage.h"
 #include "ide/ui/FlowsmithForms.h"
+#include "qtsupport/LivePrompts.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 
 namespace vqz::ide {
+
+// The main window with the live message boxes and dialogs, shown and active.
+struct LiveWindow {
+    explicit LiveWindow(const std::string& exePath)
+        : forms(live, test::CompilerTexts(), QString::fromStdString(exePath)), form(*forms.MainForm) {
+        live.SetParent(&form);
+        form.show();
+        form.activateWindow();
+    }
+    LivePrompts live;
+    FlowsmithForms forms;
+    TMainForm& form;
+};
 
 class ProjectWindow : public ::testing::Test {
 protected:

@@ -539,12 +539,8 @@ TEST_F(ProjectWindow, EnterOrEscapeAtTheQuestionAboutDocumentsThatDidNotOpenKeep
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
-        LivePrompts live;
-        FlowsmithForms liveForms{live, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
-        TMainForm& liveForm = *liveForms.MainForm;
-        live.SetParent(&liveForm);
-        liveForm.show();
-        liveForm.activateWindow();
+        LiveWindow window(tmp.file("bin/flowsmith"));
+        TMainForm& liveForm = window.form;
         QStringList asked;
         // The first look presses the key; a box that the key did not close is closed on the next
         // look and counted there.
