@@ -166,22 +166,23 @@ void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
         for (const XmlElement& element : pagesElement.children) {
             if (element.name != QLatin1String("Page")) continue;
             const PageEntry entry = ReadPageXml(element);
+            const bool isMain = entry.kind == dkMain && main < 0;
             // One document per file: an entry for files the project already has is dropped; an
             // entry that reads wins over one kept unopened.
             if (const QString owned = pages_.OwnedFileOf(entry, folder); !owned.isEmpty()) {
                 const size_t kept = pages_.Kept().size();
                 auto unreadable = pages_.TakeKept(pages_.EntryFiles(entry, folder));
-                if (unreadable && pages_.OwnedFileOf(entry, folder).isEmpty() && OpenEntry(entry, folder, false)) {
+                if (unreadable && pages_.OwnedFileOf(entry, folder).isEmpty() && OpenEntry(entry, folder, isMain)) {
                     duplicates << QStringLiteral("%1 (%2)").arg(unreadable->second.entry.name, owned);
                 } else {
                     if (unreadable) pages_.PutBack(kept - 1, std::move(*unreadable));
                     duplicates << QStringLiteral("%1 (%2)").arg(entry.name, owned);
                     continue;
                 }
-            } else if (!OpenEntry(entry, folder, entry.kind == dkMain && main < 0)) {
+            } else if (!OpenEntry(entry, folder, isMain)) {
                 continue;
             }
-            if (entry.kind == dkMain && main < 0) {
+            if (isMain) {
                 window_.SetWindowCaption(Caption(entry.name));
                 main = pages_.Count() - 1;
             }

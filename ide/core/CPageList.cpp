@@ -7,6 +7,7 @@
 #include "ide/core/CIdeState.h"
 #include "ide/core/CProjectPage.h"
 #include "ide/core/DocumentName.h"
+#include "ide/core/FileErrors.h"
 #include "ide/core/FileIdentity.h"
 #include "ide/core/IModelTab.h"
 #include "platform/AtomicFile.h"
@@ -179,11 +180,7 @@ void CPageList::WriteNewCopy(CSubPage& tab, const QString& path) const {
     CheckFree({path});
     std::string tmp;
     const int fd = CreateTemporaryFile(path.toStdString(), tmp);
-    if (fd < 0) {
-        throw std::runtime_error((Tr("mesCantWriteFile", "Не удалось записать файл") +
-                                  QStringLiteral(" \"%1\": %2").arg(path, SystemReason(errno)))
-                                     .toStdString());
-    }
+    if (fd < 0) ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, SystemReason(errno).toStdString());
     ::close(fd);
     const QString temporary = QString::fromStdString(tmp);
     try {
