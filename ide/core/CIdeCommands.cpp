@@ -140,7 +140,10 @@ void CIdeCommands::OpenProject() {
 
 void CIdeCommands::OpenProject(const QString& path) {
     try {
-        ReadProject(ReadXmlFile(path), SplitDocumentPath(path).dir);
+        const DocumentPath file = SplitDocumentPath(path);
+        ReadProject(ReadXmlFile(path), file.dir);
+        // Saving writes the project file that was opened, whatever its documents are named.
+        pages_.SetProjectFileName(file.name);
     } catch (...) {
         // A project whose project file or main document does not read is not opened: one kept
         // with the documents read so far would write empty ones over the files not read at the
@@ -163,13 +166,23 @@ void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
         for (const XmlElement& element : pagesElement.children) {
             if (element.name != QLatin1String("Page")) continue;
             const PageEntry entry = ReadPageXml(element);
-            // One document per file: an entry for files the project already has is dropped.
+            const bool isMain = entry.kind == dkMain && main < 0;
+            // One document per file: an entry for files the project already has is dropped; an
+            // entry that reads wins over one kept unopened.
             if (const QString owned = pages_.OwnedFileOf(entry, folder); !owned.isEmpty()) {
-                duplicates << QStringLiteral("%1 (%2)").arg(entry.name, owned);
+                const size_t kept = pages_.Kept().size();
+                auto unreadable = pages_.TakeKept(pages_.EntryFiles(entry, folder));
+                if (unreadable && pages_.OwnedFileOf(entry, folder).isEmpty() && OpenEntry(entry, folder, isMain)) {
+                    duplicates << QStringLiteral("%1 (%2)").arg(unreadable->second.entry.name, owned);
+                } else {
+                    if (unreadable) pages_.PutBack(kept - 1, std::move(*unreadable));
+                    duplicates << QStringLiteral("%1 (%2)").arg(entry.name, owned);
+                    continue;
+                }
+            } else if (!OpenEntry(entry, folder, isMain)) {
                 continue;
             }
-            if (!OpenEntry(entry, folder)) continue;
-            if (entry.kind == dkMain) {
+            if (isMain) {
                 window_.SetWindowCaption(Caption(entry.name));
                 main = pages_.Count() - 1;
             }
@@ -185,21 +198,24 @@ void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
     if (!pages_.Kept().empty()) AskAboutKeptEntries();
 }
 
-bool CIdeCommands::OpenEntry(const PageEntry& entry, const QString& folder) {
-    // An entry that names no document of the project's folder is a fault of the project file:
-    // the project is not opened.
-    CheckDocumentName(entry.name);
+bool CIdeCommands::OpenEntry(const PageEntry& entry, const QString& folder, bool isMain) {
     const auto kind = static_cast<uint8_t>(entry.kind < 0 || entry.kind > 255 ? 255 : entry.kind);
+    // A name that leads out of the project's folder is a fault of the project file: the project
+    // is not opened. Another name that is no document's (a path inside the folder) is kept.
+    if (entry.name.contains(QLatin1String(".."))) CheckDocumentName(entry.name);
     CPage* page = nullptr;
     try {
+        CheckDocumentName(entry.name);
         page = &window_.NewDocument(folder + entry.name, kind);
-        page->Restore(entry);
+        // A document reads its own files where the entry does not name them: it never opens
+        // empty, to be saved over files it did not read.
+        page->Restore(WithOwnFileNames(entry));
         return true;
     } catch (const std::exception& e) {
         // Without its main document the project cannot open; any other document whose files do
         // not read, or that would take a file another document holds, stays in the project file
         // as it is, its files untouched, until the user takes it out.
-        if (entry.kind == dkMain) throw;
+        if (isMain) throw;
         if (page) {
             window_.DropDocumentWidgets(*page);
             pages_.Remove(page->Number());
@@ -352,14 +368,8 @@ void CIdeCommands::SaveProjectAs() {
     }
     newDialog_.Prepare(ndProject, true, WithoutExt(project->FileName()));
     if (!window_.RunNewDialog()) return;
-    for (int i = 0; i < pages_.Count(); ++i) {
-        pages_.MoveInto(pages_[i], newDialog_.Directory());
-        pages_[i].SaveAll();
-    }
-    // The user agreed to overwrite the project file of that name.
-    const QString file = newDialog_.Directory() + ChangeFileExt(newDialog_.Name(), QStringLiteral(".fsprj"));
-    if (file != project->FilePath()) QFile::remove(file);
-    pages_[0].Rename(newDialog_.Name());
+    pages_.SaveProjectAs(newDialog_.Directory(), newDialog_.Name());
+    window_.SetWindowCaption(Caption(newDialog_.Name()));
     window_.UpdateStatusBar();
 }
 

@@ -89,8 +89,9 @@ private:
     QString Caption(const QString& projectName) const;
     // Builds the documents that a project file lists, from the project's folder.
     void ReadProject(const XmlElement& root, const QString& folder);
-    // Builds the document of one entry; false when the entry is kept unopened instead.
-    bool OpenEntry(const PageEntry& entry, const QString& folder);
+    // Builds the document of one entry; false when the entry is kept unopened instead. Only the
+    // project's main document, the first main entry, keeps the project closed when it fails.
+    bool OpenEntry(const PageEntry& entry, const QString& folder, bool isMain);
     // Names the entries that did not open and why; the user may take them out of the project.
     void AskAboutKeptEntries();
 

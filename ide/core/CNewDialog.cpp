@@ -112,10 +112,30 @@ bool CNewDialog::NameFits(Prompts& prompts, const QString& folder) const {
     return false;
 }
 
+bool CNewDialog::NameFree(Prompts& prompts) const {
+    // A file that an entry kept unopened names, or for a new document any file another document
+    // owns, is refused before the question about replacing it: no answer could give it. (Another
+    // document that a rename takes files from is asked about by the rename.)
+    const QString base = pages_[0].Dir() + name_;
+    QStringList files{ChangeFileExt(base, QStringLiteral(".mv"))};
+    if (kind_ == ndModel) files.prepend(ChangeFileExt(base, QStringLiteral(".mmd")));
+    try {
+        if (renameMode_)
+            pages_.CheckNotKept(files);
+        else
+            pages_.CheckFree(files);
+    } catch (const EFileOwned& e) {
+        prompts.ShowWarning(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
 bool CNewDialog::Ok(Prompts& prompts) {
     if (kind_ == ndProject) return ProjectOk(prompts);
     if (!NameOk(prompts)) return false;
     if (!pages_.Empty() && !NameFits(prompts, pages_[0].Dir())) return false;
+    if (!pages_.Empty() && !NameFree(prompts)) return false;
     if (!pages_.Empty() &&
         FileExists((pages_[0].Dir() + ChangeFileExt(name_, QStringLiteral(".mv"))).toStdString()) &&
         !Ask(prompts, "msFileExistsDoRename", "Файл с таким именем уже существует! Заменить его?"))

@@ -54,6 +54,9 @@ private:
     // Whether the folder can hold the files of a document of that name; says why not.
     bool NameFits(Prompts& prompts, const QString& folder) const;
     bool ProjectOk(Prompts& prompts);
+    // Whether the model or script of that name would take no file that the project holds
+    // elsewhere; says whose it is.
+    bool NameFree(Prompts& prompts) const;
 
     const CPageList& pages_;
     QString exePath_;

@@ -87,11 +87,6 @@ QStringList CPage::FilesUnder(const QString& name) const {
     return files;
 }
 
-bool CPage::OnDisk() const {
-    const QStringList files = Files();
-    return std::all_of(files.begin(), files.end(), [](const QString& file) { return QFileInfo(file).isFile(); });
-}
-
 PageEntry CPage::Entry() const {
     PageEntry entry{kind_, name_, parameters_, includes_, std::nullopt, std::nullopt};
     if (model_) entry.modelFile = model_->FileName();
@@ -126,7 +121,8 @@ void CPage::MoveTo(const QString& dir) {
 void CPage::SetFileNames(const QString& name) {
     CheckDocumentName(name);
     name_ = name;
-    for (CSubPage* tab : subPages_) tab->fileName_ = ChangeFileExt(name, tab->Extension());
+    for (CSubPage* tab : subPages_)
+        if (tab != project_) tab->fileName_ = ChangeFileExt(name, tab->Extension());
 }
 
 QString CPage::PathUnder(const CSubPage& tab, const QString& name) const {

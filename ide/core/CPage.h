@@ -52,8 +52,6 @@ public:
     // paths they would have under another name.
     QStringList Files() const;
     QStringList FilesUnder(const QString& name) const;
-    // Every one of those files is on disk: the project file may name the document.
-    bool OnDisk() const;
 
     // The document's Page entry of the project file.
     PageEntry Entry() const;
@@ -71,12 +69,6 @@ public:
     QString PathUnder(const CSubPage& tab, const QString& name) const;
     // Deletes the files of every inner tab that exist.
     void DeleteFiles();
-    // Gives the document a new name: its files move to the new names and are written anew.
-    // Files of the new names that are not its own are refused unless replace (the user agreed
-    // to replace them); then they are replaced all together or, when anything fails, not at all.
-    void Rename(const QString& newName, bool replace = false);
-    // The document's files are in another folder from now on (written there at its next save).
-    void MoveTo(const QString& dir);
     // The script editor's lines (unsaved edits included), none without a script tab.
     std::optional<QStringList> ScriptLines() const;
     // Marks or unmarks the document and shows its state in status panel 1. The mark stays
@@ -104,10 +96,20 @@ public:
     QString InnerControlName() const { return QStringLiteral("PCM%1").arg(number_); }
 
 private:
-    friend class CPageList;  // gives the documents their numbers
+    friend class CPageList;  // gives the documents their numbers, names and folders
     friend class CSubPage;   // makes a tab the current one
 
-    // Renames the document and its tabs' files (extension of each tab replaces the name's).
+    // Gives the document a new name: its files move to the new names and are written anew.
+    // Files of the new names that are not its own are refused unless replace (the user agreed
+    // to replace them); then they are replaced all together or, when anything fails, not at all.
+    // Only the document list renames (CPageList::Rename), which knows who owns which file.
+    void Rename(const QString& newName, bool replace = false);
+    // The document's files are in another folder from now on (written there at its next save);
+    // only through CPageList::MoveInto.
+    void MoveTo(const QString& dir);
+
+    // Renames the document and its tabs' files (extension of each tab replaces the name's); the
+    // project file keeps its name (CPageList::SaveProjectAs names it).
     void SetFileNames(const QString& name);
     void MarkCurrent(int activeIndex);
     // Makes the tab at index the current one, without deactivating the others.

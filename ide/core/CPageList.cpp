@@ -3,9 +3,21 @@
 #include <QDir>
 #include <QFile>
 
+#include "ide/core/CIdeHost.h"
+#include "ide/core/CIdeState.h"
 #include "ide/core/CProjectPage.h"
 #include "ide/core/DocumentName.h"
+#include "ide/core/FileErrors.h"
+#include "ide/core/FileIdentity.h"
+#include "ide/core/IModelTab.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "qtsupport/QtLanguage.h"
+#include "qtsupport/SystemReason.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <unistd.h>
 
 namespace vqz::ide {
 namespace {
@@ -18,6 +30,25 @@ EFileOwned Owned(const QString& owner, const QString& file) {
     return EFileOwned((Tr("msFileOwned", "Файл уже принадлежит документу проекта") +
                        QStringLiteral(" \"%1\": %2").arg(owner, Clean(file)))
                           .toStdString());
+}
+
+bool ContainsFile(const QStringList& files, const QString& file) {
+    return std::any_of(files.begin(), files.end(), [&](const QString& f) { return SameFile(f, file); });
+}
+
+// The name of the n-th copy in "Deleted Files": the extension ".x" becomes ".~x", and from the
+// second copy on the name gets " (n)".
+QString DeletedCopyName(const QString& fileName, int n) {
+    const QString name = SplitDocumentPath(fileName).name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : name.mid(dot + 1);
+    const QString base = n < 2 ? WithoutExt(name) : WithoutExt(name) + QStringLiteral(" (%1)").arg(n);
+    return base + QStringLiteral(".~") + ext;
+}
+
+bool Taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 }  // namespace
@@ -56,6 +87,8 @@ CProjectPage* CPageList::ProjectTabFor(CPage& page) {
 
 void CPageList::Remove(int index) {
     pages_.erase(pages_.begin() + index);
+    // The project tab goes with the last document, so that it never outlives its owner.
+    if (pages_.empty()) project_.reset();
     // Control names follow the numbers, so a later document never takes a name in use.
     for (int i = index; i < Count(); ++i) pages_[static_cast<size_t>(i)]->number_ = i;
 }
@@ -72,12 +105,10 @@ void CPageList::MoveInto(CPage& page, const QString& dir) {
 }
 
 QStringList CPageList::EntryFiles(const PageEntry& entry, const QString& folder) const {
+    const PageEntry named = WithOwnFileNames(entry);
     QStringList files;
-    const auto file = [&](const std::optional<QString>& named, const char* ext) {
-        files << Clean(folder + SplitDocumentPath(named.value_or(ChangeFileExt(entry.name, QLatin1String(ext)))).name);
-    };
-    if (entry.kind == dkMain || entry.kind == dkModel) file(entry.modelFile, ".mmd");
-    if (entry.kind >= dkMain && entry.kind <= dkScript) file(entry.scriptFile, ".mv");
+    if (named.modelFile) files << Clean(folder + SplitDocumentPath(*named.modelFile).name);
+    if (named.scriptFile) files << Clean(folder + SplitDocumentPath(*named.scriptFile).name);
     return files;
 }
 
@@ -88,20 +119,116 @@ QString CPageList::OwnedFileOf(const PageEntry& entry, const QString& folder) co
 }
 
 QString CPageList::OwnerOf(const QString& file, const CPage* except) const {
-    const QString wanted = Clean(file);
     for (const auto& page : pages_) {
-        if (page.get() == except) continue;
-        for (const QString& owned : page->Files())
-            if (Clean(owned) == wanted) return page->Name();
+        if (page.get() == except || std::find(yielding_.begin(), yielding_.end(), page.get()) != yielding_.end())
+            continue;
+        if (ContainsFile(page->Files(), file)) return page->Name();
     }
     return KeptOwnerOf(file);
 }
 
 QString CPageList::KeptOwnerOf(const QString& file) const {
-    const QString wanted = Clean(file);
     for (const KeptEntry& kept : kept_)
-        if (kept.files.contains(wanted)) return kept.entry.name;
+        if (ContainsFile(kept.files, file)) return kept.entry.name;
     return {};
+}
+
+std::optional<std::pair<size_t, KeptEntry>> CPageList::TakeKept(const QStringList& files) {
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        const bool owns = std::any_of(files.begin(), files.end(),
+                                      [&](const QString& file) { return ContainsFile(kept_[i].files, file); });
+        if (!owns) continue;
+        std::pair<size_t, KeptEntry> taken{i, std::move(kept_[i])};
+        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
+        return taken;
+    }
+    return std::nullopt;
+}
+
+void CPageList::PutBack(size_t count, std::pair<size_t, KeptEntry> taken) {
+    kept_.resize(std::min(kept_.size(), count));
+    kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(std::min(taken.first, kept_.size())),
+                 std::move(taken.second));
+}
+
+void CPageList::SaveTab(CSubPage& tab) {
+    CheckFree({tab.FilePath()}, tab.Owner());
+    tab.WriteFile(tab.FilePath());
+    tab.SetModified(false);
+    tab.ClearUndo();
+}
+
+void CPageList::SaveTabAs(CSubPage& tab, const QString& fileName, const QString& backup) {
+    const QString dir = tab.Owner()->Dir();
+    CheckFree(backup.isEmpty() ? QStringList{dir + fileName} : QStringList{dir + backup, dir + fileName}, tab.Owner());
+    const QString previous = tab.fileName_;
+    try {
+        if (!backup.isEmpty()) {
+            MakeDirectories(SplitDocumentPath(dir + backup).dir.toStdString());
+            tab.WriteFile(dir + backup);
+        }
+        tab.fileName_ = fileName;
+        MakeDirectories(SplitDocumentPath(tab.FilePath()).dir.toStdString());
+        SaveTab(tab);
+    } catch (...) {
+        tab.fileName_ = previous;  // nothing was written under the new name
+        throw;
+    }
+}
+
+void CPageList::WriteNewCopy(CSubPage& tab, const QString& path) const {
+    CheckFree({path});
+    std::string tmp;
+    const int fd = CreateTemporaryFile(path.toStdString(), tmp);
+    if (fd < 0) ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, SystemReason(errno).toStdString());
+    ::close(fd);
+    const QString temporary = QString::fromStdString(tmp);
+    try {
+        tab.WriteFile(temporary);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    // Renaming never replaces a file: a copy that appeared meanwhile stays as it is.
+    if (!QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        throw std::runtime_error((Tr("mesFileExists", "Файл уже существует") + QStringLiteral(" \"%1\"").arg(path))
+                                     .toStdString());
+    }
+}
+
+bool CPageList::SaveDeletedCopies(const CPage& page) {
+    const QString folder = page.Dir() + QStringLiteral("Deleted Files/");
+    if (!MakeDirectories(folder.toStdString())) return false;
+    std::vector<CSubPage*> tabs;
+    if (ModelSide(page.Model())) tabs.push_back(page.Model());
+    if (page.Script()) tabs.push_back(page.Script());
+    for (int n = 1;; ++n) {
+        const bool free = std::none_of(tabs.begin(), tabs.end(), [&](const CSubPage* tab) {
+            return Taken(folder + DeletedCopyName(tab->FileName(), n));
+        });
+        if (!free) continue;
+        for (CSubPage* tab : tabs) WriteNewCopy(*tab, folder + DeletedCopyName(tab->FileName(), n));
+        return true;
+    }
+}
+
+void CPageList::SaveProjectAs(const QString& dir, const QString& name) {
+    for (int i = 0; i < Count(); ++i) MoveInto(*pages_[static_cast<size_t>(i)], dir);
+    CPage& main = *pages_.front();
+    CheckFree(main.FilesUnder(name), &main);
+    // The user agreed to write over the project file of that name.
+    static_cast<CSubPage&>(*project_).SetFileName(ChangeFileExt(name, QStringLiteral(".fsprj")));
+    for (int i = 1; i < Count(); ++i) pages_[static_cast<size_t>(i)]->SaveAll();
+    main.SaveAll();
+    if (name != main.Name()) main.Rename(name);
+}
+
+void CPageList::SetProjectFileName(const QString& fileName) {
+    if (!project_) return;
+    CheckDocumentName(fileName);
+    static_cast<CSubPage&>(*project_).SetFileName(fileName);
+    if (CIdeHost* host = ide_.Host) host->CaptionsChanged(*project_->Owner());
 }
 
 void CPageList::CheckFree(const QStringList& files, const CPage* except) const {
@@ -112,18 +239,19 @@ void CPageList::CheckFree(const QStringList& files, const CPage* except) const {
     }
 }
 
+void CPageList::CheckNotKept(const QStringList& files) const {
+    for (const QString& file : files)
+        if (const QString owner = KeptOwnerOf(file); !owner.isEmpty()) throw Owned(owner, file);
+}
+
 std::vector<CPage*> CPageList::OwnersUnder(const CPage& page, const QString& newName) const {
-    QStringList taken;
-    for (const QString& file : page.FilesUnder(newName)) taken << Clean(file);
+    const QStringList taken = page.FilesUnder(newName);
     std::vector<CPage*> owners;
     for (const auto& other : pages_) {
         if (other.get() == &page) continue;
-        for (const QString& file : other->Files()) {
-            if (taken.contains(Clean(file))) {
-                owners.push_back(other.get());
-                break;
-            }
-        }
+        const QStringList files = other->Files();
+        if (std::any_of(files.begin(), files.end(), [&](const QString& file) { return ContainsFile(taken, file); }))
+            owners.push_back(other.get());
     }
     return owners;
 }
@@ -137,26 +265,32 @@ void CPageList::Rename(CPage& page, const QString& newName, bool replace,
                              .toStdString());
     }
     // A file of an entry kept unopened is never written over: it is still the project's.
-    for (const QString& file : page.FilesUnder(newName)) {
-        if (const QString owner = KeptOwnerOf(file); !owner.isEmpty()) throw Owned(owner, file);
-    }
+    CheckNotKept(page.FilesUnder(newName));
     // The copies hold what the leaving documents have, unsaved changes included: they are
-    // written before anything changes, and one that cannot be written stops the rename.
-    std::vector<QStringList> leavingFiles;
+    // written before anything changes, and one that cannot be written stops the rename. The
+    // leaving documents keep their names until they go, so a rename that fails leaves every
+    // document as it was.
     for (CPage* other : leaving) {
-        leavingFiles.push_back(other->Files());  // before the copies, which are saved under other names
-        if (!project_->SaveDeletedCopies(*other)) {
+        if (!SaveDeletedCopies(*other)) {
             throw std::runtime_error((Tr("msDirCantOpen", "Невозможно создать каталог!") + QLatin1Char(' ') +
                                       other->Dir() + QStringLiteral("Deleted Files/"))
                                          .toStdString());
         }
     }
-    page.Rename(newName, replace || !leaving.empty());
+    {
+        // While the renamed document takes their files over, the leaving ones own nothing.
+        yielding_.assign(leaving.begin(), leaving.end());
+        struct Restore {
+            std::vector<const CPage*>& list;
+            ~Restore() { list.clear(); }
+        } restore{yielding_};
+        page.Rename(newName, replace || !leaving.empty());
+    }
     // The leaving documents' files that the renamed document did not take go with them.
     const QStringList taken = page.Files();
-    for (const QStringList& files : leavingFiles)
-        for (const QString& file : files)
-            if (!taken.contains(file) && QFile::exists(file)) QFile::remove(file);
+    for (CPage* other : leaving)
+        for (const QString& file : other->Files())
+            if (!ContainsFile(taken, file) && QFile::exists(file)) QFile::remove(file);
     for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
         dropWidgets(**it);
         Remove((*it)->Number());

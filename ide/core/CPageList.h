@@ -5,10 +5,16 @@
 // from the project file, a new-file command, an added file or a rename. Entries of the project
 // file that could not be opened stay in the list as they were read, owning their files, until
 // the user takes them out.
+//
+// Every write of a document's file and every change of a document's name or folder goes
+// through the list (SaveTab, SaveTabAs, SaveDeletedCopies, Rename, MoveInto, SaveProjectAs),
+// which refuses a file that another document or a kept entry owns. Files are compared by
+// identity (SameFile), so two names of one file are one file.
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -64,11 +70,32 @@ public:
     // one of them there.
     void MoveInto(CPage& page, const QString& dir);
 
+    // Writes the tab's file and clears its marks; refused (EFileOwned) when another document or
+    // a kept entry owns that file. The tabs' Save comes here.
+    void SaveTab(CSubPage& tab);
+    // Saves the tab under another file name of its document's folder (a subfolder allowed),
+    // which the tab takes; when backup is given, the tab's present content is first written
+    // under that name too. Both files are checked before anything is written; on any failure
+    // the tab keeps its name.
+    void SaveTabAs(CSubPage& tab, const QString& fileName, const QString& backup = {});
+    // Writes copies of the document's model and script into "Deleted Files" beside them: the
+    // extension ".x" becomes ".~x", and where a copy of that name is already there, the name
+    // gets " (2)", " (3)"... so that no copy is ever written over. The document keeps its own
+    // names. False when the folder cannot be made; a copy that cannot be written throws.
+    bool SaveDeletedCopies(const CPage& page);
+    // Moves every document into the folder and saves it there, the project file under the new
+    // name, which the main document takes too.
+    void SaveProjectAs(const QString& dir, const QString& name);
+    // The project file that was opened keeps its name, whatever its documents are named.
+    void SetProjectFileName(const QString& fileName);
+
     // Who owns a file (a full path): the name of the document or kept entry, empty for nobody.
     // The document except does not count.
     QString OwnerOf(const QString& file, const CPage* except = nullptr) const;
     // Throws EFileOwned for the first of the files that another owns.
     void CheckFree(const QStringList& files, const CPage* except = nullptr) const;
+    // Throws EFileOwned for the first of the files that an entry kept unopened names.
+    void CheckNotKept(const QStringList& files) const;
     // The files a project-file entry names, in the project's folder.
     QStringList EntryFiles(const PageEntry& entry, const QString& folder) const;
     // The first of those files that a document or kept entry already owns, empty for none.
@@ -91,6 +118,10 @@ public:
     void Keep(const PageEntry& entry, const QString& reason, const QString& folder) {
         kept_.push_back({entry, reason, EntryFiles(entry, folder), Count()});
     }
+    // Takes out the kept entry that owns one of the files, with its place among the kept ones.
+    std::optional<std::pair<size_t, KeptEntry>> TakeKept(const QStringList& files);
+    // Puts a kept entry back at its place; the entries kept after it was taken go.
+    void PutBack(size_t count, std::pair<size_t, KeptEntry> taken);
     // The user took the kept entries out of the project.
     void DropKept() { kept_.clear(); }
 
@@ -98,11 +129,15 @@ public:
 
 private:
     QString KeptOwnerOf(const QString& file) const;
+    // Writes the tab's content into a new file that nobody else may own; no file is replaced.
+    void WriteNewCopy(CSubPage& tab, const QString& path) const;
 
     CIdeState& ide_;
     std::unique_ptr<CProjectPage> project_;
     std::vector<std::unique_ptr<CPage>> pages_;
     std::vector<KeptEntry> kept_;
+    // Documents whose files a rename takes over: they own nothing while it runs.
+    std::vector<const CPage*> yielding_;
 };
 
 }  // namespace vqz::ide

@@ -14,17 +14,6 @@
 #include "qtsupport/QtLanguage.h"
 
 namespace vqz::ide {
-namespace {
-
-// The copy's name in "Deleted Files": the extension ".x" becomes ".~x".
-QString DeletedCopyName(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : fileName.mid(dot + 1);
-    return QStringLiteral("Deleted Files/") + ChangeFileExt(fileName, QStringLiteral(".~") + ext);
-}
-
-}  // namespace
-
 CProjectPage::CProjectPage(CPage& owner) : CSubPage(owner, skProject, "PRJ") {}
 
 QStringList CProjectPage::FileLines() const {
@@ -40,7 +29,7 @@ QStringList CProjectPage::FileLines() const {
     };
     for (int i = 0; i < list.Count(); ++i) {
         writeKept(i, i + 1);
-        if (list[i].IsProjectDocument() || list[i].OnDisk()) WritePageXml(list[i].Entry(), lines);
+        WritePageXml(list[i].Entry(), lines);
     }
     writeKept(list.Count(), INT_MAX);
     AddLine(lines, QStringLiteral("</Pages>") + kLf);
@@ -48,9 +37,8 @@ QStringList CProjectPage::FileLines() const {
     return lines;
 }
 
-void CProjectPage::Save() {
-    SaveXmlLines(FilePath(), FileLines());
-    SetModified(false);
+void CProjectPage::WriteFile(const QString& path) {
+    SaveXmlLines(path, FileLines());
 }
 
 void CProjectPage::SaveAll() {
@@ -76,20 +64,13 @@ void CProjectPage::Close(bool save) {
     if (save) SaveAll();
 }
 
-bool CProjectPage::SaveDeletedCopies(CPage& page) {
-    if (!MakeDirectories((page.Dir() + QStringLiteral("Deleted Files/")).toStdString())) return false;
-    if (IModelTab* model = ModelSide(page.Model())) model->SaveAs(DeletedCopyName(page.Model()->FileName()));
-    if (page.Script()) page.Script()->SaveAs(DeletedCopyName(page.Script()->FileName()));
-    return true;
-}
-
 bool CProjectPage::RemovePage(CPage& page, Prompts& prompts, const std::function<void(CPage&)>& dropWidgets) {
     if (prompts.Message(TrCommon("Warning", "Внимание!"),
                         Tr("mesWantToDeleteFile", "Вы действительно желаете удалить страницу из проекта?"),
                         PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     // The copies are a courtesy: without the folder the document still goes.
-    SaveDeletedCopies(page);
+    page.List().SaveDeletedCopies(page);
     dropWidgets(page);
     page.List().Remove(page.Number());
     return true;

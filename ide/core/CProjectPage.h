@@ -20,10 +20,6 @@ class CProjectPage : public CSubPage {
 public:
     explicit CProjectPage(CPage& owner);
 
-    // Writes the project file into the main document's folder and clears the mark. It names
-    // the main document, every other document whose files are all on disk, and the entries kept
-    // unopened as they were read.
-    void Save() override;
     // Every document's model and script, then the project file; a document whose save fails
     // does not stop the others. The project file is written when the main document's files
     // were; then the failures are thrown together.
@@ -37,13 +33,14 @@ public:
     // user said No.
     bool RemovePage(CPage& page, Prompts& prompts, const std::function<void(CPage&)>& dropWidgets);
 
-    // Writes copies of the document's model and script into "Deleted Files" beside them (the
-    // extension ".x" becomes ".~x"); the tabs take those names. False when the folder cannot
-    // be made; a copy that cannot be written throws.
-    bool SaveDeletedCopies(CPage& page);
-
-    // The project file's lines (each to be ended by CR LF).
+    // The project file's lines (each to be ended by CR LF). They name every document of the
+    // project, its files written or not, and the entries kept unopened as they were read: no
+    // save makes the project forget a document.
     QStringList FileLines() const;
+
+protected:
+    // Writes the project file (Save, through the document list) into the main document's folder.
+    void WriteFile(const QString& path) override;
 };
 
 }  // namespace vqz::ide

@@ -64,15 +64,12 @@ void CScriptPage::ModifiedSet(bool flag) {
     document_->setModified(flag);
 }
 
-void CScriptPage::Save() {
-    const QString path = FilePath();
+void CScriptPage::WriteFile(const QString& path) {
     // Encoding comes first: a text that cannot be written leaves the file and the marks alone.
     const std::string bytes = EncodeScript(Lines(), finalLineEnd_);
     int code = 0;
     if (!SaveFileAtomic(path.toStdString(), bytes, nullptr, &code))
         ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, SystemReason(code).toStdString());
-    SetModified(false);
-    ClearUndo();
 }
 
 void CScriptPage::LoadFromDocumentDir(const QString& name) {
@@ -90,9 +87,7 @@ void CScriptPage::LoadFile(const QString& path) {
 }
 
 void CScriptPage::LoadBytes(const QString& path) {
-    const auto bytes = ReadWholeFile(path.toStdString());
-    if (!bytes) ThrowFileError("mesCantOpenFile", "Не удалось открыть файл", path, {});
-    const ScriptFileText text = DecodeScript(*bytes);
+    const ScriptFileText text = DecodeScript(ReadFileOrThrow(path));
     document_->setPlainText(text.text);  // also empties the undo history
     finalLineEnd_ = text.finalLineEnd;
     ownCaret_ = QTextCursor(document_.get());

@@ -28,7 +28,6 @@ public:
     explicit CScriptPage(CPage& owner);
     ~CScriptPage() override;
 
-    void Save() override;
     void Activate() override;
     void Deactivate() override;
     void Undo() override;
@@ -71,6 +70,8 @@ public:
 
 protected:
     void ModifiedSet(bool flag) override;
+    // Writes the script's text, encoded, into the file at path.
+    void WriteFile(const QString& path) override;
 
 private:
     void LoadBytes(const QString& path);

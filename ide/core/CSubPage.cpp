@@ -2,6 +2,7 @@
 
 #include "ide/core/CIdeHost.h"
 #include "ide/core/CPage.h"
+#include "ide/core/CPageList.h"
 #include "ide/core/DocumentName.h"
 #include "ide/core/ModifiedMark.h"
 #include "platform/Paths.h"
@@ -57,15 +58,28 @@ QString CSubPage::FilePath() const {
     return owner_ ? owner_->Dir() + fileName_ : fileName_;
 }
 
+void CSubPage::Save() {
+    if (owner_) {
+        owner_->List().SaveTab(*this);
+        return;
+    }
+    WriteFile(FilePath());
+    SetModified(false);
+    ClearUndo();
+}
+
 void CSubPage::SaveAs(const QString& fileName) {
     const QString name = CheckSubfolderName(fileName);
+    if (owner_) {
+        owner_->List().SaveTabAs(*this, name);
+        return;
+    }
     const QString previous = fileName_;
     fileName_ = name;
     try {
-        MakeDirectories(SplitDocumentPath(FilePath()).dir.toStdString());
         Save();
     } catch (...) {
-        fileName_ = previous;  // nothing was written under the new name
+        fileName_ = previous;
         throw;
     }
 }

@@ -25,8 +25,10 @@ public:
     CSubPage(const CSubPage&) = delete;
     CSubPage& operator=(const CSubPage&) = delete;
 
-    // The operations, in slot order.
-    virtual void Save() {}
+    // The operations, in slot order. Save writes the tab's file and clears its mark, through
+    // the document list, which refuses a file that another document owns (CPageList::SaveTab);
+    // what a tab writes is its WriteFile.
+    void Save();
     virtual void Activate() {}
     virtual void Deactivate() {}
     virtual void Changed() {}
@@ -55,8 +57,8 @@ public:
     // The tab's file name, without folder.
     const QString& FileName() const { return fileName_; }
     // Saves the tab under a new file name, which the tab keeps; the name may lead into a
-    // subfolder of the document's folder, which is made when missing. When saving fails the
-    // tab keeps its old name.
+    // subfolder of the document's folder, which is made when missing. When saving fails, or
+    // another document owns that file (CPageList::SaveTabAs), the tab keeps its old name.
     void SaveAs(const QString& fileName);
     // The extension of the tab's files, with its dot.
     QString Extension() const;
@@ -69,6 +71,9 @@ public:
     QString SheetName() const;
 
 protected:
+    // Writes the tab's content into the file at path, whatever the tab's own file is; throws
+    // when it cannot. Only the document list calls it, once it has checked who owns the file.
+    virtual void WriteFile(const QString& /*path*/) {}
     // Tells the main window that what its commands look at has changed.
     void CommandStateChanged() const;
     // Called by SetModified before the document is told, for tabs that keep a mark of their own.
@@ -77,7 +82,8 @@ protected:
     void SetFileName(const QString& name) { fileName_ = name; }
 
 private:
-    friend class CPage;  // names the tabs' files and marks the current one
+    friend class CPage;      // names the tabs' files and marks the current one
+    friend class CPageList;  // writes the tabs' files
 
     int tabIndex_ = 0;
     bool isCurrent_ = false;

@@ -18,8 +18,6 @@ public:
     virtual void LoadFromDocumentDir(const QString& name) = 0;
     // Loads a model file from anywhere; the tab takes its file name.
     virtual void LoadFile(const QString& path) = 0;
-    // Writes the model under another file name in the document's folder (a subfolder allowed).
-    virtual void SaveAs(const QString& fileName) = 0;
 };
 
 class IModelEditing {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ide/core/DocumentName.h"
 #include "ide/core/XmlLines.h"
 #include "ide/core/XmlFile.h"
 #include "qtsupport/QtLanguage.h"
@@ -35,6 +36,16 @@ void WritePageXml(const PageEntry& entry, QStringList& lines) {
     if (entry.modelFile) AddFileNameElement(lines, QStringLiteral("ModelFileName"), *entry.modelFile);
     if (entry.scriptFile) AddFileNameElement(lines, QStringLiteral("ScriptFileName"), *entry.scriptFile);
     AddLine(lines, QStringLiteral("</Page>") + kLf);
+}
+
+PageEntry WithOwnFileNames(PageEntry entry) {
+    const bool model = entry.kind == 0 || entry.kind == 1;
+    const bool script = entry.kind >= 0 && entry.kind <= 2;
+    if (model && !entry.modelFile) entry.modelFile = ChangeFileExt(entry.name, QStringLiteral(".mmd"));
+    if (!model) entry.modelFile.reset();
+    if (script && !entry.scriptFile) entry.scriptFile = ChangeFileExt(entry.name, QStringLiteral(".mv"));
+    if (!script) entry.scriptFile.reset();
+    return entry;
 }
 
 int PageKind(const XmlElement& element) {

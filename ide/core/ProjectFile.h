@@ -32,6 +32,11 @@ struct PageEntry {
     bool operator==(const PageEntry&) const = default;
 };
 
+// The entry with the files of its kind's tabs named: a file-name element that the entry lacks
+// names the document's own file (its name with ".mmd" or ".mv"), so that a document never
+// opens empty over a file it did not read. Other kinds have no files.
+PageEntry WithOwnFileNames(PageEntry entry);
+
 // Lines of the project file that carry a line feed of their own before their CR LF.
 inline const QString kLf = QStringLiteral("\n");
 

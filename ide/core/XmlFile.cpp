@@ -20,9 +20,7 @@ XmlElement ParseXmlText(const QString& text, const QString& origin) {
 }
 
 XmlElement ReadXmlFile(const QString& path) {
-    const auto bytes = ReadWholeFile(path.toStdString());
-    if (!bytes) ThrowFileError("mesCantOpenFile", "Не удалось открыть файл", path, {});
-    return ParseXmlText(FromCp1251(*bytes), path);
+    return ParseXmlText(FromCp1251(ReadFileOrThrow(path)), path);
 }
 
 }  // namespace vqz::ide

@@ -3,6 +3,7 @@
 #include "ide/core/CIdeHost.h"
 #include "ide/core/CIdeState.h"
 #include "ide/core/CPage.h"
+#include "ide/core/CPageList.h"
 #include "ide/core/CScriptPage.h"
 #include "ide/core/DocumentName.h"
 #include "ide/model/CActionClipboard.h"
@@ -37,10 +38,8 @@ CActionClipboard& CModelPage::Clipboard() const {
     return *ide.ActionClipboard;
 }
 
-void CModelPage::Save() {
-    SaveModelFile(model_, FilePath());
-    SetModified(false);
-    ClearUndo();
+void CModelPage::WriteFile(const QString& path) {
+    SaveModelFile(model_, path);
 }
 
 void CModelPage::Load(const QString& path) {
@@ -140,8 +139,11 @@ void CModelPage::PasteAt(int x, int y) {
 void CModelPage::GenerateScript() {
     CScriptPage* script = Owner()->Script();
     if (!script) return;
-    script->SaveAs(ChangeFileExt(FileName(), QStringLiteral(".~mv")));
-    script->SaveAs(ChangeFileExt(FileName(), QStringLiteral(".mv")));
+    // The script's present text is kept in the backup and the script file named after the
+    // model, which the script tab takes; the document list refuses both when another document
+    // owns either file, before anything is written.
+    Owner()->List().SaveTabAs(*script, ChangeFileExt(FileName(), QStringLiteral(".mv")),
+                              ChangeFileExt(FileName(), QStringLiteral(".~mv")));
     if (view_) view_->FocusInnerControl();
     const QStringList lines = generator_.Generate(model_, Owner()->Includes(), Owner()->Parameters());
     script->ReplaceTextUnmarked(lines.join(QLatin1Char('\n')));

@@ -26,8 +26,6 @@ public:
     explicit CModelPage(CPage& owner);
     ~CModelPage() override;
 
-    // Writes the model file, then clears the mark and the undo history.
-    void Save() override;
     void Activate() override;
     void Deactivate() override;
     // Takes an undo copy of the model as it is (called when the tab is marked modified).
@@ -47,8 +45,6 @@ public:
     void SelectAll() override;
     bool CanSelectAll() const override { return true; }
 
-    // Writes the model under another file name (see CSubPage::SaveAs).
-    void SaveAs(const QString& fileName) override { CSubPage::SaveAs(fileName); }
     // Replaces the model by a file's; the tab takes the file's name. A bad file leaves the
     // model and the name as they were (EModelFileError).
     void Load(const QString& path);
@@ -80,6 +76,10 @@ public:
     void DetachView(const CModelView& view) {
         if (view_ == &view) view_ = nullptr;
     }
+
+protected:
+    // Writes the model file at path.
+    void WriteFile(const QString& path) override;
 
 private:
     CModelView* ModelView() const override { return view_; }

@@ -7,6 +7,7 @@
 #include "ide/model/CAction.h"
 #include "ide/model/CLink.h"
 #include "ide/model/CModel.h"
+#include "ide/core/FileErrors.h"
 #include "ide/model/ModelFile.h"
 #include "platform/AtomicFile.h"
 #include "qtsupport/QtCp1251.h"
@@ -218,10 +219,9 @@ void LoadModelText(CModel& model, const QString& xml) {
 }
 
 void LoadModelFile(CModel& model, const QString& path) {
-    const auto bytes = ReadWholeFile(path.toStdString());
-    if (!bytes)
-        throw EModelFileError(
-            (Tr("mesCantOpenFile", "Не удалось открыть файл") + QStringLiteral(" \"%1\"").arg(path)).toStdString());
+    int code = 0;
+    const auto bytes = ReadWholeFile(path.toStdString(), &code);
+    if (!bytes) throw EModelFileError(CantOpenFileMessage(path, code).toStdString());
     try {
         LoadModelText(model, FromCp1251(*bytes));
     } catch (const EModelFileError& error) {

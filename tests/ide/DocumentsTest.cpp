@@ -89,7 +89,7 @@ TEST_F(Documents, NamesThatCouldLeaveTheFolderAndUnknownKindsAreRefused) {
 
     CPage& page = pages.Add(Folder() + "calls", dkScript);
     for (const QString& name : {QStringLiteral("../calls"), QStringLiteral("sub/calls"), QStringLiteral("sub\\calls")})
-        EXPECT_THROW(page.Rename(name), EBadDocumentName);
+        EXPECT_THROW(pages.Rename(page, name, false, {}), EBadDocumentName);
     EXPECT_EQ(page.Name(), "calls");
 }
 
@@ -117,7 +117,7 @@ TEST_F(Documents, RenameMovesTheFilesAndWritesTheCurrentText) {
     page.Script()->Save();
     Type(*page.Script(), "\nreturn;");
 
-    page.Rename("calls");
+    pages.Rename(page, "calls", false, {});
     EXPECT_FALSE(FileExists(tmp.file("flow.mmd")));
     EXPECT_FALSE(FileExists(tmp.file("flow.mv")));
     EXPECT_EQ(ReadFile(tmp.file("calls.mmd")), "<model/>\r\n");
@@ -136,7 +136,7 @@ TEST_F(Documents, RenameOntoAnotherDocumentsFileIsRefused) {
     page.Script()->Save();
     WriteFile(tmp.file("b.mv"), "theirs\r\n");
 
-    EXPECT_THROW(page.Rename("b"), std::runtime_error);
+    EXPECT_THROW(pages.Rename(page, "b", false, {}), std::runtime_error);
     EXPECT_EQ(page.Name(), "a");
     EXPECT_EQ(page.Script()->FileName(), "a.mv");
     EXPECT_EQ(ReadFile(tmp.file("a.mv")), "mine\r\n");
@@ -156,7 +156,7 @@ TEST_F(Documents, ARenameOverAnotherFileParksItWhereItFitsAndTouchesNothingElse)
         const bool userFileFits = name.size() + 13 <= 255;
         if (userFileFits) WriteFile(tmp.file(name + ".mv.~replaced"), "the user's\r\n");
 
-        page.Rename(QString::fromStdString(name), true);
+        pages.Rename(page, QString::fromStdString(name), true, {});
         EXPECT_EQ(ReadFile(tmp.file(name + ".mv")), "mine\r\n");
         if (userFileFits) {
             EXPECT_EQ(ReadFile(tmp.file(name + ".mv.~replaced")), "the user's\r\n");

@@ -82,7 +82,7 @@ public:
         SetFileName(name);
     }
     void LoadFile(const QString& path) override { calls << "LoadFile " + path; }
-    void SaveAs(const QString& name) override { calls << "SaveAs " + name; }
+    void WriteFile(const QString& path) override { calls << "WriteFile " + path; }
     bool HasSelection() const override { return selection; }
     void DeleteSelection() override { calls << "DeleteSelection"; }
     void ShowCurrentActionProperties() override { calls << "ShowProperties"; }

@@ -100,6 +100,7 @@ TEST_F(ProjectFile, ReadsBackWhatItWroteWithTextsThatNeedEscaping) {
 }
 
 TEST_F(ProjectFile, APageWithoutParametersKeepsTheDefaultsAndPrefixesDoNotMatter) {
+    WriteFile(tmp.file("P.mv"), "main text\r\n");  // the document's own script, read without a file element
     WriteFile(tmp.file("P.fsprj"),
               "<?xml version=\"1.0\"?><x:Any xmlns:x=\"urn:x\"><x:Pages>"
               "<x:Page type=\"0\" filename=\"P\"><Includes><Include>\r\n  a  \r\n</Include></Includes></x:Page>"
@@ -182,7 +183,10 @@ TEST_F(ProjectFile, RemovingAModelCopiesItsModelThroughTheModelTab) {
     prompts.answers = {PromptAnswer::Yes};
     QStringList calls;
     EXPECT_TRUE(pages.ProjectPage()->RemovePage(flow, prompts, [&](CPage&) { calls = model.calls; }));
-    EXPECT_EQ(calls, QStringList{"SaveAs Deleted Files/flow.~mmd"});
+    // The copy is written beside its name, then takes it without replacing anything.
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(calls[0].startsWith("WriteFile " + Folder() + "Deleted Files/flow.~mmd.tmp")) << calls[0].toStdString();
+    EXPECT_TRUE(FileExists(tmp.file("Deleted Files/flow.~mmd")));
     EXPECT_EQ(pages.Count(), 1);
 }
 

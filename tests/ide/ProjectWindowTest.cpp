@@ -40,75 +40,13 @@
 #include "qtsupport/CaptionWidth.h"
 #include "qtsupport/LivePrompts.h"
 #include "qtsupport/ScriptedPrompts.h"
+#include "tests/ide/ProjectWindowFixture.h"
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/ModalCloser.h"
 
 namespace vqz::ide {
 namespace {
-
-class ProjectWindow : public ::testing::Test {
-protected:
-    template <typename T>
-    T* Find(const char* name) const {
-        return form.findChild<T*>(QString::fromUtf8(name));
-    }
-    void Trigger(const char* action) {
-        form.UpdateActions();
-        ASSERT_TRUE(form.Action(action)->isEnabled()) << action;
-        form.Action(action)->trigger();
-    }
-    // The user fills the new-file dialog and presses OK.
-    void FillNewDialog(const QString& name, const QString& folder = QString()) {
-        prompts.dialogs.push_back([name, folder](QDialog& dialog) {
-            dialog.findChild<QLineEdit*>("edName")->setText(name);
-            if (!folder.isEmpty()) dialog.findChild<QLineEdit*>("edDirectory")->setText(folder);
-            dialog.findChild<QPushButton*>("btOK")->click();
-            return dialog.result();
-        });
-    }
-
-    // A saved project Demo with the models named, each with one action; its tabs stay open.
-    void MakeDemo(std::initializer_list<const char*> models) {
-        FillNewDialog("Demo", QString::fromStdString(tmp.path()));
-        prompts.answers = {PromptAnswer::Yes};  // make the project's folder
-        Trigger("actNewProject");
-        for (const char* name : models) {
-            FillNewDialog(name);
-            Trigger("actNewModel");
-            auto& model = static_cast<CModelPage&>(*form.Pages()[form.Pages().Count() - 1].Model());
-            model.Model().AddAction(100, 100, akPlayMessage).SetName(name);
-            model.Model().MarkModified();
-        }
-        Trigger("actSaveAll");
-    }
-    // Opens Demo again; the number of prompts shown after the file dialog.
-    size_t OpenDemo() {
-        prompts.fileNames = {QString::fromStdString(tmp.file("Demo/Demo.fsprj"))};
-        const size_t shown = prompts.shown.size();
-        Trigger("actOpenProject");
-        return prompts.shown.size() - shown - 1;
-    }
-    // The Page block of the project file that names the document, empty without one.
-    static std::string PageBlock(const std::string& project, const std::string& name) {
-        const size_t at = project.find("filename=\"" + name + "\"");
-        if (at == std::string::npos) return {};
-        const size_t start = project.rfind("<Page ", at);
-        const size_t end = project.find("</Page>", at);
-        return project.substr(start, end + 7 - start);
-    }
-    static QString LeavingQuestion(const QStringList& documents) {
-        return "Файлы с таким именем принадлежат другим документам проекта. Переименование уберет их из проекта:\n" +
-               documents.join('\n') +
-               "\n\nИх текст вместе с несохраненными изменениями будет сохранен в папке \"Deleted Files\", а их "
-               "файлы в каталоге проекта заменены или удалены. Переименовать?";
-    }
-
-    test::TempDir tmp;
-    ScriptedPrompts prompts;
-    FlowsmithForms forms{prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
-    TMainForm& form = *forms.MainForm;
-};
 
 TEST_F(ProjectWindow, ANewProjectIsCompiledTheErrorFollowedAndTheFixedScriptBuilt) {
     FillNewDialog("Demo", QString::fromStdString(tmp.path()));
@@ -601,12 +539,8 @@ TEST_F(ProjectWindow, EnterOrEscapeAtTheQuestionAboutDocumentsThatDidNotOpenKeep
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
-        LivePrompts live;
-        FlowsmithForms liveForms{live, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
-        TMainForm& liveForm = *liveForms.MainForm;
-        live.SetParent(&liveForm);
-        liveForm.show();
-        liveForm.activateWindow();
+        LiveWindow window(tmp.file("bin/flowsmith"));
+        TMainForm& liveForm = window.form;
         QStringList asked;
         // The first look presses the key; a box that the key did not close is closed on the next
         // look and counted there.
@@ -675,9 +609,10 @@ TEST_F(ProjectWindow, ARenameWritesTheProjectFileWithTheFilesItMoves) {
     EXPECT_EQ(form.Pages()[1].Name(), "M2");
 }
 
-// Save All writes the project file for the documents whose files it wrote: a model whose file
-// cannot be written is not named, so the project still opens after "No" at closing.
-TEST_F(ProjectWindow, SaveAllNamesOnlyTheDocumentsWhoseFilesItWrote) {
+// Save All names every document of the project, also one whose file cannot be written: the
+// others are still written, and after "No" at closing the project opens with that document
+// kept as a member that did not read.
+TEST_F(ProjectWindow, SaveAllNamesEveryDocumentAlsoOneWhoseFileItCouldNotWrite) {
     MakeDemo({"Good"});
     FillNewDialog("Bad");
     Trigger("actNewModel");
@@ -688,14 +623,18 @@ TEST_F(ProjectWindow, SaveAllNamesOnlyTheDocumentsWhoseFilesItWrote) {
     ASSERT_EQ(prompts.shown.size(), shown + 1);  // the error
     EXPECT_TRUE(prompts.shown.back().text.contains("Bad.mmd")) << prompts.shown.back().text.toStdString();
     const std::string project = test::ReadFile(tmp.file("Demo/Demo.fsprj"));
-    EXPECT_EQ(PageBlock(project, "Bad"), "");
+    EXPECT_NE(PageBlock(project, "Bad"), "");
     EXPECT_NE(PageBlock(project, "Good"), "");
     EXPECT_FALSE(test::ReadFile(tmp.file("Demo/Good.mmd")).empty());  // the others were still written
 
     prompts.answers = {PromptAnswer::No};
     Trigger("actCloseProject");
-    EXPECT_EQ(OpenDemo(), 0u);
+    prompts.answers = {PromptAnswer::Yes};  // keep it
+    EXPECT_EQ(OpenDemo(), 1u);
+    EXPECT_TRUE(prompts.shown.back().text.contains("Bad")) << prompts.shown.back().text.toStdString();
     EXPECT_EQ(form.Pages().Count(), 2);
+    Trigger("actSaveAll");
+    EXPECT_EQ(test::ReadFile(tmp.file("Demo/Demo.fsprj")), project);
 }
 
 // A project file edited to name one document twice, by whatever entry: the second is not
