@@ -20,7 +20,7 @@ namespace vqz {
 #endif
 constexpr std::size_t ParserStackBytes() {
 #ifdef VQZ_PARSER_STACK_SANITIZED
-    return std::size_t{16} << 20;
+    return std::size_t{8} << 20;
 #else
     return std::size_t{4} << 20;
 #endif

@@ -25,6 +25,12 @@ void CSyntax::Compile() {
     // A source whose preprocessed text outgrew what the preprocessor keeps was reported
     // already; parsing what is left of it would only add rows.
     if (lex_->PreProcessor().Overflowed()) return;
+    // The rows go to the sink on this thread, once the parser's thread has ended.
+    struct Release {
+        ErrorReporter& errors;
+        ~Release() { errors.ReleaseRows(); }
+    } release{errors_};
+    errors_.HoldRows();
     try {
         RunOnStack(kParserStackBytes, [this] {
             NextToken();

@@ -3,7 +3,7 @@
 // and scripts of 100,000 labels and of 100,000 macro definitions (the name tables' lookups).
 // All come from an open document, so the figures are preprocessing, lexing and parsing
 // without the disk.
-// Counters: lines_per_s (cpu time), lines_per_s_wall (wall clock), peak_heap_kib (the most heap
+// Counters: lines_per_s (cpu time of the process), lines_per_s_wall (wall clock), peak_heap_kib (the most heap
 // one compile held at once, counted by the allocation functions below) and max_rss_kib (the
 // process's peak resident memory so far).
 #include <benchmark/benchmark.h>
@@ -139,10 +139,11 @@ void BM_HundredThousandDefines(benchmark::State& state) {
     Compile(state, lines);
 }
 
-BENCHMARK(BM_NearlyFullCodeArea)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HundredThousandLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HundredThousandLabels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HundredThousandDefines)->Unit(benchmark::kMillisecond);
+// The parser runs on a thread of its own: the cpu time is the process's, that thread's included.
+BENCHMARK(BM_NearlyFullCodeArea)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HundredThousandLines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HundredThousandLabels)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HundredThousandDefines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "CompileFixture.h"
+#include "TestLanguage.h"
 #include "compiler/ParserStack.h"
 #include "compiler/PreProcessor.h"
+#include "compiler/SourceProvider.h"
 #include "compiler/Syntax.h"
 
 namespace vqz {
@@ -178,6 +181,26 @@ TEST(SyntaxRobustness, TheDeepestProgramCompilesFromASmallStack) {
     EXPECT_EQ(within.length, 7 + 20 * blocks + 1);
     // At the "{" after the condition of the innermost if.
     EXPECT_EQ(beyond.rows, Rows{Row(blocks + 2, 2 * CSyntax::kMaxExpressionNesting + 8, tooDeep)});
+}
+
+// The sink belongs to the thread that compiles (a window's list): every row reaches it there,
+// in the order of the faults, the parser's rows too.
+TEST(SyntaxRobustness, RowsReachTheSinkOnTheCompilingThread) {
+    struct ThreadSink : IErrorSink {
+        void AppendRow(const ErrorRow& row) override {
+            rows.push_back(row.key);
+            threads.push_back(std::this_thread::get_id());
+        }
+        std::vector<std::string> rows;
+        std::vector<std::thread::id> threads;
+    } sink;
+    // A preprocessor row, then the parser's and the lexer's.
+    const SourceFiles sources({}, {{"m", SplitSourceLines("#unknown x\nvoid main(void) {\n$y = 1 %;\n$z = 2;\n}")}});
+    CSyntax syntax("m.mv", sources, sink, test::TestTexts());
+    syntax.Compile();
+    EXPECT_EQ(sink.rows, (Rows{"1:1;m.mv", "3:2;m.mv", "3:8;m.mv", "4:2;m.mv"}));
+    EXPECT_EQ(sink.threads, std::vector<std::thread::id>(4, std::this_thread::get_id()));
+    EXPECT_TRUE(syntax.Failed());
 }
 
 // Thousands of labels and macros keep the rules of a few: a goto before its label and one after
