@@ -1,6 +1,6 @@
 #pragma once
-// Runs the parser on a stack of a size of its own, so that the deepest nesting the parser
-// follows does not depend on the stack of the thread that compiles (a window thread, a test
+// Runs the parser on a stack of the size it needs, so that the deepest nesting the parser
+// follows does not depend on the stack of the thread that compiles (a worker thread, a test
 // runner, a fuzzer's thread, a small ulimit -s).
 #include <cstddef>
 #include <functional>
@@ -26,8 +26,13 @@ constexpr std::size_t ParserStackBytes() {
 #endif
 }
 
-// Runs work on a thread whose stack holds stackBytes and waits for it; an exception that leaves
-// work is thrown again here. When no such thread can be started, std::system_error.
+// Runs work where stackBytes of stack are free: on the calling thread when its stack has that
+// much left below the caller (a main thread as a rule: starting a thread costs more than most
+// compilations), else on a thread of its own, waiting for it. An exception that leaves work is
+// thrown again here. When no such thread can be started, std::system_error.
 void RunOnStack(std::size_t stackBytes, const std::function<void()>& work);
+// Runs work on a thread of its own whose stack holds stackBytes and waits for it; exceptions as
+// RunOnStack.
+void RunOnThread(std::size_t stackBytes, const std::function<void()>& work);
 
 }  // namespace vqz

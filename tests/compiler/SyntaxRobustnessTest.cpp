@@ -173,7 +173,7 @@ TEST(SyntaxRobustness, TheDeepestProgramCompilesFromASmallStack) {
     const std::string tooDeep =
         "Слишком глубокая вложенность блоков (наибольшая глубина: " + std::to_string(blocks) + ")";
     Compiled within, beyond;
-    RunOnStack(256 << 10, [&] {
+    RunOnThread(256 << 10, [&] {
         within = CompileSource(deepest(blocks));
         beyond = CompileSource(deepest(blocks + 1));
     });
@@ -184,7 +184,8 @@ TEST(SyntaxRobustness, TheDeepestProgramCompilesFromASmallStack) {
 }
 
 // The sink belongs to the thread that compiles (a window's list): every row reaches it there,
-// in the order of the faults, the parser's rows too.
+// in the order of the faults, the parser's rows too, also when the parser runs on a thread of
+// its own (here: the compiling thread's stack is too small for it).
 TEST(SyntaxRobustness, RowsReachTheSinkOnTheCompilingThread) {
     struct ThreadSink : IErrorSink {
         void AppendRow(const ErrorRow& row) override {
@@ -194,13 +195,20 @@ TEST(SyntaxRobustness, RowsReachTheSinkOnTheCompilingThread) {
         std::vector<std::string> rows;
         std::vector<std::thread::id> threads;
     } sink;
+    std::thread::id compiling;
+    bool failed = false;
     // A preprocessor row, then the parser's and the lexer's.
     const SourceFiles sources({}, {{"m", SplitSourceLines("#unknown x\nvoid main(void) {\n$y = 1 %;\n$z = 2;\n}")}});
-    CSyntax syntax("m.mv", sources, sink, test::TestTexts());
-    syntax.Compile();
+    RunOnThread(256 << 10, [&] {
+        compiling = std::this_thread::get_id();
+        CSyntax syntax("m.mv", sources, sink, test::TestTexts());
+        syntax.Compile();
+        failed = syntax.Failed();
+    });
     EXPECT_EQ(sink.rows, (Rows{"1:1;m.mv", "3:2;m.mv", "3:8;m.mv", "4:2;m.mv"}));
-    EXPECT_EQ(sink.threads, std::vector<std::thread::id>(4, std::this_thread::get_id()));
-    EXPECT_TRUE(syntax.Failed());
+    EXPECT_EQ(sink.threads, std::vector<std::thread::id>(4, compiling));
+    EXPECT_NE(compiling, std::this_thread::get_id());
+    EXPECT_TRUE(failed);
 }
 
 // Thousands of labels and macros keep the rules of a few: a goto before its label and one after
