@@ -25,7 +25,8 @@ void CSyntax::Compile() {
     // A source whose preprocessed text outgrew what the preprocessor keeps was reported
     // already; parsing what is left of it would only add rows.
     if (lex_->PreProcessor().Overflowed()) return;
-    // The rows go to the sink on this thread, once the parser's thread has ended.
+    // The parser may run on a thread of its own: its rows go to the sink on this thread, in
+    // their order, once it has ended.
     struct Release {
         ErrorReporter& errors;
         ~Release() { errors.ReleaseRows(); }
