@@ -7,6 +7,7 @@
 #include "compiler/CFunc.h"
 #include "compiler/CompileErrors.h"
 #include "compiler/ErrorReporter.h"
+#include "compiler/LimitErrors.h"
 #include "compiler/Token.h"
 
 namespace vqz {
@@ -40,7 +41,11 @@ std::int32_t NumberValue(std::string_view text)
     std::int32_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
+    if (text.empty() || stop != end)
+        throw ESyntaxErr();
+    if (error == std::errc::result_out_of_range)
+        throw ENumberTooLargeErr();
+    if (error != std::errc())
         throw ESyntaxErr();
     return value;
 }

@@ -28,7 +28,7 @@ public:
     CEmitter(CodeArea& code, CDataMemory& data, ErrorReporter& errors) : code_(code), data_(data), errors_(errors) {}
 
     // The instruction a token stands for:
-    //   number              PUSH immediate (a text that is no signed 32-bit value: ESyntaxErr)
+    //   number              PUSH immediate (beyond a signed 32-bit value: ENumberTooLargeErr)
     //   string literal      PUSH of its string cell, made on first use (over 255 bytes: EStringTooLongErr)
     //   variable            PUSH of its visible cell (none: EUndefIdent, nothing appended)
     //   operator, "="       its opcode

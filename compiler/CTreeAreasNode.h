@@ -13,6 +13,18 @@ public:
     static constexpr std::int32_t kNoNumber = -1;
 
     CTreeAreasNode(std::int32_t number, CTreeAreasNode* parent) : number_(number), parent_(parent) {}
+    // Scopes nest as deep as blocks do, deeper than a thread's stack follows destructors
+    // calling destructors: the subtree is taken apart one node at a time, each node's children
+    // moved up here before it goes.
+    ~CTreeAreasNode()
+    {
+        while (!children_.empty()) {
+            const std::unique_ptr<CTreeAreasNode> child = std::move(children_.back());
+            children_.pop_back();
+            for (auto& grandchild : child->children_) children_.push_back(std::move(grandchild));
+            child->children_.clear();
+        }
+    }
     CTreeAreasNode(const CTreeAreasNode&) = delete;
     CTreeAreasNode& operator=(const CTreeAreasNode&) = delete;
 

@@ -12,8 +12,8 @@ namespace vqz {
 inline constexpr std::size_t CodeAreaSize = 65536;
 
 // Appends never write past the area. The first append that does not fit throws
-// ECodeOverflowErr and leaves the area as it was; the compilation has failed then, so later
-// appends and patches are dropped without a further error (one row, not one per statement).
+// ECodeOverflowErr and leaves the area as it was; that ends the compilation with its one row.
+// Should anything append or patch after it, that is dropped without a further error.
 class CodeArea {
 public:
     // The bytes are left as they are: only the used code is ever read, and the object file pads

@@ -27,23 +27,43 @@ std::string_view ErrorReporter::Message(const std::exception& error) {
     return messages_.emplace_back(key, CompileMessage(texts_, key, compileError->DefaultText())).second;
 }
 
+void ErrorReporter::Deliver(const std::string& file, int32_t line, int32_t column, std::string_view message,
+                            std::string_view suffix) noexcept {
+    try {
+        ErrorRow row = MakeErrorRow(file, line, column, message, suffix);
+        if (holding_)
+            held_.push_back(std::move(row));
+        else
+            sink_.AppendRow(row);
+    } catch (...) {
+    }
+}
+
+void ErrorReporter::ReleaseRows() noexcept {
+    holding_ = false;
+    for (const ErrorRow& row : held_) {
+        try {
+            sink_.AppendRow(row);
+        } catch (...) {
+        }
+    }
+    held_.clear();
+}
+
 void ErrorReporter::Report(const std::string& file, int32_t line, int32_t column, const std::exception& error,
                            std::string_view suffix) noexcept {
     failed_ = true;
     try {
-        sink_.AppendRow(MakeErrorRow(file, line, column, Message(error), suffix));
+        Deliver(file, line, column, Message(error), suffix);
     } catch (...) {
-        // A row that cannot be built or stored is lost; the compilation goes on.
+        // The message could not be looked up; the row is lost, the compilation goes on.
     }
 }
 
 void ErrorReporter::ReportText(const std::string& file, int32_t line, int32_t column, std::string_view text,
                                bool failing) noexcept {
     if (failing) failed_ = true;
-    try {
-        sink_.AppendRow(MakeErrorRow(file, line, column, text, {}));
-    } catch (...) {
-    }
+    Deliver(file, line, column, text, {});
 }
 
 }  // namespace vqz

@@ -58,6 +58,13 @@ public:
     void ReportText(const std::string& file, int32_t line, int32_t column, std::string_view text,
                     bool failing) noexcept;
 
+    // From HoldRows on, rows are kept here instead of going to the sink; ReleaseRows hands the
+    // kept rows to the sink in their order and sends later rows straight on again. The parser
+    // runs on a thread of its own while the sink (a window's list) belongs to the thread that
+    // compiles: the rows reach the sink on that thread. Neither throws.
+    void HoldRows() noexcept { holding_ = true; }
+    void ReleaseRows() noexcept;
+
     // True once a fault has been reported (the compile-error flag of this compilation).
     bool Failed() const { return failed_; }
 
@@ -65,9 +72,16 @@ public:
     std::string_view Message(const std::exception& error);
 
 private:
+    // Appends the row to the sink, or keeps it while rows are held; a row that cannot be built
+    // or stored is lost and the compilation goes on.
+    void Deliver(const std::string& file, int32_t line, int32_t column, std::string_view message,
+                 std::string_view suffix) noexcept;
+
     IErrorSink& sink_;
     IMessageTexts& texts_;
     bool failed_ = false;
+    bool holding_ = false;
+    std::vector<ErrorRow> held_;
     std::deque<std::pair<const char*, std::string>> messages_;  // key, table text
 };
 

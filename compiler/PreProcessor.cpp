@@ -49,6 +49,7 @@ CPreProcessor::CPreProcessor(const std::string& fileName, const ISourceProvider&
     : sources_(sources), errors_(errors) {
     currentFile_ = Intern({});
     includedNames_.push_back(fileName);
+    includedSet_.insert(fileName);
     LoadFile(fileName, fileName);
 }
 
@@ -118,9 +119,8 @@ int CPreProcessor::GetCharAcrossLines() {
 }
 
 const CMacros* CPreProcessor::FindMacro(std::string_view name) const {
-    for (const CMacros& macro : macros_)
-        if (macro.name == name) return &macro;
-    return nullptr;
+    const auto macro = macros_.find(name);
+    return macro == macros_.end() ? nullptr : &macro->second;
 }
 
 // The word is the last wordLength characters of the output.
@@ -136,8 +136,10 @@ void CPreProcessor::SubstituteMacro(std::size_t wordLength) {
 bool CPreProcessor::CheckOutputSize() {
     if (output_.size() <= kMaxOutputSize) return false;
     overflowed_ = true;
+    // The row stands at the first character beyond the limit, placed as every row is.
+    const CPrepare first = output_[kMaxOutputSize];
     output_ = PreprocessedText();
-    errors_.Report(*currentFile_, readingLine_ + 1, readingColumn_, EPreprocessedTooLongErr());
+    errors_.Report(first.File(), first.line + 1, first.column, EPreprocessedTooLongErr());
     return true;
 }
 
@@ -324,8 +326,7 @@ void CPreProcessor::ExecuteDirective(const std::string& name) {
     if (name == "include") {
         if (argument.size() < 2) throw EDeclarationErr();
         const std::string included = argument.substr(1, argument.size() - 2);
-        if (std::find(includedNames_.begin(), includedNames_.end(), included) != includedNames_.end())
-            throw ECrossLink();
+        if (!includedSet_.insert(included).second) throw ECrossLink();
         includedNames_.push_back(included);
         savedContexts_.push_back({currentFile_, argumentLine_ + 1, std::move(lines_)});
         lines_.clear();
@@ -341,13 +342,13 @@ void CPreProcessor::ExecuteDirective(const std::string& name) {
         const std::string macroName = argument.substr(0, blank);
         const std::string value = blank == std::string::npos ? argument : argument.substr(blank + 1);
         if (FindMacro(macroName)) throw ERedefine();
-        macros_.push_back({currentFile_, readingLine_, macroName, value});
+        macros_.emplace(macroName, CMacros{currentFile_, readingLine_, macroName, value});
     } else if (name == "ifdef") {
         outputOn_ = FindMacro(argument) != nullptr;
     } else if (name == "ifndef") {
         outputOn_ = FindMacro(argument) == nullptr;
     } else {
-        std::erase_if(macros_, [&](const CMacros& macro) { return macro.name == argument; });
+        macros_.erase(argument);
     }
 }
 

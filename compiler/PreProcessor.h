@@ -9,6 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/ErrorReporter.h"
@@ -52,7 +55,6 @@ public:
     // True when the output passed kMaxOutputSize (reported once; the output is then empty).
     bool Overflowed() const { return overflowed_; }
     const std::vector<std::string>& IncludedNames() const { return includedNames_; }
-    const std::vector<CMacros>& Macros() const { return macros_; }
 
     // True when an open document's name matches a file or include name: the document's name
     // without folder equals the name without folder and extension.
@@ -110,7 +112,13 @@ private:
     SourceLines lines_;  // of the open documents or diskTexts_
     std::deque<std::string> diskTexts_;  // the files read from disk
     std::vector<std::string> includedNames_;
-    std::vector<CMacros> macros_;
+    std::unordered_set<std::string> includedSet_;  // the same names, for the test of an include
+    // The macros by name; a name is defined at most once (a second definition is refused).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, CMacros, NameHash, std::equal_to<>> macros_;
     std::vector<CState> savedContexts_;
     uint8_t state_ = stText;
     bool outputOn_ = true;

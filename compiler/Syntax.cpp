@@ -1,9 +1,17 @@
 #include "compiler/Syntax.h"
 
+#include <system_error>
+
 #include "compiler/BuiltinFunctions.h"
 #include "compiler/CompileErrors.h"
 
 namespace vqz {
+
+static_assert(CodeAreaSize == VQZ_LIMIT_CODE_AREA);
+static_assert(kMaxStringCellLength == VQZ_LIMIT_STRING);
+static_assert(CPreProcessor::kMaxOutputSize == VQZ_LIMIT_PREPROCESSED);
+static_assert(CSyntax::kMaxBlockNesting == VQZ_LIMIT_BLOCKS);
+static_assert(CSyntax::kMaxExpressionNesting == VQZ_LIMIT_PARENTHESES);
 
 CSyntax::CSyntax(const std::string& fileName, const ISourceProvider& sources, IErrorSink& errors,
                  IMessageTexts& texts)
@@ -17,8 +25,22 @@ void CSyntax::Compile() {
     // A source whose preprocessed text outgrew what the preprocessor keeps was reported
     // already; parsing what is left of it would only add rows.
     if (lex_->PreProcessor().Overflowed()) return;
-    NextToken();
-    Program();
+    // The parser may run on a thread of its own: its rows go to the sink on this thread, in
+    // their order, once it has ended.
+    struct Release {
+        ErrorReporter& errors;
+        ~Release() { errors.ReleaseRows(); }
+    } release{errors_};
+    errors_.HoldRows();
+    try {
+        RunOnStack(kParserStackBytes, [this] {
+            NextToken();
+            Program();
+        });
+    } catch (const std::system_error& error) {
+        // No thread with the stack the parser needs could be started.
+        errors_.ReportText(fileName_, 1, 1, error.what(), true);
+    }
 }
 
 ValueType CSyntax::DeclarationType(const CToken& token) {
@@ -66,16 +88,17 @@ void CSyntax::ReportAndSkip(const std::exception& error) {
 
 void CSyntax::Program() {
     while (current_) TopLevel();
+    if (limitPassed_) return;
     try {
-        for (const AddrLabel& pending : pendingGotos_)
-            if (!pending.name.empty()) throw EUndefGotoErr();
+        if (!pendingGotos_.empty()) throw EUndefGotoErr();
         if (entryAddress_ == -1) throw EUndefMainErr();
     } catch (const std::exception& error) {
         errors_.Report(previous_ ? previous_->File() : fileName_, 1, 1, error);
     }
 }
 
-// A fault here ends the parsing: only the end checks of the program still run.
+// A fault here ends the parsing: only the end checks of the program still run, and not even
+// those after a passed limit.
 void CSyntax::TopLevel() {
     try {
         if (!At(tkType) && !At(tkSkip)) throw EDeclarationErr();
@@ -89,6 +112,7 @@ void CSyntax::TopLevel() {
     } catch (const std::exception& error) {
         ReportAtCurrent(error);
         current_.reset();
+        limitPassed_ = dynamic_cast<const ELimitErr*>(&error) != nullptr;
     }
 }
 
@@ -172,7 +196,7 @@ void CSyntax::Block() {
             NextToken();
         }
         NextToken();
-    } catch (const ENestingErr&) {
+    } catch (const ELimitErr&) {
         throw;
     } catch (const std::exception& error) {
         ReportAndSkip(error);

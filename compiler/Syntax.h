@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/CAreas.h"
@@ -20,6 +21,7 @@
 #include "compiler/ErrorReporter.h"
 #include "compiler/Lex.h"
 #include "compiler/LimitErrors.h"
+#include "compiler/ParserStack.h"
 #include "compiler/SourceProvider.h"
 #include "compiler/TypeStack.h"
 
@@ -50,19 +52,20 @@ public:
     const std::vector<std::unique_ptr<CSymbol>>& Cells() const { return data_.Cells(); }
 
     // The parser recurses once per level of nesting, so it follows blocks and the expression
-    // of a statement (each parenthesis and each call's arguments open a level) only this deep,
-    // each counted on its own; deeper is one row that names the limit and ends the compilation.
-    // A block inside each action of a long call flow nests deep; an expression seldom does.
-    // Both limits at once take well under 1 MiB of stack, also under the address sanitizer.
-    static constexpr int kMaxBlockNesting = 1024;
-    static constexpr int kMaxExpressionNesting = 256;
+    // of a statement only this deep, each counted on its own; deeper is one row that names the
+    // limit and ends the compilation.
+    // Blocks inside a function's body: each costs at least 20 bytes of code (an if: the push of
+    // its condition, PUSH 0 and JF, PUSH 0 and JMP) and the body itself at least its prologue
+    // (PUSH 0, ENTER) and a RET, so no program the code area holds nests deeper than this.
+    static constexpr int kMaxBlockNesting = static_cast<int>((CodeAreaSize - 8) / 20);
+    // Parentheses and call argument lists inside a statement's expression. They cost no code,
+    // so this is a bound of its own.
+    static constexpr int kMaxExpressionNesting = 255;
+    // The stack the parser runs on (ParserStack.h): enough for both limits at once, measured
+    // with the deepest program of each, under the sanitizers too.
+    static constexpr std::size_t kParserStackBytes = ParserStackBytes();
 
 private:
-    struct AddrLabel {
-        std::string name;
-        std::int32_t position;
-    };
-
     // Program, top-level declarations and blocks.
     void NextToken();
     void Program();
@@ -119,8 +122,9 @@ private:
     private:
         int& depth_;
     };
-    using BlockLevel = NestingGuard<kMaxBlockNesting, EBlockNestingErr>;
-    using ExpressionLevel = NestingGuard<kMaxExpressionNesting, EExpressionNestingErr>;
+    // The function's body and the statement's expression are the first level of each.
+    using BlockLevel = NestingGuard<kMaxBlockNesting + 1, EBlockNestingErr>;
+    using ExpressionLevel = NestingGuard<kMaxExpressionNesting + 1, EExpressionNestingErr>;
 
     std::string fileName_;
     ErrorReporter errors_;
@@ -136,8 +140,10 @@ private:
     FuncList builtins_;
     FuncList userFuncs_;
     const CFunc* currentFunction_ = nullptr;
-    std::vector<AddrLabel> labels_;
-    std::vector<AddrLabel> pendingGotos_;
+    std::unordered_map<std::string, std::int32_t> labels_;  // name, position
+    // The operands of gotos whose label is not yet defined, by the label's name.
+    std::unordered_map<std::string, std::vector<std::int32_t>> pendingGotos_;
+    bool limitPassed_ = false;  // a limit ended the compilation
     int blockNesting_ = 0;
     int expressionNesting_ = 0;
     std::vector<std::string> wordTypes_;  // the texts of the numbered word types

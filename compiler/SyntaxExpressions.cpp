@@ -46,7 +46,7 @@ void CSyntax::Factor() {
         default:
             throw ESyntaxErr();
         }
-    } catch (const ENestingErr&) {
+    } catch (const ELimitErr&) {
         throw;
     } catch (const std::exception& error) {
         ReportAndSkip(error);
@@ -117,6 +117,8 @@ void CSyntax::CheckArguments(const CFunc& callee, std::size_t base) {
             types_.PopOperand(popped);
         }
         types_.PushType(callee.ResultType());
+    } catch (const ELimitErr&) {
+        throw;
     } catch (const std::exception& error) {
         ReportAndSkip(error);
         types_.Truncate(base);
@@ -154,6 +156,8 @@ TypeEntry CSyntax::CheckTypes(ValueType right, TokenKind op, ValueType left) {
     try {
         const auto result = ApplyTypeRule(right, op, left);
         return result ? TypeEntry::OfType(*result) : TypeEntry::None();
+    } catch (const ELimitErr&) {
+        throw;
     } catch (const std::exception& error) {
         ReportAndSkip(error);
         return TypeEntry::None();

@@ -35,7 +35,7 @@ bool CSyntax::Statement() {
         default:
             throw ESyntaxErr();
         }
-    } catch (const ENestingErr&) {
+    } catch (const ELimitErr&) {
         throw;
     } catch (const std::exception& error) {
         ReportAndSkip(error);
@@ -87,14 +87,11 @@ void CSyntax::Label() {
     NextToken();
     if (!At(tkIdent)) throw ELabelErr();
     const std::string name(current_->text);
-    for (const AddrLabel& label : labels_)
-        if (label.name == name) throw ERedefineLabel();
     const std::int32_t position = emitter_.Length();
-    labels_.push_back({name, position});
-    for (AddrLabel& pending : pendingGotos_) {
-        if (pending.name != name) continue;
-        emitter_.Patch(pending.position, position);
-        pending.name.clear();
+    if (!labels_.try_emplace(name, position).second) throw ERedefineLabel();
+    if (const auto pending = pendingGotos_.find(name); pending != pendingGotos_.end()) {
+        for (const std::int32_t operand : pending->second) emitter_.Patch(operand, position);
+        pendingGotos_.erase(pending);
     }
     NextToken();
     if (!At(tkColon)) throw ELabelErr();
@@ -104,15 +101,12 @@ void CSyntax::Label() {
 void CSyntax::Goto() {
     NextToken();
     if (!At(tkIdent)) throw EGotoErr();
-    const std::string name(current_->text);
+    std::string name(current_->text);
     const std::int32_t operand = emitter_.EmitJump();
-    const AddrLabel* target = nullptr;
-    for (const AddrLabel& label : labels_)
-        if (label.name == name) target = &label;
-    if (target)
-        emitter_.Patch(operand, target->position);
+    if (const auto label = labels_.find(name); label != labels_.end())
+        emitter_.Patch(operand, label->second);
     else
-        pendingGotos_.push_back({name, operand});
+        pendingGotos_[std::move(name)].push_back(operand);
     NextToken();
     Expect(tkSemicolon);  // left for the block
 }
@@ -142,6 +136,8 @@ void CSyntax::LocalDeclaration() {
             if (At(tkSemicolon)) return;  // left for the block
             if (!At(tkComma)) throw ESyntaxErr();
         }
+    } catch (const ELimitErr&) {
+        throw;
     } catch (const std::exception& error) {
         ReportAndSkip(error);
     }

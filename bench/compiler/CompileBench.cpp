@@ -1,7 +1,9 @@
-// Compile throughput: a script that nearly fills the 65,536-byte code area, and a script of
-// 100,000 lines, which overflows the area (one error row expected). Both come from an open
-// document, so the figures are preprocessing, lexing and parsing without the disk.
-// Counters: lines_per_s (cpu time), lines_per_s_wall (wall clock), peak_heap_kib (the most heap
+// Compile throughput: a script that nearly fills the 65,536-byte code area, a script of
+// 100,000 lines, which overflows the area (one error row expected, the parsing ends there),
+// and scripts of 100,000 labels and of 100,000 macro definitions (the name tables' lookups).
+// All come from an open document, so the figures are preprocessing, lexing and parsing
+// without the disk.
+// Counters: lines_per_s (cpu time of the process), lines_per_s_wall (wall clock), peak_heap_kib (the most heap
 // one compile held at once, counted by the allocation functions below) and max_rss_kib (the
 // process's peak resident memory so far).
 #include <benchmark/benchmark.h>
@@ -116,8 +118,32 @@ void BM_NearlyFullCodeArea(benchmark::State& state) {
 
 void BM_HundredThousandLines(benchmark::State& state) { Compile(state, Script(100000 - 5)); }
 
-BENCHMARK(BM_NearlyFullCodeArea)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HundredThousandLines)->Unit(benchmark::kMillisecond);
+// 100,000 labels; 4,000 gotos before them wait for every 25th label, 4,000 after them jump back
+// (56,000 bytes of code).
+void BM_HundredThousandLabels(benchmark::State& state) {
+    std::vector<std::string> lines{"void main(void)", "{"};
+    for (int i = 0; i < 4000; ++i) lines.push_back("  goto L" + std::to_string(i * 25) + ";");
+    for (int i = 0; i < 100000; ++i) lines.push_back("  label L" + std::to_string(i) + ":");
+    for (int i = 0; i < 4000; ++i) lines.push_back("  goto L" + std::to_string(i * 25 + 1) + ";");
+    lines.emplace_back("}");
+    Compile(state, lines);
+}
+
+// 100,000 macros, then 5,000 statements that use them.
+void BM_HundredThousandDefines(benchmark::State& state) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100000; ++i) lines.push_back("#define D" + std::to_string(i) + " " + std::to_string(i));
+    lines.insert(lines.end(), {"int $x;", "void main(void)", "{"});
+    for (int i = 0; i < 5000; ++i) lines.push_back("  $x = D" + std::to_string(i * 20) + ";");
+    lines.emplace_back("}");
+    Compile(state, lines);
+}
+
+// The parser runs on a thread of its own: the cpu time is the process's, that thread's included.
+BENCHMARK(BM_NearlyFullCodeArea)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HundredThousandLines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HundredThousandLabels)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HundredThousandDefines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

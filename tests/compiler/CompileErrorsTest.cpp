@@ -56,10 +56,11 @@ TEST(CompileErrors, EachClassReportsItsMessageFromTheTableAndFillsIt) {
         {Make<EStringTooLongErr>(), "errStringTooLong", "Строковая константа длиннее 255 байт"},
         {Make<EPreprocessedTooLongErr>(), "errPreprocessedTooLong",
          "Текст программы после препроцессора длиннее 16777216 символов"},
+        {Make<ENumberTooLargeErr>(), "errNumberTooLarge", "Числовая константа больше 2147483647"},
         {Make<EBlockNestingErr>(), "errBlockNestingTooDeep",
-         "Слишком глубокая вложенность блоков (наибольшая глубина: 1024)"},
+         "Слишком глубокая вложенность блоков (наибольшая глубина: 3276)"},
         {Make<EExpressionNestingErr>(), "errExpressionNestingTooDeep",
-         "Слишком глубокая вложенность выражения (наибольшая глубина: 256)"},
+         "Слишком глубокая вложенность выражения (наибольшая глубина: 255)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

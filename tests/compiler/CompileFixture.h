@@ -45,5 +45,8 @@ inline const std::string kGotoSyntax = "Синтаксическая ошибк�
 inline const std::string kUndefIdent = "Необъявленный идентификатор";
 inline const std::string kIllegal = "Неверный символ";
 inline const std::string kRedefineMacro = "Повторное объявление макроса";
+inline const std::string kCodeTooLong = "Код программы длиннее 65536 байт";
+inline const std::string kStringTooLong = "Строковая константа длиннее 255 байт";
+inline const std::string kNumberTooLarge = "Числовая константа больше 2147483647";
 
 }  // namespace vqz::test

@@ -85,7 +85,8 @@ TEST_F(EmitterTest, OperandTokensPushTheirValueOrCell)
 TEST_F(EmitterTest, FaultyOperandAppendsNothing)
 {
     EXPECT_THROW(Emit(tkVariable, "$missing"), EUndefIdent);
-    EXPECT_THROW(Emit(tkNumber, "2147483648"), ESyntaxErr);
+    EXPECT_THROW(Emit(tkNumber, "2147483648"), ENumberTooLargeErr);
+    EXPECT_THROW(Emit(tkNumber, "99999999999999999999"), ENumberTooLargeErr);
     EXPECT_THROW(Emit(tkString, std::string(256, 'a')), EStringTooLongErr);
     EXPECT_EQ(code.Length(), 0);
     EXPECT_TRUE(memory.Cells().empty());

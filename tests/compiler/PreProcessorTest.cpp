@@ -169,13 +169,11 @@ TEST(PreProcessor, OutputPastTheBoundIsOneRowThatNamesItAndNoText) {
     EXPECT_EQ(within.pp.Output().size(), 100 * (value + 1));
 
     Preprocessed beyond(test::Documents({{"m", define + uses}}));
-    // The use that passes the bound is the first with this many; the row stands at the
-    // character read after it and names the preprocessor's limit, not the code area's.
-    const std::size_t passing = CPreProcessor::kMaxOutputSize / (value + 1) + 1;
-    const std::string column = std::to_string(2 * passing + 1);
+    // The first character beyond the bound is one of the macro's value: the row stands where
+    // that text stands (the line after the definition, column 0) and names the preprocessor's
+    // limit, not the code area's.
     EXPECT_EQ(test::RowTexts(beyond.rows),
-              Rows{"2:" + column + ";m.mv | [ERRORSTR] m.mv(2:" + column +
-                   "): Текст программы после препроцессора длиннее 16777216 символов"});
+              Rows{"2:0;m.mv | [ERRORSTR] m.mv(2:0): Текст программы после препроцессора длиннее 16777216 символов"});
     EXPECT_TRUE(beyond.reporter.Failed());
     EXPECT_TRUE(beyond.pp.Overflowed());
     EXPECT_TRUE(beyond.pp.Output().empty());

@@ -109,7 +109,7 @@ const Golden kGolden[] = {
      {Row(1, 1, kDeclaration), Row(5, 8, kSyntax), Row(6, 10, kIllegal + " '%'"), Row(6, 12, kMissing),
       Row(6, 13, kDeclaration)}, "", {}},
     {"number beyond 32 bits", "int $x;\nvoid main(void)\n{\n  $x = 4294967296;\n  $x = 2147483647;\n}",
-     {Row(4, 17, kSyntax)}, "", {}},
+     {Row(4, 17, kNumberTooLarge)}, "", {}},
     {"undeclared variable", "void main(void) { $y = 1; }", {Row(1, 20, kUndefIdent)}, "", {}},
     {"doubled type keyword declares one global", "int int $x;\nvoid main(void) { $x = 1; }", {},
      "P0 ENTER C0 P1 ASSIGN RET", {"$x@@0:int"}},
