@@ -84,6 +84,11 @@ private:
     bool Failed(Connection& connection, const Request& request, const std::string& why);
     // The plug-in's text did not fit the command's buffer: logged so, and the failure reply.
     bool DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize);
+    static std::string FailureText(const Request& request);
+    static std::string DoesNotFitText(const Request& request, std::size_t bufferSize);
+    // The reply of a whole-journal listing, made in a listing's turn by list (given the
+    // plug-in's output buffer); empty when the server closed the gate before the turn came.
+    std::string ListingReply(const Request& request, const std::function<const char*(char*)>& list);
     bool CmdSrvConnect(Connection&, const Request&);
     bool CmdSrvDisconnect(Connection&, const Request&);
     bool CmdCheckSrv(Connection&, const Request&);

@@ -72,12 +72,21 @@ constexpr bool NamesTheProtocolsCommands(const Command (&commands)[N]) {
 
 }  // namespace
 
+// A reply the peer does not take is given up; the log names the peer, the command and what
+// was left unsent.
 bool CServerThd::Reply(Connection& connection, const std::string& text) {
-    return connection.WriteLine(text);
+    std::size_t unsent = 0;
+    std::string why;
+    if (connection.WriteLine(text, &unsent, &why)) return true;
+    ServerLog("Reply given up: peer " + connection.Peer() + ", command " + LogSafeText(LineWord(text), kRequestLogLimit) +
+              ", " + std::to_string(unsent) + " of " + std::to_string(text.size() + 2) + " bytes not sent: " + why + ".");
+    return false;
 }
 
+std::string CServerThd::FailureText(const Request& request) { return request.name + "|0|"; }
+
 bool CServerThd::Failure(Connection& connection, const Request& request) {
-    return Reply(connection, request.name + "|0|");
+    return Reply(connection, FailureText(request));
 }
 
 bool CServerThd::ServerExecute(Connection& connection, const std::string& line) {
@@ -129,10 +138,14 @@ bool CServerThd::Failed(Connection& connection, const Request& request, const st
     return Failure(connection, request);
 }
 
-bool CServerThd::DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize) {
+std::string CServerThd::DoesNotFitText(const Request& request, std::size_t bufferSize) {
     ServerLog("Command proceeded with error: the result does not fit its buffer of " + std::to_string(bufferSize) +
               " bytes");
-    return Failure(connection, request);
+    return FailureText(request);
+}
+
+bool CServerThd::DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize) {
+    return Reply(connection, DoesNotFitText(request, bufferSize));
 }
 
 bool CServerThd::CmdSrvConnect(Connection& c, const Request&) { return Reply(c, "SRV_CONNECT|1|"); }
@@ -198,32 +211,38 @@ bool CServerThd::CmdDeleteSession(Connection& c, const Request& q) {
     return Reply(c, "DELETE_SESSION|" + std::to_string(r) + "|");
 }
 
-bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
+// A listing's turn is held while its text is made, not while the reply goes out: a peer that
+// reads slowly or not at all keeps its own reply waiting, never another client's listing.
+std::string CServerThd::ListingReply(const Request& q, const std::function<const char*(char*)>& list) {
     const ListingGate::Turn turn(listings_);
-    if (!turn) return false;  // the server is closing this connection
+    if (!turn) return {};  // the server is closing this connection
     OutputBuffer buf(plugin::kListingBufferSize);
-    const char* status = entries_.GetAllSessions(handles_.Get(c.Id()), buf.Data());
-    if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kListingBufferSize);
-    if (StatusFailed(status)) return Failure(c, q);
-    return Reply(c, "GET_ALL_SESSIONS|" + buf.Text() + "|");
+    const char* status = list(buf.Data());
+    if (StatusTooLong(status)) return DoesNotFitText(q, plugin::kListingBufferSize);
+    if (StatusFailed(status)) return FailureText(q);
+    return q.name + "|" + buf.Text() + "|";
+}
+
+bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
+    const PluginHandle h = handles_.Get(c.Id());
+    const std::string reply = ListingReply(q, [&](char* out) { return entries_.GetAllSessions(h, out); });
+    return !reply.empty() && Reply(c, reply);
 }
 
 // Any filter may match every session, so every query waits for a turn, as whole listings do.
 bool CServerThd::CmdGetQuerySessions(Connection& c, const Request& q) {
-    const ListingGate::Turn turn(listings_);
-    if (!turn) return false;  // the server is closing this connection
     const PluginHandle h = handles_.Get(c.Id());
     ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + " DLLentry: " + BoolToText(true));
     std::string id = q.F(9);
     if (id.empty()) id = "-1";
-    OutputBuffer buf(plugin::kListingBufferSize);
-    const char* status = entries_.GetQuerySessions(h, buf.Data(), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
-                                                   q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str(),
-                                                   id.c_str());
-    if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kListingBufferSize);
-    const std::string text = buf.Text();
-    ServerLog("Command proceeded with result: " + text);
-    return Reply(c, "GET_QUERY_SESSIONS|" + text + "|");
+    const std::string reply = ListingReply(q, [&](char* out) {
+        return entries_.GetQuerySessions(h, out, q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(), q.F(5).c_str(),
+                                         q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str(), id.c_str());
+    });
+    if (reply.empty()) return false;
+    if (reply != FailureText(q))
+        ServerLog("Command proceeded with result: " + reply.substr(q.name.size() + 1, reply.size() - q.name.size() - 2));
+    return Reply(c, reply);
 }
 
 bool CServerThd::CmdGetOptions(Connection& c, const Request& q) {
