@@ -18,17 +18,6 @@ struct CServerThd::Request {
     const std::string& line;
     std::string name;
     std::string F(int n) const { return GetField(line, n); }
-    // A text field the plug-in takes as a C string, which ends at a NUL byte: what follows one
-    // is not passed on, and the log says so.
-    std::string Text(int n) const {
-        std::string field = F(n);
-        if (const std::size_t nul = field.find('\0'); nul != std::string::npos) {
-            ServerLog(name + ": field " + std::to_string(n) + " holds a NUL byte; the " +
-                      std::to_string(field.size() - nul) + " byte(s) from it on are not passed to the storage");
-            field.resize(nul);
-        }
-        return field;
-    }
 };
 
 namespace {
@@ -115,8 +104,17 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
     };
     static_assert(NamesTheProtocolsCommands(kCommands), "the commands differ from the protocol's table");
     const Request request{line, GetField(line, 1)};
-    for (const Command& command : kCommands) {
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        const Command& command = kCommands[i];
         if (command.name != request.name) continue;
+        // A field the storage or the settings would not take as sent is refused whole: nothing
+        // is passed on, so nothing is answered as stored that was not.
+        if (const int field = RefusedRequestField(line, kAdapterCommands[i])) {
+            ServerLog(request.name + " refused: field " + std::to_string(field) + " (" +
+                      std::string(kAdapterCommands[i].request[static_cast<std::size_t>(field - 2)].name) +
+                      ") holds a NUL byte; nothing was passed on.");
+            return Failure(connection, request);
+        }
         // A command whose function the plug-in lacks calls nothing; one that fails is logged
         // and answered with its failure reply, and the connection goes on.
         if (command.bound && !command.bound(entries_)) return Failure(connection, request);
@@ -174,8 +172,8 @@ bool CServerThd::CmdConnectDb(Connection& c, const Request& q) {
 bool CServerThd::CmdInsSession(Connection& c, const Request& q) {
     const auto type = ToInt32(q.F(2));
     if (!type) return false;  // ends the connection without a reply
-    const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.Text(3).c_str(), q.Text(4).c_str(),
-                                          q.Text(5).c_str(), q.Text(6).c_str(), q.Text(7).c_str(), q.Text(8).c_str());
+    const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.F(3).c_str(), q.F(4).c_str(),
+                                          q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str());
     return Reply(c, "INS_SESSION|" + std::to_string(r) + "|");
 }
 
@@ -184,8 +182,8 @@ bool CServerThd::CmdInsEvent(Connection& c, const Request& q) {
     const auto eventType = ToInt32(q.F(3));
     const auto code = ToInt32(q.F(4));
     if (!session || !eventType || !code) return false;  // ends the connection without a reply
-    const auto r = entries_.InsertEvent(handles_.Get(c.Id()), *session, *eventType, *code, q.Text(5).c_str(),
-                                        q.Text(6).c_str());
+    const auto r = entries_.InsertEvent(handles_.Get(c.Id()), *session, *eventType, *code, q.F(5).c_str(),
+                                        q.F(6).c_str());
     return Reply(c, "INS_EVENT|" + std::to_string(r) + "|");
 }
 
