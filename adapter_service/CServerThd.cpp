@@ -7,6 +7,7 @@
 #include "adapter_service/OpenFileLimit.h"
 #include "adapter_service/PluginReports.h"
 #include "adapter_service/ServiceLog.h"
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -72,6 +73,8 @@ std::optional<std::string> CServerThd::StartServer(std::uint16_t port) {
     ServerLog(" Initialization plug-in of database.");
     try {
         port_ = port;
+        // What a service killed while it wrote its settings left behind goes now.
+        RemoveStaleSaveTemporaries(JoinPath(home_, kSettingsFileName));
         settings_ = std::make_unique<AdapterSettings>(JoinPath(home_, kSettingsFileName));
         dbHost_ = settings_->Host();
         dbPort_ = settings_->Port();

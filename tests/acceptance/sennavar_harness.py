@@ -220,17 +220,18 @@ class Service:
     def signal(self, sig):
         self.proc.send_signal(sig)
 
-    def stop(self):
-        """Stops with SIGTERM; returns the exit code."""
+    def stop(self, sig=None):
+        """Stops with the signal (SIGTERM unless told); returns the exit code."""
         if self.proc is None:
             return None
-        self.proc.send_signal(signal.SIGTERM)
+        sig = sig or signal.SIGTERM
+        self.proc.send_signal(sig)
         try:
             code = self.proc.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-            raise AssertionError("the service did not stop on SIGTERM")
+            raise AssertionError("the service did not stop on signal %d" % sig)
         err = self.proc.stderr.read()
         self.proc.stderr.close()
         self.proc = None

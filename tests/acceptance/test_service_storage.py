@@ -241,6 +241,22 @@ class StorageServiceTest(ServiceTest):
                          b'GET_QUERY_SESSIONS|<?xml version="1.0" encoding="Windows-1251"?><LogFile/>|')
 
 
+    def test_temporaries_that_killed_settings_writes_left_are_removed(self):
+        svc = self.service(plugins={"Ombrith.so": OMBRITH})
+        os.makedirs(svc.data_dir)
+        left = [os.path.join(svc.home, "Adapter.ini.tmpK1ll3d"), os.path.join(svc.data_dir, "VQZCoreOpt.ini.tmpK1ll3d")]
+        others = [os.path.join(svc.home, "Other.ini.tmpK1ll3d"), os.path.join(svc.data_dir, "Session_1.xml.tmp")]
+        for path in left + others:
+            with open(path, "wb") as f:
+                f.write(b"[half")
+        svc.start()
+        self.assertFalse(os.path.exists(left[0]))  # at the start
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("SET_OPTIONS|USR|COM3|w|t|"), b"SET_OPTIONS|1|")
+        self.assertFalse(os.path.exists(left[1]))  # with the next write of the options
+        self.assertTrue(all(os.path.exists(p) for p in others))
+
     def test_a_refused_storage_instance_is_logged_with_its_reason_once_until_one_is_opened(self):
         # The registry stand-in's folder lies under a plain file: the plug-in cannot open it.
         blocker = os.path.join(tempfile.mkdtemp(prefix="sennavar-registry-"), "blocker")
