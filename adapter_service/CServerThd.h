@@ -48,6 +48,9 @@ public:
     // Whether a stop or a plug-in change is ending the connections: plug-in calls that wait for
     // something another process holds give up then (see kHostStoppingSymbol).
     static bool EndingCalls();
+    // Why the calls are being ended.
+    enum class EndingReason { None, Stop, Reload };
+    static EndingReason EndingCallsReason();
 
     struct Request;
 
@@ -80,6 +83,9 @@ private:
 
     bool Reply(Connection& connection, const std::string& text);
     bool Failure(Connection& connection, const Request& request);
+    bool Status(Connection& connection, const Request& request, long long status);
+    bool Payload(Connection& connection, const Request& request, const std::string& text, bool closingBar = true);
+    void NoteEndedCall(const Request& request);
     // Logs why a command failed and answers with the command's failure reply.
     bool Failed(Connection& connection, const Request& request, const std::string& why);
     // The plug-in's text did not fit the command's buffer: logged so, and the failure reply.

@@ -210,6 +210,40 @@ class StorageServiceTest(ServiceTest):
         finally:
             os.close(fd)
 
+    def test_a_listing_cut_short_by_a_reload_or_a_stop_answers_its_failure_and_the_log_says_why(self):
+        svc = self.ombrith_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        c.close()
+        fd = hold_lock(os.path.join(svc.data_dir, "Session_1.xml"))
+        try:
+            for ending, why in (("reload", b"the service is reloading its storage plug-in (it is not stopping) and"),
+                                ("stop", b"the service is stopping and")):
+                with self.subTest(ending=ending):
+                    waiter = svc.connect()
+                    self.assertNotEqual(waiter.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
+                    waiter.send("GET_QUERY_SESSIONS||||||||")
+                    wait_until(lambda: b"TCP_IP_Server: Server received command: GET_QUERY_SESSIONS||||||||" in
+                               svc.log_texts())
+                    time.sleep(0.3)  # waiting for the lock
+                    if ending == "reload":
+                        self.assertEqual(svc.connect().ask("SET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|1|"),
+                                         b"SET_ADAPTER|1|")
+                    else:
+                        self.assertEqual(svc.stop(), 0)
+                    # Not an empty listing, which would read as "nothing matched".
+                    self.assertEqual(waiter.read_line(), b"GET_QUERY_SESSIONS|0|")
+                    self.assertTrue(waiter.at_eof())
+                    if ending == "reload":
+                        wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts())
+                    self.assertIn(b"TCP_IP_Server: GET_QUERY_SESSIONS was not served: " + why + b" ended the plug-in's "
+                                  b"call under way; the client got GET_QUERY_SESSIONS|0|" +
+                                  (b" and may ask again once the plug-in is loaded." if ending == "reload" else b"."),
+                                  svc.log_texts())
+        finally:
+            os.close(fd)
+
     def test_a_request_whose_field_holds_a_nul_byte_is_refused_and_nothing_is_stored(self):
         svc = self.ombrith_service()
         c = svc.connect()
