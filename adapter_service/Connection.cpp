@@ -72,6 +72,11 @@ Connection::ReadResult Connection::ReadLine(std::string& line) {
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return ReadResult::Closed;
+        // Grown by doubling, but never past the most a line and one receive can need, so a
+        // connection holds at most kMaxLineLength plus one chunk of a partial line.
+        const std::size_t needed = buffer_.size() + static_cast<std::size_t>(n);
+        if (needed > buffer_.capacity())
+            buffer_.reserve(std::min(std::max(needed, 2 * buffer_.capacity()), kMaxLineLength + 1 + sizeof chunk));
         buffer_.append(chunk, static_cast<std::size_t>(n));
     }
 }
@@ -172,6 +177,7 @@ void Connection::Close() {
     std::lock_guard lock(mutex_);
     ::close(fd_);
     fd_ = -1;
+    std::string().swap(buffer_);  // a partial request line is dropped with its memory
 }
 
 void Connection::Drain() {
