@@ -7,6 +7,7 @@
 #include "adapter_service/OpenFileLimit.h"
 #include "adapter_service/PluginReports.h"
 #include "adapter_service/ServiceLog.h"
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -23,19 +24,34 @@ CServerThd::~CServerThd() {
 namespace {
 
 std::atomic<int> endingCalls{0};
+std::atomic<int> endingReloads{0};  // of endingCalls, those of a plug-in change
 
 }  // namespace
 
 class CServerThd::EndingCallsScope {
 public:
-    EndingCallsScope() { ++endingCalls; }
-    ~EndingCallsScope() { --endingCalls; }
+    explicit EndingCallsScope(EndingReason reason) : reload_(reason == EndingReason::Reload) {
+        if (reload_) ++endingReloads;
+        ++endingCalls;
+    }
+    ~EndingCallsScope() {
+        --endingCalls;
+        if (reload_) --endingReloads;
+    }
     EndingCallsScope(const EndingCallsScope&) = delete;
     EndingCallsScope& operator=(const EndingCallsScope&) = delete;
+
+private:
+    const bool reload_;
 };
 
 bool CServerThd::EndingCalls() {
     return endingCalls.load() != 0;
+}
+
+CServerThd::EndingReason CServerThd::EndingCallsReason() {
+    if (endingCalls.load() == 0) return EndingReason::None;
+    return endingReloads.load() != 0 ? EndingReason::Reload : EndingReason::Stop;
 }
 
 void CServerThd::ServerLog(const std::string& text) {
@@ -72,6 +88,8 @@ std::optional<std::string> CServerThd::StartServer(std::uint16_t port) {
     ServerLog(" Initialization plug-in of database.");
     try {
         port_ = port;
+        // What a service killed while it wrote its settings left behind goes now.
+        RemoveStaleSaveTemporaries(JoinPath(home_, kSettingsFileName));
         settings_ = std::make_unique<AdapterSettings>(JoinPath(home_, kSettingsFileName));
         dbHost_ = settings_->Host();
         dbPort_ = settings_->Port();
@@ -106,7 +124,7 @@ void CServerThd::StopServer() {
     // Every connection thread is joined (its handle released through the plug-in) before the
     // plug-in is unloaded, so no thread runs code of an unloaded library.
     {
-        const EndingCallsScope ending;
+        const EndingCallsScope ending(EndingReason::Stop);
         StopListening();
         UnloadPlugin();
     }
@@ -201,7 +219,7 @@ std::optional<std::string> CServerThd::ReloadPlugin(const std::string& displayNa
     // connections release their handles through the old plug-in before it goes.
     const std::string previous = pluginFile_;
     {
-        const EndingCallsScope ending;
+        const EndingCallsScope ending(EndingReason::Reload);
         StopListening();
         UnloadPlugin();
     }

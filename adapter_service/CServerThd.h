@@ -49,6 +49,9 @@ public:
     // Whether a stop or a plug-in change is ending the connections: plug-in calls that wait for
     // something another process holds give up then (see kHostStoppingSymbol).
     static bool EndingCalls();
+    // Why the calls are being ended.
+    enum class EndingReason { None, Stop, Reload };
+    static EndingReason EndingCallsReason();
 
     struct Request;
 
@@ -82,10 +85,18 @@ private:
 
     bool Reply(Connection& connection, const std::string& text);
     bool Failure(Connection& connection, const Request& request);
+    bool Status(Connection& connection, const Request& request, long long status);
+    bool Payload(Connection& connection, const Request& request, const std::string& text, bool closingBar = true);
+    void NoteEndedCall(const Request& request);
     // Logs why a command failed and answers with the command's failure reply.
     bool Failed(Connection& connection, const Request& request, const std::string& why);
     // The plug-in's text did not fit the command's buffer: logged so, and the failure reply.
     bool DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize);
+    static std::string FailureText(const Request& request);
+    static std::string DoesNotFitText(const Request& request, std::size_t bufferSize);
+    // The reply of a whole-journal listing, made in a listing's turn by list (given the
+    // plug-in's output buffer); empty when the server closed the gate before the turn came.
+    std::string ListingReply(const Request& request, const std::function<const char*(char*)>& list);
     bool CmdSrvConnect(Connection&, const Request&);
     bool CmdSrvDisconnect(Connection&, const Request&);
     bool CmdCheckSrv(Connection&, const Request&);

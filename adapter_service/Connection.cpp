@@ -1,7 +1,10 @@
 #include "adapter_service/Connection.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
 #include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -25,8 +28,12 @@ std::chrono::milliseconds ReplyTimeLimit(std::size_t bytes, std::chrono::millise
     return base + std::chrono::milliseconds(static_cast<long long>(bytes / 64));
 }
 
+namespace {
+std::string PeerOf(int fd);
+}  // namespace
+
 Connection::Connection(int fd, std::uint64_t id, int wakeFd, std::chrono::milliseconds replyTimeBase)
-    : fd_(fd), id_(id), wakeFd_(wakeFd), replyTimeBase_(replyTimeBase) {}
+    : fd_(fd), id_(id), wakeFd_(wakeFd), replyTimeBase_(replyTimeBase), peer_(PeerOf(fd)) {}
 
 Connection::~Connection() {
     if (fd_ >= 0) ::close(fd_);
@@ -65,11 +72,16 @@ Connection::ReadResult Connection::ReadLine(std::string& line) {
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return ReadResult::Closed;
+        // Grown by doubling, but never past the most a line and one receive can need, so a
+        // connection holds at most kMaxLineLength plus one chunk of a partial line.
+        const std::size_t needed = buffer_.size() + static_cast<std::size_t>(n);
+        if (needed > buffer_.capacity())
+            buffer_.reserve(std::min(std::max(needed, 2 * buffer_.capacity()), kMaxLineLength + 1 + sizeof chunk));
         buffer_.append(chunk, static_cast<std::size_t>(n));
     }
 }
 
-bool Connection::WriteLine(std::string_view text) {
+bool Connection::WriteLine(std::string_view text, std::size_t* unsent, std::string* why) {
     std::string data;
     data.reserve(text.size() + 2);
     data.append(text);
@@ -78,6 +90,11 @@ bool Connection::WriteLine(std::string_view text) {
     // connection's thread for longer.
     const auto deadline = Clock::now() + ReplyTimeLimit(data.size(), replyTimeBase_);
     std::size_t done = 0;
+    const auto givenUp = [&](std::string reason) {
+        if (unsent) *unsent = data.size() - done;
+        if (why) *why = std::move(reason);
+        return false;
+    };
     while (done < data.size()) {
         const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
@@ -85,14 +102,46 @@ bool Connection::WriteLine(std::string_view text) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        if (n == 0) return givenUp("the connection took nothing more");
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return givenUp(std::strerror(errno));
         pollfd wait{fd_, POLLOUT, 0};
         const int ready = ::poll(&wait, 1, MillisecondsUntil(deadline));
-        if (ready == 0) return false;
-        if (ready < 0 && errno != EINTR) return false;
+        if (ready == 0)
+            return givenUp("the peer did not take it within " +
+                           std::to_string(ReplyTimeLimit(data.size(), replyTimeBase_).count()) + " ms");
+        if (ready < 0 && errno != EINTR) return givenUp(std::strerror(errno));
     }
+    if (unsent) *unsent = 0;
     return true;
 }
+
+namespace {
+
+// The address and port of the socket's peer.
+std::string PeerOf(int fd) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return "unknown peer";
+    char host[INET6_ADDRSTRLEN] = "";
+    unsigned port = 0;
+    if (address.ss_family == AF_INET6) {
+        const auto& a6 = reinterpret_cast<const sockaddr_in6&>(address);
+        port = ntohs(a6.sin6_port);
+        if (IN6_IS_ADDR_V4MAPPED(&a6.sin6_addr)) {  // an IPv4 peer of the dual-stack listener
+            ::inet_ntop(AF_INET, &a6.sin6_addr.s6_addr[12], host, sizeof host);
+            return std::string(host) + ":" + std::to_string(port);
+        }
+        ::inet_ntop(AF_INET6, &a6.sin6_addr, host, sizeof host);
+        return "[" + std::string(host) + "]:" + std::to_string(port);
+    }
+    if (address.ss_family != AF_INET) return "unknown peer";
+    const auto& a4 = reinterpret_cast<const sockaddr_in&>(address);
+    ::inet_ntop(AF_INET, &a4.sin_addr, host, sizeof host);
+    port = ntohs(a4.sin_port);
+    return std::string(host) + ":" + std::to_string(port);
+}
+
+}  // namespace
 
 bool Connection::BeginRequest() {
     std::lock_guard lock(mutex_);
@@ -128,6 +177,7 @@ void Connection::Close() {
     std::lock_guard lock(mutex_);
     ::close(fd_);
     fd_ = -1;
+    std::string().swap(buffer_);  // a partial request line is dropped with its memory
 }
 
 void Connection::Drain() {

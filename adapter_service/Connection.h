@@ -42,8 +42,13 @@ public:
     // Closed also when the wake descriptor became readable while no whole line was waiting.
     enum class ReadResult { Line, Closed, TooLong };
     ReadResult ReadLine(std::string& line);
-    // False when the peer is gone or did not take the line within ReplyTimeLimit.
-    bool WriteLine(std::string_view text);
+    // False when the peer is gone or did not take the line within ReplyTimeLimit; *unsent
+    // (when given) gets the bytes of the line, CR LF included, that did not go out, and *why
+    // what ended the write.
+    bool WriteLine(std::string_view text, std::size_t* unsent = nullptr, std::string* why = nullptr);
+    // The peer's address and port, as the connection began ("unknown peer" when the socket
+    // did not tell).
+    const std::string& Peer() const { return peer_; }
 
     // Serving one request: BeginRequest is false when the connection is being closed.
     bool BeginRequest();
@@ -67,6 +72,7 @@ private:
     const std::uint64_t id_;
     const int wakeFd_;
     const std::chrono::milliseconds replyTimeBase_;
+    const std::string peer_;
     std::string buffer_;
     std::size_t start_ = 0;    // where the next line begins in buffer_
     std::size_t scanned_ = 0;  // how far buffer_ is known to hold no LF

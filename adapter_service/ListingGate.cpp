@@ -1,6 +1,6 @@
 #include "adapter_service/ListingGate.h"
 
-#include <malloc.h>
+#include "adapter_service/FreedMemory.h"
 
 namespace vqz::adapter {
 
@@ -12,15 +12,9 @@ bool ListingGate::Enter() {
     return true;
 }
 
-// What a listing freed stays with the allocator's arena of the thread that built it, and the
-// next listing may run on another thread and arena: it goes back to the system at the end of
-// each turn, so that the memory in use stays that of the listings under way. A sanitizer's
-// allocator keeps no such arenas, and glibc's trim beside it breaks glibc's own bookkeeping of
-// the arenas at thread exit.
+// What a listing freed goes back to the system at the end of each turn.
 void ListingGate::Leave() {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    ::malloc_trim(0);
-#endif
+    ReturnFreedMemory();
     {
         std::lock_guard lock(mutex_);
         --running_;

@@ -1,6 +1,7 @@
 // The command dispatcher: one request line in, at most one reply line out.
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string_view>
 
 #include "adapter_service/CServerThd.h"
@@ -14,21 +15,21 @@
 
 namespace vqz::adapter {
 
+// A request: its line and the row of its command in the protocol's table, whose names its
+// fields are read by.
 struct CServerThd::Request {
     const std::string& line;
-    std::string name;
-    std::string F(int n) const { return GetField(line, n); }
-    // A text field the plug-in takes as a C string, which ends at a NUL byte: what follows one
-    // is not passed on, and the log says so.
-    std::string Text(int n) const {
-        std::string field = F(n);
-        if (const std::size_t nul = field.find('\0'); nul != std::string::npos) {
-            ServerLog(name + ": field " + std::to_string(n) + " holds a NUL byte; the " +
-                      std::to_string(field.size() - nul) + " byte(s) from it on are not passed to the storage");
-            field.resize(nul);
-        }
-        return field;
+    const AdapterCommand& command;
+    mutable bool failed = false;  // answered with a failure
+
+    // The request field of that name in the command's row.
+    std::string F(std::string_view field) const {
+        for (std::size_t i = 0; i < command.request.size(); ++i)
+            if (command.request[i].name == field) return GetField(line, static_cast<int>(i) + 2);
+        throw std::logic_error(std::string(command.word) + " has no field named " + std::string(field));
     }
+    std::optional<std::int32_t> Int(std::string_view field) const { return ToInt32(F(field)); }
+    std::string Word() const { return std::string(command.word); }
 };
 
 namespace {
@@ -72,12 +73,35 @@ constexpr bool NamesTheProtocolsCommands(const Command (&commands)[N]) {
 
 }  // namespace
 
+// A reply the peer does not take is given up; the log names the peer, the command and what
+// was left unsent.
 bool CServerThd::Reply(Connection& connection, const std::string& text) {
-    return connection.WriteLine(text);
+    std::size_t unsent = 0;
+    std::string why;
+    if (connection.WriteLine(text, &unsent, &why)) return true;
+    ServerLog("Reply given up: peer " + connection.Peer() + ", command " + LogSafeText(LineWord(text), kRequestLogLimit) +
+              ", " + std::to_string(unsent) + " of " + std::to_string(text.size() + 2) + " bytes not sent: " + why + ".");
+    return false;
+}
+
+std::string CServerThd::FailureText(const Request& request) {
+    request.failed = true;
+    return FailureReply(request.command);
 }
 
 bool CServerThd::Failure(Connection& connection, const Request& request) {
-    return Reply(connection, request.name + "|0|");
+    return Reply(connection, FailureText(request));
+}
+
+// WORD|n|; a status of 0 reads as the failure reply.
+bool CServerThd::Status(Connection& connection, const Request& request, long long status) {
+    if (status == 0) request.failed = true;
+    return Reply(connection, request.Word() + "|" + std::to_string(status) + "|");
+}
+
+// WORD|text|, or WORD| and values that already end in bars.
+bool CServerThd::Payload(Connection& connection, const Request& request, const std::string& text, bool closingBar) {
+    return Reply(connection, request.Word() + "|" + text + (closingBar ? "|" : ""));
 }
 
 bool CServerThd::ServerExecute(Connection& connection, const std::string& line) {
@@ -105,44 +129,77 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
         {"GET_ADAPTER", &CServerThd::CmdGetAdapter},
     };
     static_assert(NamesTheProtocolsCommands(kCommands), "the commands differ from the protocol's table");
-    const Request request{line, GetField(line, 1)};
-    for (const Command& command : kCommands) {
-        if (command.name != request.name) continue;
+    const std::string word = GetField(line, 1);
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        const Command& command = kCommands[i];
+        if (command.name != word) continue;
+        const Request request{line, kAdapterCommands[i]};
+        // A field the storage or the settings would not take as sent is refused whole: nothing
+        // is passed on, so nothing is answered as stored that was not.
+        if (const int field = RefusedRequestField(line, request.command)) {
+            ServerLog(word + " refused: field " + std::to_string(field) + " (" +
+                      std::string(request.command.request[static_cast<std::size_t>(field - 2)].name) +
+                      ") holds a NUL byte; nothing was passed on.");
+            return Failure(connection, request);
+        }
         // A command whose function the plug-in lacks calls nothing; one that fails is logged
         // and answered with its failure reply, and the connection goes on.
         if (command.bound && !command.bound(entries_)) return Failure(connection, request);
+        bool keep = false;
         try {
-            return (this->*command.serve)(connection, request);
+            keep = (this->*command.serve)(connection, request);
         } catch (const std::exception& e) {
-            return Failed(connection, request, e.what());
+            keep = Failed(connection, request, e.what());
         } catch (...) {
-            return Failed(connection, request, "unknown failure");
+            keep = Failed(connection, request, "unknown failure");
         }
+        if (request.failed && command.bound) NoteEndedCall(request);
+        return keep;
     }
     return true;
+}
+
+// A storage command that failed while the service ends the plug-in's calls was cut short by
+// that: the log says so, and whether the service is stopping or only changing its plug-in.
+void CServerThd::NoteEndedCall(const Request& request) {
+    const EndingReason reason = EndingCallsReason();
+    if (reason == EndingReason::None) return;
+    ServerLog(request.Word() + " was not served: " +
+              (reason == EndingReason::Reload
+                   ? "the service is reloading its storage plug-in (it is not stopping) and"
+                   : "the service is stopping and") +
+              " ended the plug-in's call under way; the client got " + FailureReply(request.command) +
+              (reason == EndingReason::Reload ? " and may ask again once the plug-in is loaded." : "."));
 }
 
 // GET_OPTIONS answers with the failure's message; every other command with its failure reply.
 bool CServerThd::Failed(Connection& connection, const Request& request, const std::string& why) {
     ServerLog("Command proceeded with error: " + why);
-    if (request.name == "GET_OPTIONS") return Reply(connection, "GET_OPTIONS|" + WithoutLineBreaks(why));
+    if (request.command.failure == FailureForm::Message) {
+        request.failed = true;
+        return Payload(connection, request, WithoutLineBreaks(why), false);
+    }
     return Failure(connection, request);
+}
+
+std::string CServerThd::DoesNotFitText(const Request& request, std::size_t bufferSize) {
+    ServerLog("Command proceeded with error: the result does not fit its buffer of " + std::to_string(bufferSize) +
+              " bytes");
+    return FailureText(request);
 }
 
 bool CServerThd::DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize) {
-    ServerLog("Command proceeded with error: the result does not fit its buffer of " + std::to_string(bufferSize) +
-              " bytes");
-    return Failure(connection, request);
+    return Reply(connection, DoesNotFitText(request, bufferSize));
 }
 
-bool CServerThd::CmdSrvConnect(Connection& c, const Request&) { return Reply(c, "SRV_CONNECT|1|"); }
+bool CServerThd::CmdSrvConnect(Connection& c, const Request& q) { return Status(c, q, 1); }
 
-bool CServerThd::CmdSrvDisconnect(Connection& c, const Request&) {
-    Reply(c, "SRV_DISCONNECT|1|");
+bool CServerThd::CmdSrvDisconnect(Connection& c, const Request& q) {
+    Status(c, q, 1);
     return false;
 }
 
-bool CServerThd::CmdCheckSrv(Connection& c, const Request&) { return Reply(c, "CHECK_SRV|1|"); }
+bool CServerThd::CmdCheckSrv(Connection& c, const Request& q) { return Status(c, q, 1); }
 
 bool CServerThd::CmdConnectDb(Connection& c, const Request& q) {
     // A handle held before is released first, so reconnecting never leaks an instance.
@@ -151,79 +208,86 @@ bool CServerThd::CmdConnectDb(Connection& c, const Request& q) {
     PluginHandle r = plugin::kNoHandle;
     {
         PluginReportCollector reports;
-        r = entries_.Init(dbHost_.c_str(), q.F(3).c_str(), q.F(4).c_str(), kDatabaseName, dbPort_);
+        r = entries_.Init(dbHost_.c_str(), q.F("user").c_str(), q.F("password").c_str(), kDatabaseName, dbPort_);
         NoteInitResult(r, reports);
     }
     handles_.Exchange(c.Id(), r);
-    return Reply(c, "CONNECT_DB|" + std::to_string(r) + "|");
+    return Status(c, q, r);
 }
 
 bool CServerThd::CmdInsSession(Connection& c, const Request& q) {
-    const auto type = ToInt32(q.F(2));
+    const auto type = q.Int("session type");
     if (!type) return false;  // ends the connection without a reply
-    const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.Text(3).c_str(), q.Text(4).c_str(),
-                                          q.Text(5).c_str(), q.Text(6).c_str(), q.Text(7).c_str(), q.Text(8).c_str());
-    return Reply(c, "INS_SESSION|" + std::to_string(r) + "|");
+    const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.F("param1").c_str(), q.F("param2").c_str(),
+                                          q.F("param3").c_str(), q.F("param4").c_str(), q.F("param5").c_str(),
+                                          q.F("date-time").c_str());
+    return Status(c, q, r);
 }
 
 bool CServerThd::CmdInsEvent(Connection& c, const Request& q) {
-    const auto session = ToInt32(q.F(2));
-    const auto eventType = ToInt32(q.F(3));
-    const auto code = ToInt32(q.F(4));
+    const auto session = q.Int("session number");
+    const auto eventType = q.Int("event type");
+    const auto code = q.Int("code");
     if (!session || !eventType || !code) return false;  // ends the connection without a reply
-    const auto r = entries_.InsertEvent(handles_.Get(c.Id()), *session, *eventType, *code, q.Text(5).c_str(),
-                                        q.Text(6).c_str());
-    return Reply(c, "INS_EVENT|" + std::to_string(r) + "|");
+    const auto r = entries_.InsertEvent(handles_.Get(c.Id()), *session, *eventType, *code, q.F("info").c_str(),
+                                        q.F("date-time").c_str());
+    return Status(c, q, r);
 }
 
 bool CServerThd::CmdGetSessInfo(Connection& c, const Request& q) {
-    const auto session = ToInt32(q.F(2));
+    const auto session = q.Int("session number");
     if (!session) return Failure(c, q);
     OutputBuffer buf(plugin::kSessionBufferSize);
     const char* status = entries_.GetSessionsInfo(handles_.Get(c.Id()), buf.Data(), *session);
     if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kSessionBufferSize);
     if (StatusFailed(status)) return Failure(c, q);
-    return Reply(c, "GET_SESS_INFO|" + buf.Text() + "|");
+    return Payload(c, q, buf.Text());
 }
 
-bool CServerThd::CmdDeleteAllSession(Connection& c, const Request&) {
-    const auto r = entries_.DeleteAllSessions(handles_.Get(c.Id()));
-    return Reply(c, "DELETE_ALL_SESSION|" + std::to_string(r) + "|");
+bool CServerThd::CmdDeleteAllSession(Connection& c, const Request& q) {
+    return Status(c, q, entries_.DeleteAllSessions(handles_.Get(c.Id())));
 }
 
 bool CServerThd::CmdDeleteSession(Connection& c, const Request& q) {
-    const auto session = ToInt32(q.F(2));
+    const auto session = q.Int("session number");
     if (!session) return Failure(c, q);
-    const auto r = entries_.DeleteSession(handles_.Get(c.Id()), *session);
-    return Reply(c, "DELETE_SESSION|" + std::to_string(r) + "|");
+    return Status(c, q, entries_.DeleteSession(handles_.Get(c.Id()), *session));
+}
+
+// A listing's turn is held while its text is made, not while the reply goes out: a peer that
+// reads slowly or not at all keeps its own reply waiting, never another client's listing.
+std::string CServerThd::ListingReply(const Request& q, const std::function<const char*(char*)>& list) {
+    const ListingGate::Turn turn(listings_);
+    if (!turn) return {};  // the server is closing this connection
+    OutputBuffer buf(plugin::kListingBufferSize);
+    const char* status = list(buf.Data());
+    if (StatusTooLong(status)) return DoesNotFitText(q, plugin::kListingBufferSize);
+    if (StatusFailed(status)) return FailureText(q);
+    return q.Word() + "|" + buf.Text() + "|";
 }
 
 bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
-    const ListingGate::Turn turn(listings_);
-    if (!turn) return false;  // the server is closing this connection
-    OutputBuffer buf(plugin::kListingBufferSize);
-    const char* status = entries_.GetAllSessions(handles_.Get(c.Id()), buf.Data());
-    if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kListingBufferSize);
-    if (StatusFailed(status)) return Failure(c, q);
-    return Reply(c, "GET_ALL_SESSIONS|" + buf.Text() + "|");
+    const PluginHandle h = handles_.Get(c.Id());
+    const std::string reply = ListingReply(q, [&](char* out) { return entries_.GetAllSessions(h, out); });
+    return !reply.empty() && Reply(c, reply);
 }
 
 // Any filter may match every session, so every query waits for a turn, as whole listings do.
 bool CServerThd::CmdGetQuerySessions(Connection& c, const Request& q) {
-    const ListingGate::Turn turn(listings_);
-    if (!turn) return false;  // the server is closing this connection
     const PluginHandle h = handles_.Get(c.Id());
     ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + " DLLentry: " + BoolToText(true));
-    std::string id = q.F(9);
+    std::string id = q.F("session number");
     if (id.empty()) id = "-1";
-    OutputBuffer buf(plugin::kListingBufferSize);
-    const char* status = entries_.GetQuerySessions(h, buf.Data(), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
-                                                   q.F(5).c_str(), q.F(6).c_str(), q.F(7).c_str(), q.F(8).c_str(),
-                                                   id.c_str());
-    if (StatusTooLong(status)) return DoesNotFit(c, q, plugin::kListingBufferSize);
-    const std::string text = buf.Text();
-    ServerLog("Command proceeded with result: " + text);
-    return Reply(c, "GET_QUERY_SESSIONS|" + text + "|");
+    const std::string reply = ListingReply(q, [&](char* out) {
+        return entries_.GetQuerySessions(h, out, q.F("type").c_str(), q.F("param1").c_str(), q.F("param2").c_str(),
+                                         q.F("param3").c_str(), q.F("param4").c_str(), q.F("param5").c_str(),
+                                         q.F("date-time").c_str(), id.c_str());
+    });
+    if (reply.empty()) return false;
+    if (!q.failed)
+        ServerLog("Command proceeded with result: " + reply.substr(q.command.word.size() + 1,
+                                                                   reply.size() - q.command.word.size() - 2));
+    return Reply(c, reply);
 }
 
 bool CServerThd::CmdGetOptions(Connection& c, const Request& q) {
@@ -233,46 +297,46 @@ bool CServerThd::CmdGetOptions(Connection& c, const Request& q) {
     if (StatusTooLong(entries_.GetOptions(h, buf.Data()))) return DoesNotFit(c, q, plugin::kOptionsBufferSize);
     const std::string text = buf.Text();
     ServerLog("Command proceeded with DLL result = " + text);
-    return Reply(c, "GET_OPTIONS|" + text);
+    return Payload(c, q, text, false);  // the option text ends in its own bar
 }
 
 bool CServerThd::CmdSetOptions(Connection& c, const Request& q) {
-    const auto r = entries_.SetOptions(handles_.Get(c.Id()), q.F(2).c_str(), q.F(3).c_str(), q.F(4).c_str(),
-                                       q.F(5).c_str());
-    return Reply(c, "SET_OPTIONS|" + BoolToText(r != 0) + "|");
+    const auto r = entries_.SetOptions(handles_.Get(c.Id()), q.F("modem").c_str(), q.F("COM port").c_str(),
+                                       q.F("wave folder").c_str(), q.F("temporary folder").c_str());
+    return Status(c, q, r != 0);
 }
 
-bool CServerThd::CmdDisconnectDb(Connection& c, const Request&) {
+bool CServerThd::CmdDisconnectDb(Connection& c, const Request& q) {
     // The entry is 0 from here on, so neither a later command nor the close reuses it.
     const auto r = entries_.Disconnect(handles_.Exchange(c.Id(), plugin::kNoHandle));
-    return Reply(c, "DISCONNECT_DB|" + BoolToText(r != 0) + "|");
+    return Status(c, q, r != 0);
 }
 
-bool CServerThd::CmdGetDllInfo(Connection& c, const Request&) {
+bool CServerThd::CmdGetDllInfo(Connection& c, const Request& q) {
     OutputBuffer buf(plugin::kOptionsBufferSize);
     entries_.GetDllInfo(buf.Data());
-    return Reply(c, "GET_DLL_INFO|" + buf.Text() + "|");
+    return Payload(c, q, buf.Text());
 }
 
-bool CServerThd::CmdGetBasePlugins(Connection& c, const Request&) {
+bool CServerThd::CmdGetBasePlugins(Connection& c, const Request& q) {
     const PluginScanResult scan = pluginScan_.Scan(PluginFolder(), *settings_);
-    return Reply(c, "GET_BASE_PLUGINS|" + std::to_string(scan.count) + "|" + scan.names);
+    return Payload(c, q, std::to_string(scan.count) + "|" + scan.names, false);
 }
 
 bool CServerThd::CmdSetAdapter(Connection& c, const Request& q) {
-    const bool reload = q.F(5) != "0";
+    const bool reload = q.F("reload flag") != "0";
     // A switch that cannot be made is refused before anything changes, and the plug-in that
     // serves goes on serving.
     if (reload) {
-        if (const auto why = SwitchRefusal(q.F(2))) {
+        if (const auto why = SwitchRefusal(q.F("plug-in name"))) {
             ServerLog("Changing Adapter Database refused: " + LogSafeText(*why) + "; " + pluginFile_ +
                       " goes on serving.");
             return Failure(c, q);
         }
     }
-    settings_->SetDatabase(q.F(3), q.F(4));
+    settings_->SetDatabase(q.F("database address"), q.F("database port"));
     ServerLog("Changing Adapter options. New Applying by command: " + LogSafeText(q.line, kRequestLogLimit));
-    if (!Reply(c, "SET_ADAPTER|1|")) return false;
+    if (!Status(c, q, 1)) return false;
     if (!reload) return true;
     // The reload: this connection lets its handle go and ends; the main thread then closes the
     // others, unloads the plug-in and loads the new one.
@@ -280,15 +344,14 @@ bool CServerThd::CmdSetAdapter(Connection& c, const Request& q) {
     if (entries_.Disconnect) entries_.Disconnect(h);
     {
         std::lock_guard lock(reloadMutex_);
-        pendingReload_ = q.F(2);
+        pendingReload_ = q.F("plug-in name");
     }
     if (wakeMainThread_) wakeMainThread_();
     return false;
 }
 
-bool CServerThd::CmdGetAdapter(Connection& c, const Request&) {
-    return Reply(c, "GET_ADAPTER|" + settings_->PluginName() + "|" + settings_->Host() + "|" +
-                        settings_->PortText() + "|");
+bool CServerThd::CmdGetAdapter(Connection& c, const Request& q) {
+    return Payload(c, q, settings_->PluginName() + "|" + settings_->Host() + "|" + settings_->PortText());
 }
 
 }  // namespace vqz::adapter

@@ -19,6 +19,7 @@ sigset_t ServiceSignals() {
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);  // a closed terminal: stopped as by SIGTERM, not ended unlogged
     sigaddset(&set, SIGUSR1);
     sigaddset(&set, SIGUSR2);
     return set;

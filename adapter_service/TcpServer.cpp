@@ -1,5 +1,7 @@
 #include "adapter_service/TcpServer.h"
 
+#include "adapter_service/FreedMemory.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -71,6 +73,11 @@ void TcpServer::Activate(std::uint16_t port) {
                                               : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
     listenFd_ = fd;
     stopping_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        reaping_ = true;
+    }
+    reapThread_ = std::thread([this] { ReapLoop(); });
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -155,6 +162,28 @@ void TcpServer::Serve(Worker& worker) {
     workerDone_.notify_all();
 }
 
+std::size_t TcpServer::HeldConnections() {
+    std::lock_guard lock(mutex_);
+    return workers_.size();
+}
+
+void TcpServer::ReapLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto anyDone = [&] {
+            for (auto& w : workers_)
+                if (w->done) return true;
+            return false;
+        };
+        workerDone_.wait(lock, [&] { return !reaping_ || anyDone(); });
+        if (!reaping_) return;
+        lock.unlock();
+        ReapFinished();
+        ReturnFreedMemory();
+        lock.lock();
+    }
+}
+
 std::size_t TcpServer::ReapFinished() {
     std::list<std::unique_ptr<Worker>> finished;
     std::size_t served = 0;
@@ -205,7 +234,10 @@ void TcpServer::Deactivate() {
     {
         std::lock_guard lock(mutex_);
         all.swap(workers_);
+        reaping_ = false;
     }
+    workerDone_.notify_all();
+    if (reapThread_.joinable()) reapThread_.join();
     for (auto& w : all) w->thread.join();
     if (stopFd_ >= 0) {
         ::close(stopFd_);

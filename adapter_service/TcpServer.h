@@ -60,6 +60,9 @@ public:
     bool Active() const { return listenFd_ >= 0; }
     // The port listened on while active (the one the system picked when Activate was given 0).
     std::uint16_t Port() const { return port_; }
+    // The connections whose thread and memory are still held: those being served, and those
+    // that ended a moment ago and are being reaped.
+    std::size_t HeldConnections();
 
 private:
     struct Worker {
@@ -70,6 +73,9 @@ private:
 
     void AcceptLoop();
     void Serve(Worker& worker);
+    // Joins each connection's thread as soon as the connection ended, so that what it held
+    // (its request buffer, its stack) goes back when it closes, not at the next accept.
+    void ReapLoop();
     // Joins the threads of the connections that ended; how many are still being served.
     std::size_t ReapFinished();
     void Refuse(int fd, const std::string& why);
@@ -80,6 +86,8 @@ private:
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
+    std::thread reapThread_;
+    bool reaping_ = false;  // under mutex_
     std::mutex mutex_;
     std::condition_variable workerDone_;
     std::list<std::unique_ptr<Worker>> workers_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/LineFields.h"
+
 namespace vqz {
 namespace {
 
@@ -27,6 +29,27 @@ const AdapterCommand* FindAdapterCommand(std::string_view word) {
         if (SameWord(command.word, word)) return &command;
     return nullptr;
 }
+
+const char* RequestFieldRefusal(std::string_view value) {
+    for (const char c : value) {
+        if (c == '\0') return "holds a NUL byte";
+        if (c == kBar || c == '\r' || c == '\n') return "holds a bar or a line break";
+    }
+    return nullptr;
+}
+
+int RefusedRequestField(std::string_view line, const AdapterCommand& command) {
+    for (int n = 2; n < 2 + static_cast<int>(command.request.size()); ++n) {
+        const FieldSpan field = FindField(line, n, kBar);
+        if (field.start < 0) break;
+        if (line.substr(static_cast<std::size_t>(field.start), static_cast<std::size_t>(field.length)).find('\0') !=
+            std::string_view::npos)
+            return n;
+    }
+    return 0;
+}
+
+std::string FailureReply(const AdapterCommand& command) { return std::string(command.word) + "|0|"; }
 
 bool ReplyFits(std::string_view line, const AdapterCommand& command) {
     const std::size_t bar = line.find(kBar);

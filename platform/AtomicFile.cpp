@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstring>
 #include <vector>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -102,6 +104,28 @@ RegularFileRead ReadOpenFile(int fd, std::size_t maxSize, std::size_t expected =
 
 enum class Flush { ToDisk, None };
 
+// Whether the name still leads to the open file.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// A temporary held locked while the save writes it, so that one no process holds is known to
+// be left behind by a save that was killed (RemoveStaleSaveTemporaries). A cleaner may take the
+// new file for such a one in the moment before it is locked: then its name is gone, and
+// another is made.
+int CreateLockedTemporary(const std::string& target, std::string& tmp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = CreateTemporaryFile(target, tmp);
+        if (fd < 0) return fd;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, tmp)) return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 bool SaveThroughTemporary(const std::string& path, std::span<const std::string_view> parts, std::string* error,
                           Flush flush, int* errorCode = nullptr) {
     std::string target;
@@ -109,20 +133,23 @@ bool SaveThroughTemporary(const std::string& path, std::span<const std::string_v
     if (!ResolveLinks(path, target, code)) return Fail(error, "cannot write " + path, code, errorCode);
 
     std::string tmp;
-    const int fd = CreateTemporaryFile(target, tmp);
+    const int fd = CreateLockedTemporary(target, tmp);
     if (fd < 0) return Fail(error, "cannot create a temporary file for " + path, errno, errorCode);
 
     // A file that exists keeps its permissions; a new one has those it was created with.
     struct stat st {};
     const bool replacing = ::stat(target.c_str(), &st) == 0;
 
-    code = WriteAll(fd, parts);
+    // The lock goes with the last descriptor of the temporary: it is held until the rename.
+    const int held = ::dup(fd);
+    code = held < 0 ? errno : WriteAll(fd, parts);
     if (code == 0 && replacing && ::fchmod(fd, st.st_mode & 07777) != 0) code = errno;
     if (code == 0 && flush == Flush::ToDisk && ::fsync(fd) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
     if (code == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) code = errno;
+    if (code != 0) ::unlink(tmp.c_str());
+    if (held >= 0) ::close(held);
     if (code != 0) {
-        ::unlink(tmp.c_str());
         return Fail(error, "cannot write " + path, code, errorCode);
     }
     if (flush == Flush::None) return true;
@@ -180,6 +207,31 @@ bool SaveDerivedFileAtomic(const std::string& path, std::string_view data, std::
 bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string_view> parts, std::string* error,
                             int* errorCode) {
     return SaveThroughTemporary(path, parts, error, Flush::None, errorCode);
+}
+
+void RemoveStaleSaveTemporaries(const std::string& path) {
+    std::string target;
+    int code = 0;
+    if (!ResolveLinks(path, target, code)) return;
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir))
+        if (AtomicSaveTarget(entry->d_name) == name) stale.push_back(folder + "/" + entry->d_name);
+    ::closedir(dir);
+    for (const std::string& tmp : stale) {
+        const int fd = ::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Held: a save in progress.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            StillNamed(fd, tmp))
+            ::unlink(tmp.c_str());
+        ::close(fd);
+    }
 }
 
 std::optional<std::string> AtomicSaveTarget(std::string_view name) {

@@ -44,6 +44,11 @@ int CreateTemporaryFile(const std::string& target, std::string& tmp);
 // (EINVAL) keep their entries safe by other means and count as flushed.
 int SyncFolder(const std::string& folder);
 
+// Removes the temporaries that saves of the file (SaveFileAtomic and its kin) left behind when
+// they were killed: those no save holds locked. A save in progress keeps its temporary. Failures
+// are ignored: a temporary that stays is removed another time.
+void RemoveStaleSaveTemporaries(const std::string& path);
+
 // The name of the file that a temporary of SaveFileAtomic named `name` was to replace, or
 // nothing when the name is not one of those temporaries or is one of the short form, which does
 // not tell its target. Names only, no folders.

@@ -166,6 +166,8 @@ void IniFile::Store(const Lines& lines) const {
         out += l.text;
         out += lines.crlf ? "\r\n" : "\n";
     }
+    // What a killed save of the file left behind goes with the next save.
+    RemoveStaleSaveTemporaries(path_);
     std::string why;
     if (!SaveFileAtomic(path_, out, &why)) throw IniWriteError(path_, why);
 }

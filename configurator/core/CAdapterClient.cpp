@@ -4,6 +4,7 @@
 
 #include "configurator/core/GetField.h"
 #include "configurator/core/ProgramEnd.h"
+#include "qtsupport/AdapterRequest.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -59,9 +60,13 @@ bool CAdapterClient::ConnectToAdapter() {
     // The greeting; one later than its wait is set aside when it comes, not taken for the reply.
     LineReply reply = link_.ReadGreeting(kConnectWaitMs);
     if (reply.status != LineStatus::Closed && reply.status != LineStatus::Ended && link_.IsConnected())
-        reply = link_.Exchange(QStringLiteral("CONNECT_DB|%1|%2|%3|MyBase|%4||0|").arg(DbHost, User, Password, DbPort),
+        // The two fields after the port are sent as the configurator always sent them; the
+        // service ignores them.
+        reply = link_.Exchange(AdapterRequest(AdapterCommandOf("CONNECT_DB"),
+                                              {DbHost, User, Password, QStringLiteral("MyBase"), DbPort, QString(),
+                                               QStringLiteral("0")}),
                                kConnectWaitMs);
-    if (reply.Ok() && reply.line.toUpper() == QLatin1String("CONNECT_DB|0|")) {
+    if (reply.Ok() && reply.line.toUpper() == AdapterFailureReply(AdapterCommandOf("CONNECT_DB"))) {
         ShowBox(Tr("mesAccessDin", "Доступ запрещен."), ConnectErrorText());
         link_.Disconnect();
         return false;
@@ -98,7 +103,8 @@ CAdapterClient::Link CAdapterClient::Ready() {
 std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
     // Only this request's reply is taken; a late one to an earlier request is set aside.
     const LineReply reply = link_.Exchange(line, RequestWaitMs);
-    const bool refused = reply.Ok() && reply.line.toUpper() == QLatin1String(refusal.reply);
+    const QString failure = AdapterFailureReply(AdapterCommandOf(refusal.command));
+    const bool refused = reply.Ok() && !failure.isEmpty() && reply.line.toUpper() == failure;
     if (reply.Ok() && !refused) return reply.line;
     if (reply.status == LineStatus::Ended) {
         // Not a refusal: whether the service carried the request out is not known.
@@ -125,8 +131,8 @@ std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refus
 bool CAdapterClient::LoadAdapterSettings() {
     AdapterSettingsLoaded = false;
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
-    const auto reply = Exchange(QStringLiteral("GET_ADAPTER|"),
-                                {"GET_ADAPTER|0|", "mesLoadDataError", kLoadDataError, nullptr});
+    const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_ADAPTER")),
+                                {"GET_ADAPTER", "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
     StorageName = GetField(*reply, 2, kBar);
     DbHost = GetField(*reply, 3, kBar);
@@ -137,7 +143,7 @@ bool CAdapterClient::LoadAdapterSettings() {
 
 bool CAdapterClient::SaveAdapterSettings(const QString& line) {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
-    if (!Exchange(line, {"SET_ADAPTER|0|", "mesSaveOptError", kSaveOptError, "mesError", true})) return false;
+    if (!Exchange(line, {"SET_ADAPTER", "mesSaveOptError", kSaveOptError, "mesError", true})) return false;
     if (!StorageChanged) return true;
     // The service drops every connection while it switches its storage plug-in.
     ShowBox(Tr("mesInfo", "Информация."),
@@ -149,8 +155,8 @@ bool CAdapterClient::SaveAdapterSettings(const QString& line) {
 
 bool CAdapterClient::LoadCoreOptions() {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
-    const auto reply = Exchange(QStringLiteral("GET_OPTIONS|"),
-                                {"GET_OPTIONS|0|", "mesLoadDataError", kLoadDataError, nullptr});
+    const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_OPTIONS")),
+                                {"GET_OPTIONS", "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
     Modem = GetField(*reply, 2, kBar);
     ComPort = GetField(*reply, 3, kBar);
@@ -161,13 +167,13 @@ bool CAdapterClient::LoadCoreOptions() {
 
 bool CAdapterClient::SaveCoreOptions(const QString& line) {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
-    return Exchange(line, {"SET_OPTIONS|0|", "mesSaveOptError", kSaveOptError, nullptr, true}).has_value();
+    return Exchange(line, {"SET_OPTIONS", "mesSaveOptError", kSaveOptError, nullptr, true}).has_value();
 }
 
 void CAdapterClient::LoadPluginNames() {
     if (Ready() != Link::Open) return;
-    const auto reply = Exchange(QStringLiteral("GET_BASE_PLUGINS|"),
-                                {"GET_BASE_PLUGINS|0", "mesLoadDataError", kLoadDataError, "mesError"});
+    const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_BASE_PLUGINS")),
+                                {"GET_BASE_PLUGINS", "mesLoadDataError", kLoadDataError, "mesError"});
     if (!reply) return;
     bool isNumber = false;
     const int count = GetField(*reply, 2, kBar).toInt(&isNumber);

@@ -90,7 +90,7 @@ private:
     Link Ready();
 
     struct Refusal {
-        const char* reply;           // the upper-cased reply that means refusal
+        const char* command;         // the request's command: its failure reply means refusal
         const char* textKey;         // message text lookup
         const char* textDefault;
         const char* captionKey;      // caption lookup; none: the fixed caption "Ошибка."

@@ -70,8 +70,16 @@ def wait_until(predicate, timeout=TIMEOUT, what="condition"):
 class Client:
     """One protocol connection; every read is bounded in time."""
 
-    def __init__(self, port, greet=True, timeout=TIMEOUT):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    def __init__(self, port, greet=True, timeout=TIMEOUT, receive_buffer=None):
+        if receive_buffer is None:
+            self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        else:
+            # A small receive window, set before the connection is made: a peer that stops
+            # reading soon holds up whatever the service sends it.
+            self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+            self.sock.settimeout(timeout)
+            self.sock.connect(("127.0.0.1", port))
         # Grows in place and is searched only where new bytes arrived, so a reply of megabytes
         # costs the reader little time: a slow reader would make the service give it up.
         self.buf = bytearray()
@@ -212,17 +220,18 @@ class Service:
     def signal(self, sig):
         self.proc.send_signal(sig)
 
-    def stop(self):
-        """Stops with SIGTERM; returns the exit code."""
+    def stop(self, sig=None):
+        """Stops with the signal (SIGTERM unless told); returns the exit code."""
         if self.proc is None:
             return None
-        self.proc.send_signal(signal.SIGTERM)
+        sig = sig or signal.SIGTERM
+        self.proc.send_signal(sig)
         try:
             code = self.proc.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-            raise AssertionError("the service did not stop on SIGTERM")
+            raise AssertionError("the service did not stop on signal %d" % sig)
         err = self.proc.stderr.read()
         self.proc.stderr.close()
         self.proc = None
@@ -255,8 +264,8 @@ class Service:
         except FileNotFoundError:
             return []
 
-    def connect(self, greet=True):
-        client = Client(self.port, greet)
+    def connect(self, greet=True, receive_buffer=None):
+        client = Client(self.port, greet, receive_buffer=receive_buffer)
         self.clients.append(client)
         return client
 

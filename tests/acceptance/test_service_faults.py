@@ -84,7 +84,7 @@ class FaultTest(ServiceTest):
         with open(os.path.join(svc.data_dir, "Session_2.xml"), "wb") as f:
             f.write(b'<?xml version="1.0"?><LogFile><Session><ID>2</ID><Type>')
         self.assertEqual(c.ask("GET_ALL_SESSIONS|"), b"GET_ALL_SESSIONS|0|")
-        self.assertEqual(c.ask("GET_QUERY_SESSIONS||||||||"), b"GET_QUERY_SESSIONS||")
+        self.assertEqual(c.ask("GET_QUERY_SESSIONS||||||||"), b"GET_QUERY_SESSIONS|0|")
         self.assertEqual(c.ask("GET_SESS_INFO|2|"), b"GET_SESS_INFO|0|")
         self.assertEqual(c.ask("INS_EVENT|2|1|1|i|t|"), b"INS_EVENT|0|")
         self.assertEqual(c.ask("INS_EVENT|1|1|1|i|t|"), b"INS_EVENT|1|")

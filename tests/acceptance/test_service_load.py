@@ -171,6 +171,37 @@ class LoadTest(ServiceTest):
         self.assertEqual(len(at_once), len(clients))
         self.assertLessEqual(max(at_once), LISTINGS_AT_ONCE)
 
+    def test_clients_that_stop_reading_their_listings_hold_up_no_other_listing(self):
+        # Four clients ask for a listing of 6 MB each and never read it: the service cannot send
+        # it before it gives them up (30 s and more). A fifth client's listing is answered
+        # meanwhile, and the four replies given up are logged.
+        svc = self.service(plugins={"Ombrith.so": RECORDER},
+                           env={"VQZ_TEST_PLUGIN_DELAY_MS": "1", "VQZ_TEST_PLUGIN_LISTING_BYTES": "6000000"}).start()
+        stalled = [svc.connect(receive_buffer=4096) for _ in range(LISTINGS_AT_ONCE)]
+        for c in stalled:
+            self.assertNotEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
+            c.send("GET_ALL_SESSIONS|")
+        listed = lambda: sum(c.startswith("listings at once ") for c in svc.calls())
+        wait_until(lambda: listed() == LISTINGS_AT_ONCE, what="the four listings")
+        time.sleep(0.5)  # their texts are made and their replies are being sent
+        reader = svc.connect()
+        reader.ask("CONNECT_DB|h|u|p|d|1|")
+        reader.sock.settimeout(LOAD_TIMEOUT)
+        reply = reader.ask("GET_ALL_SESSIONS|")
+        self.assertTrue(reply.startswith(b"GET_ALL_SESSIONS|<LogFile><Pad>x") and reply.endswith(b"</LogFile>|"),
+                        reply[:80])
+        self.assertEqual(len(reply), len(b"GET_ALL_SESSIONS|<LogFile><Pad></Pad></LogFile>|") + 6000000)
+        # Answered while the four were still waited for: none was given up yet.
+        self.assertFalse([t for t in svc.log_texts() if b"given up" in t])
+        for c in stalled:
+            c.close()
+        sent = len(reply) + 2  # CR LF
+        given_up = re.compile(rb"TCP_IP_Server: Reply given up: peer 127\.0\.0\.1:\d+, command GET_ALL_SESSIONS, "
+                              rb"(\d+) of %d bytes not sent: .+\." % sent)
+        gone = lambda: [m for t in svc.log_texts() if (m := given_up.fullmatch(t))]
+        wait_until(lambda: len(gone()) == LISTINGS_AT_ONCE, what="the four replies to be given up")
+        self.assertTrue(all(0 < int(m.group(1)) < sent for m in gone()), svc.log_texts()[-4:])
+
 
 if __name__ == "__main__":
     import unittest

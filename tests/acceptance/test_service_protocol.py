@@ -181,7 +181,9 @@ class DispatcherTest(ServiceTest):
             ("Bare", rb'/Plugins/Bare\.so: exports no "_Init", so it is no storage plug-in'),
             ("Needy", rb"libvqz_test_dependency\.so: cannot open shared object file: No such file or directory"),
             ("x\rname", rb"the name cannot be stored in Adapter\.ini: value holds a line break or NUL"),
-            ("x\0name", rb"the name cannot be stored in Adapter\.ini: value holds a line break or NUL"),
+            # A NUL is refused with every request field's NUL, before the switch is judged.
+            ("x\0name", rb"\ATCP_IP_Server: SET_ADAPTER refused: field 2 \(plug-in name\) holds a NUL byte; nothing "
+                        rb"was passed on\.\Z"),
             # A name no plug-in carries: section DB gives it no file and the default file's
             # plug-in carries another name; or section DB gives a file whose plug-in does.
             ("Nope 1.0", rb'the plug-in of the name "Nope 1\.0" would be Ombrith\.so \(section DB names no file for '
@@ -194,8 +196,10 @@ class DispatcherTest(ServiceTest):
             with self.subTest(name=name):
                 self.assertEqual(c.ask("SET_ADAPTER|%s|10.0.0.1|1234|1|" % name), b"SET_ADAPTER|0|")
                 refusal = svc.log_texts()[-1]
-                self.assertRegex(refusal, rb"\ATCP_IP_Server: Changing Adapter Database refused: .*" + why +
-                                 rb"; Ombrith\.so goes on serving\.\Z")
+                if not why.startswith(rb"\A"):
+                    why = rb"\ATCP_IP_Server: Changing Adapter Database refused: .*" + why + \
+                        rb"; Ombrith\.so goes on serving\.\Z"
+                self.assertRegex(refusal, why)
                 # Nothing was changed, nobody was disconnected, and both connections are served.
                 self.assertEqual(ini_text(svc), settings)
                 self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
@@ -209,12 +213,16 @@ class DispatcherTest(ServiceTest):
         c = svc.connect()
         self.assertEqual(c.ask("SET_ADAPTER|Other|10.0.0.9|5555|0|"), b"SET_ADAPTER|1|")
         before = ini_text(svc)
-        for line in ["SET_ADAPTER|Other|a\rb|5555|0|", "SET_ADAPTER|Other|a\0b|5555|0|",
-                     "SET_ADAPTER|Other|10.0.0.9|55\x0055|0|", "SET_ADAPTER|Recorder 1.0|\0|5555|1|"]:
+        unwritable = b"TCP_IP_Server: Command proceeded with error: Unable to write to " + \
+            os.path.join(svc.home, "Adapter.ini").encode()
+        nul = b"TCP_IP_Server: SET_ADAPTER refused: field %d (%s) holds a NUL byte; nothing was passed on."
+        for line, logged in [("SET_ADAPTER|Other|a\rb|5555|0|", unwritable),
+                             ("SET_ADAPTER|Other|a\0b|5555|0|", nul % (3, b"database address")),
+                             ("SET_ADAPTER|Other|10.0.0.9|55\x0055|0|", nul % (4, b"database port")),
+                             ("SET_ADAPTER|Recorder 1.0|\0|5555|1|", nul % (3, b"database address"))]:
             with self.subTest(line=line):
                 self.assertEqual(c.ask(line), b"SET_ADAPTER|0|")
-                self.assertEqual(svc.log_texts()[-1], b"TCP_IP_Server: Command proceeded with error: Unable to write to " +
-                                 os.path.join(svc.home, "Adapter.ini").encode())
+                self.assertEqual(svc.log_texts()[-1], logged)
                 self.assertEqual(ini_text(svc), before)
                 self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|10.0.0.9|5555|")
 

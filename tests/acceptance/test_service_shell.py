@@ -33,17 +33,20 @@ class ShellTest(ServiceTest):
         return self.service(plugins={"Ombrith.so": RECORDER}, **kwargs)
 
     def test_greeting_and_log_lines_in_order_for_start_connect_disconnect_stop(self):
-        svc = self.recorder_service().start()
-        self.assertFalse(os.path.exists(os.path.join(svc.home, "Adapter.ini")))
-        c = svc.connect()  # reads and checks the greeting
-        self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")
-        c.close()
-        wait_until(lambda: b"TCP_IP_Server: Client disconnected." in svc.log_texts())
-        self.assertEqual(svc.stop(), 0)
-        self.assertEqual(after_start(self, svc.log_texts()), [
-            b"TCP_IP_Server: Client connected.",
-            b"TCP_IP_Server: Server received command: CHECK_SRV|",
-            b"TCP_IP_Server: Client disconnected."] + STOP_LINES)
+        # A closed terminal (SIGHUP) stops the service as a stop request does.
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig):
+                svc = self.recorder_service().start()
+                self.assertFalse(os.path.exists(os.path.join(svc.home, "Adapter.ini")))
+                c = svc.connect()  # reads and checks the greeting
+                self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")
+                c.close()
+                wait_until(lambda: b"TCP_IP_Server: Client disconnected." in svc.log_texts())
+                self.assertEqual(svc.stop(sig), 0)
+                self.assertEqual(after_start(self, svc.log_texts()), [
+                    b"TCP_IP_Server: Client connected.",
+                    b"TCP_IP_Server: Server received command: CHECK_SRV|",
+                    b"TCP_IP_Server: Client disconnected."] + STOP_LINES)
 
     def test_settings_file_missing_gives_every_default_to_the_plugin(self):
         svc = self.recorder_service().start()

@@ -221,24 +221,86 @@ class StorageServiceTest(ServiceTest):
         finally:
             os.close(fd)
 
-    def test_a_nul_byte_in_a_stored_text_is_logged(self):
+    def test_a_listing_cut_short_by_a_reload_or_a_stop_answers_its_failure_and_the_log_says_why(self):
         svc = self.ombrith_service()
         c = svc.connect()
         self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
-        self.assertEqual(c.ask(b"INS_SESSION|1|a\x00bc|b|c|d|e|t|"), b"INS_SESSION|1|")
-        self.assertEqual(c.ask(b"INS_EVENT|1|1|1|i\x1b\x00x|t|"), b"INS_EVENT|1|")
-        texts = svc.log_texts()
-        self.assertIn(b"TCP_IP_Server: INS_SESSION: field 3 holds a NUL byte; the 3 byte(s) from it on are not passed "
-                      b"to the storage", texts)
-        self.assertIn(b"TCP_IP_Server: INS_EVENT: field 5 holds a NUL byte; the 2 byte(s) from it on are not passed "
-                      b"to the storage", texts)
-        self.assertTrue(any(t.startswith(b"TCP_IP_Server: Storage: _Insert_Event: Info: 1 byte(s)") for t in texts),
-                        texts)
-        with open(os.path.join(svc.data_dir, "Session_1.xml"), "rb") as f:
-            stored = f.read()
-        self.assertIn(b"<Param1>a</Param1>", stored)
-        self.assertIn(b"<Info>i</Info>", stored)
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        c.close()
+        fd = hold_lock(os.path.join(svc.data_dir, "Session_1.xml"))
+        try:
+            for ending, why in (("reload", b"the service is reloading its storage plug-in (it is not stopping) and"),
+                                ("stop", b"the service is stopping and")):
+                with self.subTest(ending=ending):
+                    waiter = svc.connect()
+                    self.assertNotEqual(waiter.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
+                    waiter.send("GET_QUERY_SESSIONS||||||||")
+                    wait_until(lambda: b"TCP_IP_Server: Server received command: GET_QUERY_SESSIONS||||||||" in
+                               svc.log_texts())
+                    time.sleep(0.3)  # waiting for the lock
+                    if ending == "reload":
+                        self.assertEqual(svc.connect().ask("SET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|1|"),
+                                         b"SET_ADAPTER|1|")
+                    else:
+                        self.assertEqual(svc.stop(), 0)
+                    # Not an empty listing, which would read as "nothing matched".
+                    self.assertEqual(waiter.read_line(), b"GET_QUERY_SESSIONS|0|")
+                    self.assertTrue(waiter.at_eof())
+                    if ending == "reload":
+                        wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts())
+                    self.assertIn(b"TCP_IP_Server: GET_QUERY_SESSIONS was not served: " + why + b" ended the plug-in's "
+                                  b"call under way; the client got GET_QUERY_SESSIONS|0|" +
+                                  (b" and may ask again once the plug-in is loaded." if ending == "reload" else b"."),
+                                  svc.log_texts())
+        finally:
+            os.close(fd)
 
+    def test_a_request_whose_field_holds_a_nul_byte_is_refused_and_nothing_is_stored(self):
+        svc = self.ombrith_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("SET_OPTIONS|USR|COM3|D:\\Wav|D:\\Tmp|"), b"SET_OPTIONS|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        cases = [  # request, its field refused and that field's name
+            (b"SET_OPTIONS|\0tail|\0tail|\0tail|\0tail|", 2, b"modem"),
+            (b"SET_OPTIONS|USR|COM3|D:\\Wav|D:\\Tmp\0x|", 5, b"temporary folder"),
+            (b"GET_QUERY_SESSIONS|\0zz||||||||", 2, b"type"),
+            (b"GET_QUERY_SESSIONS|||||||zz\0|", 8, b"date-time"),
+            (b"INS_SESSION|1|a\0bc|b|c|d|e|t|", 3, b"param1"),
+            (b"INS_EVENT|1|1|1|i\x1b\0x|t|", 5, b"info"),
+            (b"CONNECT_DB|h|u|p\0w|d|1|", 4, b"password"),
+            (b"SET_ADAPTER|VAV Avevud 1.0|1.2.3.4|55\x0055|0|", 4, b"database port"),
+        ]
+        for line, field, name in cases:
+            with self.subTest(line=line):
+                word = line.split(b"|")[0]
+                self.assertEqual(c.ask(line), word + b"|0|")
+                self.assertEqual(svc.log_texts()[-1], b"TCP_IP_Server: %s refused: field %d (%s) holds a NUL byte; "
+                                 b"nothing was passed on." % (word, field, name))
+        # Nothing changed: the options as set, one session without events, the settings as they were.
+        self.assertEqual(c.ask("GET_OPTIONS|"), b"GET_OPTIONS|USR|COM3|D:\\Wav|D:\\Tmp|")
+        self.assertEqual(self.xml_files(svc), ["Session_1.xml", "VQZCoreOpt.ini"])
+        self.assertNotIn(b"<Event", c.ask("GET_SESS_INFO|1|"))
+        self.assertEqual(c.ask("GET_ADAPTER|"), b"GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|")
+        self.assertEqual(c.ask("GET_QUERY_SESSIONS|zz|||||||"),
+                         b'GET_QUERY_SESSIONS|<?xml version="1.0" encoding="Windows-1251"?><LogFile/>|')
+
+
+    def test_temporaries_that_killed_settings_writes_left_are_removed(self):
+        svc = self.service(plugins={"Ombrith.so": OMBRITH})
+        os.makedirs(svc.data_dir)
+        left = [os.path.join(svc.home, "Adapter.ini.tmpK1ll3d"), os.path.join(svc.data_dir, "VQZCoreOpt.ini.tmpK1ll3d")]
+        others = [os.path.join(svc.home, "Other.ini.tmpK1ll3d"), os.path.join(svc.data_dir, "Session_1.xml.tmp")]
+        for path in left + others:
+            with open(path, "wb") as f:
+                f.write(b"[half")
+        svc.start()
+        self.assertFalse(os.path.exists(left[0]))  # at the start
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("SET_OPTIONS|USR|COM3|w|t|"), b"SET_OPTIONS|1|")
+        self.assertFalse(os.path.exists(left[1]))  # with the next write of the options
+        self.assertTrue(all(os.path.exists(p) for p in others))
 
     def test_a_refused_storage_instance_is_logged_with_its_reason_once_until_one_is_opened(self):
         # The registry stand-in's folder lies under a plain file: the plug-in cannot open it.

@@ -124,9 +124,16 @@ TEST(Connection, AReplyHasOneTimeLimitHoweverOftenThePeerTakesALittle) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    EXPECT_FALSE(p.connection->WriteLine(std::string(256 * 1024, 'x')));
+    std::size_t unsent = 0;
+    std::string why;
+    EXPECT_FALSE(p.connection->WriteLine(std::string(256 * 1024, 'x'), &unsent, &why));
     done = true;
     reader.join();
+    // What was left is told, for the log: some went out, not all.
+    EXPECT_GT(unsent, 0u);
+    EXPECT_LT(unsent, 256u * 1024 + 2);
+    EXPECT_EQ(why, "the peer did not take it within 4596 ms");
+    EXPECT_EQ(p.connection->Peer().rfind("127.0.0.1:", 0), 0u) << p.connection->Peer();
 }
 
 }  // namespace

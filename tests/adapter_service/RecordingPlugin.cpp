@@ -2,7 +2,8 @@
 // per call of _Init and _Disconnect to the file that $VQZ_TEST_PLUGIN_LOG names, so a test can
 // check which handles the service took and released. $VQZ_TEST_PLUGIN_DELAY_MS makes
 // _Get_All_Sessions and _Get_Query_Sessions take that long, and records for each how many of
-// them were under way at once; $VQZ_TEST_PLUGIN_NAME replaces its display name;
+// them were under way at once; $VQZ_TEST_PLUGIN_LISTING_BYTES pads the whole listing with that
+// many bytes; $VQZ_TEST_PLUGIN_NAME replaces its display name;
 // _Delete_All_Sessions always throws, to show how the service answers a failure that escapes a
 // plug-in function.
 #include <atomic>
@@ -118,6 +119,8 @@ __attribute__((visibility("default"))) const char* _Get_All_Sessions(std::int32_
     if (!Live(h)) return "";
     std::string text = "<LogFile>";
     for (const auto& [number, events] : g_sessions) text += "<Session_" + std::to_string(number) + "/>";
+    if (const char* bytes = std::getenv("VQZ_TEST_PLUGIN_LISTING_BYTES"))
+        text += "<Pad>" + std::string(std::strtoul(bytes, nullptr, 10), 'x') + "</Pad>";
     return Write(out, text + "</LogFile>");
 }
 

@@ -169,3 +169,26 @@ TEST(TcpServer, AcceptsThatRunOutOfDescriptorsAreLoggedWithTheirReason) {
 
 }  // namespace
 }  // namespace vqz::adapter
+
+namespace vqz::adapter {
+namespace {
+
+// A connection that ends gives its thread and its buffered partial request back as it closes,
+// not when the next client is accepted.
+TEST(TcpServer, AClosedConnectionIsReapedWithoutWaitingForTheNextAccept) {
+    Listening listening(8);
+    std::vector<int> clients;
+    for (int i = 0; i < 5; ++i) {
+        clients.push_back(Connect(listening.port));
+        EXPECT_EQ("hello\r", ReadLine(clients.back()));
+        const std::string partial(256 * 1024, 'x');  // a request line without its end
+        EXPECT_EQ(static_cast<ssize_t>(partial.size()), ::send(clients.back(), partial.data(), partial.size(), 0));
+    }
+    EXPECT_EQ(clients.size(), listening.server.HeldConnections());
+    for (const int fd : clients) ::close(fd);
+    EXPECT_TRUE(WaitFor([&] { return listening.server.HeldConnections() == 0; }))
+        << listening.server.HeldConnections() << " connections held";
+}
+
+}  // namespace
+}  // namespace vqz::adapter

@@ -1,14 +1,19 @@
 #include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 
 #include "SyscallFaults.h"
 #include "TempDir.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,4 +263,37 @@ TEST(AtomicFile, RegularFileReadsTellWhatTheyFound) {
     int error = 0;
     EXPECT_FALSE(ReadWholeFile(dir.file("missing"), &error));
     EXPECT_EQ(ENOENT, error);
+}
+
+// A save killed between its temporary and the rename leaves the temporary; the next settings
+// write of that file removes it, but never the temporary of a save still under way (held
+// locked) nor another file's.
+TEST(AtomicFile, ASettingsWriteRemovesTheTemporariesKilledSavesOfItsFileLeft) {
+    TempDir dir;
+    const std::string settings = dir.file("VQZCoreOpt.ini");
+    ASSERT_TRUE(SaveFileAtomic(settings, "[A]\nk=v\n"));
+    for (const char* name : {"VQZCoreOpt.ini.tmpAbc123", "VQZCoreOpt.ini.tmpZzzzzz", "VQZCoreOpt.ini.tmpHeld00",
+                             "Adapter.ini.tmpXyz789", "VQZCoreOpt.ini.tmp"})
+        ASSERT_TRUE(SaveFileAtomic(dir.file(name), "left"));
+    const int held = ::open(dir.file("VQZCoreOpt.ini.tmpHeld00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(0, ::flock(held, LOCK_EX));
+    IniFile(settings).WriteString("A", "k", "w");
+    ::close(held);
+    EXPECT_EQ((std::set<std::string>{"VQZCoreOpt.ini", "VQZCoreOpt.ini.tmpHeld00", "Adapter.ini.tmpXyz789",
+                                     "VQZCoreOpt.ini.tmp"}),
+              Names(dir.path()));
+    EXPECT_EQ(std::optional<std::string>("[A]\nk=w\n"), ReadWholeFile(settings));
+    // A save's own temporary is held until it is renamed: a cleaner running all the while
+    // makes no save fail.
+    std::atomic<bool> saving{true};
+    std::thread cleaner([&] {
+        while (saving) RemoveStaleSaveTemporaries(settings);
+    });
+    int failed = 0;
+    std::string why;
+    for (int i = 0; i < 500; ++i)
+        if (!SaveDerivedFileAtomic(settings, std::to_string(i), &why)) ++failed;
+    saving = false;
+    cleaner.join();
+    EXPECT_EQ(0, failed) << why;
 }

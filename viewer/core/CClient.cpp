@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/LineFields.h"
+#include "qtsupport/AdapterRequest.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
 
@@ -14,12 +15,6 @@ bool BreaksTheLine(const QString& argument) { return FirstUnsendable(argument).h
 
 QString CantConnectText() {
     return Tr("mesCantConnect", "Невозможно установить соединение с адаптером. Проверьте параметры.");
-}
-
-QString RequestLine(const char* command, const QStringList& arguments) {
-    QString line = QString::fromLatin1(command) + QLatin1Char('|');
-    for (const QString& argument : arguments) line += argument + QLatin1Char('|');
-    return line;
 }
 
 }  // namespace
@@ -88,9 +83,11 @@ bool CClient::ConnectDB() {
             line_.Disconnect();
             return false;
         }
-        const QString request =
-            RequestLine("CONNECT_DB", {QStringLiteral("127.0.0.1"), user, password, QStringLiteral("MyBase"),
-                                       QStringLiteral("3306"), QString(), QStringLiteral("0")});
+        // The two fields after the port are sent as the viewer always sent them; the service
+        // ignores them.
+        const QString request = AdapterRequest(
+            AdapterCommandOf("CONNECT_DB"), {QStringLiteral("127.0.0.1"), user, password, QStringLiteral("MyBase"),
+                                             QStringLiteral("3306"), QString(), QStringLiteral("0")});
         // Any reply but a refusal accepts the connection. One that comes later than its wait
         // is not waited for: the connection is closed, so the next request connects afresh and
         // hears the service's answer then.
@@ -100,7 +97,7 @@ bool CClient::ConnectDB() {
             line_.Disconnect();
             return false;
         }
-        if (reply.line.toUpper() == QStringLiteral("CONNECT_DB|0|")) {
+        if (reply.line.toUpper() == AdapterFailureReply(AdapterCommandOf("CONNECT_DB"))) {
             const QString denied = Tr("mesAccessDen", "Доступ запрещен.");
             prompts_.Message(denied, CantConnectText(), PromptIcon::None, PromptButtons::Ok);
             reason_ = denied;
@@ -117,10 +114,11 @@ bool CClient::ConnectDB() {
 bool CClient::DisconnectDB() {
     if (!line_.IsConnected()) return true;
     try {
-        const auto reply = Ask(QStringLiteral("DISCONNECT_DB|"), waits_.disconnect);
+        const AdapterCommand& disconnect = AdapterCommandOf("DISCONNECT_DB");
+        const auto reply = Ask(AdapterRequest(disconnect), waits_.disconnect);
         if (!reply && lastStatus_ == LineStatus::TimedOut) return false;
         line_.Disconnect();
-        return reply == QStringLiteral("DISCONNECT_DB|1|");
+        return reply == CommandWord(disconnect) + QStringLiteral("|1|");
     } catch (...) {
         line_.Disconnect();
         return false;
@@ -128,15 +126,15 @@ bool CClient::DisconnectDB() {
 }
 
 QString CClient::DataRequest(const char* command, const QStringList& arguments, int waitMs) {
-    const QString failure = FailureReply(command);
+    const AdapterCommand& row = AdapterCommandOf(command);
+    const QString failure = AdapterFailureReply(row);
     try {
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return failure;
-        const auto reply = Ask(RequestLine(command, arguments), waitMs);
+        const auto reply = Ask(AdapterRequest(row, arguments), waitMs);
         // The command with an empty text (no such session, or no storage behind the
         // connection): there is nothing to show, which is a failure too.
-        if (!reply || *reply == failure || *reply == QString::fromLatin1(command) + QStringLiteral("||"))
-            return failure;
+        if (!reply || *reply == failure || *reply == CommandWord(row) + QStringLiteral("||")) return failure;
         return ExtractReplyData(*reply, 2, QLatin1Char('|'));
     } catch (...) {
         return failure;
@@ -145,11 +143,12 @@ QString CClient::DataRequest(const char* command, const QStringList& arguments, 
 
 bool CClient::DeleteRequest(const char* command, const QStringList& arguments) {
     try {
+        const AdapterCommand& row = AdapterCommandOf(command);
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return false;
         // Any reply but the failure reply is a delete done.
-        const auto reply = Ask(RequestLine(command, arguments), waits_.request);
-        return reply && *reply != FailureReply(command);
+        const auto reply = Ask(AdapterRequest(row, arguments), waits_.request);
+        return reply && *reply != AdapterFailureReply(row);
     } catch (...) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "viewer/core/JournalSource.h"
 
+#include "qtsupport/AdapterRequest.h"
+
 namespace vqz::viewer {
 
 bool QueryFilters::AllEmpty() const {
@@ -8,6 +10,6 @@ bool QueryFilters::AllEmpty() const {
     return true;
 }
 
-QString FailureReply(const char* command) { return QString::fromLatin1(command) + QStringLiteral("|0|"); }
+QString FailureReply(const char* command) { return AdapterFailureReply(AdapterCommandOf(command)); }
 
 }  // namespace vqz::viewer
