@@ -8,8 +8,10 @@ namespace vqz::storage {
 namespace {
 
 // parse_ws_pcdata_single keeps a text made only of blanks (a parameter " " stays " "), while
-// the blanks between elements of an indented file are still dropped.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+// the blanks between elements of an indented file are still dropped. Comments, processing
+// instructions and a DOCTYPE are kept as nodes, so that a file written again keeps them.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single |
+                                   pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
 
 // The one byte that Windows-1251 leaves without a character: XML readers refuse a file that
