@@ -4,10 +4,13 @@
 // One thread uses an instance at a time; instances of this and other processes share the data
 // folder and keep out of each other's way through the locks of SessionLocks.h.
 #include "storage_xml/AppendPoints.h"
+#include "storage_xml/SessionFileForm.h"
 #include "storage_xml/SessionLocks.h"
+#include "storage_xml/TextSearch.h"
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +21,10 @@ namespace vqz::storage {
 struct SessionFilter {
     std::string type, param1, param2, param3, param4, param5, dateTime;
 };
+
+// The search of each filtered field, by its row in kSessionFields; none for an empty filter.
+using FieldSearches = std::array<std::optional<TextSearch>, kSessionFieldCount>;
+FieldSearches SearchesOf(const SessionFilter& filter);
 
 // The core options in their file and wire order.
 struct CoreOptions {
@@ -83,8 +90,8 @@ private:
 
     std::string BuildListing(const SessionFilter* filter);
     void AppendSessionFile(const std::string& fileName);
-    void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);
-    void AppendSessions(const std::string& fileName, const SessionFilter* filter);
+    void AppendFilteredSessionFile(const std::string& fileName, const FieldSearches& searches);
+    void AppendSessions(const std::string& fileName, const FieldSearches* filter);
     std::optional<AppendPoint> ReadAppendPoint(const LockedFile& file, pugi::xml_document& doc);
     void AppendAtTail(const LockedFile& file, const AppendPoint& point, std::int32_t eventType, std::int32_t code,
                       const std::string& info, const std::string& dateTime);
