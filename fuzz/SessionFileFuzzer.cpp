@@ -11,6 +11,7 @@
 #include <string>
 
 #include "storage_xml/CXMLBase.h"
+#include "storage_xml/PluginApi.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     filter.param1 = "a";
     try { base.GetAllSessions(); } catch (const std::exception&) {}
     try { base.GetQuerySessions(filter, "1"); } catch (const std::exception&) {}
-    try { base.GetSessionInfo(1); } catch (const std::exception&) {}
+    try { base.GetSessionInfo(1, vqz::plugin::kSessionBufferSize); } catch (const std::exception&) {}
     try { base.InsertEvent(1, 2, 3, "info", "01.01.2026 10:00:00"); } catch (const std::exception&) {}
     return 0;
 }

@@ -11,7 +11,9 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -52,8 +54,11 @@ public:
     // 1, or 0 when the session's file does not exist.
     int InsertEvent(std::int32_t session, std::int32_t eventType, std::int32_t code, const char* info,
                     const char* dateTime);
-    // The session file's XML text, or nothing when the file does not exist.
-    std::optional<std::string> GetSessionInfo(std::int32_t session);
+    // The session file's XML text, or nothing when the file does not exist. A text that cannot
+    // fit a caller's buffer of `limit` bytes (its NUL included) throws TextTooLong, found before
+    // the file is read whole when the file shows it.
+    std::optional<std::string> GetSessionInfo(std::int32_t session,
+                                              std::size_t limit = std::numeric_limits<std::size_t>::max());
     // 1 when the file was deleted, else 0.
     int DeleteSession(std::int32_t session);
     // Deletes every ".xml" entry of the data folder and the temporaries that interrupted saves

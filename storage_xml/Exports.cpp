@@ -98,6 +98,10 @@ const char* WithText(const char* function, PluginHandle handle, char* out, std::
         Refused(function, "its text of " + std::to_string(text->size()) + " bytes does not fit the caller's buffer of " +
                               std::to_string(limit) + " bytes");
         return kStatusTooLong;
+    } catch (const vqz::storage::TextTooLong& e) {
+        LogNotes(function, instance.get());
+        Refused(function, e.what());
+        return kStatusTooLong;
     } catch (...) {
         LogNotes(function, instance.get());
         Refused(function, vqz::storage::CaughtFailure());
@@ -146,7 +150,7 @@ OMBRITH_EXPORT std::int32_t _Insert_Event(std::int32_t handle, std::int32_t sess
 // A session without a file gives the null status and leaves out unwritten.
 OMBRITH_EXPORT const char* _Get_SessionsInfo(std::int32_t handle, char* out, std::int32_t session) {
     return WithText("_Get_SessionsInfo", handle, out, vqz::plugin::kSessionBufferSize, nullptr,
-                    [&](CXMLBase& base) { return base.GetSessionInfo(session); });
+                    [&](CXMLBase& base) { return base.GetSessionInfo(session, vqz::plugin::kSessionBufferSize); });
 }
 
 OMBRITH_EXPORT std::int32_t _Delete_All_Sessions(std::int32_t handle) {

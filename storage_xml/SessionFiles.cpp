@@ -10,6 +10,7 @@
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
 #include "storage_xml/SessionTail.h"
+#include "storage_xml/SessionTextBound.h"
 #include "storage_xml/SessionTemporary.h"
 #include "storage_xml/StorageError.h"
 #include "storage_xml/WriterForm.h"
@@ -251,14 +252,37 @@ void CXMLBase::RewriteWithEvent(LockedFile& file, pugi::xml_document& doc, std::
     NoteAppendPoint(path, ReplaceSessionFile(std::move(file), FileBytes), FileBytes, sessionNode, n, sessionId);
 }
 
-std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session) {
+// A file that shows its text cannot fit the reply (a file in the writer's form is its own text)
+// is refused after a read in small pieces, without being held or parsed, so a session text costs
+// about what its reply may hold however large the file.
+std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session, std::size_t limit) {
     const std::string file = SessionFileName(session);
+    const auto tooLong = [&](const std::string& takes, const std::string& then) {
+        return TextTooLong("the text of " + file + " takes " + takes + " bytes, more than the caller's buffer of " +
+                           std::to_string(limit) + " bytes holds with its NUL" + then);
+    };
+    {
+        const std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Shared);
+        if (!locked) {
+            Report("there is no file " + file);
+            return std::nullopt;
+        }
+        const auto size = static_cast<std::size_t>(locked->Identity().size);
+        if (size >= limit && size <= kMaxSessionFileSize) {
+            const std::size_t least = LeastTextSize(*locked);
+            if (least >= limit)
+                throw tooLong("at least " + std::to_string(least),
+                              "; the file of " + std::to_string(size) + " bytes is not read whole");
+        }
+    }
     pugi::xml_document doc;
     if (!ReadSessionFile(file, doc, PendingNotes)) {
         Report("there is no file " + file);
         return std::nullopt;
     }
-    return WithoutLineBreaks(SerializeXml(doc));
+    std::string text = WithoutLineBreaks(SerializeXml(doc));
+    if (text.size() >= limit) throw tooLong(std::to_string(text.size()), "");
+    return text;
 }
 
 int CXMLBase::DeleteSession(std::int32_t session) {

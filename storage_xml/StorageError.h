@@ -12,6 +12,12 @@ public:
     explicit StorageError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A text that cannot fit the caller's buffer: nothing was written into it.
+class TextTooLong : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 // What an operation got past and says in the log, one line each (a repair it made, an entry
 // it left out, a text it changed).
 using Notes = std::vector<std::string>;

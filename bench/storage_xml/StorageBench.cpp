@@ -217,7 +217,7 @@ void BM_SessionTextsAtOnce(benchmark::State& state) {
     for (auto _ : state) {
         CXMLBase& base = *bases[static_cast<std::size_t>(state.thread_index())];
         try {
-            const auto text = base.GetSessionInfo(session);
+            const auto text = base.GetSessionInfo(session, vqz::plugin::kSessionBufferSize);
             if (text && vqz::storage::CopyBounded(reply.data(), reply.size(), *text)) std::abort();
         } catch (const std::exception&) {
         }
