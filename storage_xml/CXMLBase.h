@@ -66,8 +66,8 @@ public:
     int DeleteAllSessions();
 
     // Listings: every session file's fields, events left out. GetAllSessions throws on a file
-    // that cannot be loaded; GetQuerySessions catches every failure and gives nothing. The id
-    // takes no part in the filter.
+    // that cannot be loaded; GetQuerySessions catches every failure but LockWaitGivenUp and
+    // gives nothing. The id takes no part in the filter.
     std::string GetAllSessions();
     std::optional<std::string> GetQuerySessions(const SessionFilter& filter, const char* id);
 

@@ -59,6 +59,8 @@ std::string CXMLBase::GetAllSessions() {
 std::optional<std::string> CXMLBase::GetQuerySessions(const SessionFilter& filter, const char* /*id*/) {
     try {
         return BuildListing(&filter);
+    } catch (const LockWaitGivenUp&) {
+        throw;  // not served at all, which the caller is told apart from a failure
     } catch (...) {
         Report(CaughtFailure());
         return std::nullopt;
