@@ -15,7 +15,9 @@ namespace {
 constexpr std::size_t kPieceSize = 64 * 1024;
 constexpr std::size_t kByteOrderMarkSize = 3;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Blanks, and the NUL bytes a power loss leaves where blocks were not written (a repair cuts
+// them).
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 // A byte that may begin an element's name: "<" and such a byte open an element, or are kept as
 // they are (in a comment, a CDATA section).
