@@ -165,8 +165,8 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
 int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int32_t code, const char* info,
                           const char* dateTime) {
     const std::string file = SessionFileName(session);
-    const std::string infoText = Stored("Info", info);
-    const std::string dateTimeText = Stored("DateTime", dateTime);
+    const std::string infoText = Stored(kEventFields[kInfo].name, info);
+    const std::string dateTimeText = Stored(kEventFields[kEventDateTime].name, dateTime);
     try {
         std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Exclusive);
         if (!locked) {

@@ -1,5 +1,6 @@
 #include "storage_xml/XmlText.h"
 
+#include "storage_xml/SessionFileForm.h"
 #include "storage_xml/StorageError.h"
 
 #include <cstring>
@@ -49,7 +50,7 @@ pugi::xml_node NewLogFile(pugi::xml_document& doc) {
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "Windows-1251";
-    return doc.append_child("LogFile");
+    return doc.append_child(kLogFileTag);
 }
 
 void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& fileName) {
