@@ -54,9 +54,9 @@ public:
     // 1, or 0 when the session's file does not exist.
     int InsertEvent(std::int32_t session, std::int32_t eventType, std::int32_t code, const char* info,
                     const char* dateTime);
-    // The session file's XML text, or nothing when the file does not exist. A text that cannot
-    // fit a caller's buffer of `limit` bytes (its NUL included) throws TextTooLong, found before
-    // the file is read whole when the file shows it.
+    // The session file's XML text, or nothing when the file does not exist. A file that shows,
+    // read in small pieces, that its text cannot fit a caller's buffer of `limit` bytes (its NUL
+    // included) throws TextTooLong before it is read whole.
     std::optional<std::string> GetSessionInfo(std::int32_t session,
                                               std::size_t limit = std::numeric_limits<std::size_t>::max());
     // 1 when the file was deleted, else 0.

@@ -257,10 +257,6 @@ void CXMLBase::RewriteWithEvent(LockedFile& file, pugi::xml_document& doc, std::
 // about what its reply may hold however large the file.
 std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session, std::size_t limit) {
     const std::string file = SessionFileName(session);
-    const auto tooLong = [&](const std::string& takes, const std::string& then) {
-        return TextTooLong("the text of " + file + " takes " + takes + " bytes, more than the caller's buffer of " +
-                           std::to_string(limit) + " bytes holds with its NUL" + then);
-    };
     {
         const std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Shared);
         if (!locked) {
@@ -271,8 +267,9 @@ std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session, std::s
         if (size >= limit && size <= kMaxSessionFileSize) {
             const std::size_t least = LeastTextSize(*locked);
             if (least >= limit)
-                throw tooLong("at least " + std::to_string(least),
-                              "; the file of " + std::to_string(size) + " bytes is not read whole");
+                throw TextTooLong("its text of at least " + std::to_string(least) +
+                                  " bytes does not fit the caller's buffer of " + std::to_string(limit) + " bytes; " +
+                                  file + " (" + std::to_string(size) + " bytes) is not read whole");
         }
     }
     pugi::xml_document doc;
@@ -280,9 +277,7 @@ std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session, std::s
         Report("there is no file " + file);
         return std::nullopt;
     }
-    std::string text = WithoutLineBreaks(SerializeXml(doc));
-    if (text.size() >= limit) throw tooLong(std::to_string(text.size()), "");
-    return text;
+    return WithoutLineBreaks(SerializeXml(doc));
 }
 
 int CXMLBase::DeleteSession(std::int32_t session) {

@@ -315,7 +315,7 @@ TEST_F(PluginTest, ASessionTextIsRefusedByWhatTheFileShowsBeforeItIsRead) {
         }
         EXPECT_TRUE(out.Untouched());
         ASSERT_EQ(1u, log.size());
-        EXPECT_NE(std::string::npos, log[0].find("bytes is not read whole")) << log[0];
+        EXPECT_NE(std::string::npos, log[0].find("bytes) is not read whole")) << log[0];
     }
 }
 
