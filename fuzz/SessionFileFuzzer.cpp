@@ -1,22 +1,49 @@
 // The storage on any session file: the input is written as Session_1.xml into the data folder
 // of a storage instance, which then lists, queries, reads and appends an event to it, as the
 // service's commands do. A file the storage cannot use fails the call (an exception here); none
-// may crash it, read out of bounds or hang.
+// may crash it, read out of bounds or hang. An append it makes in place must be one the repair
+// can undo wherever a crash stops it: else the run aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 #include "storage_xml/CXMLBase.h"
+#include "storage_xml/PluginApi.h"
+#include "storage_xml/WriterForm.h"
 
 namespace {
 
 vqz::storage::CXMLBase& Base() {
     static vqz::storage::CXMLBase base;
     return base;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The append went in place (the same file, grown past its old closing tags): every cut of what
+// it wrote must be a tear the repair reads.
+void CheckEveryCutRepairs(const std::string& before, const std::string& after) {
+    const std::size_t tail = vqz::storage::kSessionFileTail.size();
+    if (before.size() < tail || after.size() <= before.size()) return;
+    const std::size_t at = before.size() - tail;
+    if (after.compare(0, at, before, 0, at) != 0) return;  // written anew, not appended
+    for (std::size_t k = 0; at + k < after.size(); ++k)
+        if (!vqz::storage::FindTornTail(std::string_view(after).substr(0, at + k)).refusal.empty()) std::abort();
 }
 
 }  // namespace
@@ -44,7 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     filter.param1 = "a";
     try { base.GetAllSessions(); } catch (const std::exception&) {}
     try { base.GetQuerySessions(filter, "1"); } catch (const std::exception&) {}
-    try { base.GetSessionInfo(1); } catch (const std::exception&) {}
-    try { base.InsertEvent(1, 2, 3, "info", "01.01.2026 10:00:00"); } catch (const std::exception&) {}
+    try { base.GetSessionInfo(1, vqz::plugin::kSessionBufferSize); } catch (const std::exception&) {}
+    const std::string before = Bytes(file);
+    const ino_t inode = Inode(file);
+    try {
+        if (base.InsertEvent(1, 2, 3, "info", "01.01.2026 10:00:00") == 1 && Inode(file) == inode)
+            CheckEveryCutRepairs(before, Bytes(file));
+    } catch (const std::exception&) {
+    }
     return 0;
 }

@@ -3,6 +3,8 @@
 // the append neither parses nor re-serialises the file: who the file is on disk, the number
 // of its last event, its SessID, and the bytes just before its closing tags. An entry is only
 // a hint: the append checks it against the file and takes the full path when they differ.
+#include "storage_xml/SessionFileForm.h"
+
 #include <cstdint>
 #include <ctime>
 #include <mutex>
@@ -13,9 +15,6 @@
 #include <unordered_map>
 
 namespace vqz::storage {
-
-// The closing tags every session file the writer produces ends in.
-inline constexpr std::string_view kSessionFileTail = "</Session></LogFile>";
 
 // A file as the system sees it; any write to it, a rename over it or a new file under its
 // name gives another identity.

@@ -4,11 +4,16 @@
 // One thread uses an instance at a time; instances of this and other processes share the data
 // folder and keep out of each other's way through the locks of SessionLocks.h.
 #include "storage_xml/AppendPoints.h"
+#include "storage_xml/SessionFileForm.h"
 #include "storage_xml/SessionLocks.h"
+#include "storage_xml/TextSearch.h"
 
 #include <pugixml.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -18,6 +23,10 @@ namespace vqz::storage {
 struct SessionFilter {
     std::string type, param1, param2, param3, param4, param5, dateTime;
 };
+
+// The search of each filtered field, by its row in kSessionFields; none for an empty filter.
+using FieldSearches = std::array<std::optional<TextSearch>, kSessionFieldCount>;
+FieldSearches SearchesOf(const SessionFilter& filter);
 
 // The core options in their file and wire order.
 struct CoreOptions {
@@ -45,8 +54,11 @@ public:
     // 1, or 0 when the session's file does not exist.
     int InsertEvent(std::int32_t session, std::int32_t eventType, std::int32_t code, const char* info,
                     const char* dateTime);
-    // The session file's XML text, or nothing when the file does not exist.
-    std::optional<std::string> GetSessionInfo(std::int32_t session);
+    // The session file's XML text, or nothing when the file does not exist. A file that shows,
+    // read in small pieces, that its text cannot fit a caller's buffer of `limit` bytes (its NUL
+    // included) throws TextTooLong before it is read whole.
+    std::optional<std::string> GetSessionInfo(std::int32_t session,
+                                              std::size_t limit = std::numeric_limits<std::size_t>::max());
     // 1 when the file was deleted, else 0.
     int DeleteSession(std::int32_t session);
     // Deletes every ".xml" entry of the data folder and the temporaries that interrupted saves
@@ -54,8 +66,8 @@ public:
     int DeleteAllSessions();
 
     // Listings: every session file's fields, events left out. GetAllSessions throws on a file
-    // that cannot be loaded; GetQuerySessions catches every failure and gives nothing. The id
-    // takes no part in the filter.
+    // that cannot be loaded; GetQuerySessions catches every failure but LockWaitGivenUp and
+    // gives nothing. The id takes no part in the filter.
     std::string GetAllSessions();
     std::optional<std::string> GetQuerySessions(const SessionFilter& filter, const char* id);
 
@@ -83,8 +95,8 @@ private:
 
     std::string BuildListing(const SessionFilter* filter);
     void AppendSessionFile(const std::string& fileName);
-    void AppendFilteredSessionFile(const std::string& fileName, const SessionFilter& filter);
-    void AppendSessions(const std::string& fileName, const SessionFilter* filter);
+    void AppendFilteredSessionFile(const std::string& fileName, const FieldSearches& searches);
+    void AppendSessions(const std::string& fileName, const FieldSearches* filter);
     std::optional<AppendPoint> ReadAppendPoint(const LockedFile& file, pugi::xml_document& doc);
     void AppendAtTail(const LockedFile& file, const AppendPoint& point, std::int32_t eventType, std::int32_t code,
                       const std::string& info, const std::string& dateTime);

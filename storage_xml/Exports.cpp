@@ -72,7 +72,8 @@ std::int32_t WithInstance(const char* function, PluginHandle handle, Work work) 
 
 // A text result: out untouched and the empty status for no instance; the text copied into out
 // when it fits its limit (kStatusTooLong and nothing written when not); whenNothing when the
-// instance produced no text; kStatusFailed on any failure.
+// instance produced no text; kStatusGivenUp when a lock wait was ended by the host; kStatusFailed
+// on any other failure.
 template <typename Produce>
 const char* WithText(const char* function, PluginHandle handle, char* out, std::size_t limit,
                      const char* whenNothing, Produce produce) {
@@ -97,6 +98,14 @@ const char* WithText(const char* function, PluginHandle handle, char* out, std::
         if (vqz::storage::CopyBounded(out, limit, *text)) return kStatusOk;
         Refused(function, "its text of " + std::to_string(text->size()) + " bytes does not fit the caller's buffer of " +
                               std::to_string(limit) + " bytes");
+        return kStatusTooLong;
+    } catch (const vqz::storage::LockWaitGivenUp& e) {
+        LogNotes(function, instance.get());
+        Refused(function, e.what());
+        return kStatusGivenUp;
+    } catch (const vqz::storage::TextTooLong& e) {
+        LogNotes(function, instance.get());
+        Refused(function, e.what());
         return kStatusTooLong;
     } catch (...) {
         LogNotes(function, instance.get());
@@ -146,7 +155,7 @@ OMBRITH_EXPORT std::int32_t _Insert_Event(std::int32_t handle, std::int32_t sess
 // A session without a file gives the null status and leaves out unwritten.
 OMBRITH_EXPORT const char* _Get_SessionsInfo(std::int32_t handle, char* out, std::int32_t session) {
     return WithText("_Get_SessionsInfo", handle, out, vqz::plugin::kSessionBufferSize, nullptr,
-                    [&](CXMLBase& base) { return base.GetSessionInfo(session); });
+                    [&](CXMLBase& base) { return base.GetSessionInfo(session, vqz::plugin::kSessionBufferSize); });
 }
 
 OMBRITH_EXPORT std::int32_t _Delete_All_Sessions(std::int32_t handle) {

@@ -25,6 +25,9 @@ inline constexpr const char* kStatusOk = "";
 inline constexpr const char* kStatusFailed = "0";
 // The text would not fit its buffer: nothing was written.
 inline constexpr const char* kStatusTooLong = "too long";
+// The call was given up unserved because the host is ending the calls under way (see
+// kHostStoppingSymbol): nothing was written, and nothing says the journal holds no text.
+inline constexpr const char* kStatusGivenUp = "given up";
 
 // The plug-in's display name, which the service uses as its key in "Adapter.ini".
 inline constexpr const char* kXmlPluginName = "VAV Avevud 1.0";

@@ -1,5 +1,6 @@
 #pragma once
 // Reading one session file of the data folder.
+#include "storage_xml/SessionFileForm.h"
 #include "storage_xml/StorageError.h"
 
 #include <pugixml.hpp>
@@ -9,10 +10,6 @@
 #include <string>
 
 namespace vqz::storage {
-
-// The largest session file that is read: far above any call's journal, yet small enough that
-// a stray huge or endless file cannot exhaust the memory of the service.
-inline constexpr std::size_t kMaxSessionFileSize = 64u * 1024 * 1024;
 
 // A name that looks like a session file but is none: a symbolic link (session files are never
 // read or written through one), no regular file (a FIFO, a device, a folder) or larger than

@@ -6,11 +6,14 @@
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/DecimalText.h"
 #include "storage_xml/SessionFile.h"
+#include "storage_xml/SessionFileForm.h"
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
 #include "storage_xml/SessionTail.h"
+#include "storage_xml/SessionTextBound.h"
 #include "storage_xml/SessionTemporary.h"
 #include "storage_xml/StorageError.h"
+#include "storage_xml/WriterForm.h"
 #include "storage_xml/XmlText.h"
 
 #include <algorithm>
@@ -48,49 +51,65 @@ SessionNumbers NumbersOf(pugi::xml_node session) {
     SessionNumbers numbers;
     for (pugi::xml_node child : session.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "ID") == 0) numbers.id = LeadingInt(ElementText(child));
+        if (std::strcmp(child.name(), kSessionFields[kId].name) == 0) numbers.id = LeadingInt(ElementText(child));
         else if (std::strstr(child.name(), "Event"))
             numbers.lastEvent = std::max(numbers.lastEvent, EventNumber(child.name()).value_or(numbers.lastEvent));
     }
     return numbers;
 }
 
+// A record's fields as the rows of the session file's form give them, with their values in the
+// rows' order.
+template <std::size_t N>
+void AppendRecord(pugi::xml_node parent, const FieldForm (&fields)[N], const std::string (&values)[N]) {
+    for (std::size_t i = 0; i < N; ++i) AppendTextElement(parent, fields[i].name, values[i]);
+}
+
 pugi::xml_node AppendEvent(pugi::xml_node parent, std::int32_t n, std::int32_t sessionId, std::int32_t eventType,
                            std::int32_t code, const std::string& info, const std::string& dateTime) {
-    pugi::xml_node event = parent.append_child(("Event_" + std::to_string(n)).c_str());
-    AppendTextElement(event, "EvnID", std::to_string(n));
-    AppendTextElement(event, "SessID", std::to_string(sessionId));
-    AppendTextElement(event, "EvnType", std::to_string(eventType));
-    AppendTextElement(event, "Code", std::to_string(code));
-    AppendTextElement(event, "Info", info);
-    AppendTextElement(event, "DateTime", dateTime);
+    pugi::xml_node event = parent.append_child((std::string(kEventTagPrefix) + std::to_string(n)).c_str());
+    const std::string values[kEventFieldCount] = {std::to_string(n),    std::to_string(sessionId),
+                                                  std::to_string(eventType), std::to_string(code),
+                                                  info,                 dateTime};
+    AppendRecord(event, kEventFields, values);
     return event;
 }
 
-// A file is replaced in the writer's encoding; one that declares another is refused, so that
-// its bytes never disagree with its declaration.
+// A file is replaced in the writer's encoding; one in another is refused, so that its bytes
+// never disagree with its declaration. A file that declares no encoding (no declaration, or one
+// without an encoding) is UTF-8 by XML's rule, and is refused as one that declares it.
 void RefuseAnotherEncoding(const pugi::xml_document& doc, const std::string& path) {
-    for (pugi::xml_node node : doc.children()) {
-        if (node.type() != pugi::node_declaration) continue;
-        const pugi::xml_attribute encoding = node.attribute("encoding");
-        if (encoding && !EqualNoCase(encoding.value(), "Windows-1251"))
-            throw StorageError(path + " declares the encoding \"" + encoding.value() +
-                               "\", in which no event can be written: it is left as it is");
-    }
+    const pugi::xml_node declaration = doc.first_child().type() == pugi::node_declaration ? doc.first_child()
+                                                                                          : pugi::xml_node();
+    const pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (encoding && EqualNoCase(encoding.value(), "Windows-1251")) return;
+    const std::string declared = encoding ? "declares the encoding \"" + std::string(encoding.value()) + "\""
+                                          : "declares no encoding, so it is UTF-8";
+    throw StorageError(path + " " + declared + ", in which no event can be written: it is left as it is");
+}
+
+// A file is written again with its comments, processing instructions and DOCTYPE. A DOCTYPE
+// with declarations of its own (entities, defaults) is refused: the writer does not apply them,
+// so a file written again could mean something else.
+void RefuseOwnDeclarations(const pugi::xml_document& doc, const std::string& path) {
+    for (pugi::xml_node node : doc.children())
+        if (node.type() == pugi::node_doctype && std::strchr(node.value(), '['))
+            throw StorageError(path + " has a DOCTYPE with declarations of its own, which a file written again "
+                               "would not keep: no event can be written into it, and it is left as it is");
 }
 
 // Whether the Session that takes the events is the last thing in its document, so that the
 // next event goes right before the file's closing tags.
 bool TakesEventsAtTheEnd(pugi::xml_node session) {
     const pugi::xml_node root = session.parent();
-    return session && session.first_child() && IsElementNamed(root, "LogFile") &&
+    return session && session.first_child() && IsElementNamed(root, kLogFileTag) &&
            root == session.root().last_child() && session == root.last_child();
 }
 
 // After a save: where the file's next event goes, when it can go at the file's end.
 void NoteAppendPoint(const std::string& file, const FileIdentity& saved, const std::string& bytes,
                      pugi::xml_node session, std::int32_t lastEvent, std::int32_t sessionId) {
-    if (TakesEventsAtTheEnd(session) && bytes.ends_with(kSessionFileTail))
+    if (TakesEventsAtTheEnd(session) && IsInWriterForm(bytes))
         KnownAppendPoints().Remember(file, {saved, lastEvent, sessionId, SealOf(bytes)});
     else KnownAppendPoints().Forget(file);
 }
@@ -103,21 +122,22 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
     // Past the largest number the search for a free one starts again at 1, so a stray file
     // with a huge number cannot stop the journal.
     const std::int32_t first = LastSessionNumber == kMaxNumber ? 1 : LastSessionNumber + 1;
-    const std::string texts[] = {Stored("Param1", param1), Stored("Param2", param2), Stored("Param3", param3),
-                                 Stored("Param4", param4), Stored("Param5", param5), Stored("DateTime", dateTime)};
+    const auto stored = [this](SessionField field, const char* text) { return Stored(kSessionFields[field].name, text); };
+    std::string values[kSessionFieldCount] = {{},
+                                              std::to_string(type),
+                                              stored(kParam1, param1),
+                                              stored(kParam2, param2),
+                                              stored(kParam3, param3),
+                                              stored(kParam4, param4),
+                                              stored(kParam5, param5),
+                                              stored(kSessionDateTime, dateTime)};
     pugi::xml_node session;
     // Each number tried stays used, also when its save fails: the next session gets the next.
     const auto bytesFor = [&](std::int32_t n) -> const std::string& {
         LastSessionNumber = n;
-        session = NewLogFile(Document).append_child("Session");
-        AppendTextElement(session, "ID", std::to_string(n));
-        AppendTextElement(session, "Type", std::to_string(type));
-        AppendTextElement(session, "Param1", texts[0]);
-        AppendTextElement(session, "Param2", texts[1]);
-        AppendTextElement(session, "Param3", texts[2]);
-        AppendTextElement(session, "Param4", texts[3]);
-        AppendTextElement(session, "Param5", texts[4]);
-        AppendTextElement(session, "DateTime", texts[5]);
+        session = NewLogFile(Document).append_child(kSessionTag);
+        values[kId] = std::to_string(n);
+        AppendRecord(session, kSessionFields, values);
         SerializeXml(Document, FileBytes);
         return FileBytes;
     };
@@ -145,8 +165,8 @@ std::int32_t CXMLBase::InsertSession(std::int32_t type, const char* param1, cons
 int CXMLBase::InsertEvent(std::int32_t session, std::int32_t eventType, std::int32_t code, const char* info,
                           const char* dateTime) {
     const std::string file = SessionFileName(session);
-    const std::string infoText = Stored("Info", info);
-    const std::string dateTimeText = Stored("DateTime", dateTime);
+    const std::string infoText = Stored(kEventFields[kInfo].name, info);
+    const std::string dateTimeText = Stored(kEventFields[kEventDateTime].name, dateTime);
     try {
         std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Exclusive);
         if (!locked) {
@@ -177,7 +197,7 @@ std::optional<AppendPoint> CXMLBase::ReadAppendPoint(const LockedFile& file, pug
     ReadLockedFile(file, FileBytes);
     ParseOrRepair(file.Path(), FileBytes, doc, Scratch, &file, {}, PendingNotes);
     if (!IsAsWritten(FileBytes, doc, Scratch)) return std::nullopt;
-    const pugi::xml_node session = doc.document_element().child("Session");
+    const pugi::xml_node session = doc.document_element().child(kSessionTag);
     if (!TakesEventsAtTheEnd(session)) return std::nullopt;
     const SessionNumbers numbers = NumbersOf(session);
     const std::optional<FileIdentity> identity = IdentityOf(file.Fd());
@@ -213,14 +233,17 @@ void CXMLBase::AppendAtTail(const LockedFile& file, const AppendPoint& point, st
 void CXMLBase::RewriteWithEvent(LockedFile& file, pugi::xml_document& doc, std::int32_t eventType, std::int32_t code,
                                 const std::string& info, const std::string& dateTime) {
     const std::string path = file.Path();
-    RefuseAnotherEncoding(doc, path);
     pugi::xml_node sessionNode;
-    if (IsElementNamed(doc.document_element(), "LogFile")) sessionNode = doc.document_element().child("Session");
+    if (IsElementNamed(doc.document_element(), kLogFileTag)) sessionNode = doc.document_element().child(kSessionTag);
     std::int32_t sessionId = 1;
     std::int32_t n = 0;
     if (sessionNode) {
         const SessionNumbers numbers = NumbersOf(sessionNode);
         if (numbers.lastEvent == kMaxNumber) throw StorageError(path + " holds no room for another event");
+        // Only a file that takes an event must take its bytes: one without a Session is saved
+        // back as it is.
+        RefuseAnotherEncoding(doc, path);
+        RefuseOwnDeclarations(doc, path);
         sessionId = numbers.id;
         n = numbers.lastEvent + 1;
         AppendEvent(sessionNode, n, sessionId, eventType, code, info, dateTime);
@@ -229,8 +252,26 @@ void CXMLBase::RewriteWithEvent(LockedFile& file, pugi::xml_document& doc, std::
     NoteAppendPoint(path, ReplaceSessionFile(std::move(file), FileBytes), FileBytes, sessionNode, n, sessionId);
 }
 
-std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session) {
+// A file that shows its text cannot fit the reply (a file in the writer's form is its own text)
+// is refused after a read in small pieces, without being held or parsed, so a session text costs
+// about what its reply may hold however large the file.
+std::optional<std::string> CXMLBase::GetSessionInfo(std::int32_t session, std::size_t limit) {
     const std::string file = SessionFileName(session);
+    {
+        const std::optional<LockedFile> locked = LockedFile::Open(file, LockMode::Shared);
+        if (!locked) {
+            Report("there is no file " + file);
+            return std::nullopt;
+        }
+        const auto size = static_cast<std::size_t>(locked->Identity().size);
+        if (size >= limit && size <= kMaxSessionFileSize) {
+            const std::size_t least = LeastTextSize(*locked);
+            if (least >= limit)
+                throw TextTooLong("its text of at least " + std::to_string(least) +
+                                  " bytes does not fit the caller's buffer of " + std::to_string(limit) + " bytes; " +
+                                  file + " (" + std::to_string(size) + " bytes) is not read whole");
+        }
+    }
     pugi::xml_document doc;
     if (!ReadSessionFile(file, doc, PendingNotes)) {
         Report("there is no file " + file);

@@ -106,8 +106,8 @@ std::optional<LockedFile> LockedFile::Open(const std::string& path, LockMode mod
                 throw StorageError(path + " is locked by another process: its lock was awaited for " +
                                    std::to_string(kLockWait.count()) + " ms");
             if (error == ECANCELED)
-                throw StorageError("the wait for the lock of " + path + ", which another process holds, was "
-                                   "given up: the service is stopping");
+                throw LockWaitGivenUp("the wait for the lock of " + path + " was given up: the host is ending the "
+                                      "calls under way (it stops, or replaces the plug-in)");
             throw StorageError("cannot lock " + path + ": " + std::strerror(error));
         }
         // While the lock was awaited the holder may have replaced or deleted the file.

@@ -40,7 +40,7 @@ std::string ParseFailure(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 bool IsAsWritten(const std::string& bytes, const pugi::xml_document& doc, std::string& scratch) {
-    if (!bytes.starts_with(kSessionFileHead) || !bytes.ends_with(kSessionFileTail)) return false;
+    if (!IsInWriterForm(bytes)) return false;
     SerializeXml(doc, scratch);
     return scratch == bytes;
 }

@@ -15,8 +15,9 @@
 
 namespace vqz::storage {
 
-// Whether bytes parsed into doc are exactly as the writer writes them: they start with
-// kSessionFileHead, end in kSessionFileTail and serialise back to the same bytes.
+// Whether bytes parsed into doc are exactly as the writer writes them: the repair's reader
+// accepts them whole (IsInWriterForm) and they serialise back to the same bytes. Only such a
+// file takes an event in place.
 bool IsAsWritten(const std::string& bytes, const pugi::xml_document& doc, std::string& scratch);
 
 // What a session file's bytes are: exactly as the writer writes them (see IsAsWritten), other well-formed XML, or bytes that

@@ -12,6 +12,19 @@ public:
     explicit StorageError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A text that cannot fit the caller's buffer: nothing was written into it.
+class TextTooLong : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
+// A wait for a lock given up because the host is ending the calls under way (it stops, or
+// replaces the plug-in): the request was not served, whatever its files hold.
+class LockWaitGivenUp : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 // What an operation got past and says in the log, one line each (a repair it made, an entry
 // it left out, a text it changed).
 using Notes = std::vector<std::string>;

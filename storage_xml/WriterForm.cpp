@@ -2,6 +2,8 @@
 
 #include "storage_xml/AppendPoints.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace vqz::storage {
@@ -104,23 +106,45 @@ private:
     State state_ = State::Going;
 };
 
+// A record's fields as the rows give them. Each number read goes into numbers; one whose
+// expected value is given must be that value.
+template <std::size_t N>
+using Numbers = std::array<std::optional<std::int64_t>, N>;
+
+template <std::size_t N>
+Numbers<N> ReadRecord(FormReader& r, const FieldForm (&fields)[N], const Numbers<N>& expected) {
+    Numbers<N> numbers;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (fields[i].kind == FieldKind::Text) {
+            r.Field(fields[i].name);
+            continue;
+        }
+        r.Literal("<");
+        r.Literal(fields[i].name);
+        r.Literal(">");
+        if (expected[i]) r.NumberThatIs(*expected[i]);
+        else numbers[i] = r.Number();
+        if (expected[i] && r.Going()) numbers[i] = expected[i];
+        r.Literal("</");
+        r.Literal(fields[i].name);
+        r.Literal(">");
+    }
+    return numbers;
+}
+
 // The session's fields after kSessionFileHead; the session's ID.
 std::optional<std::int64_t> ReadFields(FormReader& r) {
     r.Literal(kSessionFileHead);
-    r.Literal("<ID>");
-    const std::optional<std::int64_t> id = r.Number();
-    r.Literal("</ID><Type>");
-    r.Number();
-    r.Literal("</Type>");
-    for (const char* name : {"Param1", "Param2", "Param3", "Param4", "Param5", "DateTime"}) r.Field(name);
-    return r.Going() ? id : std::nullopt;
+    const Numbers<kSessionFieldCount> numbers = ReadRecord(r, kSessionFields, {});
+    return r.Going() ? numbers[kId] : std::nullopt;
 }
 
 // One event; its number, which must be `expected` when that is given, as its SessID must be
 // `sessionId`.
 std::optional<std::int64_t> ReadEvent(FormReader& r, std::optional<std::int64_t> expected,
                                       std::optional<std::int64_t> sessionId) {
-    r.Literal("<Event_");
+    r.Literal("<");
+    r.Literal(kEventTagPrefix);
     std::optional<std::int64_t> n;
     if (expected) {
         r.NumberThatIs(*expected);  // another number is no beginning of this event
@@ -128,22 +152,41 @@ std::optional<std::int64_t> ReadEvent(FormReader& r, std::optional<std::int64_t>
     } else {
         n = r.Number();
     }
-    r.Literal("><EvnID>");
-    if (n) r.NumberThatIs(*n);
-    r.Literal("</EvnID><SessID>");
-    if (sessionId) r.NumberThatIs(*sessionId);
-    else r.Number();
-    r.Literal("</SessID><EvnType>");
-    r.Number();
-    r.Literal("</EvnType><Code>");
-    r.Number();
-    r.Literal("</Code>");
-    r.Field("Info");
-    r.Field("DateTime");
-    r.Literal("</Event_");
+    r.Literal(">");
+    Numbers<kEventFieldCount> expectedFields;
+    expectedFields[kEvnId] = n;
+    expectedFields[kSessId] = sessionId;
+    ReadRecord(r, kEventFields, expectedFields);
+    r.Literal("</");
+    r.Literal(kEventTagPrefix);
     if (n) r.NumberThatIs(*n);
     r.Literal(">");
     return r.Going() ? n : std::nullopt;
+}
+
+// The writer's fields and the complete events after them: the session's ID (nothing when the
+// fields are not the writer's), the largest event number (0 without events) and where the
+// complete events end.
+struct WholeEvents {
+    std::optional<std::int64_t> id;
+    std::int64_t last = 0;
+    std::size_t end = 0;
+};
+
+WholeEvents ReadWholeEvents(std::string_view bytes) {
+    FormReader r(bytes, 0);
+    WholeEvents read;
+    read.id = ReadFields(r);
+    if (!read.id) return read;
+    read.end = r.At();
+    for (;;) {
+        FormReader event(bytes, read.end);
+        const std::optional<std::int64_t> n = ReadEvent(event, std::nullopt, std::nullopt);
+        if (!n) break;
+        read.last = std::max(read.last, *n);
+        read.end = event.At();
+    }
+    return read;
 }
 
 // Whether the bytes are a beginning of what one append writes: the event numbered `n`, then
@@ -157,19 +200,17 @@ bool BeginsOneAppend(std::string_view bytes, std::int64_t n, std::int64_t sessio
 
 }  // namespace
 
+bool IsInWriterForm(std::string_view bytes) {
+    const WholeEvents read = ReadWholeEvents(bytes);
+    return read.id && bytes.substr(read.end) == kSessionFileTail;
+}
+
 TornTail FindTornTail(std::string_view bytes) {
-    FormReader r(bytes, 0);
-    const std::optional<std::int64_t> id = ReadFields(r);
-    if (!id) return {0, "its session fields are not as the writer writes them"};
-    std::int64_t last = 0;
-    std::size_t keep = r.At();
-    for (;;) {
-        FormReader event(bytes, keep);
-        const std::optional<std::int64_t> n = ReadEvent(event, std::nullopt, std::nullopt);
-        if (!n) break;
-        last = std::max(last, *n);
-        keep = event.At();
-    }
+    const WholeEvents read = ReadWholeEvents(bytes);
+    if (!read.id) return {0, "its session fields are not as the writer writes them"};
+    const std::int64_t last = read.last;
+    const std::optional<std::int64_t> id = read.id;
+    const std::size_t keep = read.end;
     // A power loss leaves the blocks it did not write as NUL bytes.
     std::string_view rest = bytes.substr(keep);
     while (!rest.empty() && rest.back() == '\0') rest.remove_suffix(1);

@@ -2,19 +2,21 @@
 // The bytes of a session file as the writer writes them, and the one way such a file can be
 // left damaged.
 //
-// A file in the writer's form is, without any whitespace:
+// A file in the writer's form is, without any whitespace (the rows of SessionFileForm.h):
 //   kSessionFileHead                       the declaration, <LogFile><Session>
-//   <ID>n</ID><Type>t</Type>               decimal numbers
-//   Param1 ... Param5, DateTime            each <Name>text</Name>, or <Name/> when empty
-//   events, each                           <Event_N><EvnID>N</EvnID><SessID>n</SessID>
-//                                          <EvnType>t</EvnType><Code>c</Code> Info DateTime
-//                                          </Event_N> (Info and DateTime as the fields above)
+//   kSessionFields                         <ID>n</ID><Type>t</Type>, then Param1 ... Param5 and
+//                                          DateTime, each <Name>text</Name>, or <Name/> when empty
+//   events, each                           <Event_N>, kEventFields (EvnID N, SessID n, EvnType,
+//                                          Code, Info, DateTime), </Event_N>
 //   kSessionFileTail                       </Session></LogFile>
 // Texts hold no '<' (the writer escapes it) and no control bytes but TAB. A new session file is
 // written whole and renamed into place, so it is never seen half-written. An event is appended
 // with one write of "<Event_N>...</Event_N>" plus kSessionFileTail over the old closing tags;
 // a crash can stop that write at any byte, or leave NUL bytes where blocks were not written.
-// That is the only damage the plug-in repairs, and only in a file that does not parse.
+// That is the only damage the plug-in repairs, and only in a file that does not parse; so an
+// event is appended in place only to a file that is in this form whole (IsInWriterForm).
+#include "storage_xml/SessionFileForm.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,14 +25,16 @@
 
 namespace vqz::storage {
 
-inline constexpr std::string_view kSessionFileHead =
-    "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session>";
-
 // Where a torn file is cut back, or why it is no torn append.
 struct TornTail {
     std::size_t keep = 0;  // the bytes up to the end of the last complete event (or of the fields)
     std::string refusal;   // empty when keep is the answer
 };
+
+// Whether the bytes are a session file in the writer's form, whole: the fields, complete events
+// and the closing tags, nothing else. A file that is not may be torn by an append in a way the
+// repair cannot read back: its events are appended by a whole new file instead.
+bool IsInWriterForm(std::string_view bytes);
 
 // Plans the repair of file bytes that do not parse: the file must be the writer's up to the end
 // of its last complete event, and the bytes after that must be what the append's one write

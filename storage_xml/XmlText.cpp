@@ -1,5 +1,6 @@
 #include "storage_xml/XmlText.h"
 
+#include "storage_xml/SessionFileForm.h"
 #include "storage_xml/StorageError.h"
 
 #include <cstring>
@@ -8,8 +9,10 @@ namespace vqz::storage {
 namespace {
 
 // parse_ws_pcdata_single keeps a text made only of blanks (a parameter " " stays " "), while
-// the blanks between elements of an indented file are still dropped.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+// the blanks between elements of an indented file are still dropped. Comments, processing
+// instructions and a DOCTYPE are kept as nodes, so that a file written again keeps them.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single |
+                                   pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
 
 // The one byte that Windows-1251 leaves without a character: XML readers refuse a file that
@@ -47,7 +50,7 @@ pugi::xml_node NewLogFile(pugi::xml_document& doc) {
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "Windows-1251";
-    return doc.append_child("LogFile");
+    return doc.append_child(kLogFileTag);
 }
 
 void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& fileName) {

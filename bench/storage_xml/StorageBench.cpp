@@ -1,8 +1,12 @@
 // Time of the journal operations: inserting a session, appending events to sessions of
 // 1, 10, 100 and 500 events, one append to a session that already holds 10, 100, 1,000 and
 // 5,000 events (also with a second service appending to it in turn), and listing and querying 1,000 and 10,000 sessions (the text copied into the
-// service's buffer included). Every figure is wall-clock time, so the time spent waiting for
-// the disk counts. Runs in a temporary folder of its own.
+// service's buffer included), a query whose filter of 1,000 to 100,000 characters nearly
+// matches everywhere in a parameter of 1,000,000, and 8 session texts asked at once of a 60 MB
+// session (with the peak memory of the process, "peak_rss_MB": run it alone, with
+// --benchmark_filter=SessionTextsAtOnce, for that figure to be its own). Every figure is
+// wall-clock time, so the time spent waiting for the disk counts. Runs in a temporary folder of
+// its own.
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "storage_xml/BoundedCopy.h"
@@ -18,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +167,68 @@ void BM_Query(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Query)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One session whose Param1 is a million 'a' and a filter of range(0) characters, all 'a' but the
+// last: a search that starts again at every position compares nearly the whole filter there.
+void BM_QueryLongFilter(benchmark::State& state) {
+    auto base = Instance("longfilter", true);
+    const int session = InsertTypical(*base, 0);
+    std::ofstream(base->SessionFileName(session), std::ios::binary | std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" << session
+        << "</ID><Type>0</Type><Param1>" << std::string(1'000'000, 'a')
+        << "</Param1><Param2/><Param3/><Param4/><Param5/><DateTime/></Session></LogFile>";
+    vqz::storage::SessionFilter filter;
+    filter.param1 = std::string(static_cast<std::size_t>(state.range(0)) - 1, 'a') + "b";
+    for (auto _ : state) {
+        const auto text = base->GetQuerySessions(filter, "-1");
+        if (!text || text->find("<Session_") != std::string::npos) std::abort();
+    }
+}
+BENCHMARK(BM_QueryLongFilter)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A session of about 60 MB in the writer's form, written straight into its file.
+void WriteHugeSession(CXMLBase& base, int session) {
+    std::ofstream out(base.SessionFileName(session), std::ios::binary | std::ios::trunc);
+    out << "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" << session
+        << "</ID><Type>0</Type><Param1>79161234567</Param1><Param2/><Param3/><Param4/><Param5/><DateTime/>";
+    const std::string sessId = std::to_string(session);
+    std::size_t written = 0;
+    for (int e = 1; written < 60'000'000; ++e) {
+        const std::string n = std::to_string(e);
+        const std::string event = "<Event_" + n + "><EvnID>" + n + "</EvnID><SessID>" + sessId +
+                                  "</SessID><EvnType>1</EvnType><Code>7</Code><Info>DTMF 1 pressed in the main "
+                                  "menu</Info><DateTime>13.12.2026 14:05:01</DateTime></Event_" + n + ">";
+        out << event;
+        written += event.size();
+    }
+    out << "</Session></LogFile>";
+}
+
+// Eight connections ask for the text of one 60 MB session at once; none fits the reply.
+void BM_SessionTextsAtOnce(benchmark::State& state) {
+    static std::vector<std::unique_ptr<CXMLBase>> bases;
+    static int session = 0;
+    if (state.thread_index() == 0 && bases.empty()) {
+        for (int i = 0; i < state.threads(); ++i) bases.push_back(Instance("huge", i == 0));
+        session = InsertTypical(*bases[0], 0);
+        WriteHugeSession(*bases[0], session);
+    }
+    std::vector<char> reply(vqz::plugin::kSessionBufferSize);
+    for (auto _ : state) {
+        CXMLBase& base = *bases[static_cast<std::size_t>(state.thread_index())];
+        try {
+            const auto text = base.GetSessionInfo(session, vqz::plugin::kSessionBufferSize);
+            if (text && vqz::storage::CopyBounded(reply.data(), reply.size(), *text)) std::abort();
+        } catch (const std::exception&) {
+        }
+    }
+    if (state.thread_index() == 0) {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+}
+BENCHMARK(BM_SessionTextsAtOnce)->Threads(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

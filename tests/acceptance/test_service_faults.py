@@ -265,6 +265,8 @@ class FaultTest(ServiceTest):
             self.assertIn(cause, texts)
             texts = texts[texts.index(cause) + 1:]
         storage = [t for t in svc.log_texts() if t.startswith(b"TCP_IP_Server: Storage: ")]
+        # A session text is refused from what its file shows, before the file is read whole.
+        storage = [re.sub(rb"at least (\d+ bytes does[^;]*);.*", rb"\1", t) for t in storage]
         self.assertEqual([re.sub(rb"\d+ bytes does", b"N bytes does", t) for t in storage], [
             b"TCP_IP_Server: Storage: %s refused: its text of N bytes does not fit the caller's buffer of %d bytes"
             % (name, size) for name, size in ((b"_Get_SessionsInfo", 100000), (b"_Get_All_Sessions", 7000000),
@@ -276,7 +278,7 @@ class FaultTest(ServiceTest):
         self.assertEqual(c.ask("INS_SESSION|1|a\x98b|b|c|d|e|t|".encode("latin-1")), b"INS_SESSION|1|")
         depth = 300000  # far deeper than a thread's stack could follow one frame per level
         with open(os.path.join(svc.data_dir, "Session_7.xml"), "wb") as f:
-            f.write(b'<?xml version="1.0"?><LogFile><Session><ID>' + b"<a>" * depth + b"7" + b"</a>" * depth +
+            f.write(b'<?xml version="1.0" encoding="Windows-1251"?><LogFile><Session><ID>' + b"<a>" * depth + b"7" + b"</a>" * depth +
                     b"</ID><Type>1</Type></Session></LogFile>")
         os.mkfifo(os.path.join(svc.data_dir, "Session_77.xml"))
         os.symlink("/dev/zero", os.path.join(svc.data_dir, "Session_78.xml"))

@@ -216,7 +216,7 @@ class StorageServiceTest(ServiceTest):
             start = time.monotonic()
             self.assertEqual(svc.stop(), 0)
             self.assertLess(time.monotonic() - start, 2.5)
-            self.assertTrue(any(b"was given up: the service is stopping" in t for t in svc.log_texts()),
+            self.assertTrue(any(b"was given up: the host is ending the calls under way" in t for t in svc.log_texts()),
                             svc.log_texts())
         finally:
             os.close(fd)

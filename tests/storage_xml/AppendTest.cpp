@@ -64,6 +64,7 @@ TEST_F(StorageTest, AppendsGiveTheBytesOfAFullRewrite) {
 
 TEST_F(StorageTest, AFileChangedBehindThePlugInIsLoadedAgain) {
     const std::string head = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>5</ID>";
+    const std::string fields = "<Type>0</Type><Param1/><Param2/><Param3/><Param4/><Param5/><DateTime/>";
     const std::string ev1 =
         "<Event_1><EvnID>1</EvnID><SessID>5</SessID><EvnType>0</EvnType><Code>0</Code><Info/><DateTime/></Event_1>";
     struct Case {
@@ -72,20 +73,20 @@ TEST_F(StorageTest, AFileChangedBehindThePlugInIsLoadedAgain) {
         bool inPlace;          // written over the same inode (else put under a new one)
     };
     const Case cases[] = {
-        {"an event added by hand", head + ev1 + "<Event_40><EvnID>40</EvnID></Event_40></Session></LogFile>", false},
-        {"the ID changed in place, same size", head.substr(0, head.size() - 6) + "9</ID>" + ev1 +
+        {"an event added by hand", head + fields + ev1 + "<Event_40><EvnID>40</EvnID></Event_40></Session></LogFile>", false},
+        {"the ID changed in place, same size", head.substr(0, head.size() - 6) + "9</ID>" + fields + ev1 +
                                                    "</Session></LogFile>", true},
-        {"indented", "<?xml version=\"1.0\"?>\n<LogFile>\n  <Session>\n    <ID>5</ID>\n  </Session>\n</LogFile>\n",
+        {"indented", "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\n<LogFile>\n  <Session>\n    <ID>5</ID>\n  </Session>\n</LogFile>\n",
          false},
-        {"a second session after the first", head + ev1 + "</Session><Session><ID>6</ID></Session></LogFile>", false},
-        {"a comment after the closing tags", head + ev1 + "</Session></LogFile><!-- x -->", true},
+        {"a second session after the first", head + fields + ev1 + "</Session><Session><ID>6</ID></Session></LogFile>", false},
+        {"a comment after the closing tags", head + fields + ev1 + "</Session></LogFile><!-- x -->", true},
         {"removed", "", false},
     };
     const auto base = NewBase();
     int next = 100;
     for (const Case& c : cases) {
         const int n = next++;
-        WriteFile(SessionFile(n), head + "</Session></LogFile>");
+        WriteFile(SessionFile(n), head + fields + "</Session></LogFile>");
         ASSERT_EQ(1, base->InsertEvent(n, 0, 0, "", ""));  // loads the file; the next append may be quick
         ASSERT_TRUE(KnownAppendPoints().Find(SessionFile(n)).has_value()) << c.name;
         // The clock that stamps files may tick coarsely: let it move on before the edit.

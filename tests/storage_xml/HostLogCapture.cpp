@@ -2,6 +2,7 @@
 
 #include "storage_xml/PluginApi.h"
 
+#include <atomic>
 #include <mutex>
 #include <type_traits>
 #include <utility>
@@ -11,12 +12,17 @@ namespace {
 
 std::mutex mutex;
 std::vector<std::string> lines;
+std::atomic<bool> stopping{false};
 
 }  // namespace
 
 std::vector<std::string> TakeHostLog() {
     std::lock_guard lock(mutex);
     return std::exchange(lines, {});
+}
+
+void SetHostStopping(bool value) {
+    stopping = value;
 }
 
 }  // namespace vqz::storage::test
@@ -26,4 +32,9 @@ extern "C" __attribute__((visibility("default"))) void vqz_host_log(const char* 
     vqz::storage::test::lines.emplace_back(text ? text : "");
 }
 
+extern "C" __attribute__((visibility("default"))) int vqz_host_stopping() {
+    return vqz::storage::test::stopping ? 1 : 0;
+}
+
 static_assert(std::is_same_v<decltype(&vqz_host_log), HostLogFn>);
+static_assert(std::is_same_v<decltype(&vqz_host_stopping), HostStoppingFn>);

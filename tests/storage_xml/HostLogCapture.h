@@ -8,4 +8,8 @@ namespace vqz::storage::test {
 // The lines reported since the last call, in order.
 std::vector<std::string> TakeHostLog();
 
+// What the test program answers the plug-in that asks whether the host is ending the calls
+// under way; false until set.
+void SetHostStopping(bool stopping);
+
 }  // namespace vqz::storage::test

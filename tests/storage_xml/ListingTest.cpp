@@ -1,8 +1,11 @@
+#include "HostLogCapture.h"
 #include "PluginFixture.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <malloc.h>
 #include <regex>
+#include <unistd.h>
 
 namespace vqz::storage::test {
 namespace {
@@ -169,6 +172,41 @@ TEST_F(ListingTest, AListingTooLargeForItsBufferIsNotWritten) {
     ASSERT_EQ(sessions + 1, InsertSession(h, 7));
     EXPECT_EQ(std::vector<std::string>{"Session_" + std::to_string(sessions + 1)},
               Names(Query({"7", "", "", "", "", "", ""}).second));
+}
+
+// A listing whose wait for a session file's lock the host ends (it stops, or replaces the
+// plug-in) is answered as given up: not as a failure of the journal, not as an empty listing,
+// and the log says the host ended the wait, not who held the lock.
+TEST_F(PluginTest, AListingTheHostEndsIsGivenUpAndSaysSo) {
+    const int h = Open();
+    const int s = InsertSession(h, 1);
+    const std::string file = File("Session_" + std::to_string(s) + ".xml");
+    const int holder = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_LE(0, holder);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(0, ::fcntl(holder, F_OFD_SETLK, &lock));
+    TakeHostLog();
+    SetHostStopping(true);
+    OutBuffer all(plugin::kListingBufferSize), query(plugin::kListingBufferSize);
+    const char* listed = api.getAllSessions(h, all.data());
+    const char* queried = api.getQuerySessions(h, query.data(), "", "", "", "", "", "", "", "-1");
+    SetHostStopping(false);
+    ::close(holder);
+    EXPECT_STREQ(plugin::kStatusGivenUp, listed);
+    EXPECT_STREQ(plugin::kStatusGivenUp, queried);
+    EXPECT_TRUE(all.Untouched());
+    EXPECT_TRUE(query.Untouched());
+    const std::vector<std::string> log = TakeHostLog();
+    ASSERT_EQ(2u, log.size()) << ::testing::PrintToString(log);
+    for (const std::string& line : log) {
+        EXPECT_NE(std::string::npos, line.find("the wait for the lock of " + file +
+                                               " was given up: the host is ending the calls under way"))
+            << line;
+        EXPECT_EQ(std::string::npos, line.find("another process")) << line;
+    }
+    EXPECT_STREQ(plugin::kStatusOk, api.getAllSessions(h, all.data()));
 }
 
 }  // namespace

@@ -268,5 +268,56 @@ TEST_F(PluginTest, ATextThatDoesNotFitIsNotWrittenAtAll) {
     EXPECT_TRUE(session.Untouched());
 }
 
+// A session text that cannot fit its reply is refused from what the file shows, before the file
+// is read whole or parsed: a large file in the writer's form is its own text, even when it could
+// not be parsed at all. A large file whose text still fits (mostly indentation), and a small
+// session torn by a large append, are answered in full.
+TEST_F(PluginTest, ASessionTextIsRefusedByWhatTheFileShowsBeforeItIsRead) {
+    const int h = Open();
+    const std::string kTail = "</Session></LogFile>";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>1</ID>"
+                             "<Type>1</Type><Param1/><Param2/><Param3/><Param4/><Param5/><DateTime/>";
+    const auto event = [](int n, const std::string& info) {
+        const std::string e = std::to_string(n);
+        return "<Event_" + e + "><EvnID>" + e + "</EvnID><SessID>1</SessID><EvnType>0</EvnType><Code>0</Code><Info>" +
+               info + "</Info><DateTime/></Event_" + e + ">";
+    };
+    std::string events;
+    for (int n = 1; n <= 20000; ++n) events += event(n, "DTMF 1");
+    const std::size_t middle = (head + events).size() / 2;
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* status;  // what the call answers
+    };
+    std::string damaged = head + events + kTail;
+    damaged[middle] = '\x01';  // no torn append: a parse would refuse the file
+    const Case cases[] = {
+        {"a large session in the writer's form", head + events + kTail, plugin::kStatusTooLong},
+        {"the same, damaged in its middle", damaged, plugin::kStatusTooLong},
+        {"a large file that is mostly indentation", head.substr(0, head.size() - 11) + std::string(300000, ' ') +
+                                                          "\n<DateTime/>" + event(1, "x") + kTail,
+         plugin::kStatusOk},
+        {"a small session torn by a large append", head + event(1, "x") + event(2, std::string(300000, 'i')).substr(0, 250000),
+         plugin::kStatusOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(File("Session_1.xml"), c.bytes);
+        TakeHostLog();
+        OutBuffer out(plugin::kSessionBufferSize);
+        EXPECT_STREQ(c.status, api.getSessionsInfo(h, out.data(), 1));
+        const std::vector<std::string> log = TakeHostLog();
+        if (std::string(c.status).empty()) {
+            EXPECT_NE(std::string::npos, out.Text().find("<Event_1>")) << log.size();
+            continue;
+        }
+        EXPECT_TRUE(out.Untouched());
+        ASSERT_EQ(1u, log.size());
+        EXPECT_NE(std::string::npos, log[0].find("bytes) is not read whole")) << log[0];
+    }
+}
+
 }  // namespace
 }  // namespace vqz::storage::test

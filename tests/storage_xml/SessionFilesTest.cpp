@@ -76,7 +76,7 @@ TEST_F(StorageTest, AfterTheLargestEventNumberAppendsAreRefused) {
     const auto base = NewBase();
     // Not in the writer's form: the first append writes the file again whole.
     WriteFile(SessionFile(5),
-              "<?xml version=\"1.0\"?>\n<LogFile><Session><ID>5</ID><Event_2147483646/></Session></LogFile>\n");
+              "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\n<LogFile><Session><ID>5</ID><Event_2147483646/></Session></LogFile>\n");
     ASSERT_EQ(1, base->InsertEvent(5, 1, 1, "last", ""));
     const std::string last = ReadFile(SessionFile(5));
     ASSERT_NE(std::string::npos, last.find("<Event_2147483647><EvnID>2147483647</EvnID>"));

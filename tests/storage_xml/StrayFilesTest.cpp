@@ -39,7 +39,7 @@ constexpr int kDeep = 250'000;
 
 TEST_F(StorageTest, DeeplyNestedFieldsAreReadWithoutExhaustingTheStack) {
     MakeDirectories(folder);
-    WriteFile(SessionFile(7), "<?xml version=\"1.0\"?><LogFile><Session><ID>" + Nested(kDeep, "7") + "</ID>" +
+    WriteFile(SessionFile(7), "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" + Nested(kDeep, "7") + "</ID>" +
                                   "<Type>1</Type><Param1>" + Nested(kDeep, "deep") +
                                   "</Param1><Param2/><Param3/><Param4/><Param5/><DateTime/></Session></LogFile>");
     const auto base = NewBase();

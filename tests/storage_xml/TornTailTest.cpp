@@ -9,6 +9,7 @@
 #include <limits>
 
 #include <string_view>
+#include <sys/stat.h>
 
 namespace vqz::storage::test {
 namespace {
@@ -265,21 +266,127 @@ TEST_F(PluginTest, AReadChangesNoFileItDidNotFindTorn) {
     }
 }
 
-// A file that declares another encoding than the writer's is not appended to in the writer's:
-// the event is refused with the reason and the file left as it is.
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(0, ::stat(path.c_str(), &st)) << path;
+    return st.st_ino;
+}
+
+// Only a file the repair can read back whole takes an event in place; a session file of any
+// other shape takes it by a whole new file. So wherever a crash stops an append, the listing and
+// the next append still read the file: for each shape, the file is cut at every byte of what the
+// append wrote in place, if it wrote in place.
+TEST_F(PluginTest, AnAppendAlwaysLeavesAFileTheRepairReads) {
+    const int h = Open();
+    const std::string fields = "<Type>1</Type><Param1>a</Param1><Param2/><Param3/><Param4/><Param5/><DateTime/>";
+    const auto event = [](const std::string& id, const std::string& info) {
+        return "<Event_1><EvnID>1</EvnID><SessID>" + id + "</SessID><EvnType>0</EvnType><Code>0</Code><Info>" +
+               info + "</Info><DateTime/></Event_1>";
+    };
+    struct Shape {
+        const char* what;
+        std::string session;  // the Session's children; {N} stands for the session's number
+        bool inPlace;         // whether the writer's own form must take appends in place
+    };
+    const Shape shapes[] = {
+        {"the writer's own form", "<ID>{N}</ID>" + fields, true},
+        {"an Info holding a line break", "<ID>{N}</ID>" + fields + event("{N}", "line one\r\nline two"), false},
+        {"an ID with a leading zero", "<ID>0{N}</ID>" + fields, false},
+        {"a sixth parameter", "<ID>{N}</ID>" + fields.substr(0, fields.find("<DateTime/>")) + "<Param6/><DateTime/>",
+         false},
+        {"a missing Param5", "<ID>{N}</ID><Type>1</Type><Param1/><Param2/><Param3/><Param4/><DateTime/>", false},
+        {"an element inside a parameter", "<ID>{N}</ID><Type>1</Type><Param1><b>a</b></Param1><Param2/><Param3/>"
+                                          "<Param4/><Param5/><DateTime/>", false},
+        {"a note after the fields", "<ID>{N}</ID>" + fields + "<Note>call disputed</Note>", false},
+        {"a comment after the fields", "<ID>{N}</ID>" + fields + "<!-- operator: call disputed -->", false},
+    };
+    int n = 0;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const std::string number = std::to_string(++n);
+        std::string session = shape.session;
+        for (std::size_t at; (at = session.find("{N}")) != std::string::npos;) session.replace(at, 3, number);
+        const std::string file = File("Session_" + number + ".xml");
+        WriteFile(file, "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session>" + session +
+                            "</Session></LogFile>");
+        ASSERT_EQ(1, api.insertEvent(h, n, 1, 1, "first", ""));  // the plug-in now knows the file
+        const std::string before = ReadFile(file);
+        const ino_t inode = InodeOf(file);
+        ASSERT_EQ(1, api.insertEvent(h, n, 2, 2, "second", ""));
+        const std::string after = ReadFile(file);
+        const bool inPlace = InodeOf(file) == inode;
+        if (shape.inPlace) {
+            ASSERT_TRUE(inPlace);
+        }
+        ASSERT_NE(std::string::npos, after.find("second")) << after;
+        if (!inPlace) continue;
+        const std::size_t at = before.size() - kTail.size();
+        ASSERT_EQ(before.substr(0, at), after.substr(0, at));
+        for (std::size_t k = 0; k < after.size() - at; ++k) {
+            SCOPED_TRACE("cut at byte " + std::to_string(k) + " of the append");
+            WriteFile(file, after.substr(0, at + k));
+            ASSERT_NE(std::string::npos, Listing(api, h).find("<Session_" + number + ">"));
+            ASSERT_EQ(1, api.insertEvent(h, n, 3, 3, "next", ""));
+            ASSERT_NE("failed", SessionText(api, h, n));
+        }
+        TakeHostLog();
+    }
+}
+
+// A file whose encoding is not the writer's is not appended to in the writer's: the event is
+// refused with the reason and the file left as it is. A file that declares no encoding is UTF-8
+// by XML's rule.
 TEST_F(PluginTest, AnEventIsNotWrittenIntoAFileOfAnotherEncoding) {
     const int h = Open();
     const int s = InsertSession(h, 1);
     const std::string file = File("Session_" + std::to_string(s) + ".xml");
-    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><LogFile><Session><ID>" + std::to_string(s) +
-                             "</ID><Param1>\xd0\x96</Param1></Session></LogFile>";
-    WriteFile(file, utf8);
+    const std::string body = "<LogFile><Session><ID>" + std::to_string(s) + "</ID><Param1>\xd0\x96</Param1></Session></LogFile>";
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, "declares the encoding \"UTF-8\""},
+        {"<?xml version=\"1.0\"?>" + body, "declares no encoding, so it is UTF-8"},
+        {body, "declares no encoding, so it is UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        WriteFile(file, c.bytes);
+        TakeHostLog();
+        EXPECT_EQ(0, api.insertEvent(h, s, 1, 1, "\xc6", ""));
+        EXPECT_EQ(c.bytes, ReadFile(file));
+        const std::vector<std::string> log = TakeHostLog();
+        ASSERT_EQ(1u, log.size());
+        EXPECT_NE(std::string::npos, log[0].find(c.reason)) << log[0];
+    }
+}
+
+// A file written again with its new event keeps its comments, processing instructions and
+// DOCTYPE; one whose DOCTYPE declares what the writer would not keep is refused, with the reason,
+// and left as it is.
+TEST_F(PluginTest, AnEventKeepsWhatTheFileHeldBesidesItsElements) {
+    const int h = Open();
+    const int s = InsertSession(h, 1);
+    const std::string file = File("Session_" + std::to_string(s) + ".xml");
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>";
+    const std::string session = "<Session><ID>" + std::to_string(s) + "</ID><!-- operator: call disputed --></Session>";
+    const std::string kept[] = {"<!DOCTYPE LogFile>", "<?audit by=\"night shift\"?>", "<!-- exported 13.12.2026 -->"};
+    WriteFile(file, decl + kept[0] + kept[1] + kept[2] + "<LogFile>" + session + "</LogFile>");
+    ASSERT_EQ(1, api.insertEvent(h, s, 1, 1, "x", ""));
+    const std::string written = ReadFile(file);
+    for (const std::string& part : kept) EXPECT_NE(std::string::npos, written.find(part)) << written;
+    EXPECT_NE(std::string::npos, written.find("<!-- operator: call disputed --><Event_1>")) << written;
+    EXPECT_NE(std::string::npos, SessionText(api, h, s).find("<!-- operator: call disputed -->"));
+
+    const std::string ownDeclarations =
+        decl + "<!DOCTYPE LogFile [<!ENTITY op \"night shift\">]><LogFile>" + session + "</LogFile>";
+    WriteFile(file, ownDeclarations);
     TakeHostLog();
-    EXPECT_EQ(0, api.insertEvent(h, s, 1, 1, "\xc6", ""));
-    EXPECT_EQ(utf8, ReadFile(file));
+    EXPECT_EQ(0, api.insertEvent(h, s, 1, 1, "x", ""));
+    EXPECT_EQ(ownDeclarations, ReadFile(file));
     const std::vector<std::string> log = TakeHostLog();
     ASSERT_EQ(1u, log.size());
-    EXPECT_NE(std::string::npos, log[0].find("declares the encoding \"UTF-8\"")) << log[0];
+    EXPECT_NE(std::string::npos, log[0].find("DOCTYPE with declarations of its own")) << log[0];
 }
 
 }  // namespace
