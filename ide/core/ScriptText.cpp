@@ -8,6 +8,7 @@ namespace vqz::ide {
 
 ScriptFileText DecodeScript(std::string_view bytes) {
     ScriptFileText result;
+    result.bytes = bytes;
     result.finalLineEnd = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
     if (result.finalLineEnd) {
         bytes.remove_suffix(bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n" ? 2 : 1);
@@ -33,6 +34,11 @@ std::string EncodeScript(const QStringList& lines, bool finalLineEnd) {
         if (i + 1 < lines.size() || finalLineEnd) bytes += "\r\n";
     }
     return bytes;
+}
+
+std::string EncodeScript(const QStringList& lines, const ScriptFileText& file) {
+    if (lines.join(QLatin1Char('\n')) == file.text) return file.bytes;
+    return EncodeScript(lines, file.finalLineEnd);
 }
 
 std::string EncodeOrRefuse(const QString& text, const QString& place) {
