@@ -31,7 +31,9 @@ std::string EncodeScript(const QStringList& lines, bool finalLineEnd) {
     std::string bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         bytes += EncodeOrRefuse(lines[i], LinePlace(i + 1));
-        if (i + 1 < lines.size() || finalLineEnd) bytes += "\r\n";
+        // A last line that is empty has a line end before it only: without one of its own
+        // the file would read back without that line.
+        if (i + 1 < lines.size() || finalLineEnd || lines[i].isEmpty()) bytes += "\r\n";
     }
     return bytes;
 }

@@ -23,8 +23,8 @@ ScriptFileText DecodeScript(std::string_view bytes);
 // encoded as EncodeScript does with the file's final line end.
 std::string EncodeScript(const QStringList& lines, const ScriptFileText& file);
 
-// The lines joined by CR LF, with a final CR LF when finalLineEnd; no lines give an empty
-// file. Throws EncodingError with a message naming the character when a line holds a
+// The lines joined by CR LF, with a final CR LF when finalLineEnd or the last line is empty;
+// no lines give an empty file. Throws EncodingError with a message naming the character when a line holds a
 // character that Windows-1251 cannot hold.
 std::string EncodeScript(const QStringList& lines, bool finalLineEnd);
 

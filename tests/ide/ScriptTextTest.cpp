@@ -43,6 +43,12 @@ TEST(ScriptText, FinalLineEndAddsNoLineAndAnyLineEndSplits) {
     // Text typed into a new editor is written with CR LF after every line; an empty one empty.
     EXPECT_EQ(EncodeScript({"void main()", "{", "}"}, true), "void main()\r\n{\r\n}\r\n");
     EXPECT_EQ(EncodeScript({}, true), "");
+    // Whatever the final line end, the lines written read back as they were: a last empty line
+    // too.
+    for (const QStringList& lines : {QStringList{"a"}, QStringList{"a", ""}, QStringList{"", ""}, QStringList{"a", "", ""}})
+        for (const bool finalLineEnd : {false, true})
+            EXPECT_EQ(EditorLines(DecodeScript(EncodeScript(lines, finalLineEnd)).text), lines)
+                << lines.join('|').toStdString() << " " << finalLineEnd;
 }
 
 TEST(ScriptText, RefusesToWriteACharacterTheCodePageCannotHold) {
