@@ -108,6 +108,11 @@ protected:
             const QString base = QString::fromStdString(tmp.file("w"));
             folder->setText(ex.Chance(85) ? base + QStringLiteral("/p%1").arg(ex.Below(3)) : ex.HostileText());
         }
+        // What the clipboard holds pasted into a field.
+        if (ex.Chance(25)) {
+            auto* field = ex.Chance(50) ? name : dialog.findChild<QLineEdit*>("edDirectory");
+            if (field) QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
         dialog.setResult(QDialog::Rejected);
         if (ex.Chance(85))
             dialog.findChild<QPushButton*>("btOK")->click();
@@ -244,9 +249,18 @@ protected:
         QTabWidget* t = ex.OneOf(tabs);
         QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(ex.Below(t->count())).center());
     }
-    void Save(const char* command) {
-        Trigger(command);
-        CheckSaved();
+    // A save of the document in front, or of every document.
+    void Save(bool all) {
+        form.UpdateActions();
+        QAction* action = form.Action(all ? "actSaveAll" : "actSave");
+        CPage* active = form.ActivePage();
+        if (!action->isEnabled() || !active) return;
+        action->trigger();
+        QCoreApplication::processEvents();
+        std::vector<const CPage*> saved;
+        for (int i = 0; i < form.Pages().Count(); ++i)
+            if (all || &form.Pages()[i] == active) saved.push_back(&form.Pages()[i]);
+        CheckSaved(saved);
     }
     void Reopen() {
         const QString project = CurrentProjectFile();
@@ -256,7 +270,7 @@ protected:
             projects.prepend(project);
         }
         Trigger("actOpenProject");
-        CheckSaved();
+        CheckSaved({});
     }
 
     QString CurrentProjectFile() const {
@@ -264,9 +278,9 @@ protected:
         return project ? project->FilePath() : QString();
     }
 
-    // Every file the project file names parses; every document without unsaved changes is on
-    // disk as the window shows it.
-    void CheckSaved() {
+    // Every file the project file names parses; each document saved that has no unsaved changes
+    // now is on disk as the window shows it.
+    void CheckSaved(const std::vector<const CPage*>& saved) {
         const QString projectFile = CurrentProjectFile();
         if (projectFile.isEmpty() || !std::filesystem::exists(projectFile.toStdString())) return;
         if (!projects.contains(projectFile)) projects << projectFile;
@@ -287,8 +301,8 @@ protected:
         } catch (const std::exception& e) {
             ADD_FAILURE() << "a saved file does not parse: " << e.what();
         }
-        for (int i = 0; i < form.Pages().Count(); ++i) {
-            const CPage& page = form.Pages()[i];
+        for (const CPage* savedPage : saved) {
+            const CPage& page = *savedPage;
             if (page.IsModified()) continue;
             if (CScriptPage* script = page.Script(); script && !script->IsModified()) {
                 const auto bytes = ReadWholeFile(script->FilePath().toStdString());
@@ -351,8 +365,8 @@ TEST_F(WindowExercise, RandomStepsKeepTheWindowAndTheFilesSound) {
         {"generate", 4, command("actGenerate")},
         {"compile", 2, command("actCompile")},
         {"build", 2, command("actMakeProject")},
-        {"save", 2, [this] { Save("actSave"); }},
-        {"save all", 4, [this] { Save("actSaveAll"); }},
+        {"save", 2, [this] { Save(false); }},
+        {"save all", 4, [this] { Save(true); }},
         {"rename model", 1, command("actRenameModel")},
         {"rename script", 1, command("actRenameScript")},
         {"rename project", 1, command("actRenameProject")},
