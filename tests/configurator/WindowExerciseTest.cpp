@@ -70,14 +70,10 @@ protected:
         for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
             if (!field->isVisible() || !ex.Chance(30)) continue;
             field->setFocus();
-            if (ex.Chance(50)) {
-                for (const QChar c : ex.HostileText()) {
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                    QApplication::sendEvent(field, &press);
-                }
-            } else {
+            if (ex.Chance(50))
+                TypeText(field, ex.HostileText());
+            else
                 QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-            }
         }
         for (QComboBox* list : window->findChildren<QComboBox*>())
             if (list->isVisible() && list->count() > 0 && ex.Chance(30)) {
@@ -92,18 +88,6 @@ protected:
             if (b->isVisible() && b->isEnabled() && b->objectName() != QLatin1String("Cancel_Btn")) buttons.push_back(b);
         if (!buttons.empty()) ex.OneOf(buttons)->click();
     }
-    void SetClipboard() {
-        auto* data = new QMimeData;
-        switch (ex.Below(5)) {
-            case 0: QGuiApplication::clipboard()->clear(); delete data; return;
-            case 1: break;
-            case 2: data->setImageData(QImage(8, 8, QImage::Format_RGB32)); break;
-            case 3: data->setUrls({QUrl::fromLocalFile("/tmp/a.wav")}); break;
-            default: data->setText(ex.HostileText()); break;
-        }
-        QGuiApplication::clipboard()->setMimeData(data);
-    }
-
     RandomExercise ex{"quintaro", kSteps};
     ScopedEnv registry{"VQZ_REGISTRY_DIR", folder.file("registry")};
     RandomFolders folders{ex};
@@ -119,7 +103,7 @@ TEST_F(ConfiguratorExercise, RandomStepsKeepTheWindowsSound) {
              }},
             {"fields", 8, [this] { Fill(); }},
             {"button", 5, [this] { Press(); }},
-            {"clipboard", 3, [this] { SetClipboard(); }},
+            {"clipboard", 3, [this] { SetRandomClipboard(ex); }},
             {"service", 2, [this] { Serve(); }}},
            [this] {
                prompts.answers = {ex.Chance(50) ? PromptAnswer::Yes : PromptAnswer::No};

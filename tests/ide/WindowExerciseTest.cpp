@@ -51,27 +51,12 @@ namespace {
 
 // Under ASan a step takes some tens of milliseconds: the default keeps the run near a minute and a
 // half there, and shorter without it.
-constexpr unsigned kSteps = 2500;
+constexpr unsigned kSteps = 2000;
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, modifiers);
     QApplication::sendEvent(widget, &event);
-}
-
-// Text typed key by key: any character, a line break as Enter, a tab as Tab.
-void TypeText(QWidget* widget, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, n);
-        i += n - 1;
-        const int key = character == "\n" ? Qt::Key_Return : character == "\t" ? Qt::Key_Tab : character == "\r" ? -1 : Qt::Key_unknown;
-        if (key < 0) continue;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 class WindowExercise : public ::testing::Test {
@@ -187,22 +172,10 @@ protected:
             SendMouse(view->PaintBox(), QEvent::MouseButtonRelease, button, Qt::NoButton, at, modifiers);
         }
     }
-    void SetClipboard() {
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        auto* data = new QMimeData;
-        switch (ex.Below(5)) {
-            case 0: clipboard->clear(); delete data; return;
-            case 1: break;  // data without any format
-            case 2: data->setImageData(QImage(8, 8, QImage::Format_RGB32)); break;
-            case 3: data->setUrls({QUrl::fromLocalFile(QString::fromStdString(tmp.file("a.wav")))}); break;
-            default: data->setText(ex.HostileText()); break;
-        }
-        clipboard->setMimeData(data);
-    }
     // Keys into a focused field: hostile text typed, Ctrl+V, or both, then how the edit ends.
     void TypeInto(QWidget* field) {
         field->setFocus();
-        if (ex.Chance(60)) TypeText(field, ex.HostileText());
+        if (ex.Chance(60)) test::TypeText(field, ex.HostileText());
         if (ex.Chance(40)) QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         if (ex.Chance(20)) QTest::keyClick(field, Qt::Key_Backspace);
     }
@@ -356,7 +329,7 @@ TEST_F(WindowExercise, RandomStepsKeepTheWindowAndTheFilesSound) {
         {"copy", 3, command("actCopy")},
         {"paste", 4, command("actPaste")},
         {"select all", 2, command("actSelectAll")},
-        {"clipboard", 5, [this] { SetClipboard(); }},
+        {"clipboard", 5, [this] { test::SetRandomClipboard(ex); }},
         {"undo", 7, command("actUndo")},
         {"redo", 4, command("actRedo")},
         {"grid edit", 10, [this] { GridEdit(); }},

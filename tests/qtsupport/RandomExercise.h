@@ -6,7 +6,13 @@
 // dialogs are answered at random through RandomPrompts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QString>
 #include <chrono>
 #include <cstdio>
@@ -106,6 +112,36 @@ private:
     unsigned steps_ = 0;
     std::mt19937_64 rng_;
 };
+
+// Puts on the clipboard nothing, data without any format, a picture, a file list, or hostile text.
+inline void SetRandomClipboard(RandomExercise& ex) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const int kind = ex.Below(5);
+    if (kind == 0) {
+        clipboard->clear();
+        return;
+    }
+    auto* data = new QMimeData;
+    if (kind == 2) data->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    if (kind == 3) data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.wav"))});
+    if (kind == 4) data->setText(ex.HostileText());
+    clipboard->setMimeData(data);
+}
+
+// Text typed key by key: any character, a line break as Enter, a tab as Tab.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, n);
+        i += n - 1;
+        if (character == QLatin1String("\r")) continue;
+        const int key = character == QLatin1String("\n") ? Qt::Key_Return : character == QLatin1String("\t") ? Qt::Key_Tab : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 // Prompts whose answers the exercise draws: a box gets one of its buttons, a file dialog one of
 // the names offered (or is cancelled), a dialog is played by playDialog (rejected without one).

@@ -31,13 +31,6 @@ namespace {
 
 constexpr unsigned kSteps = 1500;
 
-void TypeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-    }
-}
-
 struct JournalExercise : ::testing::Test {
     test::RandomExercise ex{"parlowen", kSteps};
     test::TempDir dir;
@@ -98,7 +91,7 @@ struct JournalExercise : ::testing::Test {
             if (!ex.Chance(40)) continue;
             field->setFocus();
             if (ex.Chance(50))
-                TypeText(field, ex.HostileText());
+                test::TypeText(field, ex.HostileText());
             else
                 QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         }
@@ -110,17 +103,6 @@ struct JournalExercise : ::testing::Test {
         if (ok && ex.Chance(70)) ok->click();
         if (dialog.isVisible()) dialog.reject();
         return dialog.result();
-    }
-    void SetClipboard() {
-        auto* data = new QMimeData;
-        switch (ex.Below(5)) {
-            case 0: QGuiApplication::clipboard()->clear(); delete data; return;
-            case 1: break;
-            case 2: data->setImageData(QImage(8, 8, QImage::Format_RGB32)); break;
-            case 3: data->setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.file("a.wav")))}); break;
-            default: data->setText(ex.HostileText()); break;
-        }
-        QGuiApplication::clipboard()->setMimeData(data);
     }
     void Command() {
         std::vector<QAction*> actions;
@@ -148,7 +130,7 @@ TEST_F(JournalExercise, RandomStepsKeepTheWindowSound) {
                  if (grid->rowCount() > 0)
                      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(ex.Below(grid->rowCount()), 0)).center());
              }},
-            {"clipboard", 4, [this] { SetClipboard(); }},
+            {"clipboard", 4, [this] { test::SetRandomClipboard(ex); }},
             {"service", 3, [this] { Serve(); }}},
            [this] {
                QCoreApplication::processEvents();
