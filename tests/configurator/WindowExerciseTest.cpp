@@ -89,6 +89,7 @@ protected:
         if (!buttons.empty()) ex.OneOf(buttons)->click();
     }
     RandomExercise ex{"quintaro", kSteps};
+    ScopedCurrentDir inFolder{folder.path()};
     ScopedEnv registry{"VQZ_REGISTRY_DIR", folder.file("registry")};
     RandomFolders folders{ex};
     std::unique_ptr<QuintaroForms> forms;

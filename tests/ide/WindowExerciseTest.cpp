@@ -302,6 +302,7 @@ protected:
 
     test::RandomExercise ex{"flowsmith", kSteps};
     test::TempDir tmp;
+    test::ScopedCurrentDir inTmp{tmp.path()};
     test::RandomPrompts prompts{ex};
     FlowsmithForms forms{prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
     TMainForm& form = *forms.MainForm;

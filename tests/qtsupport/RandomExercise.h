@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -111,6 +112,20 @@ private:
     unsigned long long seed_ = 0;
     unsigned steps_ = 0;
     std::mt19937_64 rng_;
+};
+
+// The working folder while an exercise runs: the relative names it types land there.
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const std::string& dir) : previous_(QDir::currentPath()) {
+        QDir::setCurrent(QString::fromStdString(dir));
+    }
+    ~ScopedCurrentDir() { QDir::setCurrent(previous_); }
+    ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+    ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+private:
+    QString previous_;
 };
 
 // Puts on the clipboard nothing, data without any format, a picture, a file list, or hostile text.

@@ -34,6 +34,7 @@ constexpr unsigned kSteps = 1500;
 struct JournalExercise : ::testing::Test {
     test::RandomExercise ex{"parlowen", kSteps};
     test::TempDir dir;
+    test::ScopedCurrentDir inDir{dir.path()};
     test::ScopedEnv registryDir{"VQZ_REGISTRY_DIR", dir.file("registry")};
     test::FakeJournal service;
     test::SilentPlayer player;
