@@ -287,7 +287,16 @@ protected:
                 CModel loaded;
                 try {
                     LoadModelFile(loaded, model->FilePath());
-                    EXPECT_EQ(ModelFileLines(loaded), ModelFileLines(model->Model())) << model->FilePath().toStdString();
+                    // The window's model as its file would read back: the reader trims comment
+                    // lines and labels by design.
+                    CModel reread;
+                    LoadModelText(reread, ModelFileLines(model->Model()).join(QLatin1String("\r\n")));
+                    const QStringList onDisk = ModelFileLines(loaded), shown = ModelFileLines(reread);
+                    qsizetype line = 0;
+                    while (line < onDisk.size() && line < shown.size() && onDisk[line] == shown[line]) ++line;
+                    EXPECT_EQ(line, std::max(onDisk.size(), shown.size()))
+                        << model->FilePath().toStdString() << " differs at line " << line + 1 << ": on disk \""
+                        << onDisk.value(line).toStdString() << "\", in the window \"" << shown.value(line).toStdString() << "\"";
                 } catch (const std::exception& e) {
                     ADD_FAILURE() << e.what();
                 }
