@@ -49,9 +49,9 @@
 namespace vqz::ide {
 namespace {
 
-// Under ASan a step takes some tens of milliseconds: the default keeps the run near a minute and a
-// half there, and shorter without it.
-constexpr unsigned kSteps = 2000;
+// A step takes some milliseconds, some tens under ASan: the default keeps the run under a minute
+// there on an idle machine, a few seconds without it.
+constexpr unsigned kSteps = 3000;
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
