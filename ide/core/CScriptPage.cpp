@@ -66,10 +66,14 @@ void CScriptPage::ModifiedSet(bool flag) {
 
 void CScriptPage::WriteFile(const QString& path) {
     // Encoding comes first: a text that cannot be written leaves the file and the marks alone.
-    const std::string bytes = EncodeScript(Lines(), finalLineEnd_);
+    const QStringList lines = Lines();
+    std::string bytes = EncodeScript(lines, file_);
     int code = 0;
     if (!SaveFileAtomic(path.toStdString(), bytes, nullptr, &code))
         ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, SystemReason(code).toStdString());
+    // The text as written and its bytes: an unchanged text is written as these bytes again.
+    file_.text = lines.join(QLatin1Char('\n'));
+    file_.bytes = std::move(bytes);
 }
 
 void CScriptPage::LoadFromDocumentDir(const QString& name) {
@@ -87,9 +91,9 @@ void CScriptPage::LoadFile(const QString& path) {
 }
 
 void CScriptPage::LoadBytes(const QString& path) {
-    const ScriptFileText text = DecodeScript(ReadFileOrThrow(path));
-    document_->setPlainText(text.text);  // also empties the undo history
-    finalLineEnd_ = text.finalLineEnd;
+    ScriptFileText file = DecodeScript(ReadFileOrThrow(path));
+    document_->setPlainText(file.text);  // also empties the undo history
+    file_ = std::move(file);
     ownCaret_ = QTextCursor(document_.get());
     SetModified(false);
 }
@@ -138,8 +142,17 @@ void CScriptPage::Cut() {
 }
 
 void CScriptPage::Paste() {
-    const QString text = PlainLineEnds(QGuiApplication::clipboard()->text());
-    if (text.isEmpty() || !CheckInsertable(text)) return;
+    InsertPasted(QGuiApplication::clipboard()->text(), false);
+}
+
+void CScriptPage::InsertPasted(const QString& pasted, bool otherData) {
+    const QString text = PlainLineEnds(pasted);
+    if (text.isEmpty()) {
+        // Nothing on the clipboard pastes nothing; data that is no text is refused, saying so.
+        if (otherData) ShowRefusalBox(Tr("mesNoTextToPaste", "Вставить можно только текст"));
+        return;
+    }
+    if (!CheckInsertable(text)) return;
     QTextCursor cursor = TextCursor();
     cursor.insertText(text);
     SetTextCursor(cursor);
@@ -154,8 +167,12 @@ void CScriptPage::SelectAll() {
 bool CScriptPage::CheckInsertable(const QString& text) const {
     const auto bad = FirstUnencodable(text);
     if (!bad) return true;
-    if (CIdeHost* host = Owner()->Host()) host->ShowRefusal(UnencodableCharMessage(*bad));
+    ShowRefusalBox(UnencodableCharMessage(*bad));
     return false;
+}
+
+void CScriptPage::ShowRefusalBox(const QString& message) const {
+    if (CIdeHost* host = Owner()->Host()) host->ShowRefusal(message);
 }
 
 void CScriptPage::ShowCaret() {

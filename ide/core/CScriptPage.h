@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ide/core/CSubPage.h"
+#include "ide/core/ScriptText.h"
 
 class QTextDocument;
 
@@ -60,6 +61,10 @@ public:
     void ReplaceTextUnmarked(const QString& text);
     // False, after telling the user, when text holds a character the script file cannot hold.
     bool CheckInsertable(const QString& text) const;
+    // Inserts pasted or dropped text at the caret, its line ends made the editor's, unless it
+    // holds a character the file cannot hold. Without text nothing is inserted: the user is told
+    // when otherData says that what was pasted held something else (a picture, files).
+    void InsertPasted(const QString& text, bool otherData);
 
     QTextDocument* Document() const { return document_.get(); }
     // Object name of the editor widget; it follows the document's number.
@@ -75,13 +80,14 @@ protected:
 
 private:
     void LoadBytes(const QString& path);
+    void ShowRefusalBox(const QString& message) const;
 
     std::unique_ptr<QTextDocument> document_;
     CScriptHighlighter* highlighter_ = nullptr;  // owned by the document
     QTextCursor ownCaret_;
     CScriptCaret* caret_ = nullptr;
-    bool finalLineEnd_ = true;  // whether the file ends with a line end
-    bool quiet_ = false;        // text changes do not mark the tab
+    ScriptFileText file_;  // the file as last read or written
+    bool quiet_ = false;   // text changes do not mark the tab
 };
 
 }  // namespace vqz::ide

@@ -8,6 +8,7 @@ namespace vqz::ide {
 
 ScriptFileText DecodeScript(std::string_view bytes) {
     ScriptFileText result;
+    result.bytes = bytes;
     result.finalLineEnd = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
     if (result.finalLineEnd) {
         bytes.remove_suffix(bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n" ? 2 : 1);
@@ -30,9 +31,16 @@ std::string EncodeScript(const QStringList& lines, bool finalLineEnd) {
     std::string bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         bytes += EncodeOrRefuse(lines[i], LinePlace(i + 1));
-        if (i + 1 < lines.size() || finalLineEnd) bytes += "\r\n";
+        // A last line that is empty has a line end before it only: without one of its own
+        // the file would read back without that line.
+        if (i + 1 < lines.size() || finalLineEnd || lines[i].isEmpty()) bytes += "\r\n";
     }
     return bytes;
+}
+
+std::string EncodeScript(const QStringList& lines, const ScriptFileText& file) {
+    if (lines.join(QLatin1Char('\n')) == file.text) return file.bytes;
+    return EncodeScript(lines, file.finalLineEnd);
 }
 
 std::string EncodeOrRefuse(const QString& text, const QString& place) {

@@ -1,7 +1,8 @@
 #pragma once
 // The script file as bytes and as editor text. Lines end in CR LF on disk; a file's final line
-// end starts no line of its own, and whether the file had one is kept so that an unchanged text
-// is written back byte for byte.
+// end starts no line of its own. The bytes read are kept with the text, so that a text written
+// back unchanged is the same bytes whatever their form: an empty line alone, lone CRs or LFs,
+// no final line end.
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -12,13 +13,18 @@ namespace vqz::ide {
 struct ScriptFileText {
     QString text;  // lines joined by "\n"
     bool finalLineEnd = true;
+    std::string bytes;  // the file that text was read from or written as
 };
 
 // Line ends are CR LF, LF or a CR alone.
 ScriptFileText DecodeScript(std::string_view bytes);
 
-// The lines joined by CR LF, with a final CR LF when finalLineEnd; no lines give an empty
-// file. Throws EncodingError with a message naming the character when a line holds a
+// The file for the lines: the bytes of file when the lines are its text, else the lines
+// encoded as EncodeScript does with the file's final line end.
+std::string EncodeScript(const QStringList& lines, const ScriptFileText& file);
+
+// The lines joined by CR LF, with a final CR LF when finalLineEnd or the last line is empty;
+// no lines give an empty file. Throws EncodingError with a message naming the character when a line holds a
 // character that Windows-1251 cannot hold.
 std::string EncodeScript(const QStringList& lines, bool finalLineEnd);
 

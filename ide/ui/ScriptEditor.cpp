@@ -115,9 +115,20 @@ void ScriptEditor::inputMethodEvent(QInputMethodEvent* event) {
     QPlainTextEdit::inputMethodEvent(event);
 }
 
+// What is pasted or dropped goes in as plain text through the tab, never through the base
+// class: the toolkit's own insertion fails on data that has no format at all (the clipboard of
+// a display where nothing has been copied).
+bool ScriptEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
 void ScriptEditor::insertFromMimeData(const QMimeData* source) {
-    if (source->hasText() && !page_.CheckInsertable(source->text())) return;
-    QPlainTextEdit::insertFromMimeData(source);
+    if (!source) return;
+    if (source->hasText())
+        page_.InsertPasted(source->text(), false);
+    else
+        page_.InsertPasted(QString(), !source->formats().isEmpty());
+    ensureCursorVisible();
 }
 
 }  // namespace vqz::ide

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -163,6 +164,71 @@ TEST_F(InputRefusal, TheScriptEditorRefusesWithABoxAfterItsHandler) {
         },
         Refusal("ł", "0142"));
     EXPECT_EQ(page.ScriptLines(), typed);
+}
+
+// Whatever the clipboard holds, Ctrl+V into the script editor and a drop on it: text goes in with
+// the editor's line ends; a character the file cannot hold is refused with a box, and so is a
+// paste of data that is no text (a dragged picture or file list is not taken); no data pastes
+// nothing. Data without any format is what the clipboard of a display where nothing has been
+// copied gives.
+TEST_F(InputRefusal, TheScriptEditorTakesWhatItCanOfAnyPasteOrDrop) {
+    form.NewDocument(QString::fromStdString(tmp.file("Project 1")), dkMain);
+    CPage& page = form.NewDocument(QString::fromStdString(tmp.file("Script 2")), dkScript);
+    auto* editor = form.findChild<ScriptEditor*>("OTH1_0");
+    ASSERT_NE(editor, nullptr);
+    const QString noText = QString::fromUtf8("Вставить можно только текст");
+    struct Case {
+        const char* what;
+        std::function<void(QMimeData&)> fill;
+        QStringList lines;  // after "int" and the data at its end
+        QString pasteBox;   // none when empty
+        QString dropBox;
+    };
+    const Case cases[] = {
+        {"no format", [](QMimeData&) {}, {"int"}, {}, {}},
+        {"empty text", [](QMimeData& d) { d.setText(QString()); }, {"int"}, {}, {}},
+        {"picture", [](QMimeData& d) { d.setImageData(QImage(4, 4, QImage::Format_RGB32)); }, {"int"}, noText, {}},
+        {"html only", [](QMimeData& d) { d.setHtml("<b>x</b>"); }, {"int"}, noText, {}},
+        {"text", [](QMimeData& d) { d.setText("a\r\nb\rc"); }, {"inta", "b", "c"}, {}, {}},
+        {"text with picture", [](QMimeData& d) { d.setImageData(QImage(4, 4, QImage::Format_RGB32)); d.setText(" x"); },
+         {"int x"}, {}, {}},
+        {"unencodable", [](QMimeData& d) { d.setText(QString::fromUtf8("a ẞ")); }, {"int"}, Refusal("ẞ", "1E9E"),
+         Refusal("ẞ", "1E9E")},
+    };
+    for (const Case& c : cases) {
+        for (const bool drop : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (drop ? " dropped" : " pasted"));
+            page.Script()->ReplaceTextUnmarked("int");
+            editor->moveCursor(QTextCursor::End);
+            editor->setFocus();
+            auto* data = new QMimeData;
+            c.fill(*data);
+            const auto input = [&] {
+                if (drop) {
+                    const QPointF at(editor->viewport()->width() - 5, editor->viewport()->height() - 5);
+                    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(editor->viewport(), &enter);
+                    QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(editor->viewport(), &dropped);
+                } else {
+                    QGuiApplication::clipboard()->setMimeData(data);
+                    form.UpdateActions();
+                    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+                }
+            };
+            const QString& box = drop ? c.dropBox : c.pasteBox;
+            if (box.isEmpty()) {
+                const size_t before = closer.seen.size();
+                input();
+                QTest::qWait(100);
+                EXPECT_EQ(closer.seen.size(), before);
+            } else {
+                ExpectRefusedAfterTheHandler(input, box);
+            }
+            EXPECT_EQ(page.ScriptLines(), c.lines);
+            if (drop) delete data;
+        }
+    }
 }
 
 // The name field of the new-file dialog, typed and pasted into.

@@ -119,6 +119,31 @@ TEST_F(ScriptPage, AWindows1251FileLoadsUnmarkedAndSavesUnchanged) {
     EXPECT_EQ(script.FileName(), "calls.mv");
 }
 
+// A file read and saved without a change is written back as it was, whatever its line ends; an
+// edit undone counts as no change, and a real edit writes CR LF line ends.
+TEST_F(ScriptPage, AFileReadAndSavedUnchangedKeepsItsBytes) {
+    const std::string files[] = {"\r\n", "\n", "\r", "", "x", "\r\n\r\n", "a\r\n\r\n\r\n", "a\nb\rc", "a\r\r\nb\n\r", "\tx \xA0\r\n"};
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        WriteFile(tmp.file("in.mv"), bytes);
+        CScriptPage& script = NewScript("in");
+        script.LoadFile(Path("in.mv"));
+        script.Save();
+        EXPECT_EQ(ReadFile(tmp.file("in.mv")), bytes);
+        Type(script, "z");
+        script.Undo();
+        script.Save();
+        EXPECT_EQ(ReadFile(tmp.file("in.mv")), bytes);
+        pages.Remove(pages.Count() - 1);
+    }
+    WriteFile(tmp.file("in.mv"), "a\nb\r");
+    CScriptPage& script = NewScript("in");
+    script.LoadFile(Path("in.mv"));
+    Type(script, "z");
+    script.Save();
+    EXPECT_EQ(ReadFile(tmp.file("in.mv")), "za\r\nb\r\n");
+}
+
 TEST_F(ScriptPage, AnEmptyEditorSavesAnEmptyFile) {
     CScriptPage& script = NewScript();
     Type(script, "x");
