@@ -188,12 +188,13 @@ std::optional<std::string> CServerThd::SwitchRefusal(const std::string& displayN
     if (const char* why = IniFile::ValueRefusal(displayName))
         return std::string("the name cannot be stored in ") + kSettingsFileName + ": " + why;
     // Section "DB" names the file of each display name the scan found; a name it does not hold
-    // leads to the default file, so the file's plug-in must carry the name asked for.
+    // leads to the default file, so the file's plug-in must carry the name asked for. Names are
+    // that section's keys, so they match as keys do: without regard to ASCII case.
     const std::string file = settings_->PluginFile(displayName);
     SharedLibrary probe;
     if (auto why = LoadStoragePlugin(probe, JoinPath(PluginFolder(), file))) return why;
     const auto carried = PluginDisplayName(probe);
-    if (carried && *carried == displayName) return std::nullopt;
+    if (carried && EqualsNoCase(*carried, displayName)) return std::nullopt;
     return "the plug-in of the name \"" + displayName + "\" would be " + file +
            (settings_->RecordsPluginFile(displayName) ? " (section DB of " : " (section DB names no file for it in ") +
            kSettingsFileName + "), which carries " + (carried ? "\"" + *carried + "\"" : "no display name") +
