@@ -1,6 +1,7 @@
 #include "configurator/core/AdapterPageLogic.h"
 
 #include "configurator/core/CAdapterClient.h"
+#include "qtsupport/AdapterRequest.h"
 #include "qtsupport/RequestFields.h"
 
 namespace vqz::configurator {
@@ -22,7 +23,7 @@ std::optional<AdapterPageValues> AdapterPageLogic::Apply(const QString& plugin, 
     if (!load_.ReadyToSend(client_, prompts_, [this] { return Load(); }, reloaded)) return reloaded;
     client_.StorageChanged = plugin != client_.StorageName;
     const QString flag = client_.StorageChanged ? QStringLiteral("1") : QStringLiteral("0");
-    client_.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|%1|%2|%3|%4|").arg(plugin, dbHost, dbPort, flag));
+    client_.SaveAdapterSettings(AdapterRequest(AdapterCommandOf("SET_ADAPTER"), {plugin, dbHost, dbPort, flag}));
     return std::nullopt;
 }
 

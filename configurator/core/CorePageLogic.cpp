@@ -2,6 +2,7 @@
 
 #include "configurator/core/CAdapterClient.h"
 #include "configurator/core/CCoreConfig.h"
+#include "qtsupport/AdapterRequest.h"
 #include "qtsupport/RequestFields.h"
 
 namespace vqz::configurator {
@@ -31,7 +32,7 @@ std::optional<CorePageValues> CorePageLogic::Apply(const QString& modem, const Q
     if (!CheckRequestFields(prompts_, fields)) return std::nullopt;
     std::optional<CorePageValues> reloaded;
     if (!load_.ReadyToSend(client_, prompts_, [this] { return Load(); }, reloaded)) return reloaded;
-    client_.SaveCoreOptions(QStringLiteral("SET_OPTIONS|") + fields.join(QLatin1Char('|')) + QLatin1Char('|'));
+    client_.SaveCoreOptions(AdapterRequest(AdapterCommandOf("SET_OPTIONS"), fields));
     return std::nullopt;
 }
 
