@@ -2,11 +2,19 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "ide/core/CIdeState.h"
 #include "ide/core/ToolkitColor.h"
 #include "ide/model/CModelPage.h"
 
 namespace vqz::ide {
+namespace {
+
+constexpr int64_t kMaxCanvasSide = 32767;
+
+}  // namespace
 
 CModelCanvas::CModelCanvas(CModelPage& page, CanvasHost& host) : page_(page), host_(host) {
     const QSize viewport = host.ViewportSize();
@@ -87,14 +95,19 @@ void CModelCanvas::DrawRegion(const QRect& region, QPainter::CompositionMode mod
 
 bool CModelCanvas::FitCanvas() {
     const QSize viewport = host_.ViewportSize();
-    int w = viewport.width() - 4;
-    int h = viewport.height() - 4;
+    int64_t w = viewport.width() - 4;
+    int64_t h = viewport.height() - 4;
     bool grown = false;
     for (const auto& action : page_.Model().Actions()) {
-        if (w < action->Left() + action->Width()) w = action->Left() + action->Width(), grown = true;
-        if (h < action->Top() + action->Height()) h = action->Top() + action->Height(), grown = true;
+        const int64_t right = int64_t{action->Left()} + action->Width();
+        const int64_t bottom = int64_t{action->Top()} + action->Height();
+        if (w < right) w = right, grown = true;
+        if (h < bottom) h = bottom, grown = true;
     }
-    const QSize size(std::max(1, w), std::max(1, h));
+    // The picture is held twice (screen and back buffer); beyond the bound an action is off
+    // the canvas rather than the program out of memory.
+    const QSize size(static_cast<int>(std::clamp<int64_t>(w, 1, kMaxCanvasSide)),
+                     static_cast<int>(std::clamp<int64_t>(h, 1, kMaxCanvasSide)));
     if (size != screen_.size()) {
         Resize(size);
         ClearBackBuffer();

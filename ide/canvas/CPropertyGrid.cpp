@@ -1,5 +1,7 @@
 #include "ide/canvas/CPropertyGrid.h"
 
+#include <algorithm>
+
 #include "ide/core/ScriptText.h"
 #include "qtsupport/QtCp1251.h"
 #include "ide/model/CModel.h"
@@ -151,8 +153,10 @@ std::optional<QString> CPropertyGrid::CellEdited(int column, int row, const QStr
         int value = text.toInt(&ok);
         if (!ok) return std::nullopt;
         std::optional<QString> shown;
-        if (value > kMaxCoordinate) {
-            value = kMaxCoordinate;
+        // A far negative value would shift the whole model that far once coordinates are made
+        // non-negative again, so the bound holds both ways.
+        if (value > kMaxCoordinate || value < -kMaxCoordinate) {
+            value = std::clamp(value, -kMaxCoordinate, kMaxCoordinate);
             r.value = QString::number(value);
             shown = r.value;
         }

@@ -82,6 +82,20 @@ int32_t Int(const Element& e, const char* name) {
     return value;
 }
 
+// A position or a size. Nothing the editor makes comes near the bound; it keeps a hand-edited
+// file from placing an action where the canvas's sums overflow or its picture cannot be made.
+constexpr int32_t kMaxStoredCoordinate = 1000000;
+
+int32_t Coordinate(const Element& e, const char* name) {
+    const int32_t value = Int(e, name);
+    if (value < -kMaxStoredCoordinate || value > kMaxStoredCoordinate)
+        Fail(Tr("mesModelOutOfRange", "Атрибут \"%1\" элемента <%2> вне пределов от -%3 до %3: \"%4\"")
+                 .arg(QLatin1String(name), e.name)
+                 .arg(kMaxStoredCoordinate)
+                 .arg(value));
+    return value;
+}
+
 struct StoredLink {
     int32_t left = 0, top = 0, color = clTeal, target = -1;
     std::vector<QPoint> points;
@@ -100,30 +114,30 @@ struct StoredAction {
 
 StoredLink ReadLink(const Element& e) {
     StoredLink link;
-    link.left = Int(e, "left");
-    link.top = Int(e, "top");
+    link.left = Coordinate(e, "left");
+    link.top = Coordinate(e, "top");
     link.color = Int(e, "color");
     link.target = Int(e, "dact");
     for (const Element& child : e.children) {
         if (child.name != QLatin1String("Points")) continue;
         link.points.clear();
         for (const Element& point : child.children)
-            if (point.name == QLatin1String("Point")) link.points.emplace_back(Int(point, "x"), Int(point, "y"));
+            if (point.name == QLatin1String("Point")) link.points.emplace_back(Coordinate(point, "x"), Coordinate(point, "y"));
     }
     return link;
 }
 
 StoredAction ReadAction(const Element& e) {
     StoredAction a;
-    a.left = Int(e, "left");
-    a.top = Int(e, "top");
+    a.left = Coordinate(e, "left");
+    a.top = Coordinate(e, "top");
     a.kind = Int(e, "type");
     if (!FindActionKind(a.kind)) Fail(Tr("mesModelUnknownAction", "Неизвестный тип действия %1").arg(a.kind));
-    a.width = Int(e, "width");
-    a.height = Int(e, "height");
-    a.labelWidth = Int(e, "labelWidth");
-    a.labelHeight = Int(e, "labelHeight");
-    a.space = Int(e, "space");
+    a.width = Coordinate(e, "width");
+    a.height = Coordinate(e, "height");
+    a.labelWidth = Coordinate(e, "labelWidth");
+    a.labelHeight = Coordinate(e, "labelHeight");
+    a.space = Coordinate(e, "space");
     a.name = Text(e, "name");
     a.typeName = Text(e, "typeName");
     for (const Element& child : e.children) {

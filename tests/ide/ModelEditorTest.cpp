@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ide/core/CIdeState.h"
 #include "ide/model/CLink.h"
 #include "tests/ide/CanvasFixture.h"
@@ -22,6 +24,17 @@ TEST_F(Editor, ATabStartsWithTheBeginActionAndTheCanvasFillsTheViewport) {
     EXPECT_EQ(canvas->Size(), QSize(900, 396));
     EXPECT_EQ(canvasHost.canvasSize, QSize(900, 396));
     EXPECT_EQ(canvas->BackBitmap()->size(), QSize(900, 396));
+}
+
+TEST_F(Editor, AnActionFarOutGrowsTheCanvasOnlyToItsBound) {
+    // The sums are made without overflow, and no picture is asked for that cannot be held.
+    for (const int left : {900000, std::numeric_limits<int>::max() - 10}) {
+        SCOPED_TRACE(left);
+        Begin().MoveTo(left, 10);
+        EXPECT_TRUE(canvas->FitCanvas());
+        EXPECT_EQ(canvas->Size(), QSize(32767, 396));
+        EXPECT_EQ(canvas->BackBitmap()->size(), QSize(32767, 396));
+    }
 }
 
 TEST_F(Editor, AToolPlacesItsActionAtThePressAndReturnsToThePointer) {

@@ -65,6 +65,11 @@ TEST_F(PropertyGrid, EditsOfTheFixedRowsChangeTheActionAtOnce) {
     EXPECT_EQ(play.Top(), -40);
     grid.CellEdited(1, 5, "4x");  // no integer: nothing
     EXPECT_EQ(play.Top(), -40);
+    // Far to the left is bounded as far to the right is: making the model non-negative again
+    // would otherwise move every other action that far.
+    EXPECT_EQ(grid.CellEdited(1, 4, "-2000000000"), QString("-10000"));
+    EXPECT_EQ(play.Left(), -10000);
+    grid.CellEdited(1, 4, "10000");
     const QString name = play.Name();
     const QString longName(300, QLatin1Char('n'));
     EXPECT_EQ(grid.CellEdited(1, 2, longName), name);
