@@ -82,9 +82,10 @@ int32_t Int(const Element& e, const char* name) {
     return value;
 }
 
-// A position or a size. Nothing the editor makes comes near the bound; it keeps a hand-edited
-// file from placing an action where the canvas's sums overflow or its picture cannot be made.
-constexpr int32_t kMaxStoredCoordinate = 1000000;
+// A position or a size. The editor moves an action at most 10000 pixels past the others at a
+// time, so nothing it writes comes near the bound; the bound keeps a hand-edited file far enough
+// inside the integers that the sums of positions, sizes and shifts cannot overflow.
+constexpr int32_t kMaxStoredCoordinate = 100000000;
 
 int32_t Coordinate(const Element& e, const char* name) {
     const int32_t value = Int(e, name);

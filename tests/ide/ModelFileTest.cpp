@@ -245,7 +245,7 @@ TEST_F(ModelFileTest, ABadFileLeavesTheModelAndItsNameAlone) {
          QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1").remove(QStringLiteral(" type=\"1\""))),
          "Атрибут \"type\" элемента <Action> не число: \"%2\""},
         {"far position", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("-2000000000", "1")),
-         "Атрибут \"left\" элемента <Action> вне пределов от -1000000 до 1000000: \"-2000000000\""},
+         "Атрибут \"left\" элемента <Action> вне пределов от -100000000 до 100000000: \"-2000000000\""},
         {"unknown kind", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1", "9")),
          "Неизвестный тип действия 9"},
         {"pointer kind", QStringLiteral("<Model><Actions>%1</Actions></Model>").arg(action.arg("1", "0")),
