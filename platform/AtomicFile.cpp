@@ -104,13 +104,6 @@ RegularFileRead ReadOpenFile(int fd, std::size_t maxSize, std::size_t expected =
 
 enum class Flush { ToDisk, None };
 
-// Whether the name still leads to the open file.
-bool StillNamed(int fd, const std::string& path) {
-    struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
-}
-
 // A temporary held locked while the save writes it, so that one no process holds is known to
 // be left behind by a save that was killed (RemoveStaleSaveTemporaries). A cleaner may take the
 // new file for such a one in the moment before it is locked: then its name is gone, and
@@ -186,6 +179,12 @@ int CreateTemporaryFile(const std::string& target, std::string& tmp) {
     }
     errno = EEXIST;
     return -1;
+}
+
+bool StillNamed(int fd, const std::string& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
 }
 
 int SyncFolder(const std::string& folder) {

@@ -39,6 +39,10 @@ bool SaveDerivedPartsAtomic(const std::string& path, std::span<const std::string
 // descriptor (open for reading and writing), or -1 with errno set; tmp holds the name.
 int CreateTemporaryFile(const std::string& target, std::string& tmp);
 
+// Whether the name (a symbolic link not followed) still leads to the open file: a temporary
+// held locked is a save's only while no cleaner has removed its name.
+bool StillNamed(int fd, const std::string& path);
+
 // Flushes the folder's entries to disk, so that a file made, renamed or removed in it stays so
 // after a power loss; 0, or the errno of the failure. File systems that cannot sync a folder
 // (EINVAL) keep their entries safe by other means and count as flushed.

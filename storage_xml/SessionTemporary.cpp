@@ -16,16 +16,6 @@
 namespace vqz::storage {
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether the name still leads to the open file.
-bool StillNamed(int fd, const std::string& path) {
-    struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
-}
-
 [[noreturn]] void Fail(const std::string& what, int error) {
     throw StorageError(what + ": " + std::strerror(error));
 }
