@@ -38,36 +38,55 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQZ_WITH_TESTS
 cmake --build build/release -j "$(nproc)" --target "${targets[@]}"
 bin=build/release/bin
 
+log=$PWD/$bin/Logs/VorazAru.log
+
+# Starts sennavar in the background and waits until it listens; a service that ends at once or
+# does not listen in time is said, with what to do, and the script ends with status 1.
+start_service() {
+  "$bin/sennavar" --port "$port" &
+  service=$!
+  waited=0
+  scripts/await-listener "$service" "$port" 15 || waited=$?
+  [ "$waited" -eq 0 ] && return 0
+  if [ "$waited" -eq 1 ]; then
+    status=0
+    wait "$service" || status=$?
+    echo "run.sh: sennavar ended at once (exit status $status)$1." >&2
+  else
+    kill -TERM "$service" 2>/dev/null
+    wait "$service" 2>/dev/null
+    echo "run.sh: sennavar did not listen on port $port within 15 seconds; it is stopped$1." >&2
+  fi
+  cat >&2 <<EOF
+sennavar's reason is above and in its log, $log.
+If port $port is taken by a sennavar started before, that one serves: ./run.sh flowsmith starts
+Flowsmith alone. If another program holds it, start the service on another port, e.g.
+  VQZ_SERVICE_PORT=4444 ./run.sh sennavar
+and point Parlowen and Quintaro at that port (README.md, "./run.sh").
+EOF
+  exit 1
+}
+
 case "$what" in
   sennavar)
-    exec "$bin/sennavar" --port "$port" ;;
+    # In the foreground: Ctrl+C, SIGTERM or SIGHUP to the script stop the service, and the
+    # script ends with the service's exit status.
+    trap 'kill -TERM "$service" 2>/dev/null' INT TERM HUP
+    start_service ""
+    echo "run.sh: sennavar listens on port $port; its log is $log (Windows-1251: iconv -f cp1251 \"$log\"). Ctrl+C stops it."
+    status=0
+    while :; do
+      wait "$service" && status=0 || status=$?
+      # A signal to the script ends the wait, not the service: wait again until it has ended.
+      kill -0 "$service" 2>/dev/null || break
+    done
+    exit "$status" ;;
   parlowen|quintaro|flowsmith)
     exec "$bin/$what" ;;
   all)
-    "$bin/sennavar" --port "$port" &
-    service=$!
-    trap 'kill -TERM $service 2>/dev/null; wait $service 2>/dev/null' EXIT
+    trap 'kill -TERM "$service" 2>/dev/null; wait "$service" 2>/dev/null' EXIT
     # Flowsmith starts only once the service listens: a window over a service that has ended
     # would hide the service's message.
-    waited=0
-    scripts/await-listener "$service" "$port" 15 || waited=$?
-    if [ "$waited" -ne 0 ]; then
-      if [ "$waited" -eq 1 ]; then
-        status=0
-        wait "$service" || status=$?
-        trap - EXIT
-        echo "run.sh: sennavar ended at once (exit status $status), so Flowsmith is not started." >&2
-      else
-        echo "run.sh: sennavar did not listen on port $port within 15 seconds; it is stopped, and Flowsmith is not started." >&2
-      fi
-      cat >&2 <<EOF
-sennavar's reason is above and in its log, $bin/Logs/VorazAru.log.
-If port $port is taken by a sennavar started before, that one serves: ./run.sh flowsmith starts
-Flowsmith alone. If another program holds it, start the service on another port, e.g.
-  $bin/sennavar --port 4444
-and point Parlowen and Quintaro at that port (README.md, "./run.sh").
-EOF
-      exit 1
-    fi
+    start_service ", so Flowsmith is not started"
     "$bin/flowsmith" ;;
 esac

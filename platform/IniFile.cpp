@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <string_view>
 
@@ -101,6 +102,7 @@ struct IniFile::Lines {
     std::vector<Line> lines;
     bool crlf = true;  // new files get CR LF; an existing file keeps its own line ends
     bool unreadable = false;  // the file is there but could not be read
+    int readError = 0;        // and the system's reason
 
     // Index of the section header, or -1.
     long FindSection(const std::string& section) const {
@@ -147,6 +149,7 @@ IniFile::Lines IniFile::Load() const {
         // A file that is not there (yet) is empty. Asking again whether it exists would race
         // with another writer's rename: only the reason of this very failure counts.
         result.unreadable = error != ENOENT && error != ENOTDIR;
+        result.readError = error;
         return result;
     }
     if (content->find("\r\n") == std::string::npos && content->find('\n') != std::string::npos)
@@ -160,7 +163,8 @@ IniFile::Lines IniFile::Load() const {
 
 void IniFile::Store(const Lines& lines) const {
     // Never replace a file whose content we could not see: that would drop all its other lines.
-    if (lines.unreadable) throw IniWriteError(path_, "the file cannot be read");
+    if (lines.unreadable)
+        throw IniWriteError(path_, std::string("the file cannot be read: ") + std::strerror(lines.readError));
     std::string out;
     for (const auto& l : lines.lines) {
         out += l.text;

@@ -78,12 +78,13 @@ bool Registry::KeyExists(const std::string& key) const {
     return IniFile(FileName()).SectionExists(NormalizeKey(key));
 }
 
-bool Registry::CreateKey(const std::string& key) {
+bool Registry::CreateKey(const std::string& key, std::string* why) {
     MakeDirectories(RegistryFolder());
     try {
         IniFile(FileName()).EnsureSection(NormalizeKey(key));
         return true;
-    } catch (const IniWriteError&) {
+    } catch (const IniWriteError& error) {
+        if (why) *why = error.detail.empty() ? error.what() : std::string(error.what()) + ": " + error.detail;
         return false;
     }
 }

@@ -20,8 +20,9 @@ public:
     std::string FileName() const;
 
     bool KeyExists(const std::string& key) const;
-    // Creates the key (and the registry folder) when missing; false when it cannot be written.
-    bool CreateKey(const std::string& key);
+    // Creates the key (and the registry folder) when missing; false when it cannot be written,
+    // with the hive file's name and the system's reason in *why when asked for.
+    bool CreateKey(const std::string& key, std::string* why = nullptr);
     std::optional<std::string> ReadString(const std::string& key, const std::string& name) const;
     // Creates the key when missing; throws IniWriteError when the hive cannot be written.
     void WriteString(const std::string& key, const std::string& name, const std::string& value);

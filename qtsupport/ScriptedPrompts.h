@@ -18,6 +18,7 @@ public:
         QString caption;
         QString text;  // the message text, the filter of a file dialog, a dialog's object name
         PromptIcon icon = PromptIcon::Information;
+        QString folder;  // where a file dialog starts
     };
 
     PromptAnswer Message(const QString& caption, const QString& text, PromptIcon icon,
@@ -38,7 +39,8 @@ public:
     std::function<void()> look;
 
 private:
-    QString NextFileName(const QString& kind, const QString& caption, const QString& filter);
+    QString NextFileName(const QString& kind, const QString& caption, const QString& filter,
+                         const QString& folder);
 };
 
 }  // namespace vqz

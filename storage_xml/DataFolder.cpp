@@ -31,8 +31,9 @@ bool EndsWithXml(const std::string& name) {
 
 std::string ResolveDataFolder() {
     Registry registry(Hive::CurrentUser);
-    if (!registry.CreateKey(kProductKey))
-        throw StorageError("cannot open the registry key " + std::string(kProductKey) + " in " + registry.FileName());
+    std::string why;
+    if (!registry.CreateKey(kProductKey, &why))
+        throw StorageError("cannot open the registry key " + std::string(kProductKey) + ": " + why);
     if (const auto appPath = registry.ReadString(kProductKey, "AppPath")) {
         // An empty value names the root, as a value followed by "\XMLBase" always did.
         return appPath->empty() ? "/XMLBase" : JoinPath(*appPath, "XMLBase");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vqz::ide {
 
@@ -24,6 +25,9 @@ public:
 
     // Whether the system has a sound input device at all.
     virtual bool HasDevice() const = 0;
+    // Why the sound server cannot be reached, asked when no device is found; empty when it
+    // can be, or when that cannot be told.
+    virtual std::string ServerProblem() const { return {}; }
     // Opens the device and starts capturing; the sink gets the bytes in blocks of about
     // blockBytes, on whichever thread the device delivers them. False when it cannot start.
     virtual bool Start(const WaveFormat& format, size_t blockBytes, Sink sink) = 0;

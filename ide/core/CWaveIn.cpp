@@ -19,6 +19,7 @@ CWaveIn::~CWaveIn() {
 
 bool CWaveIn::InitFormat() {
     NoDevice = !device_.HasDevice();
+    NoServer = NoDevice ? device_.ServerProblem() : std::string();
     if (NoDevice) return false;
     Format = WaveFormat{};
     FramesPerBlock = 240;

@@ -41,6 +41,8 @@ public:
     WaveFormat Format;
     int FramesPerBlock = 240;
     bool NoDevice = false;
+    // With NoDevice: why the sound server cannot be reached, empty when it can be.
+    std::string NoServer;
 
 private:
     AudioCapture& device_;

@@ -16,6 +16,7 @@ public:
     explicit LazyAudioCapture(Factory make) : make_(std::move(make)) {}
 
     bool HasDevice() const override { return Device().HasDevice(); }
+    std::string ServerProblem() const override { return Device().ServerProblem(); }
     bool Start(const WaveFormat& format, size_t blockBytes, Sink sink) override {
         return Device().Start(format, blockBytes, std::move(sink));
     }

@@ -5,6 +5,8 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 
+#include "platform/SoundServer.h"
+
 namespace vqz::ide {
 
 QtAudioCapture::QtAudioCapture() = default;
@@ -15,6 +17,10 @@ QtAudioCapture::~QtAudioCapture() {
 
 bool QtAudioCapture::HasDevice() const {
     return !QMediaDevices::audioInputs().isEmpty();
+}
+
+std::string QtAudioCapture::ServerProblem() const {
+    return SoundServerProblem();
 }
 
 bool QtAudioCapture::Start(const WaveFormat& format, size_t blockBytes, Sink sink) {

@@ -17,6 +17,7 @@ public:
     ~QtAudioCapture() override;
 
     bool HasDevice() const override;
+    std::string ServerProblem() const override;
     bool Start(const WaveFormat& format, size_t blockBytes, Sink sink) override;
     void Stop() override;
 

@@ -32,12 +32,13 @@ struct FlowsmithForms {
           FEditorProperties(new TFEditorProperties(prompts, MainForm.get())),
           FRec(new TFRec(prompts, *WaveIn, MainForm.get())) {
         // The voice-file choices of the property grids: a file dialog, or the recorder.
-        MainForm->Documents().ModelViewCreated = [&prompts, rec = FRec](ModelTabView& view) {
-            view.Grid()->OpenWave = [&prompts] {
-                return prompts.OpenFileName(QString(), QDir::currentPath(),
-                                            Tr("msWavFileFilter", "Wave файл (*.wav)|*.WAV"));
+        // Both start in the project's folder, where the voice files of its models belong.
+        MainForm->Documents().ModelViewCreated = [this, &prompts, rec = FRec](ModelTabView& view) {
+            view.Grid()->OpenWave = [this, &prompts] {
+                return prompts.OpenFileName(QString(), ProjectFolder(), Tr("msWavFileFilter", "Wave файл (*.wav)|*.WAV"));
             };
-            view.Grid()->RecordWave = [rec](const QPoint& at) -> std::optional<QString> {
+            view.Grid()->RecordWave = [this, rec](const QPoint& at) -> std::optional<QString> {
+                rec->StartFolder = ProjectFolder();
                 if (!rec->ExecuteAt(at.x(), at.y())) return std::nullopt;
                 return rec->FileName;
             };
@@ -46,6 +47,11 @@ struct FlowsmithForms {
         MainForm->OnEditorSettings = [this] {
             FEditorProperties->EditHighlighter(MainForm->SynLighter(), HighlighterSettingsPath(MainForm->Ide().ExePath));
         };
+    }
+
+    // The main document's folder; the working folder while no document is open.
+    QString ProjectFolder() const {
+        return MainForm->Pages().Empty() ? QDir::currentPath() : MainForm->Pages()[0].Dir();
     }
 
     std::unique_ptr<LazyAudioCapture> AudioInput;

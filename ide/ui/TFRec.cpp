@@ -127,6 +127,14 @@ void TFRec::btRecClick() {
     } catch (const std::exception& error) {  // the sound system could not be loaded
         detail = QString::fromUtf8(error.what());
     }
+    if (waveIn_.NoDevice && detail.isEmpty() && !waveIn_.NoServer.empty()) {
+        // No device because no sound server runs: say so, how to start one, and where it was
+        // looked for.
+        prompts_.ShowWarning(Tr("msSoundServerDown", "Звуковой сервер не запущен, записывать не с чего. Запустите "
+                                                     "его (pulseaudio --start) и нажмите запись снова.") +
+                             QLatin1Char('\n') + QString::fromStdString(waveIn_.NoServer));
+        return;
+    }
     QString text = waveIn_.NoDevice && detail.isEmpty()
                        ? Tr("msNoRecordDevice", "Нет устройства записи звука")
                        : Tr("msRecordDeviceFailed", "Не удалось начать запись с устройства записи звука");
@@ -137,7 +145,7 @@ void TFRec::btRecClick() {
 void TFRec::btStopClick() {
     if (!waveIn_.IsRecording()) return;
     waveIn_.Stop();
-    QString name = prompts_.SaveFileName(QString(), QDir::currentPath(),
+    QString name = prompts_.SaveFileName(QString(), StartFolder.isEmpty() ? QDir::currentPath() : StartFolder,
                                          Tr("msWavFileFilter", "Wave файл (*.wav)|*.WAV"), QString());
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".wav");
     FileName = name;

@@ -37,6 +37,9 @@ public:
 
     QString FileName;
     QColor SavedColor;
+    // Where the save dialog starts: the project's folder, set by whoever opens the recorder;
+    // empty, the working folder.
+    QString StartFolder;
 
 protected:
     void showEvent(QShowEvent* event) override;

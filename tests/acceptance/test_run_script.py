@@ -5,6 +5,7 @@ the built sennavar and storage plug-in are copied into the copy's build folder, 
 stub that records its start and what the service answered it."""
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -41,39 +42,51 @@ def free_port():
 
 
 class RunScriptTest(unittest.TestCase):
+    def prepare(self, root, display=None, uid=1000, missing=(), programs=None, extra=()):
+        """The copy of the script in root with its stubs: its run.sh, its bin folder, the
+        environment to run it in and the file the stubs record their calls in. programs maps
+        paths under build/release/bin to the files copied there, and makes cmake succeed."""
+        tree = os.path.join(root, "tree")
+        os.makedirs(os.path.join(tree, "scripts"))
+        for name in ("run.sh", os.path.join("scripts", "install-deps"), os.path.join("scripts", "await-listener")):
+            shutil.copy2(os.path.join(SOURCE, name), os.path.join(tree, name))
+        bin_dir = os.path.join(tree, "build", "release", "bin")
+        for name, source in (programs or {}).items():
+            os.makedirs(os.path.dirname(os.path.join(bin_dir, name)), exist_ok=True)
+            shutil.copy2(source, os.path.join(bin_dir, name))
+        stubs = os.path.join(root, "stubs")
+        os.makedirs(stubs)
+        calls = os.path.join(root, "calls")
+        for name, body in STUBS.items():
+            path = os.path.join(stubs, name)
+            with open(path, "w") as f:
+                f.write('#!/bin/bash\necho "%s $*" >> "$STUB_CALLS"\n%s\n' % (name, body))
+            os.chmod(path, 0o755)
+        env = {"PATH": stubs + ":/usr/bin:/bin", "HOME": root, "STUB_CALLS": calls,
+               "STUB_UID": str(uid), "STUB_MISSING": " ".join(missing)}
+        if display:
+            env["DISPLAY"] = display
+        if programs is not None:
+            env["STUB_CMAKE_STATUS"] = "0"
+            with open(os.path.join(bin_dir, "flowsmith"), "w") as f:
+                f.write(FLOWSMITH_STUB)
+            os.chmod(os.path.join(bin_dir, "flowsmith"), 0o755)
+        env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+        env.update(dict(extra))
+        return os.path.join(tree, "run.sh"), bin_dir, env, calls
+
+    @staticmethod
+    def log_texts(bin_dir):
+        """The texts of the copied sennavar's log lines."""
+        with open(os.path.join(bin_dir, "Logs", "VorazAru.log"), "rb") as f:
+            return [line.split(b":  ", 1)[1] for line in f.read().split(b"\r\n")[:-1]]
+
     def run_script(self, args, display=None, uid=1000, missing=(), programs=None, extra=(), log=None):
-        """The exit code, stderr and the stubs' calls ("name arg...") of one run. programs maps
-        paths under build/release/bin to the files copied there, and makes cmake succeed; log,
-        a list, receives the texts of the copied sennavar's log lines."""
+        """The exit code, stderr and the stubs' calls ("name arg...") of one run (see prepare);
+        log, a list, receives the texts of the copied sennavar's log lines."""
         with tempfile.TemporaryDirectory(prefix="run-sh-") as root:
-            tree = os.path.join(root, "tree")
-            os.makedirs(os.path.join(tree, "scripts"))
-            for name in ("run.sh", os.path.join("scripts", "install-deps"), os.path.join("scripts", "await-listener")):
-                shutil.copy2(os.path.join(SOURCE, name), os.path.join(tree, name))
-            bin_dir = os.path.join(tree, "build", "release", "bin")
-            for name, source in (programs or {}).items():
-                os.makedirs(os.path.dirname(os.path.join(bin_dir, name)), exist_ok=True)
-                shutil.copy2(source, os.path.join(bin_dir, name))
-            stubs = os.path.join(root, "stubs")
-            os.makedirs(stubs)
-            calls = os.path.join(root, "calls")
-            for name, body in STUBS.items():
-                path = os.path.join(stubs, name)
-                with open(path, "w") as f:
-                    f.write('#!/bin/bash\necho "%s $*" >> "$STUB_CALLS"\n%s\n' % (name, body))
-                os.chmod(path, 0o755)
-            env = {"PATH": stubs + ":/usr/bin:/bin", "HOME": root, "STUB_CALLS": calls,
-                   "STUB_UID": str(uid), "STUB_MISSING": " ".join(missing)}
-            if display:
-                env["DISPLAY"] = display
-            if programs is not None:
-                env["STUB_CMAKE_STATUS"] = "0"
-                with open(os.path.join(bin_dir, "flowsmith"), "w") as f:
-                    f.write(FLOWSMITH_STUB)
-                os.chmod(os.path.join(bin_dir, "flowsmith"), 0o755)
-            env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
-            env.update(dict(extra))
-            done = subprocess.run(["bash", os.path.join(tree, "run.sh")] + args, env=env, cwd=root,
+            script, bin_dir, env, calls = self.prepare(root, display, uid, missing, programs, extra)
+            done = subprocess.run(["bash", script] + args, env=env, cwd=root,
                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
             try:
                 with open(calls) as f:
@@ -81,8 +94,7 @@ class RunScriptTest(unittest.TestCase):
             except FileNotFoundError:
                 made = []
             if log is not None:
-                with open(os.path.join(bin_dir, "Logs", "VorazAru.log"), "rb") as f:
-                    log.extend(line.split(b":  ", 1)[1] for line in f.read().split(b"\r\n")[:-1])
+                log.extend(self.log_texts(bin_dir))
             return done.returncode, done.stderr.decode(), made
 
     def test_a_window_program_without_a_display_ends_first_saying_how_to_run_it_under_xvfb(self):
@@ -164,8 +176,32 @@ class RunScriptTest(unittest.TestCase):
                     self.assertNotIn("flowsmith ", calls)
                     self.assertIn("sennavar: " + reason, err)
                     self.assertIn("run.sh: sennavar ended at once (exit status 1), so Flowsmith is not started.\n", err)
-                    self.assertIn("sennavar --port 4444\n", err)
+                    self.assertIn("VQZ_SERVICE_PORT=4444 ./run.sh sennavar\n", err)
                     self.assertIn("./run.sh flowsmith starts", err)
+
+    def test_the_service_alone_says_where_it_listens_and_where_its_log_is_and_stops_on_a_signal(self):
+        for signal_name in ("SIGTERM", "SIGINT", "SIGHUP"):
+            with self.subTest(signal=signal_name), tempfile.TemporaryDirectory(prefix="run-sh-") as root:
+                port = free_port()
+                script, bin_dir, env, _ = self.prepare(root, programs={"sennavar": SENNAVAR,
+                                                                      "Plugins/Ombrith.so": OMBRITH},
+                                                       extra={"VQZ_SERVICE_PORT": str(port)})
+                with subprocess.Popen(["bash", script, "sennavar"], env=env, cwd=root, stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE) as run:
+                    try:
+                        # The line comes once the service listens: it can be connected to then.
+                        said = run.stdout.readline().decode()
+                        log = os.path.join(bin_dir, "Logs", "VorazAru.log")
+                        self.assertEqual(said, "run.sh: sennavar listens on port %d; its log is %s (Windows-1251: "
+                                               "iconv -f cp1251 \"%s\"). Ctrl+C stops it.\n" % (port, log, log))
+                        with socket.create_connection(("127.0.0.1", port)) as client:
+                            self.assertEqual(client.makefile("rb").readline(), b"Client connected...\r\n")
+                        run.send_signal(getattr(signal, signal_name))
+                        self.assertEqual(run.wait(timeout=60), 0, run.stderr.read().decode())
+                    finally:
+                        if run.poll() is None:
+                            run.kill()
+                self.assertEqual(self.log_texts(bin_dir)[-1], b"Service be stopped")
 
     def test_the_programs_configure_without_the_test_and_benchmark_packages(self):
         # What run.sh configures, with GoogleTest, Google Benchmark and Python hidden as if

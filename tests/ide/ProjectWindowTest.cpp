@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -903,6 +904,29 @@ TEST_F(ProjectWindow, ClosingTheProjectWhileItsCanvasHasTheFocusAsksNothingOfThe
     EXPECT_TRUE(form.CloseProject());
     EXPECT_EQ(form.Pages().Count(), 0);
     EXPECT_FALSE(form.Action("actClearLink")->isEnabled());
+}
+
+// The voice-file dialogs of a model's property grid start in the project's folder, not in the
+// folder the program was started from.
+TEST_F(ProjectWindow, TheVoiceFileDialogsStartInTheProjectsFolder) {
+    MakeDemo({"M1"});
+    form.ActivatePage(1);
+    QCoreApplication::processEvents();
+    const auto grids = form.findChildren<PropertyGridWidget*>();
+    ASSERT_FALSE(grids.isEmpty());
+    PropertyGridWidget* grid = grids.front();
+    const QString folder = QString::fromStdString(tmp.file("Demo/"));
+    ASSERT_NE(QDir::currentPath() + "/", folder);
+    ASSERT_TRUE(grid->OpenWave);
+    grid->OpenWave();
+    ASSERT_EQ(prompts.shown.back().kind, "open");
+    EXPECT_EQ(prompts.shown.back().folder, folder);
+
+    // The recorder, recording nothing, is closed by its close box: its start folder is set.
+    ASSERT_TRUE(grid->RecordWave);
+    QTimer::singleShot(0, forms.FRec, [&] { forms.FRec->reject(); });
+    EXPECT_FALSE(grid->RecordWave(QPoint(10, 10)).has_value());
+    EXPECT_EQ(forms.FRec->StartFolder, folder);
 }
 
 }  // namespace

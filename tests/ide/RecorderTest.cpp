@@ -41,6 +41,7 @@ protected:
 TEST_F(Recorder, AStopWhoseSaveIsCancelledKeepsTheSoundForTheNextSave) {
     const QString name = QString::fromStdString(tmp.file("приветствие"));
     prompts.fileNames = {QString(), name};
+    form.StartFolder = QString::fromStdString(tmp.path());
     const bool ok = Run([&] {
         EXPECT_EQ(form.pos(), QPoint(40, 50));
         EXPECT_EQ(form.Group()->title(), QString::fromUtf8("Запись"));
@@ -56,6 +57,7 @@ TEST_F(Recorder, AStopWhoseSaveIsCancelledKeepsTheSoundForTheNextSave) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(form.FileName, name + ".wav");  // the default extension
     EXPECT_EQ(prompts.shown.back().text, "Wave файл (*.wav)|*.WAV");
+    EXPECT_EQ(prompts.shown.back().folder, form.StartFolder);  // both save dialogs started there
     const std::string file = test::ReadFile(form.FileName.toStdString());
     EXPECT_EQ(file.size(), 44u + (11 + 6) * 480);
     EXPECT_EQ(file.substr(44), device.delivered);
@@ -126,6 +128,8 @@ TEST(RecorderWithoutSound, SaysWhyItCannotRecordAndStaysUsable) {
         const char* message;
     } cases[] = {
         {"no input device", "Нет устройства записи звука"},
+        {"no sound server", "Звуковой сервер не запущен, записывать не с чего. Запустите его (pulseaudio --start) и "
+                            "нажмите запись снова.\n/run/user/0/pulse/native: Connection refused"},
         {"device cannot be opened", "Не удалось начать запись с устройства записи звука"},
         {"sound system missing", "Не удалось начать запись с устройства записи звука:\nno sound module"},
     };
@@ -136,7 +140,8 @@ TEST(RecorderWithoutSound, SaysWhyItCannotRecordAndStaysUsable) {
         LazyAudioCapture device([&]() -> std::unique_ptr<AudioCapture> {
             if (loadFails) throw std::runtime_error("no sound module");
             auto made = std::make_unique<test::ToneCapture>();
-            made->hasDevice = cause != "no input device";
+            made->hasDevice = cause != "no input device" && cause != "no sound server";
+            if (cause == "no sound server") made->serverProblem = "/run/user/0/pulse/native: Connection refused";
             made->refusesStart = cause == "device cannot be opened";
             tone = made.get();
             return made;
@@ -155,7 +160,7 @@ TEST(RecorderWithoutSound, SaysWhyItCannotRecordAndStaysUsable) {
             EXPECT_TRUE(form.isVisible()) << c.cause;
             // The user connects a device and tries again.
             loadFails = false;
-            if (tone) tone->hasDevice = true, tone->refusesStart = false;
+            if (tone) tone->hasDevice = true, tone->refusesStart = false, tone->serverProblem.clear();
             press("btRec");
             EXPECT_TRUE(waveIn.IsRecording()) << c.cause;
             press("btCancel");

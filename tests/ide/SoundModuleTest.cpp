@@ -1,11 +1,12 @@
 // The program's forms start without the sound system: the recorder's first recording loads the
 // module beside the program, and with it Qt Multimedia. The process has no sound server, so
-// the recorder says it has no input device.
+// the recorder says that none runs.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <QToolButton>
+#include <cstring>
 #include <filesystem>
 
 #include "ide/ui/FlowsmithForms.h"
@@ -19,6 +20,8 @@ namespace {
 
 TEST(SoundModule, TheRecordersFirstRecordingLoadsTheSoundSystem) {
     test::TempDir tmp;
+    // No sound server at the one place named: the recorder says so, and how to start one.
+    const test::ScopedEnv noServer("PULSE_SERVER", "unix:" + tmp.file("no-server"));
     std::filesystem::create_directories(tmp.file("bin"));
     std::filesystem::copy_file(std::string(VQZ_BIN_DIR) + "/" + kSoundInputModule, tmp.file("bin/") + kSoundInputModule);
     ScriptedPrompts prompts;
@@ -36,7 +39,9 @@ TEST(SoundModule, TheRecordersFirstRecordingLoadsTheSoundSystem) {
     EXPECT_TRUE(test::LibraryLoaded(kSoundInputModule));
     EXPECT_TRUE(test::LibraryLoaded("libQt6Multimedia"));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Нет устройства записи звука");
+    EXPECT_EQ(prompts.shown[0].text, "Звуковой сервер не запущен, записывать не с чего. Запустите его (pulseaudio "
+                                     "--start) и нажмите запись снова.\n" +
+                                         QString::fromStdString(tmp.file("no-server")) + ": " + std::strerror(ENOENT));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ public:
     ~ToneCapture() override { Stop(); }
 
     bool HasDevice() const override { return hasDevice; }
+    std::string ServerProblem() const override { return serverProblem; }
     bool Start(const WaveFormat& format, size_t blockBytes, Sink sink) override {
         if (!hasDevice || refusesStart || thread_.joinable()) return false;
         ++starts;
@@ -47,6 +48,7 @@ public:
 
     bool hasDevice = true;
     bool refusesStart = false;  // a device that is there but cannot be opened
+    std::string serverProblem;  // why the sound server cannot be reached
     int starts = 0;
     std::string delivered;  // every byte handed to the sink
 

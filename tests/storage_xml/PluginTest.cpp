@@ -231,7 +231,10 @@ TEST_F(PluginTest, EveryRefusalIsReportedToTheHostWithItsReason) {
              const vqz::test::ScopedEnv blocked("VQZ_REGISTRY_DIR", deniedFolder + "/registry");
              EXPECT_EQ(0, api.init("", "", "", "", 0));
          },
-         {"_Init refused: cannot open the registry key Software\\VQZ Calvarel"}},
+         // The hive file and the system's reason are named.
+         {"_Init refused: cannot open the registry key Software\\VQZ Calvarel: Unable to write to " + deniedFolder +
+          "/registry/current_user.ini: cannot create a temporary file for " + deniedFolder +
+          "/registry/current_user.ini: " + std::strerror(ENOTDIR)}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);

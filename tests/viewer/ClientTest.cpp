@@ -100,7 +100,10 @@ TEST(CClient, ConnectWithoutServiceOrGreetingOrReply) {
     mute.client.Timeouts().connect = 200;
     EXPECT_FALSE(mute.client.ConnectDB());
     EXPECT_FALSE(mute.client.IsConnected());
-    EXPECT_EQ(mute.client.FailureReason(), QStringLiteral("Адаптер не ответил за отведенное время."));
+    EXPECT_EQ(mute.client.FailureReason(), QStringLiteral("Адаптер не ответил за отведенное время.\nАдрес адаптера: "
+                                                          "127.0.0.1, порт %1 (файл настроек %2, раздел [Adapter]).")
+                                               .arg(mute.server.Port())
+                                               .arg(QString::fromStdString(mute.dir.file("parlowen.ini"))));
 }
 
 // The reply to CONNECT_DB comes after its wait: the connection is closed then, so the next view
@@ -119,8 +122,10 @@ TEST(CClient, ALateConnectReplyIsNotWaitedForAndTheNextViewConnectsAfresh) {
     late.Release();
     EXPECT_FALSE(f.client.IsConnected());
     ASSERT_EQ(f.prompts.shown.size(), 1u);
-    EXPECT_EQ(f.prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры.\n"
-                                                      "Адаптер не ответил за отведенное время."));
+    EXPECT_TRUE(f.prompts.shown[0].text.startsWith(QStringLiteral("Невозможно установить соединение с адаптером. "
+                                                                  "Проверьте параметры.\nАдаптер не ответил за "
+                                                                  "отведенное время.\nАдрес адаптера: 127.0.0.1, порт ")))
+        << f.prompts.shown[0].text.toStdString();
     journal.ShowAllSessions();
     EXPECT_EQ(f.server.Connections(), 2);
     ASSERT_EQ(f.prompts.shown.size(), 3u);
@@ -148,12 +153,17 @@ TEST(CClient, TheOpeningBoxSaysWhyThereIsNoConnection) {
         journal.FirstShow();
         ASSERT_EQ(prompts.shown.size(), 1u);
         const QStringList lines = prompts.shown[0].text.split(QLatin1Char('\n'));
-        ASSERT_EQ(lines.size(), 2) << prompts.shown[0].text.toStdString();
+        ASSERT_EQ(lines.size(), 3) << prompts.shown[0].text.toStdString();
         EXPECT_EQ(lines[0], QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
         EXPECT_FALSE(lines[1].isEmpty());
         if (*c.reason) {
             EXPECT_EQ(lines[1], QString::fromUtf8(c.reason));
         }
+        // Where it was tried, and the file that says so.
+        EXPECT_EQ(lines[2], QStringLiteral("Адрес адаптера: %1, порт %2 (файл настроек %3, раздел [Adapter]).")
+                                .arg(QString::fromStdString(c.ip))
+                                .arg(c.port)
+                                .arg(QString::fromStdString(dir.file("p.ini"))));
     }
 }
 

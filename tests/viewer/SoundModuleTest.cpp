@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/Registry.h"
@@ -27,6 +28,8 @@ namespace {
 TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
     test::TempDir dir;
     test::ScopedEnv registryDir("VQZ_REGISTRY_DIR", dir.file("registry"));
+    // No sound server at the one place named.
+    const test::ScopedEnv noServer("PULSE_SERVER", "unix:" + dir.file("no-server"));
     std::filesystem::copy_file(std::string(VQZ_BIN_DIR) + "/" + kSoundOutputModule, dir.file(kSoundOutputModule));
     Registry(Hive::CurrentUser).WriteString(kWavFilesKey, "Path", dir.path() + "/");
     // A wave file of a tenth of a second of silence.
@@ -58,13 +61,18 @@ TEST(SoundModule, TheFirstVoiceMessagePlayedLoadsTheSoundSystem) {
         forms.MainForm->findChild<QAction*>("miVoiceMess")->trigger();
         EXPECT_TRUE(test::LibraryLoaded(kSoundOutputModule));
         EXPECT_TRUE(test::LibraryLoaded("libQt6Multimedia"));
-        // Without a sound server the file is reported as not playable, in the user's language.
+        // Without a sound server the box says that none runs, how to start one and where it
+        // was looked for, in the user's language.
+        size_t errors = 0;
         for (size_t i = shownBefore; i < prompts.shown.size(); ++i)
             if (prompts.shown[i].icon == PromptIcon::Error) {
-                EXPECT_TRUE(prompts.shown[i].text == "Нет устройства вывода звука" ||
-                            prompts.shown[i].text.startsWith("Звук не удаётся воспроизвести"))
-                    << prompts.shown[i].text.toStdString();
+                ++errors;
+                EXPECT_EQ(prompts.shown[i].text, "Звуковой сервер не запущен, звук не воспроизвести. Запустите его "
+                                                 "(pulseaudio --start) и повторите.\n" +
+                                                     QString::fromStdString(dir.file("no-server")) + ": " +
+                                                     std::strerror(ENOENT));
             }
+        EXPECT_EQ(errors, 1u);
     }
 }
 

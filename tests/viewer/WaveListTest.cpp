@@ -142,6 +142,9 @@ TEST_F(Waves, TheSoundModulesFailuresAreShownInTheUsersLanguage) {
         {SoundError(SoundFault::CannotOpen, a, "Permission denied"), "Не удаётся открыть файл " + a + "\nPermission denied"},
         {SoundError(SoundFault::NotWave, a), "Файл " + a + " не является звуковым файлом WAVE"},
         {SoundError(SoundFault::NoOutput, a), "Нет устройства вывода звука"},
+        {SoundError(SoundFault::NoServer, a, "/run/user/0/pulse/native: No such file or directory"),
+         "Звуковой сервер не запущен, звук не воспроизвести. Запустите его (pulseaudio --start) и повторите.\n"
+         "/run/user/0/pulse/native: No such file or directory"},
         {SoundError(SoundFault::CannotPlay, QString(), "no server"), "Звук не удаётся воспроизвести\nno server"},
     };
     waves.Activate(2);
@@ -229,8 +232,10 @@ TEST_F(Waves, WithoutAFolderNothingIsListedOrDeletedAndTheWindowSaysWhy) {
     list.TellWhyEmpty();
     EXPECT_TRUE(list.Files().empty());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Каталог голосовых сообщений не задан: в разделе реестра WavFiles нет значения Path. "
-                                     "Список пуст.");
+    // The message names the section and the file that stand for the registry key.
+    EXPECT_EQ(prompts.shown[0].text, "Каталог голосовых сообщений не задан: в разделе [Software\\VQZ Calvarel\\WavFiles] "
+                                     "файла реестра " + QString::fromStdString(registry.FileName()) +
+                                     " нет значения Path. Список пуст.");
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
     list.DeleteAll();
     list.Delete();

@@ -42,6 +42,7 @@ enum class SoundFault {
     CannotOpen,      // the file cannot be opened (detail: the system's reason)
     NotWave,         // the file is no wave file
     NoOutput,        // there is no sound output device to play on
+    NoServer,        // no sound server runs (detail: where it was looked for, and why not there)
     CannotPlay,      // the sound system failed (detail: its message)
 };
 

@@ -51,6 +51,15 @@ std::optional<QString> CClient::Ask(const QString& line, int waitMs) {
     return reply.line;
 }
 
+void CClient::NoteAddress() {
+    // A connection that was not made names where it was tried and where that comes from, so the
+    // user knows what to mend.
+    const QString where = Tr("mesAdapterAddress", "Адрес адаптера: %1, порт %2 (файл настроек %3, раздел [%4]).")
+                              .arg(settings_.Ip(), settings_.Port(), QString::fromStdString(settings_.FileName()),
+                                   QString::fromLatin1(kAdapterSection));
+    reason_ = reason_.isEmpty() ? where : reason_ + QLatin1Char('\n') + where;
+}
+
 bool CClient::ConnectDB() {
     lastStatus_ = LineStatus::Ok;
     try {
@@ -61,13 +70,16 @@ bool CClient::ConnectDB() {
         reason_.clear();
         if (port < 1 || port > 65535) {
             reason_ = Tr("mesBadPort", "Порт %1 вне пределов 1-65535.").arg(port);
+            NoteAddress();
             return false;
         }
         if (!line_.Connect(settings_.Ip(), static_cast<quint16>(port), waits_.connect)) {
-            if (line_.WaitEnded())
+            if (line_.WaitEnded()) {
                 NoteFailure(LineStatus::Ended);
-            else
+            } else {
                 reason_ = line_.ErrorText();
+                NoteAddress();
+            }
             return false;
         }
         // The greeting; an expired wait is no failure, an ended one is, and so is one that left
@@ -75,6 +87,7 @@ bool CClient::ConnectDB() {
         if (const LineReply greeting = line_.ReadGreeting(waits_.connect);
             greeting.status == LineStatus::Ended || !line_.IsConnected()) {
             NoteFailure(greeting.status);
+            if (greeting.status != LineStatus::Ended) NoteAddress();
             return false;
         }
         const QString user = settings_.DbUser(), password = settings_.DbPassword();
@@ -94,6 +107,7 @@ bool CClient::ConnectDB() {
         const LineReply reply = line_.Exchange(request, waits_.connect);
         if (!reply.Ok()) {
             NoteFailure(reply.status);
+            if (reply.status != LineStatus::Ended) NoteAddress();
             line_.Disconnect();
             return false;
         }

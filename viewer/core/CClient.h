@@ -63,6 +63,8 @@ private:
     // (LineClient::Exchange). Nothing when no reply came or the line that came is none;
     // reason_ then says why.
     std::optional<QString> Ask(const QString& line, int waitMs);
+    // Adds to reason_ the address a connection was tried at and the file that gives it.
+    void NoteAddress();
     // reason_ for a connect or a wait that failed with this status.
     void NoteFailure(LineStatus status);
     QString DataRequest(const char* command, const QStringList& arguments, int waitMs);

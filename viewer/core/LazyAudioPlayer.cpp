@@ -20,6 +20,10 @@ QString SoundErrorText(const SoundError& error) {
     case SoundFault::NoOutput:
         text = Tr("mesNoSoundOutput", "Нет устройства вывода звука");
         break;
+    case SoundFault::NoServer:
+        text = Tr("mesSoundServerDown", "Звуковой сервер не запущен, звук не воспроизвести. Запустите его "
+                                        "(pulseaudio --start) и повторите.");
+        break;
     case SoundFault::CannotPlay:
         text = Tr("mesCannotPlaySound", "Звук не удаётся воспроизвести");
         break;

@@ -47,8 +47,11 @@ void WaveList::Open() {
 
 void WaveList::TellWhyEmpty() {
     if (folder_.isEmpty())
-        prompts_.ShowWarning(Tr("mesNoWavFolder", "Каталог голосовых сообщений не задан: в разделе реестра "
-                                                  "WavFiles нет значения Path. Список пуст."));
+        // The section and the file that stand for the registry key, so the user can set it.
+        prompts_.ShowWarning(Tr("mesNoWavPathValue", "Каталог голосовых сообщений не задан: в разделе [%1] файла "
+                                                     "реестра %2 нет значения Path. Список пуст.")
+                                 .arg(FromCp1251(Registry::NormalizeKey(kWavFilesKey)),
+                                      QString::fromStdString(registry_.FileName())));
     else if (!QFileInfo(folder_).isDir())
         prompts_.ShowWarning(Tr("mesWavFolderMissing", "Каталог голосовых сообщений %1 не найден. Список пуст.")
                                  .arg(QDir::toNativeSeparators(folder_)));

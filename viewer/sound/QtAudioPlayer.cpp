@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "platform/SoundServer.h"
+
 namespace vqz::viewer {
 
 QtAudioPlayer::QtAudioPlayer() : player_(std::make_unique<QMediaPlayer>()), output_(std::make_unique<QAudioOutput>()) {
@@ -82,6 +84,9 @@ void QtAudioPlayer::Play() {
         // The failure is this one: what the sound system would report about the file follows it no more.
         failed_ = true;
         player_->setSource(QUrl());
+        // None because no sound server runs: that is what the user has to mend.
+        if (const std::string why = SoundServerProblem(); !why.empty())
+            throw SoundError(SoundFault::NoServer, source_, QString::fromStdString(why));
         throw SoundError(SoundFault::NoOutput, source_);
     }
     player_->play();
