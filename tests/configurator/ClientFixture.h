@@ -34,10 +34,18 @@ protected:
     std::map<QByteArray, QByteArray> replies{{"CONNECT_DB", "CONNECT_DB|7|"}};
     // Commands on which the service closes the connection without a reply.
     std::set<QByteArray> closing;
+    // Commands whose reply the service holds back until the test lets it go (late.Release()):
+    // it comes after its wait, however slowly either side runs.
+    std::set<QByteArray> held;
+    AnswerGate late;
+
+    // The connect's waits are long: only the tests of those waits shorten them.
+    ClientFixture() { client.ConnectWaitMs = 20000; }
 
     void StartService(QByteArray greeting = kGreeting) {
         server = std::make_unique<FakeLineServer>(greeting, [this](const QByteArray& line) {
             const QByteArray command = line.left(line.indexOf('|'));
+            if (held.count(command)) late.Hold();
             const auto found = replies.find(command);
             return FakeAnswer{found == replies.end() ? QByteArray() : found->second + "\r\n", 0,
                               closing.count(command) > 0};
