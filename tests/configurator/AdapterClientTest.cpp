@@ -314,7 +314,7 @@ TEST_F(AdapterClient, AnAbsurdPluginCountIsCappedAndAStaleReplyIsNotTakenForTheN
 // command's reply is no reply either.
 TEST_F(AdapterClient, AConnectionOutOfStepIsClosedAndTheNextRequestGetsItsOwnReply) {
     enum class Fault { Lost, Late, Unasked, Malformed };
-    for (const Fault fault : {Fault::Lost, Fault::Late, Fault::Unasked, Fault::Malformed}) {
+    const auto run = [&](const Fault fault) {
         SCOPED_TRACE(static_cast<int>(fault));
         prompts.shown.clear();
         AnswerGate gate;
@@ -331,6 +331,7 @@ TEST_F(AdapterClient, AConnectionOutOfStepIsClosedAndTheNextRequestGetsItsOwnRep
             }
             return FakeAnswer{};
         });
+        const StopOnExit stop{server};  // each case ends as it may: the script refers to it
         CAdapterClient fresh(prompts, programEnd, folder.file("adapter_cfg.ini"));
         fresh.ConnectWaitMs = 20000;
         fresh.AdapterPort = server->Port();
@@ -352,8 +353,8 @@ TEST_F(AdapterClient, AConnectionOutOfStepIsClosedAndTheNextRequestGetsItsOwnRep
         EXPECT_EQ(fresh.Connection(), 2);
         EXPECT_EQ(server->Connections(), 2);
         EXPECT_EQ(prompts.shown.size(), answered ? 0u : 1u);
-        server.reset();  // its script refers to this case
-    }
+    };
+    for (const Fault fault : {Fault::Lost, Fault::Late, Fault::Unasked, Fault::Malformed}) run(fault);
 }
 
 // On its first connection the scripted service answers each command as the case says; on any

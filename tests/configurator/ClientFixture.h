@@ -28,6 +28,13 @@ public:
 
 inline const QByteArray kGreeting = "Client connected...\r\n";
 
+// Stops a scripted service as it goes out of scope: declared after what its script refers to, it
+// stops the service before those go, however the case ends.
+struct StopOnExit {
+    std::unique_ptr<FakeLineServer>& server;
+    ~StopOnExit() { server.reset(); }
+};
+
 class ClientFixture : public ::testing::Test {
 protected:
     // Replies by command name (the first field); a command without one gets no reply.

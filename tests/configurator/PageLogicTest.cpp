@@ -201,7 +201,7 @@ TEST_F(PageLogic, ApplySendsNoValuesOfAFailedLoadOrOfAConnectionThatIsGone) {
 // answered at once.
 TEST_F(PageLogic, AfterAConnectionOutOfStepApplyLoadsThePageAgainThenSendsAtOnce) {
     enum class Fault { Lost, Late, Unasked };
-    for (const Fault fault : {Fault::Lost, Fault::Late, Fault::Unasked}) {
+    const auto run = [&](const Fault fault) {
         SCOPED_TRACE(static_cast<int>(fault));
         prompts.shown.clear();
         AnswerGate gate;
@@ -216,6 +216,7 @@ TEST_F(PageLogic, AfterAConnectionOutOfStepApplyLoadsThePageAgainThenSendsAtOnce
             if (sets == 1 && fault == Fault::Late) gate.Hold();  // until its wait has run out
             return FakeAnswer{"SET_OPTIONS|1|\r\n"};
         });
+        const StopOnExit stop{server};  // each case ends as it may: the script refers to it
         CAdapterClient fresh(prompts, programEnd, folder.file("adapter_cfg.ini"));
         fresh.ConnectWaitMs = 20000;
         fresh.AdapterPort = server->Port();
@@ -250,8 +251,8 @@ TEST_F(PageLogic, AfterAConnectionOutOfStepApplyLoadsThePageAgainThenSendsAtOnce
         EXPECT_EQ(fresh.Connection(), 2);
         EXPECT_EQ(server->Connections(), 2);
         EXPECT_EQ(server->Received().back(), QByteArray("SET_OPTIONS|M|COM1|/w|/new|"));
-        server.reset();  // its script refers to this case
-    }
+    };
+    for (const Fault fault : {Fault::Lost, Fault::Late, Fault::Unasked}) run(fault);
 }
 
 TEST_F(PageLogic, CoreApplySendsTheValuesAsShown) {
