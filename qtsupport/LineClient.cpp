@@ -1,6 +1,7 @@
 #include "qtsupport/LineClient.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QTcpSocket>
 #include <algorithm>
 #include <cerrno>
@@ -103,13 +104,11 @@ void LineClient::DropConnection() {
     socket_->abort();
     pending_.clear();
     scanned_ = 0;
-    owed_.clear();
 }
 
 void LineClient::Disconnect() {
     pending_.clear();
     scanned_ = 0;
-    owed_.clear();
     if (socket_->state() == QAbstractSocket::UnconnectedState) return;
     socket_->disconnectFromHost();
     if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->waitForDisconnected(1000);
@@ -118,11 +117,10 @@ void LineClient::Disconnect() {
 
 LineStatus LineClient::Fail(LineStatus status, const QString& why) {
     error_ = why;
-    // After a broken connection, a line too long or a line that is no reply, what comes next on
-    // this connection cannot be told apart from a reply to a later request.
-    if (status == LineStatus::Closed || status == LineStatus::TooLong || status == LineStatus::Unrelated ||
-        status == LineStatus::Malformed)
-        DropConnection();
+    // Whatever came or will come for a wait that ended without its line could be taken for the
+    // reply to a later request: the connection goes with it. Only a request that could not be
+    // encoded left it in step, since nothing was sent.
+    if (status != LineStatus::Unencodable) DropConnection();
     return status;
 }
 
@@ -178,11 +176,7 @@ LineStatus LineClient::NextLine(const QDeadlineTimer& deadline, QByteArray& line
             continue;
         }
         if (!IsConnected()) return Fail(LineStatus::Closed, DescribeLineStatus(LineStatus::Closed));
-        if (deadline.hasExpired()) {
-            // The start of a line whose wait ran out would be glued to whatever comes next.
-            if (!pending_.isEmpty()) DropConnection();
-            return Fail(LineStatus::TimedOut, DescribeLineStatus(LineStatus::TimedOut));
-        }
+        if (deadline.hasExpired()) return Fail(LineStatus::TimedOut, DescribeLineStatus(LineStatus::TimedOut));
         if (wait_) {
             // The socket takes in what arrives while the slice runs the event loop.
             if (!WaitSlice()) return LineStatus::Ended;
@@ -205,38 +199,20 @@ LineReply LineClient::ReadLine(int timeoutMs) {
     return {LineStatus::Ok, FromCp1251(std::string_view(line.constData(), line.size()))};
 }
 
-LineReply LineClient::ReadGreeting(int timeoutMs) {
-    LineReply reply = ReadLine(timeoutMs);
-    if (reply.status == LineStatus::TimedOut) owed_.emplace_back(kAdapterGreeting);
-    return reply;
-}
-
-bool LineClient::SetAsideOwed(std::string_view line) {
-    const std::string_view word = LineWord(line);
-    const auto owed = std::find_if(owed_.begin(), owed_.end(), [&](const std::string& w) { return SameWord(w, word); });
-    if (owed == owed_.end()) return false;
-    // Replies come in the order of their requests: those owed before this one will not come.
-    owed_.erase(owed_.begin(), owed + 1);
-    return true;
-}
-
-qsizetype LineClient::DiscardPending() {
-    // What has arrived by now, once: a peer that keeps sending does not hold the client here.
+bool LineClient::CloseIfUnasked() {
+    // What has arrived by now, once, without waiting.
     if (IsConnected()) socket_->waitForReadyRead(0);
-    qsizetype setAside = 0;
-    for (;;) {
-        QByteArray line;
-        for (qsizetype before = pending_.size(); TakeLine(line); before = pending_.size()) {
-            SetAsideOwed(std::string_view(line.constData(), line.size()));
-            setAside += before - pending_.size();
-        }
-        if (socket_->bytesAvailable() == 0) break;
-        if (TakeIn() != LineStatus::Ok) return setAside;
-    }
-    // Nobody waits now: the start of a line left over answers a wait that has run out, and the
-    // rest of it would be glued to the next request's reply.
-    if (!pending_.isEmpty()) DropConnection();
-    return setAside;
+    if (pending_.isEmpty() && socket_->bytesAvailable() == 0) return false;
+    // Its start is enough to name it: a peer that keeps sending does not hold the client here.
+    const QByteArray start = (pending_ + socket_->read(kReadChunk)).left(kReadChunk);
+    const qsizetype lf = start.indexOf('\n');
+    QByteArray line = lf < 0 ? start : start.left(lf);
+    if (line.endsWith('\r')) line.chop(1);
+    Fail(LineStatus::Unrelated, Tr("mesUnaskedLine", "Строка пришла, когда запроса не было; соединение закрыто") +
+                                    QStringLiteral(": ") + LineExcerpt(FromCp1251(std::string_view(line.constData(), line.size()))));
+    // The next request connects afresh without a word to the user: the reason goes to the log.
+    qWarning().noquote() << error_;
+    return true;
 }
 
 LineReply LineClient::Request(const QString& text, int timeoutMs) {
@@ -252,24 +228,18 @@ LineReply LineClient::Exchange(const QString& request, int timeoutMs) {
     const AdapterCommand* command = FindAdapterCommand(word);
     const QDeadlineTimer deadline(timeoutMs);
     const WaitScope scope(wait_, subject_);
-    for (;;) {
-        QByteArray bytes;
-        const LineStatus status = NextLine(deadline, bytes);
-        if (status == LineStatus::TimedOut && IsConnected()) owed_.push_back(word);  // its reply may still come
-        if (status != LineStatus::Ok) return {status, {}};
-        const std::string_view line(bytes.constData(), bytes.size());
-        if (SetAsideOwed(line)) continue;
-        const QString text = FromCp1251(line);
-        if (!SameWord(LineWord(line), word))
-            return {Fail(LineStatus::Unrelated, DescribeLineStatus(LineStatus::Unrelated) + QStringLiteral(": ") + LineExcerpt(text)),
-                    text};
-        // This request's reply: whatever was owed before it will not come.
-        owed_.clear();
-        if (command && !ReplyFits(line, *command))
-            return {Fail(LineStatus::Malformed, DescribeLineStatus(LineStatus::Malformed) + QStringLiteral(": ") + LineExcerpt(text)),
-                    text};
-        return {LineStatus::Ok, text};
-    }
+    QByteArray bytes;
+    const LineStatus status = NextLine(deadline, bytes);
+    if (status != LineStatus::Ok) return {status, {}};
+    const std::string_view line(bytes.constData(), bytes.size());
+    const QString text = FromCp1251(line);
+    if (!SameWord(LineWord(line), word))
+        return {Fail(LineStatus::Unrelated, DescribeLineStatus(LineStatus::Unrelated) + QStringLiteral(": ") + LineExcerpt(text)),
+                text};
+    if (command && !ReplyFits(line, *command))
+        return {Fail(LineStatus::Malformed, DescribeLineStatus(LineStatus::Malformed) + QStringLiteral(": ") + LineExcerpt(text)),
+                text};
+    return {LineStatus::Ok, text};
 }
 
 std::optional<char32_t> FirstUnsendable(const QString& field) {
@@ -288,6 +258,10 @@ QString LineExcerpt(const QString& line) {
 
 QString WaitEndedText() {
     return Tr("mesWaitEndedUnknown", "Ожидание ответа адаптера прервано. Выполнена ли команда, неизвестно.");
+}
+
+QString NoReplyText() {
+    return Tr("mesNoReplyUnknown", "Ответ адаптера не получен. Выполнена ли команда, неизвестно.");
 }
 
 QString DescribeLineStatus(LineStatus status) {

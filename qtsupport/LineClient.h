@@ -4,13 +4,14 @@
 // Every wait is bounded by the caller's time-out; a failure is a result, never an exception.
 // It runs on the thread that owns it and needs no event loop; given a LineWait, it lets the
 // program run during its waits and stops waiting when the user ends the wait.
+// The protocol carries no request number, so a connection is kept only while it is in step: a
+// wait that ends without its line, for whatever reason, closes it, and so does anything that
+// arrives while no request waits. A late or doubled line then dies with its connection and can
+// never be taken for the reply to a later request, and a lost one holds up nothing.
 #include <QByteArray>
 #include <QString>
-#include <deque>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 
 class QDeadlineTimer;
 class QTcpSocket;
@@ -21,13 +22,13 @@ class LineWait;
 
 enum class LineStatus {
     Ok,            // a whole line was read or written
-    TimedOut,      // the wait expired; the connection stays open
+    TimedOut,      // the wait expired; the client is now closed
     Closed,        // the peer closed the connection, or it broke; the client is now closed
     NotConnected,  // there was no open connection; nothing was sent or read
     Unencodable,   // the request holds a character that Windows-1251 cannot hold; nothing sent
     Ended,         // the user ended the wait; the connection is closed, so no late reply stays
-    Unrelated,     // a line that answers neither the request nor one still owed its reply came
-    Malformed,     // the line names the request's command but is not in the form of its reply
+    Unrelated,     // a line that names another command than the request's came; the client is now closed
+    Malformed,     // the line names the request's command but is not in the form of its reply; closed too
     TooLong,       // a line longer than kMaxLineBytes came; the client is now closed
 };
 
@@ -64,26 +65,21 @@ public:
 
     // Sends text followed by CR LF.
     LineStatus SendLine(const QString& text);
-    // Waits up to timeoutMs for the next line. Lines received earlier and not read yet come first.
+    // Waits up to timeoutMs for the next line (the service's greeting, say). Lines received
+    // earlier and not read yet come first. A wait that ends without a line closes the connection.
     LineReply ReadLine(int timeoutMs);
-    // ReadLine for the service's greeting: one that comes later than its wait is set aside
-    // when it comes, as a late reply is.
-    LineReply ReadGreeting(int timeoutMs);
-    // Sets aside the whole lines received and not read yet, without waiting: what arrives
-    // before a request is sent is no reply to it. The start of a line left over belongs to a
-    // wait that has run out: the connection is closed with it. The number of bytes set aside.
-    qsizetype DiscardPending();
+    // Before a request: closes the connection when anything has arrived on it since the last
+    // wait ended, without waiting. Nothing waited for it, so it is a reply that came after its
+    // wait, a copy of one, or no reply at all; the request's own reply could not be told from
+    // what follows it. Noticing it also notices a connection that the peer has closed. True when
+    // it closed the connection for what had arrived; ErrorText then shows its start.
+    bool CloseIfUnasked();
     // SendLine, then ReadLine.
     LineReply Request(const QString& text, int timeoutMs);
-    // Sends a request of the adapter protocol and waits up to timeoutMs for its reply. The
-    // service answers the requests of a connection in order, so a request whose wait ran out
-    // is owed its reply: the lines that answer such earlier requests are set aside as they
-    // come, and the first line that names this request's command is its reply (Malformed when
-    // it does not fit that command's form). Any other line ends the wait at once as Unrelated:
-    // the peer does not keep to the protocol, and nothing more is waited for.
-    // A wait that ends without the request's own reply leaves nothing that a later request could
-    // take for its own: an expired wait leaves its reply owed, unless part of a line had come,
-    // which would be glued to the next; that, and every other ending, closes the connection.
+    // Sends a request of the adapter protocol and waits up to timeoutMs for its reply: the next
+    // line, which must name the request's command (Unrelated when it does not) in the form of
+    // that command's reply (Malformed when it is not). Every ending without the reply closes
+    // the connection, as every wait does.
     LineReply Exchange(const QString& request, int timeoutMs);
 
 private:
@@ -97,18 +93,12 @@ private:
     LineStatus TakeIn();
     // Removes the first whole line from pending_ into line; false when none is whole yet.
     bool TakeLine(QByteArray& line);
-    // Closes the connection, dropping what was received and what was owed.
+    // Closes the connection, dropping what was received.
     void DropConnection();
-    // True when line answers a request still owed its reply: that one, and any owed before it,
-    // are owed no longer.
-    bool SetAsideOwed(std::string_view line);
 
     LineWait* wait_ = nullptr;
     bool waitEnded_ = false;
     QString subject_;  // what a read waits for: the last command sent, or the service's address
-    // The command words of the requests sent on this connection whose replies may still come,
-    // oldest first; the greeting's line when it came later than its wait.
-    std::deque<std::string> owed_;
 
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray pending_;  // received bytes not yet returned as a line
@@ -122,6 +112,9 @@ QString LineExcerpt(const QString& line);
 // What the user is told after ending a wait for the service: the request may or may not have
 // been carried out, so nothing is said of its outcome.
 QString WaitEndedText();
+// What the user is told when a request went out and its wait ended without its reply (none in
+// time, a line that is none, the connection dropped): whether it was carried out is not known.
+QString NoReplyText();
 
 // The first character that a field of a request cannot carry: the field separator "|", CR, LF,
 // or a character that Windows-1251 cannot hold. Nothing when the field can be sent as it is.

@@ -57,23 +57,24 @@ bool CAdapterClient::ConnectToAdapter() {
     if (!link_.IsConnected() &&
         !link_.Connect(AdapterIP, static_cast<quint16>(AdapterPort), kConnectAttemptMs))
         return ConnectionBroke();
-    // The greeting; one later than its wait is set aside when it comes, not taken for the reply.
-    LineReply reply = link_.ReadGreeting(kConnectWaitMs);
-    if (reply.status != LineStatus::Closed && reply.status != LineStatus::Ended && link_.IsConnected())
+    // The greeting: one that does not come within its wait closes the connection, so that it
+    // cannot be taken for the reply later.
+    LineReply reply = link_.ReadLine(ConnectWaitMs);
+    if (reply.Ok())
         // The two fields after the port are sent as the configurator always sent them; the
         // service ignores them.
         reply = link_.Exchange(AdapterRequest(AdapterCommandOf("CONNECT_DB"),
                                               {DbHost, User, Password, QStringLiteral("MyBase"), DbPort, QString(),
                                                QStringLiteral("0")}),
-                               kConnectWaitMs);
+                               ConnectWaitMs);
     if (reply.Ok() && reply.line.toUpper() == AdapterFailureReply(AdapterCommandOf("CONNECT_DB"))) {
         ShowBox(Tr("mesAccessDin", "Доступ запрещен."), ConnectErrorText());
         link_.Disconnect();
         return false;
     }
     if (!reply.Ok()) {
-        // Not a refusal: the connection dropped, no reply came in time, or the line was none. A
-        // reply that comes later is not waited for: the next request connects afresh.
+        // Not a refusal: the connection dropped, no greeting or reply came in time, or the line
+        // was none. A reply that comes later is not waited for: the next request connects afresh.
         link_.Disconnect();
         return ConnectionBroke();
     }
@@ -92,16 +93,16 @@ std::optional<int> CAdapterClient::OpenConnection() {
 }
 
 CAdapterClient::Link CAdapterClient::Ready() {
-    // What arrived unasked (a reply that came after its wait ran out) is no reply to the next
-    // request: it is set aside.
-    link_.DiscardPending();
+    // What arrived unasked (a reply that came after its wait ran out, or a copy of one) closes
+    // the connection: the pages loaded on it load again before they send.
+    link_.CloseIfUnasked();
     if (link_.IsConnected()) return Link::Open;
     if (!connectedOnce_) return Link::NeverOpened;
     return ConnectToAdapter() ? Link::Open : Link::Failed;
 }
 
 std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
-    // Only this request's reply is taken; a late one to an earlier request is set aside.
+    // Only this request's reply is taken; a wait that ends without it closes the connection.
     const LineReply reply = link_.Exchange(line, RequestWaitMs);
     const QString failure = AdapterFailureReply(AdapterCommandOf(refusal.command));
     const bool refused = reply.Ok() && !failure.isEmpty() && reply.line.toUpper() == failure;
@@ -120,8 +121,7 @@ std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refus
         text = Tr(refusal.textKey, refusal.textDefault);
     else if (refusal.changes && sent)
         // The request went out and its reply did not come: the change may have been made.
-        text = Tr("mesNoReplyUnknown", "Ответ адаптера не получен. Выполнена ли команда, неизвестно.") +
-               QLatin1Char('\n') + link_.ErrorText();
+        text = NoReplyText() + QLatin1Char('\n') + link_.ErrorText();
     else
         text = Tr(refusal.textKey, refusal.textDefault) + QLatin1Char('\n') + link_.ErrorText();
     ShowBox(caption, text);

@@ -4,7 +4,8 @@
 // storage settings, the core options and the storage plug-in names. Every refusal, expired or
 // ended wait and failed connection is shown in a message box here and returned as false. Before
 // the first connection a request sends nothing and reports success; once connected, a request
-// that finds the connection gone (the service restarted or switched its plug-in) connects afresh.
+// that finds the connection gone (the service restarted or switched its plug-in, or the client
+// closed it after a wait that ended without its reply) connects afresh.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -81,12 +82,14 @@ public:
     QStringList PluginNames;
     // The wait for each reply after the connection's; tests shorten it.
     int RequestWaitMs = kRequestWaitMs;
+    // The waits for the greeting and the CONNECT_DB reply; tests lengthen or shorten them.
+    int ConnectWaitMs = kConnectWaitMs;
 
 private:
     enum class Link { Open, NeverOpened, Failed };
-    // Before a request: drops what arrived unasked (and so notices a connection the service has
-    // closed) and connects afresh when the connection that was open is gone. Failed: the fresh
-    // connect failed and its box was shown.
+    // Before a request: closes the connection when anything arrived unasked (and so notices one
+    // the service has closed) and connects afresh when the connection that was open is gone.
+    // Failed: the fresh connect failed and its box was shown.
     Link Ready();
 
     struct Refusal {

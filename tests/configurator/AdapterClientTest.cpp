@@ -76,6 +76,7 @@ TEST_F(AdapterClient, RefusedOrUnansweredConnectIsShownAndDisconnects) {
             replies["CONNECT_DB"] = c.reply;
         server.reset();
         StartService();
+        client.ConnectWaitMs = c.reply.isEmpty() ? 300 : 20000;  // only the wait that runs out is short
         EXPECT_FALSE(client.ConnectToAdapter());
         EXPECT_FALSE(client.IsConnected());
         ASSERT_EQ(prompts.shown.size(), 1u);
@@ -116,13 +117,17 @@ TEST_F(AdapterClient, AConnectionDroppedDuringTheExchangeIsAFailedConnectionNotA
     EXPECT_NE(prompts.shown[0].text, QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры."));
 }
 
-TEST_F(AdapterClient, AGreetingLaterThanItsWaitIsNotTakenForTheReply) {
-    replies["CONNECT_DB"] = "Client connected...\r\nCONNECT_DB|5|";
-    StartService(QByteArray());  // the greeting comes only with the reply
-    replies["GET_OPTIONS"] = "GET_OPTIONS|M|COM2|w|t|";
-    ASSERT_TRUE(client.ConnectToAdapter());
-    EXPECT_TRUE(client.LoadCoreOptions());
-    EXPECT_EQ(client.Modem, QStringLiteral("M"));
+// A greeting that does not come within its wait fails the connect and closes the connection: it
+// cannot be taken for the reply to CONNECT_DB when it comes.
+TEST_F(AdapterClient, AGreetingLaterThanItsWaitFailsTheConnect) {
+    StartService(QByteArray());
+    client.ConnectWaitMs = 300;
+    EXPECT_FALSE(client.ConnectToAdapter());
+    EXPECT_FALSE(client.IsConnected());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("Невозможно установить соединение с адаптером. Проверьте параметры.\nНет ответа за отведённое время"));
+    EXPECT_TRUE(Received().isEmpty());
 }
 
 TEST_F(AdapterClient, WithoutAConnectionNothingIsSentAndAllSucceeds) {
@@ -292,66 +297,64 @@ TEST_F(AdapterClient, AnAbsurdPluginCountIsCappedAndAStaleReplyIsNotTakenForTheN
     client.LoadPluginNames();
     ASSERT_EQ(client.PluginNames.size(), 10000);
     EXPECT_EQ(client.PluginNames.front(), QStringLiteral("A"));
-    // A line that arrives on top of a reply (as a late reply would) is dropped before the next request.
+    // A line that arrives on top of a reply closes the connection before the next request, which
+    // connects afresh.
     replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|\r\nGET_OPTIONS|stale|COM9|X|Y|";
     replies["GET_OPTIONS"] = "GET_OPTIONS|NoModem|COM1|C:\\|D:\\|";
     EXPECT_TRUE(client.LoadAdapterSettings());
     EXPECT_TRUE(client.LoadCoreOptions());
     EXPECT_EQ(client.Modem, QStringLiteral("NoModem"));
     EXPECT_EQ(client.ComPort, QStringLiteral("COM1"));
+    EXPECT_EQ(server->Connections(), 2);
 }
 
-// The scripted service answers a request only once its wait has run out: its reply comes in
-// front of the next request's. Only the line that answers the request just sent is taken.
-TEST_F(AdapterClient, AReplyIsTakenOnlyForItsOwnRequest) {
-    client.RequestWaitMs = 300;
-    const QByteArray options = "GET_OPTIONS|NoModem|COM1|/w|/t|";
-    struct Case {
-        const char* name;
-        const char* late;     // the request left unanswered, whose reply comes late
-        QByteArray answer;    // what comes on the next request, GET_OPTIONS
-        bool loaded;
-    } cases[] = {
-        {"another command's late reply", "GET_ADAPTER", "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|\r\n" + options, true},
-        {"the same command's late reply", "GET_OPTIONS", "GET_OPTIONS|Old|COM9|/old|/old|\r\n" + options, true},
-        {"two late replies", "GET_BASE_PLUGINS", "GET_BASE_PLUGINS|1|X|\r\nGET_ADAPTER|N|h|1|\r\n" + options, true},
-        {"a line that answers nothing asked", nullptr, "SET_ADAPTER|1|\r\n" + options, false},
-        {"a reply not in its command's form", nullptr, "GET_OPTIONS|Access violation", false},
+// The protocol numbers no request, so a connection out of step is closed: after a reply that never
+// came, one that came after its wait, or a line that came while nothing waited, the next request of
+// the same command connects afresh and takes its own reply at once. A line not in the form of its
+// command's reply is no reply either.
+TEST_F(AdapterClient, AConnectionOutOfStepIsClosedAndTheNextRequestGetsItsOwnReply) {
+    enum class Fault { Lost, Late, Unasked, Malformed };
+    const auto run = [&](const Fault fault) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        prompts.shown.clear();
+        AnswerGate gate;
+        std::atomic<int> asked{0};
+        server = std::make_unique<FakeLineServer>(kGreeting, [&](const QByteArray& line) {
+            if (line.startsWith("CONNECT_DB|")) return FakeAnswer{"CONNECT_DB|7|\r\n"};
+            if (asked++ > 0) return FakeAnswer{"GET_OPTIONS|Next|COM2|/n|/n|\r\n"};
+            const QByteArray old = "GET_OPTIONS|Old|COM9|/old|/old|\r\n";
+            switch (fault) {
+            case Fault::Lost: return FakeAnswer{};
+            case Fault::Late: gate.Hold(); return FakeAnswer{old};
+            case Fault::Unasked: return FakeAnswer{old + old};  // a copy with it
+            case Fault::Malformed: return FakeAnswer{"GET_OPTIONS|Access violation\r\n"};
+            }
+            return FakeAnswer{};
+        });
+        const StopOnExit stop{server};  // each case ends as it may: the script refers to it
+        CAdapterClient fresh(prompts, programEnd, folder.file("adapter_cfg.ini"));
+        fresh.ConnectWaitMs = 20000;
+        fresh.AdapterPort = server->Port();
+        ASSERT_TRUE(fresh.ConnectToAdapter());
+        // Only the wait that is to run out is short.
+        const bool answered = fault == Fault::Unasked;
+        fresh.RequestWaitMs = fault == Fault::Lost || fault == Fault::Late ? 200 : 20000;
+        EXPECT_EQ(fresh.LoadCoreOptions(), answered);
+        EXPECT_EQ(fresh.Modem, answered ? QStringLiteral("Old") : QString());
+        EXPECT_EQ(fresh.IsConnected(), answered);
+        EXPECT_EQ(prompts.shown.size(), answered ? 0u : 1u);
+        gate.Release();
+        fresh.RequestWaitMs = 20000;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(fresh.LoadCoreOptions());
+        EXPECT_LT(clock.elapsed(), 15000);  // not after a wait for a reply set aside
+        EXPECT_EQ(fresh.Modem, QStringLiteral("Next"));
+        EXPECT_EQ(fresh.Connection(), 2);
+        EXPECT_EQ(server->Connections(), 2);
+        EXPECT_EQ(prompts.shown.size(), answered ? 0u : 1u);
     };
-    ASSERT_TRUE(Connect());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        client.Modem = QStringLiteral("kept");
-        prompts.shown.clear();
-        replies.erase("GET_OPTIONS");
-        if (c.late && std::string_view(c.late) == "GET_BASE_PLUGINS") {
-            // Two requests whose waits ran out, in order.
-            replies.erase("GET_BASE_PLUGINS");
-            replies.erase("GET_ADAPTER");
-            client.LoadPluginNames();
-            EXPECT_FALSE(client.LoadAdapterSettings());
-        } else if (c.late && std::string_view(c.late) == "GET_ADAPTER") {
-            replies.erase("GET_ADAPTER");
-            EXPECT_FALSE(client.LoadAdapterSettings());
-        } else if (c.late) {
-            EXPECT_FALSE(client.LoadCoreOptions());
-        }
-        prompts.shown.clear();
-        replies["GET_OPTIONS"] = c.answer;
-        EXPECT_EQ(client.LoadCoreOptions(), c.loaded);
-        EXPECT_EQ(client.Modem, c.loaded ? QStringLiteral("NoModem") : QStringLiteral("kept"));
-        EXPECT_EQ(client.WavDir, c.loaded ? QStringLiteral("/w") : client.WavDir);
-        ASSERT_EQ(prompts.shown.size(), c.loaded ? 0u : 1u);
-        if (!c.loaded) {
-            EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("Невозможно получить доступ к данным. Проверьте соединение.\n")));
-        }
-        // Whatever was left over on the line is set aside before the next request (or, after a
-        // line that is no reply, the connection with it).
-        replies["GET_OPTIONS"] = "GET_OPTIONS|Next|COM2|/n|/n|";
-        EXPECT_TRUE(client.LoadCoreOptions());
-        EXPECT_EQ(client.Modem, QStringLiteral("Next"));
-    }
-    EXPECT_EQ(server->Connections(), 3);
+    for (const Fault fault : {Fault::Lost, Fault::Late, Fault::Unasked, Fault::Malformed}) run(fault);
 }
 
 // On its first connection the scripted service answers each command as the case says; on any
@@ -388,6 +391,7 @@ TEST_F(AdapterClient, WhatGoesWrongOnAConnectionIsNotTakenByTheNextRequest) {
             return FakeAnswer{asked++ == 0 ? c.first : c.second};
         });
         CAdapterClient fresh(prompts, programEnd, folder.file("adapter_cfg.ini"));
+        fresh.ConnectWaitMs = 20000;
         fresh.RequestWaitMs = c.waitMs;
         fresh.AdapterPort = server->Port();
         ASSERT_TRUE(fresh.ConnectToAdapter());

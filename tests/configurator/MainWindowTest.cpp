@@ -209,16 +209,19 @@ TEST_F(Windows, ValuesThatNoListHoldsAreShownAndSentBackUnchanged) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-// The reply to GET_ADAPTER comes only after its wait ran out, during the wait for GET_OPTIONS
-// when the core page is chosen next: it is set aside, and the page shows the options.
+// The reply to GET_ADAPTER comes only after its wait ran out, which closed the connection: the
+// core page, chosen next, loads over a new one and shows the options.
 TEST_F(Windows, ALateReplyIsNotShownAsTheNextPagesValues) {
-    client.RequestWaitMs = 300;
-    replies.erase("GET_ADAPTER");
-    replies["GET_OPTIONS"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|\r\nGET_OPTIONS|B|COM2|/var/wav|/tmp|";
     Connect();
+    client.RequestWaitMs = 300;
+    held.insert("GET_ADAPTER");
     SelectNode(1);
     ASSERT_EQ(prompts.shown.size(), 1u);  // the expired wait
+    late.Release();
+    held.clear();
+    client.RequestWaitMs = 20000;
     SelectNode(0);
+    EXPECT_EQ(server->Connections(), 2);
     EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(Find<QComboBox>("DeviceBox")->currentText(), QStringLiteral("B"));
     EXPECT_EQ(Find<QComboBox>("COMBox")->currentText(), QStringLiteral("COM2"));

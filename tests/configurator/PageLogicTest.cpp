@@ -1,6 +1,8 @@
 // The connection dialog, the module pages and the two pages without their widgets.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,66 @@ TEST_F(PageLogic, ApplySendsNoValuesOfAFailedLoadOrOfAConnectionThatIsGone) {
     EXPECT_TRUE(adapter.Apply(QStringLiteral("VAV Avevud 1.0"), QStringLiteral("h"), QStringLiteral("3306")).has_value());
     EXPECT_EQ(sent().size(), 2);
     EXPECT_TRUE(programEnd.delays.empty());
+}
+
+// The protocol numbers no request, so a connection out of step is closed: after a SET_OPTIONS reply
+// that never came, one that came after its wait, or a line that came while nothing waited, the
+// next Apply connects afresh and loads the page again with its notice, and the Apply after it is
+// answered at once.
+TEST_F(PageLogic, AfterAConnectionOutOfStepApplyLoadsThePageAgainThenSendsAtOnce) {
+    enum class Fault { Lost, Late, Unasked };
+    const auto run = [&](const Fault fault) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        prompts.shown.clear();
+        AnswerGate gate;
+        std::atomic<int> loads{0}, sets{0};
+        server = std::make_unique<FakeLineServer>(kGreeting, [&](const QByteArray& line) {
+            if (line.startsWith("CONNECT_DB|")) return FakeAnswer{"CONNECT_DB|7|\r\n"};
+            if (line == "GET_OPTIONS|") {
+                const QByteArray options = loads++ == 0 ? "GET_OPTIONS|M|COM1|/w|/t|\r\n" : "GET_OPTIONS|M|COM1|/w|/new|\r\n";
+                return FakeAnswer{fault == Fault::Unasked && loads == 1 ? options + options : options};  // a copy with it
+            }
+            if (sets++ == 0 && fault == Fault::Lost) return FakeAnswer{};
+            if (sets == 1 && fault == Fault::Late) gate.Hold();  // until its wait has run out
+            return FakeAnswer{"SET_OPTIONS|1|\r\n"};
+        });
+        const StopOnExit stop{server};  // each case ends as it may: the script refers to it
+        CAdapterClient fresh(prompts, programEnd, folder.file("adapter_cfg.ini"));
+        fresh.ConnectWaitMs = 20000;
+        fresh.AdapterPort = server->Port();
+        ASSERT_TRUE(fresh.ConnectToAdapter());
+        CorePageLogic page(fresh, prompts);
+        CorePageValues shown = page.Load();
+        ASSERT_TRUE(shown.loaded);
+        const auto apply = [&] { return page.Apply(shown.modem, shown.comPort, shown.wavDir, QStringLiteral("/new")); };
+        std::vector<QString> boxes;
+        if (fault != Fault::Unasked) {
+            fresh.RequestWaitMs = 200;  // only the wait that is to run out is short
+            EXPECT_FALSE(apply().has_value());
+            boxes.push_back(QStringLiteral("Ответ адаптера не получен. Выполнена ли команда, неизвестно.\n"
+                                           "Нет ответа за отведённое время"));
+            EXPECT_FALSE(fresh.IsConnected());
+            gate.Release();
+        }
+        fresh.RequestWaitMs = 20000;
+        const std::optional<CorePageValues> reloaded = apply();
+        ASSERT_TRUE(reloaded.has_value());
+        EXPECT_EQ(reloaded->tempDir, QStringLiteral("/new"));  // as the service has it now
+        boxes.push_back(QStringLiteral("Значения загружены с адаптера заново: показанные прежде могли устареть. "
+                                       "Проверьте их и нажмите Apply ещё раз."));
+        shown = *reloaded;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(apply().has_value());
+        EXPECT_LT(clock.elapsed(), 15000);  // not after a wait for a reply set aside
+        std::vector<QString> texts;
+        for (const auto& box : prompts.shown) texts.push_back(box.text);
+        EXPECT_EQ(texts, boxes);
+        EXPECT_EQ(fresh.Connection(), 2);
+        EXPECT_EQ(server->Connections(), 2);
+        EXPECT_EQ(server->Received().back(), QByteArray("SET_OPTIONS|M|COM1|/w|/new|"));
+    };
+    for (const Fault fault : {Fault::Lost, Fault::Late, Fault::Unasked}) run(fault);
 }
 
 TEST_F(PageLogic, CoreApplySendsTheValuesAsShown) {

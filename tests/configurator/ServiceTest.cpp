@@ -41,7 +41,7 @@ TEST(ServiceReplies, EveryRequestOfTheClientsIsAnsweredInItsCommandsForm) {
     ASSERT_TRUE(service.WaitListening());
     LineClient line;
     ASSERT_TRUE(line.Connect(QStringLiteral("127.0.0.1"), static_cast<quint16>(service.Port()), 10000));
-    EXPECT_EQ(line.ReadGreeting(10000).line, QString::fromLatin1(kAdapterGreeting.data()));
+    EXPECT_EQ(line.ReadLine(10000).line, QString::fromLatin1(kAdapterGreeting.data()));
     const char* const requests[] = {
         "CONNECT_DB|127.0.0.1|user|1|MyBase|3306||0|",
         "GET_OPTIONS|",

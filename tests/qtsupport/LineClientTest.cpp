@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
-#include <QThread>
 #include <atomic>
 
 #include "FakeLineServer.h"
@@ -39,82 +38,89 @@ TEST(LineClient, ExchangesWindows1251LinesAfterTheGreeting) {
     EXPECT_EQ(client.ReadLine(kWait).line, QStringLiteral("second"));
 }
 
-TEST(LineClient, ExpiredWaitKeepsTheConnectionAndTheLateLine) {
-    test::AnswerGate answer;
-    FakeLineServer server({}, [&](const QByteArray&) {
-        answer.Hold();
-        return FakeAnswer{"LATE|\r\n"};
+// A wait that runs out closes the connection at once, with whatever part of a line had come: the
+// reply, when it comes, goes nowhere, and a later request on a new connection gets its own.
+TEST(LineClient, AnExpiredWaitClosesTheConnection) {
+    test::AnswerGate late;
+    FakeLineServer server({}, [&](const QByteArray& line) {
+        if (line == "LATE|") late.Hold();
+        if (line == "CUT|") return FakeAnswer{"CUT|part of a li"};
+        return FakeAnswer{line + "|\r\n"};
     });
     LineClient client;
-    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
-    QElapsedTimer clock;
-    clock.start();
-    const LineReply early = client.Request(QStringLiteral("ASK|"), 100);
-    EXPECT_EQ(early.status, LineStatus::TimedOut);
-    EXPECT_TRUE(early.line.isEmpty());
-    EXPECT_LT(clock.elapsed(), kWait);  // its own limit, not the answer 20 s later
-    EXPECT_TRUE(client.IsConnected());
-    answer.Release();
-    EXPECT_EQ(client.ReadLine(kWait).line, QStringLiteral("LATE|"));
-
-    // A late line that has arrived can be dropped before the next request.
-    EXPECT_EQ(client.Request(QStringLiteral("ASK|"), 100).status, LineStatus::TimedOut);
-    answer.Release();
-    ASSERT_TRUE(server.WaitAnswered(2));
-    // It is dropped once it has arrived, however long it takes on the way.
-    qsizetype dropped = 0;
-    QElapsedTimer waited;
-    waited.start();
-    while (dropped < 7 && waited.elapsed() < kWait) {
-        dropped += client.DiscardPending();
-        if (dropped < 7) QThread::msleep(10);
+    for (const char* request : {"LATE|", "CUT|"}) {
+        SCOPED_TRACE(request);
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+        QElapsedTimer clock;
+        clock.start();
+        const LineReply reply = client.Request(QString::fromLatin1(request), 100);
+        EXPECT_EQ(reply.status, LineStatus::TimedOut);
+        EXPECT_TRUE(reply.line.isEmpty());
+        EXPECT_LT(clock.elapsed(), kWait);  // its own limit, not the answer 20 s later
+        EXPECT_FALSE(client.IsConnected());
+        EXPECT_EQ(client.ErrorText(), DescribeLineStatus(LineStatus::TimedOut));
+        late.Release();
+        EXPECT_EQ(client.ReadLine(kWait).status, LineStatus::Closed);
     }
-    EXPECT_EQ(dropped, 7);
-    EXPECT_EQ(client.ReadLine(100).status, LineStatus::TimedOut);
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+    EXPECT_EQ(client.Exchange(QStringLiteral("NEXT|"), kWait).line, QStringLiteral("NEXT||"));
+    EXPECT_EQ(server.Connections(), 3);
 }
 
-// Replies come in the order of their requests: a line that answers a request whose wait ran out
-// is set aside, and the request's own reply is taken. Anything else is not taken, and closes the
-// connection: what comes after it could be taken for the reply to a later request.
-TEST(LineClient, ExchangeTakesOnlyTheReplyToTheRequestSent) {
+// The exchange takes the next line when it names the request's command in its reply's form. Any
+// other ending closes the connection: a line of another command, one not in the form, none in
+// time. So does anything that arrives while no request waits, found before the next request.
+TEST(LineClient, AConnectionOutOfStepIsClosed) {
     FakeLineServer server({}, [](const QByteArray& line) {
-        if (line == "CONNECT_DB|") return FakeAnswer{"Client connected...\r\nCONNECT_DB|1|\r\n"};
-        if (line == "GET_OPTIONS|") return FakeAnswer{"GET_ADAPTER|n|h|3306|\r\nGET_OPTIONS|m|c|w|t|\r\n"};
+        if (line == "GET_OPTIONS|") return FakeAnswer{"GET_OPTIONS|m|c|w|t|\r\n"};
         if (line == "CHECK_SRV|") return FakeAnswer{"SET_OPTIONS|1|\r\nCHECK_SRV|1|\r\n"};
-        if (line == "GET_DLL_INFO|") return FakeAnswer{"GET_DLL_INFO|x|\r\n"};
         if (line == "SET_OPTIONS|") return FakeAnswer{"SET_OPTIONS|\r\n"};
-        return FakeAnswer{};  // GET_ADAPTER|: no answer in time
+        if (line == "GET_DLL_INFO|") return FakeAnswer{"GET_DLL_INFO|x|\r\nGET_DLL_INFO|x|\r\n"};  // doubled
+        if (line == "CONNECT_DB|") return FakeAnswer{"CONNECT_DB|1|\r\nCON"};  // and the start of another
+        return FakeAnswer{};  // GET_ADAPTER|: no answer
     });
-    LineClient client;
-    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
-    EXPECT_EQ(client.ReadGreeting(100).status, LineStatus::TimedOut);  // it comes later
     const struct {
         const char* request;
         LineStatus status;
         const char* line;
+        const char* unasked;  // what came after the reply, before the next request; null: nothing
     } steps[] = {
-        {"CONNECT_DB|", LineStatus::Ok, "CONNECT_DB|1|"},
-        {"GET_ADAPTER|", LineStatus::TimedOut, ""},
-        {"GET_OPTIONS|", LineStatus::Ok, "GET_OPTIONS|m|c|w|t|"},
-        {"CHECK_SRV|", LineStatus::Unrelated, "SET_OPTIONS|1|"},
-        {"GET_DLL_INFO|", LineStatus::Ok, "GET_DLL_INFO|x|"},  // on a new connection
-        {"SET_OPTIONS|", LineStatus::Malformed, "SET_OPTIONS|"},
+        {"GET_OPTIONS|", LineStatus::Ok, "GET_OPTIONS|m|c|w|t|", nullptr},
+        {"GET_ADAPTER|", LineStatus::TimedOut, "", nullptr},
+        {"CHECK_SRV|", LineStatus::Unrelated, "SET_OPTIONS|1|", nullptr},
+        {"SET_OPTIONS|", LineStatus::Malformed, "SET_OPTIONS|", nullptr},
+        {"GET_DLL_INFO|", LineStatus::Ok, "GET_DLL_INFO|x|", "GET_DLL_INFO|x|"},
+        {"CONNECT_DB|", LineStatus::Ok, "CONNECT_DB|1|", "CON"},
     };
+    LineClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+    EXPECT_FALSE(client.CloseIfUnasked());  // nothing came
+    EXPECT_TRUE(client.IsConnected());
+    int connections = 1;
     for (const auto& step : steps) {
+        SCOPED_TRACE(step.request);
         if (!client.IsConnected()) {
             ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
+            ++connections;
         }
-        client.DiscardPending();  // as the clients do before each request
         const LineReply reply = client.Exchange(QString::fromLatin1(step.request), 300);
-        EXPECT_EQ(reply.status, step.status) << step.request;
-        EXPECT_EQ(reply.line, QString::fromLatin1(step.line)) << step.request;
-        const bool ownReplyOrOwed = reply.Ok() || reply.status == LineStatus::TimedOut;
-        EXPECT_EQ(client.IsConnected(), ownReplyOrOwed) << step.request;
-        if (!ownReplyOrOwed) {
+        EXPECT_EQ(reply.status, step.status);
+        EXPECT_EQ(reply.line, QString::fromLatin1(step.line));
+        EXPECT_EQ(client.IsConnected(), reply.Ok());
+        if (!reply.Ok()) {
             EXPECT_TRUE(client.ErrorText().endsWith(QString::fromLatin1(step.line))) << client.ErrorText().toStdString();
         }
+        if (!reply.Ok()) continue;
+        // What came with the reply has arrived with it: the peer wrote both at once.
+        EXPECT_EQ(client.CloseIfUnasked(), step.unasked != nullptr);
+        EXPECT_EQ(client.IsConnected(), step.unasked == nullptr);
+        if (step.unasked) {
+            EXPECT_TRUE(client.ErrorText().endsWith(QStringLiteral(": ") + QString::fromLatin1(step.unasked)))
+                << client.ErrorText().toStdString();
+        }
     }
-    EXPECT_EQ(server.Connections(), 2);
+    EXPECT_EQ(server.Connections(), connections);
+    EXPECT_EQ(connections, 5);
 }
 
 // A line that answers nothing asked ends the wait; the request's own reply, when it comes, is
@@ -138,30 +144,6 @@ TEST(LineClient, AfterALineThatAnswersNothingTheRequestsOwnReplyGoesToNoOther) {
     }
     const LineReply second = client.Exchange(QStringLiteral("GET_SESS_INFO|2|"), kWait);
     EXPECT_EQ(second.line, QStringLiteral("GET_SESS_INFO|two|"));
-}
-
-// The start of a line whose wait ran out, the rest of which never comes, is dropped with the
-// connection: the next reply is not glued onto it. Whether it came before the wait ran out or
-// after, before the next request.
-TEST(LineClient, AStartOfALineWhoseWaitRanOutIsDroppedWithTheConnection) {
-    for (const int delayMs : {0, 300}) {
-        SCOPED_TRACE(delayMs);
-        FakeLineServer server({}, [&](const QByteArray& line) {
-            if (line == "GET_BASE_PLUGINS|") return FakeAnswer{"GET_BASE_PLUGINS|2|Ombrith|Ot", delayMs};
-            return FakeAnswer{"GET_OPTIONS|m|c|w|t|\r\n"};
-        });
-        LineClient client;
-        ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
-        EXPECT_EQ(client.Exchange(QStringLiteral("GET_BASE_PLUGINS|"), 100).status, LineStatus::TimedOut);
-        ASSERT_TRUE(server.WaitAnswered(1));
-        QThread::msleep(50);
-        client.DiscardPending();
-        EXPECT_FALSE(client.IsConnected());
-        if (!client.IsConnected()) {
-            ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), kWait));
-        }
-        EXPECT_EQ(client.Exchange(QStringLiteral("GET_OPTIONS|"), kWait).line, QStringLiteral("GET_OPTIONS|m|c|w|t|"));
-    }
 }
 
 // A line longer than the bound is refused, whether its end comes or not, and the connection is

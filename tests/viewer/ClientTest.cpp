@@ -8,6 +8,7 @@
 #include "qtsupport/LineWait.h"
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/platform/TempDir.h"
+#include "FakeJournal.h"
 #include "tests/qtsupport/FakeLineServer.h"
 #include "viewer/core/CClient.h"
 #include "viewer/core/JournalController.h"
@@ -92,18 +93,21 @@ TEST(CClient, ConnectWithoutServiceOrGreetingOrReply) {
     EXPECT_FALSE(nothing.DeleteSession(QStringLiteral("1")));
     EXPECT_TRUE(nothing.DisconnectDB());
 
-    // No greeting is no failure; an unanswered connect fails, says why and closes the connection.
+    // A greeting or a connect reply that does not come in time fails the connect, says why and
+    // closes the connection: it cannot be taken for a reply when it comes.
     ClientOnFake silentGreeting([](const QByteArray& l) { return Accepting(l, {}); }, {});
-    silentGreeting.client.Timeouts().connect = 200;
-    EXPECT_TRUE(silentGreeting.client.ConnectDB());
     ClientOnFake mute([](const QByteArray&) { return FakeAnswer{}; });
-    mute.client.Timeouts().connect = 200;
-    EXPECT_FALSE(mute.client.ConnectDB());
-    EXPECT_FALSE(mute.client.IsConnected());
-    EXPECT_EQ(mute.client.FailureReason(), QStringLiteral("Адаптер не ответил за отведенное время.\nАдрес адаптера: "
-                                                          "127.0.0.1, порт %1 (файл настроек %2, раздел [Adapter]).")
-                                               .arg(mute.server.Port())
-                                               .arg(QString::fromStdString(mute.dir.file("parlowen.ini"))));
+    for (ClientOnFake* f : {&silentGreeting, &mute}) {
+        f->client.Timeouts().connect = 200;
+        EXPECT_FALSE(f->client.ConnectDB());
+        EXPECT_FALSE(f->client.IsConnected());
+        // The reason, then where the connection was tried and the file that says so.
+        EXPECT_EQ(f->client.FailureReason(), QStringLiteral("Адаптер не ответил за отведенное время.\nАдрес адаптера: "
+                                                            "127.0.0.1, порт %1 (файл настроек %2, раздел [Adapter]).")
+                                                 .arg(f->server.Port())
+                                                 .arg(QString::fromStdString(f->dir.file("parlowen.ini"))));
+    }
+    EXPECT_TRUE(silentGreeting.server.Received().empty());
 }
 
 // The reply to CONNECT_DB comes after its wait: the connection is closed then, so the next view
@@ -201,54 +205,104 @@ TEST(CClient, ArgumentThatWouldAddAFieldIsNotSent) {
     EXPECT_EQ(f.server.Received().size(), 1u);  // the connect only
 }
 
-TEST(CClient, LateReplyIsNotTakenForTheNextRequest) {
-    // The answers to GET_SESS_INFO|1| and GET_ALL_SESSIONS| come only once their waits ran out.
-    test::AnswerGate late;
-    ClientOnFake f([&](const QByteArray& line) {
-        if (line == "GET_SESS_INFO|1|" || line == "GET_ALL_SESSIONS|") late.Hold();
-        if (line == "GET_SESS_INFO|1|") return FakeAnswer{"GET_SESS_INFO|<one/>|\r\n"};
-        if (line == "GET_SESS_INFO|2|") return FakeAnswer{"GET_SESS_INFO|<two/>|\r\n"};
-        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{"GET_ALL_SESSIONS|<LogFile/>|\r\n"};
-        if (line == "DELETE_SESSION|4|") return FakeAnswer{"DELETE_SESSION|0|\r\n"};
-        return Accepting(line, {});
-    });
-    ASSERT_TRUE(f.client.ConnectDB());
-    // The late answer has arrived before the next request: it is dropped.
-    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("1")), QStringLiteral("GET_SESS_INFO|0|"));
-    EXPECT_TRUE(f.client.IsConnected());
-    late.Release();
-    ASSERT_TRUE(f.server.WaitAnswered(2));  // the connect's answer and the late one
-    f.client.Timeouts().request = 2000;
-    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<two/>"));
-    // The late answer arrives while the next request waits: it names another command.
-    f.client.Timeouts().allSessions = 200;
-    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("GET_ALL_SESSIONS|0|"));
-    late.Release();
-    EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("4")));
+// The protocol numbers no request, so a connection out of step is closed: after a reply that never
+// came, one that came after its wait, or a line that came while nothing waited, the next request
+// of the same command connects afresh and gets its own reply at once.
+TEST(CClient, AConnectionOutOfStepIsClosedAndTheNextRequestGetsItsOwnReply) {
+    enum class Fault { Lost, Late, Unasked };
+    for (const Fault fault : {Fault::Lost, Fault::Late, Fault::Unasked}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        test::AnswerGate late;
+        ClientOnFake f([&](const QByteArray& line) {
+            if (line == "GET_SESS_INFO|1|") {
+                if (fault == Fault::Lost) return FakeAnswer{};
+                if (fault == Fault::Late) late.Hold();  // until its wait has run out
+                const QByteArray reply = "GET_SESS_INFO|<one/>|\r\n";
+                return FakeAnswer{fault == Fault::Unasked ? reply + reply : reply};  // a copy with it
+            }
+            if (line == "GET_SESS_INFO|2|") return FakeAnswer{"GET_SESS_INFO|<two/>|\r\n"};
+            return Accepting(line, {});
+        });
+        ASSERT_TRUE(f.client.ConnectDB());
+        // Only the wait that is to run out is short.
+        f.client.Timeouts().request = fault == Fault::Unasked ? 20000 : 200;
+        EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("1")),
+                  fault == Fault::Unasked ? QStringLiteral("<one/>") : QStringLiteral("GET_SESS_INFO|0|"));
+        EXPECT_EQ(f.client.IsConnected(), fault == Fault::Unasked);
+        late.Release();
+        f.client.Timeouts().request = 20000;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<two/>"));
+        EXPECT_LT(clock.elapsed(), 15000);  // not after a wait for a reply set aside
+        EXPECT_EQ(f.server.Connections(), 2);
+        EXPECT_TRUE(f.prompts.shown.empty());
+    }
+}
+
+// A delete whose wait ends without its reply may have been done: the box says that the outcome is
+// not known, with the reason, and the grid shows the sessions as the service now has them. A
+// refusal is still a delete not done.
+TEST(CClient, ADeleteWithoutItsReplyHasAnUnknownOutcomeAndTheGridIsReadAgain) {
+    const QStringList eleven = {"11", "1", "a", "", "", "", "", "01.02.2026"};
+    const QStringList twelve = {"12", "1", "b", "", "", "", "", "02.02.2026"};
+    const struct {
+        const char* name;
+        bool all;  // delete all, else the selected session 12
+        FakeAnswer answer;
+        const char* reason;  // null: a refusal
+    } cases[] = {
+        {"no reply in time", false, {}, "Адаптер не ответил за отведенное время."},
+        {"a line that is no reply", false, {"CHECK_SRV|1|\r\n"}, "Ответ адаптера не относится к запросу: CHECK_SRV|1|"},
+        {"the connection dropped", false, {{}, 0, true}, "Адаптер закрыл соединение."},
+        {"delete all, no reply in time", true, {}, "Адаптер не ответил за отведенное время."},
+        {"refused", false, {"DELETE_SESSION|0|\r\n"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> deleted{false};  // the service did it, whatever it answers
+        ClientOnFake f([&](const QByteArray& line) {
+            if (line.startsWith("DELETE_")) {
+                deleted = c.reason != nullptr;
+                return c.answer;
+            }
+            if (line == "GET_ALL_SESSIONS|") {
+                const QString listing = !deleted ? test::Listing({eleven, twelve}) : c.all ? test::Listing({}) : test::Listing({eleven});
+                return FakeAnswer{"GET_ALL_SESSIONS|" + listing.toLatin1() + "|\r\n"};
+            }
+            return Accepting(line, {});
+        });
+        f.client.Timeouts() = {20000, 20000, 20000, 200};
+        JournalController journal(f.prompts, {[&]() -> JournalSource& { return f.client; }, [] {}, {}});
+        journal.FirstShow();
+        journal.ShowAllSessions();
+        journal.Grid().SelectRow(2);
+        ASSERT_EQ(journal.Grid().Cell(0, 2), QStringLiteral("12"));
+        f.prompts.answers = {PromptAnswer::Yes};
+        if (c.all)
+            journal.DeleteAll();
+        else
+            journal.DeleteSelected();
+        ASSERT_EQ(f.prompts.shown.size(), 2u);  // the question, then the outcome
+        const auto& box = f.prompts.shown[1];
+        QStringList rows;
+        for (int r = 1; r < journal.Grid().RowCount(); ++r) rows << journal.Grid().Cell(0, r);
+        if (c.reason) {
+            EXPECT_EQ(box.caption, QStringLiteral("Внимание!"));
+            EXPECT_EQ(box.text, QStringLiteral("Ответ адаптера не получен. Выполнена ли команда, неизвестно.\n") +
+                                    QString::fromUtf8(c.reason));
+            EXPECT_EQ(box.icon, PromptIcon::Warning);
+            EXPECT_EQ(rows, c.all ? QStringList{""} : QStringList{"11"});
+        } else {
+            EXPECT_EQ(box.text, QStringLiteral("Запись не удалена!"));
+            EXPECT_EQ(rows, (QStringList{"11", "12"}));
+        }
+        EXPECT_EQ(journal.Panels()[1], QStringLiteral("Готов"));
+    }
 }
 
 // A delete is done when its own reply is anything but the failure reply. An empty line, or the
 // command without its status, is no reply to it.
-// The scripted service answers a request only after its wait ran out, in front of the next
-// request's reply: the late line is set aside and the request's own reply taken, also when both
-// name the same command.
-TEST(CClient, ALateReplyThatComesDuringTheNextWaitIsSetAside) {
-    ClientOnFake f([](const QByteArray& line) {
-        if (line == "GET_SESS_INFO|2|") return FakeAnswer{"GET_SESS_INFO|<one/>|\r\nGET_SESS_INFO|<two/>|\r\n"};
-        if (line == "GET_ALL_SESSIONS|") return FakeAnswer{"DELETE_SESSION|1|\r\nGET_ALL_SESSIONS|<LogFile/>|\r\n"};
-        return Accepting(line, {});  // GET_SESS_INFO|1| and DELETE_SESSION|5|: no answer in time
-    });
-    ASSERT_TRUE(f.client.ConnectDB());
-    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("1")), QStringLiteral("GET_SESS_INFO|0|"));
-    f.client.Timeouts().request = 5000;
-    EXPECT_EQ(f.client.GetSessInfo(QStringLiteral("2")), QStringLiteral("<two/>"));
-    f.client.Timeouts().request = 300;
-    EXPECT_FALSE(f.client.DeleteSession(QStringLiteral("5")));
-    f.client.Timeouts().allSessions = 5000;
-    EXPECT_EQ(f.client.GetAllSessions(), QStringLiteral("<LogFile/>"));
-    EXPECT_EQ(f.server.Connections(), 1);
-}
-
 TEST(CClient, DeletesCountTheirRepliesButTheFailureReplyAsDone) {
     QByteArray deleteReply;
     ClientOnFake f([&](const QByteArray& line) {
@@ -266,7 +320,9 @@ TEST(CClient, DeletesCountTheirRepliesButTheFailureReplyAsDone) {
         EXPECT_EQ(f.client.DeleteSession(QStringLiteral("3")), c.done) << c.reply.toStdString();
     }
     EXPECT_EQ(f.server.Received().back(), QByteArray("DELETE_SESSION|3|"));
-    // A refused disconnect closes the connection and says so.
+    // A refused disconnect closes the connection and says so (the last delete, unanswered, closed
+    // the one it went over).
+    ASSERT_TRUE(f.client.ConnectDB());
     EXPECT_FALSE(f.client.DisconnectDB());
     EXPECT_FALSE(f.client.IsConnected());
     EXPECT_TRUE(f.client.DisconnectDB());
@@ -431,14 +487,15 @@ TEST(CClient, ConnectionClosedByTheServiceIsOpenedAfreshByTheNextRequest) {
 
 }
 
-TEST(CClient, UnansweredDisconnectKeepsTheConnection) {
+// An unanswered disconnect is no agreement, and its wait closes the connection as any other does.
+TEST(CClient, UnansweredDisconnectIsNoAgreement) {
     ClientOnFake f([](const QByteArray& line) { return Accepting(line, {}); });
     ASSERT_TRUE(f.client.ConnectDB());
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(f.client.DisconnectDB());
     EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_TRUE(f.client.IsConnected());
+    EXPECT_FALSE(f.client.IsConnected());
 }
 
 TEST(CClient, DefaultsWithoutSettingsFile) {

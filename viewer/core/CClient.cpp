@@ -33,12 +33,17 @@ void CClient::NoteFailure(LineStatus status) {
     }
 }
 
-std::optional<QString> CClient::Ask(const QString& line, int waitMs) {
+void CClient::StartRequest() {
     reason_.clear();
     lastStatus_ = LineStatus::Ok;
-    // What arrived unasked is set aside; doing so also notices a connection that the service
-    // has closed meanwhile.
-    line_.DiscardPending();
+    replyMissing_ = false;
+}
+
+std::optional<QString> CClient::Ask(const QString& line, int waitMs) {
+    StartRequest();
+    // What arrived unasked closes the connection; looking for it also notices a connection
+    // that the service has closed meanwhile.
+    line_.CloseIfUnasked();
     if (!line_.IsConnected() && !ConnectDB()) {
         if (lastStatus_ != LineStatus::Ended) reason_ = CantConnectText() + QLatin1Char(' ') + reason_;
         return std::nullopt;
@@ -46,6 +51,9 @@ std::optional<QString> CClient::Ask(const QString& line, int waitMs) {
     const LineReply reply = line_.Exchange(line, waitMs);
     if (!reply.Ok()) {
         NoteFailure(reply.status);
+        // The request went out unless it could not be written at all.
+        replyMissing_ = reply.status != LineStatus::Ended && reply.status != LineStatus::NotConnected &&
+                        reply.status != LineStatus::Unencodable;
         return std::nullopt;
     }
     return reply.line;
@@ -82,10 +90,9 @@ bool CClient::ConnectDB() {
             }
             return false;
         }
-        // The greeting; an expired wait is no failure, an ended one is, and so is one that left
-        // no connection (the service closed it, or its line was cut or too long).
-        if (const LineReply greeting = line_.ReadGreeting(waits_.connect);
-            greeting.status == LineStatus::Ended || !line_.IsConnected()) {
+        // The greeting: a wait that ends without it (none in time, the service closed the
+        // connection, the line was too long, the user ended it) closes the connection.
+        if (const LineReply greeting = line_.ReadLine(waits_.connect); !greeting.Ok()) {
             NoteFailure(greeting.status);
             if (greeting.status != LineStatus::Ended) NoteAddress();
             return false;
@@ -142,6 +149,7 @@ bool CClient::DisconnectDB() {
 QString CClient::DataRequest(const char* command, const QStringList& arguments, int waitMs) {
     const AdapterCommand& row = AdapterCommandOf(command);
     const QString failure = AdapterFailureReply(row);
+    StartRequest();
     try {
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return failure;
@@ -156,6 +164,7 @@ QString CClient::DataRequest(const char* command, const QStringList& arguments, 
 }
 
 bool CClient::DeleteRequest(const char* command, const QStringList& arguments) {
+    StartRequest();
     try {
         const AdapterCommand& row = AdapterCommandOf(command);
         for (const QString& argument : arguments)

@@ -1,14 +1,12 @@
 #pragma once
 // The viewer's adapter client: the program's only connection to the adapter service. Every
 // request is one line and one reply line within a fixed wait: the reply is the line that names
-// the request's command in the form of its reply, a late reply to an earlier request is set
-// aside, and any other line is the request's failure. A network failure
-// never reaches the caller: it ends the request with the command's failure reply (data requests)
-// or false, and FailureReason says why. A wait that ends without the request's own reply leaves
-// nothing a later request could take: the connection is closed unless the reply is only owed
-// (LineClient::Exchange). A request that finds no open connection (the service closed it, the user
-// ended a wait, a line that was no reply came, CONNECT_DB was not answered in time) connects
-// afresh first.
+// the request's command in the form of its reply, and any other line is the request's failure.
+// A network failure never reaches the caller: it ends the request with the command's failure
+// reply (data requests) or false, and FailureReason says why. A wait that ends without the
+// request's own reply, and a line that arrives while no request waits, close the connection
+// (LineClient), so nothing late is taken by a later request. A request that finds no open
+// connection (the service or the client closed it, the user ended a wait) connects afresh first.
 #include <QString>
 #include <optional>
 #include <string>
@@ -46,6 +44,7 @@ public:
     bool DeleteSession(const QString& session) override;
     QString FailureReason() const override { return reason_; }
     bool WaitEnded() const override { return lastStatus_ == LineStatus::Ended; }
+    bool ReplyMissing() const override { return replyMissing_; }
 
     // The payload of a reply: the text from where field n (from 2; field 1 is the command name)
     // starts up to the reply's last separator; everything from that start when no separator
@@ -65,6 +64,8 @@ private:
     std::optional<QString> Ask(const QString& line, int waitMs);
     // Adds to reason_ the address a connection was tried at and the file that gives it.
     void NoteAddress();
+    // Forgets how the last request ended.
+    void StartRequest();
     // reason_ for a connect or a wait that failed with this status.
     void NoteFailure(LineStatus status);
     QString DataRequest(const char* command, const QStringList& arguments, int waitMs);
@@ -75,6 +76,7 @@ private:
     LineClient line_;
     Waits waits_;
     LineStatus lastStatus_ = LineStatus::Ok;
+    bool replyMissing_ = false;
     QString reason_;
 };
 

@@ -221,10 +221,16 @@ void JournalController::Refresh() {
 
 // After a deletion: the sessions shown afresh and the done text, or the failure in the status and
 // the failed text; both in a plain box without an icon. A wait that the user ended is no failure:
-// whether anything was deleted is not known.
+// whether anything was deleted is not known. Nor is it when the request went out and its reply did
+// not come: the sessions are shown as the service now has them, and the box says so.
 void JournalController::ReportDeletion(bool deleted, const QString& doneText, const QString& failedText) {
     if (!deleted && hooks_.source().WaitEnded()) {
         ReportEndedWait();
+    } else if (!deleted && hooks_.source().ReplyMissing()) {
+        // The reason before the listing's request replaces it.
+        const QString text = WithReason(NoReplyText());
+        ShowAllSessions();
+        prompts_.Message(TrCommon("Warning", "Внимание!"), text, PromptIcon::Warning, PromptButtons::Ok);
     } else if (deleted) {
         ShowAllSessions();
         prompts_.Message(Tr("mesDeleteRecord", "Удаление записи"), doneText, PromptIcon::None, PromptButtons::Ok);

@@ -30,6 +30,9 @@ public:
     virtual QString FailureReason() const { return {}; }
     // Whether the last request failed because the user ended its wait: its outcome is not known.
     virtual bool WaitEnded() const { return false; }
+    // Whether the last request went out and its wait ended without its reply for another reason
+    // (none in time, a line that is none, the connection dropped): its outcome is not known either.
+    virtual bool ReplyMissing() const { return false; }
 };
 
 // The failure reply of a command: its name followed by "|0|".
