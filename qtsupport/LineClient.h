@@ -123,8 +123,8 @@ QString LineExcerpt(const QString& line);
 // been carried out, so nothing is said of its outcome.
 QString WaitEndedText();
 
-// The first character that a field of a request cannot carry: the field separator "|", CR, LF,
-// or a character that Windows-1251 cannot hold. Nothing when the field can be sent as it is.
+// The first character that a field of a request cannot carry: one the protocol's rule refuses
+// (FieldMayHold: NUL, the field separator "|", CR, LF), or one that Windows-1251 cannot hold. Nothing when the field can be sent as it is.
 std::optional<char32_t> FirstUnsendable(const QString& field);
 
 }  // namespace vqz
