@@ -15,6 +15,7 @@
 #include "adapter_service/PluginEntries.h"
 #include "adapter_service/PluginScan.h"
 #include "adapter_service/TcpServer.h"
+#include "platform/AdapterCommands.h"
 #include "platform/SharedLibrary.h"
 
 namespace vqz::adapter {
@@ -53,7 +54,19 @@ public:
     enum class EndingReason { None, Stop, Reload };
     static EndingReason EndingCallsReason();
 
+    // A request line and the row of its command in the protocol's table.
+    struct RequestLine {
+        const std::string& line;
+        const AdapterCommand& command;
+    };
+    // A request whose fields are named by the command's field enumeration.
+    template <class Field>
     struct Request;
+    // What serving a request came to.
+    struct Served {
+        bool keep = true;     // the connection goes on
+        bool failed = false;  // the reply was the command's failure, or none was sent
+    };
 
 private:
     // Marks the connections as being ended for the object's lifetime.
@@ -84,37 +97,46 @@ private:
     void NoteInitResult(plugin::PluginHandle handle, const PluginReportCollector& reports);
 
     bool Reply(Connection& connection, const std::string& text);
-    bool Failure(Connection& connection, const Request& request);
-    bool Status(Connection& connection, const Request& request, long long status);
-    bool Payload(Connection& connection, const Request& request, const std::string& text, bool closingBar = true);
-    void NoteEndedCall(const Request& request);
+    Served Failure(Connection& connection, const RequestLine& request);
+    // WORD|n|; a status of 0 reads as the failure reply.
+    Served Status(Connection& connection, const RequestLine& request, long long status);
+    // WORD|text|, or WORD| and values that already end in bars.
+    Served Payload(Connection& connection, const RequestLine& request, const std::string& text, bool closingBar = true);
+    void NoteEndedCall(const RequestLine& request);
     // Logs why a command failed and answers with the command's failure reply.
-    bool Failed(Connection& connection, const Request& request, const std::string& why);
+    Served Failed(Connection& connection, const RequestLine& request, const std::string& why);
     // The plug-in's text did not fit the command's buffer: logged so, and the failure reply.
-    bool DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize);
-    static std::string FailureText(const Request& request);
-    static std::string DoesNotFitText(const Request& request, std::size_t bufferSize);
+    Served DoesNotFit(Connection& connection, const RequestLine& request, std::size_t bufferSize);
+    static std::string DoesNotFitText(const RequestLine& request, std::size_t bufferSize);
+    // An integer field that does not convert ends the connection without a reply; the log says
+    // which command, field and peer.
+    static Served NotAnInteger(Connection& connection, const RequestLine& request, int field);
+    // A reply text made for a request, and whether it is the command's failure reply.
+    struct ReplyText {
+        std::string text;
+        bool failed = false;
+    };
     // The reply of a whole-journal listing, made in a listing's turn by list (given the
-    // plug-in's output buffer); empty when the server closed the gate before the turn came.
-    std::string ListingReply(const Request& request, const std::function<const char*(char*)>& list);
-    bool CmdSrvConnect(Connection&, const Request&);
-    bool CmdSrvDisconnect(Connection&, const Request&);
-    bool CmdCheckSrv(Connection&, const Request&);
-    bool CmdConnectDb(Connection&, const Request&);
-    bool CmdInsSession(Connection&, const Request&);
-    bool CmdInsEvent(Connection&, const Request&);
-    bool CmdGetSessInfo(Connection&, const Request&);
-    bool CmdDeleteAllSession(Connection&, const Request&);
-    bool CmdDeleteSession(Connection&, const Request&);
-    bool CmdGetAllSessions(Connection&, const Request&);
-    bool CmdGetQuerySessions(Connection&, const Request&);
-    bool CmdGetOptions(Connection&, const Request&);
-    bool CmdSetOptions(Connection&, const Request&);
-    bool CmdDisconnectDb(Connection&, const Request&);
-    bool CmdGetDllInfo(Connection&, const Request&);
-    bool CmdGetBasePlugins(Connection&, const Request&);
-    bool CmdSetAdapter(Connection&, const Request&);
-    bool CmdGetAdapter(Connection&, const Request&);
+    // plug-in's output buffer); nothing when the server closed the gate before the turn came.
+    std::optional<ReplyText> ListingReply(const RequestLine& request, const std::function<const char*(char*)>& list);
+    Served CmdSrvConnect(Connection&, const Request<NoField>&);
+    Served CmdSrvDisconnect(Connection&, const Request<NoField>&);
+    Served CmdCheckSrv(Connection&, const Request<NoField>&);
+    Served CmdConnectDb(Connection&, const Request<ConnectDbField>&);
+    Served CmdInsSession(Connection&, const Request<InsSessionField>&);
+    Served CmdInsEvent(Connection&, const Request<InsEventField>&);
+    Served CmdGetSessInfo(Connection&, const Request<SessionField>&);
+    Served CmdDeleteAllSession(Connection&, const Request<NoField>&);
+    Served CmdDeleteSession(Connection&, const Request<SessionField>&);
+    Served CmdGetAllSessions(Connection&, const Request<NoField>&);
+    Served CmdGetQuerySessions(Connection&, const Request<QueryField>&);
+    Served CmdGetOptions(Connection&, const Request<NoField>&);
+    Served CmdSetOptions(Connection&, const Request<SetOptionsField>&);
+    Served CmdDisconnectDb(Connection&, const Request<NoField>&);
+    Served CmdGetDllInfo(Connection&, const Request<NoField>&);
+    Served CmdGetBasePlugins(Connection&, const Request<NoField>&);
+    Served CmdSetAdapter(Connection&, const Request<SetAdapterField>&);
+    Served CmdGetAdapter(Connection&, const Request<NoField>&);
 
     const std::string home_;
     const std::function<void()> wakeMainThread_;

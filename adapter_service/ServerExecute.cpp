@@ -1,7 +1,7 @@
 // The command dispatcher: one request line in, at most one reply line out.
 #include <cstring>
 #include <exception>
-#include <stdexcept>
+#include <span>
 #include <string_view>
 
 #include "adapter_service/CServerThd.h"
@@ -15,21 +15,12 @@
 
 namespace vqz::adapter {
 
-// A request: its line and the row of its command in the protocol's table, whose names its
-// fields are read by.
-struct CServerThd::Request {
-    const std::string& line;
-    const AdapterCommand& command;
-    mutable bool failed = false;  // answered with a failure
-
-    // The request field of that name in the command's row.
-    std::string F(std::string_view field) const {
-        for (std::size_t i = 0; i < command.request.size(); ++i)
-            if (command.request[i].name == field) return GetField(line, static_cast<int>(i) + 2);
-        throw std::logic_error(std::string(command.word) + " has no field named " + std::string(field));
-    }
-    std::optional<std::int32_t> Int(std::string_view field) const { return ToInt32(F(field)); }
-    std::string Word() const { return std::string(command.word); }
+// A request's fields, named by its command's field enumeration: a field the command lacks does
+// not compile.
+template <class Field>
+struct CServerThd::Request : RequestLine {
+    std::string Text(Field field) const { return GetField(line, FieldNumber(field)); }
+    std::optional<std::int32_t> Int(Field field) const { return ToInt32(Text(field)); }
 };
 
 namespace {
@@ -56,18 +47,40 @@ bool Exports(const PluginEntries& entries) {
     return entries.*Entry != nullptr;
 }
 
+using Served = CServerThd::Served;
+using RequestLine = CServerThd::RequestLine;
+
+// A command's handler, reached with its request's fields named as the handler reads them.
+using Serve = Served (*)(CServerThd&, Connection&, const RequestLine&);
+
+template <class Field, Served (CServerThd::*Handler)(Connection&, const CServerThd::Request<Field>&)>
+Served ServeWith(CServerThd& server, Connection& connection, const RequestLine& request) {
+    return (server.*Handler)(connection, CServerThd::Request<Field>{request});
+}
+
 struct Command {
     std::string_view name;
-    bool (CServerThd::*serve)(Connection&, const CServerThd::Request&);
-    BoundTest bound = nullptr;  // null for the commands that call no plug-in function
+    Serve serve;
+    std::span<const RequestField> fields;  // the fields the handler names
+    BoundTest bound = nullptr;             // null for the commands that call no plug-in function
 };
 
-// The dispatch table names the protocol's commands, in the protocol's order.
+template <class Field, Served (CServerThd::*Handler)(Connection&, const CServerThd::Request<Field>&)>
+constexpr Command Entry(std::string_view name, BoundTest bound = nullptr) {
+    return {name, &ServeWith<Field, Handler>, kFieldsOf<Field>, bound};
+}
+
+// The dispatch table names the protocol's commands in the protocol's order, and each handler
+// names the fields of its command's row.
 template <std::size_t N>
 constexpr bool NamesTheProtocolsCommands(const Command (&commands)[N]) {
     if (N != kAdapterCommands.size()) return false;
-    for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t i = 0; i < N; ++i) {
         if (commands[i].name != kAdapterCommands[i].word) return false;
+        if (commands[i].fields.data() != kAdapterCommands[i].request.data() ||
+            commands[i].fields.size() != kAdapterCommands[i].request.size())
+            return false;
+    }
     return true;
 }
 
@@ -84,24 +97,27 @@ bool CServerThd::Reply(Connection& connection, const std::string& text) {
     return false;
 }
 
-std::string CServerThd::FailureText(const Request& request) {
-    request.failed = true;
-    return FailureReply(request.command);
+CServerThd::Served CServerThd::Failure(Connection& connection, const RequestLine& request) {
+    return {Reply(connection, FailureReply(request.command)), true};
 }
 
-bool CServerThd::Failure(Connection& connection, const Request& request) {
-    return Reply(connection, FailureText(request));
+CServerThd::Served CServerThd::Status(Connection& connection, const RequestLine& request, long long status) {
+    return {Reply(connection, StatusReply(request.command, status)), status == 0};
 }
 
-// WORD|n|; a status of 0 reads as the failure reply.
-bool CServerThd::Status(Connection& connection, const Request& request, long long status) {
-    if (status == 0) request.failed = true;
-    return Reply(connection, request.Word() + "|" + std::to_string(status) + "|");
+CServerThd::Served CServerThd::Payload(Connection& connection, const RequestLine& request, const std::string& text,
+                                       bool closingBar) {
+    return {Reply(connection, closingBar ? PayloadReply(request.command, text)
+                                         : std::string(request.command.word) + "|" + text),
+            false};
 }
 
-// WORD|text|, or WORD| and values that already end in bars.
-bool CServerThd::Payload(Connection& connection, const Request& request, const std::string& text, bool closingBar) {
-    return Reply(connection, request.Word() + "|" + text + (closingBar ? "|" : ""));
+CServerThd::Served CServerThd::NotAnInteger(Connection& connection, const RequestLine& request, int field) {
+    ServerLog(std::string(request.command.word) + " ends the connection without a reply: field " + std::to_string(field) +
+              " (" + std::string(request.command.request[static_cast<std::size_t>(field - 2)].name) + ") " +
+              LogSafeText("\"" + GetField(request.line, field) + "\"", kRequestLogLimit) +
+              " is no 32-bit integer; peer " + connection.Peer() + ".");
+    return {false, true};
 }
 
 bool CServerThd::ServerExecute(Connection& connection, const std::string& line) {
@@ -109,62 +125,68 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
     ServerLog("Server received command: " + LogSafeText(LoggableRequest(line), kRequestLogLimit));
     // The names in the order they are compared; the first equal one is served.
     static constexpr Command kCommands[] = {
-        {"SRV_CONNECT", &CServerThd::CmdSrvConnect},
-        {"SRV_DISCONNECT", &CServerThd::CmdSrvDisconnect},
-        {"CHECK_SRV", &CServerThd::CmdCheckSrv},
-        {"CONNECT_DB", &CServerThd::CmdConnectDb, Exports<&PluginEntries::Init>},
-        {"INS_SESSION", &CServerThd::CmdInsSession, Exports<&PluginEntries::InsertSession>},
-        {"INS_EVENT", &CServerThd::CmdInsEvent, Exports<&PluginEntries::InsertEvent>},
-        {"GET_SESS_INFO", &CServerThd::CmdGetSessInfo, Exports<&PluginEntries::GetSessionsInfo>},
-        {"DELETE_ALL_SESSION", &CServerThd::CmdDeleteAllSession, Exports<&PluginEntries::DeleteAllSessions>},
-        {"DELETE_SESSION", &CServerThd::CmdDeleteSession, Exports<&PluginEntries::DeleteSession>},
-        {"GET_ALL_SESSIONS", &CServerThd::CmdGetAllSessions, Exports<&PluginEntries::GetAllSessions>},
-        {"GET_QUERY_SESSIONS", &CServerThd::CmdGetQuerySessions, Exports<&PluginEntries::GetQuerySessions>},
-        {"GET_OPTIONS", &CServerThd::CmdGetOptions, Exports<&PluginEntries::GetOptions>},
-        {"SET_OPTIONS", &CServerThd::CmdSetOptions, Exports<&PluginEntries::SetOptions>},
-        {"DISCONNECT_DB", &CServerThd::CmdDisconnectDb, Exports<&PluginEntries::Disconnect>},
-        {"GET_DLL_INFO", &CServerThd::CmdGetDllInfo, Exports<&PluginEntries::GetDllInfo>},
-        {"GET_BASE_PLUGINS", &CServerThd::CmdGetBasePlugins},
-        {"SET_ADAPTER", &CServerThd::CmdSetAdapter},
-        {"GET_ADAPTER", &CServerThd::CmdGetAdapter},
+        Entry<NoField, &CServerThd::CmdSrvConnect>("SRV_CONNECT"),
+        Entry<NoField, &CServerThd::CmdSrvDisconnect>("SRV_DISCONNECT"),
+        Entry<NoField, &CServerThd::CmdCheckSrv>("CHECK_SRV"),
+        Entry<ConnectDbField, &CServerThd::CmdConnectDb>("CONNECT_DB", Exports<&PluginEntries::Init>),
+        Entry<InsSessionField, &CServerThd::CmdInsSession>("INS_SESSION", Exports<&PluginEntries::InsertSession>),
+        Entry<InsEventField, &CServerThd::CmdInsEvent>("INS_EVENT", Exports<&PluginEntries::InsertEvent>),
+        Entry<SessionField, &CServerThd::CmdGetSessInfo>("GET_SESS_INFO", Exports<&PluginEntries::GetSessionsInfo>),
+        Entry<NoField, &CServerThd::CmdDeleteAllSession>("DELETE_ALL_SESSION",
+                                                         Exports<&PluginEntries::DeleteAllSessions>),
+        Entry<SessionField, &CServerThd::CmdDeleteSession>("DELETE_SESSION", Exports<&PluginEntries::DeleteSession>),
+        Entry<NoField, &CServerThd::CmdGetAllSessions>("GET_ALL_SESSIONS", Exports<&PluginEntries::GetAllSessions>),
+        Entry<QueryField, &CServerThd::CmdGetQuerySessions>("GET_QUERY_SESSIONS",
+                                                            Exports<&PluginEntries::GetQuerySessions>),
+        Entry<NoField, &CServerThd::CmdGetOptions>("GET_OPTIONS", Exports<&PluginEntries::GetOptions>),
+        Entry<SetOptionsField, &CServerThd::CmdSetOptions>("SET_OPTIONS", Exports<&PluginEntries::SetOptions>),
+        Entry<NoField, &CServerThd::CmdDisconnectDb>("DISCONNECT_DB", Exports<&PluginEntries::Disconnect>),
+        Entry<NoField, &CServerThd::CmdGetDllInfo>("GET_DLL_INFO", Exports<&PluginEntries::GetDllInfo>),
+        Entry<NoField, &CServerThd::CmdGetBasePlugins>("GET_BASE_PLUGINS"),
+        Entry<SetAdapterField, &CServerThd::CmdSetAdapter>("SET_ADAPTER"),
+        Entry<NoField, &CServerThd::CmdGetAdapter>("GET_ADAPTER"),
     };
     static_assert(NamesTheProtocolsCommands(kCommands), "the commands differ from the protocol's table");
     const std::string word = GetField(line, 1);
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
         const Command& command = kCommands[i];
         if (command.name != word) continue;
-        const Request request{line, kAdapterCommands[i]};
-        // A field the storage or the settings would not take as sent is refused whole: nothing
-        // is passed on, so nothing is answered as stored that was not.
-        if (const int field = RefusedRequestField(line, request.command)) {
-            ServerLog(word + " refused: field " + std::to_string(field) + " (" +
-                      std::string(request.command.request[static_cast<std::size_t>(field - 2)].name) +
-                      ") holds a NUL byte; nothing was passed on.");
-            return Failure(connection, request);
+        const RequestLine request{line, kAdapterCommands[i]};
+        // A field that the storage or the settings would not take as sent is refused whole, and
+        // so is one the command does not read: nothing is passed on, so nothing is answered as
+        // stored that was not.
+        if (const auto refused = FirstRefusedField(line)) {
+            const auto index = static_cast<std::size_t>(refused->number - 2);
+            const std::string name = index < request.command.request.size()
+                                         ? " (" + std::string(request.command.request[index].name) + ")"
+                                         : " (not read by " + word + ")";
+            ServerLog(word + " refused: field " + std::to_string(refused->number) + name + " holds " +
+                      std::string(RefusedCharacterName(refused->character)) + "; nothing was passed on.");
+            return Failure(connection, request).keep;
         }
         // A command whose function the plug-in lacks calls nothing; one that fails is logged
         // and answered with its failure reply, and the connection goes on.
-        if (command.bound && !command.bound(entries_)) return Failure(connection, request);
-        bool keep = false;
+        if (command.bound && !command.bound(entries_)) return Failure(connection, request).keep;
+        Served served;
         try {
-            keep = (this->*command.serve)(connection, request);
+            served = command.serve(*this, connection, request);
         } catch (const std::exception& e) {
-            keep = Failed(connection, request, e.what());
+            served = Failed(connection, request, e.what());
         } catch (...) {
-            keep = Failed(connection, request, "unknown failure");
+            served = Failed(connection, request, "unknown failure");
         }
-        if (request.failed && command.bound) NoteEndedCall(request);
-        return keep;
+        if (served.failed && command.bound) NoteEndedCall(request);
+        return served.keep;
     }
     return true;
 }
 
 // A storage command that failed while the service ends the plug-in's calls was cut short by
 // that: the log says so, and whether the service is stopping or only changing its plug-in.
-void CServerThd::NoteEndedCall(const Request& request) {
+void CServerThd::NoteEndedCall(const RequestLine& request) {
     const EndingReason reason = EndingCallsReason();
     if (reason == EndingReason::None) return;
-    ServerLog(request.Word() + " was not served: " +
+    ServerLog(std::string(request.command.word) + " was not served: " +
               (reason == EndingReason::Reload
                    ? "the service is reloading its storage plug-in (it is not stopping) and"
                    : "the service is stopping and") +
@@ -173,69 +195,74 @@ void CServerThd::NoteEndedCall(const Request& request) {
 }
 
 // GET_OPTIONS answers with the failure's message; every other command with its failure reply.
-bool CServerThd::Failed(Connection& connection, const Request& request, const std::string& why) {
+CServerThd::Served CServerThd::Failed(Connection& connection, const RequestLine& request, const std::string& why) {
     ServerLog("Command proceeded with error: " + why);
-    if (request.command.failure == FailureForm::Message) {
-        request.failed = true;
-        return Payload(connection, request, WithoutLineBreaks(why), false);
-    }
+    if (request.command.failure == FailureForm::Message)
+        return {Payload(connection, request, WithoutLineBreaks(why), false).keep, true};
     return Failure(connection, request);
 }
 
-std::string CServerThd::DoesNotFitText(const Request& request, std::size_t bufferSize) {
+std::string CServerThd::DoesNotFitText(const RequestLine& request, std::size_t bufferSize) {
     ServerLog("Command proceeded with error: the result does not fit its buffer of " + std::to_string(bufferSize) +
               " bytes");
-    return FailureText(request);
+    return FailureReply(request.command);
 }
 
-bool CServerThd::DoesNotFit(Connection& connection, const Request& request, std::size_t bufferSize) {
-    return Reply(connection, DoesNotFitText(request, bufferSize));
+CServerThd::Served CServerThd::DoesNotFit(Connection& connection, const RequestLine& request, std::size_t bufferSize) {
+    return {Reply(connection, DoesNotFitText(request, bufferSize)), true};
 }
 
-bool CServerThd::CmdSrvConnect(Connection& c, const Request& q) { return Status(c, q, 1); }
+CServerThd::Served CServerThd::CmdSrvConnect(Connection& c, const Request<NoField>& q) { return Status(c, q, 1); }
 
-bool CServerThd::CmdSrvDisconnect(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdSrvDisconnect(Connection& c, const Request<NoField>& q) {
     Status(c, q, 1);
-    return false;
+    return {false, false};
 }
 
-bool CServerThd::CmdCheckSrv(Connection& c, const Request& q) { return Status(c, q, 1); }
+CServerThd::Served CServerThd::CmdCheckSrv(Connection& c, const Request<NoField>& q) { return Status(c, q, 1); }
 
-bool CServerThd::CmdConnectDb(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdConnectDb(Connection& c, const Request<ConnectDbField>& q) {
     // A handle held before is released first, so reconnecting never leaks an instance.
     const PluginHandle old = handles_.Exchange(c.Id(), plugin::kNoHandle);
     if (old != plugin::kNoHandle && entries_.Disconnect) entries_.Disconnect(old);
     PluginHandle r = plugin::kNoHandle;
     {
         PluginReportCollector reports;
-        r = entries_.Init(dbHost_.c_str(), q.F("user").c_str(), q.F("password").c_str(), kDatabaseName, dbPort_);
+        r = entries_.Init(dbHost_.c_str(), q.Text(ConnectDbField::User).c_str(), q.Text(ConnectDbField::Password).c_str(),
+                          kDatabaseName, dbPort_);
         NoteInitResult(r, reports);
     }
     handles_.Exchange(c.Id(), r);
     return Status(c, q, r);
 }
 
-bool CServerThd::CmdInsSession(Connection& c, const Request& q) {
-    const auto type = q.Int("session type");
-    if (!type) return false;  // ends the connection without a reply
-    const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.F("param1").c_str(), q.F("param2").c_str(),
-                                          q.F("param3").c_str(), q.F("param4").c_str(), q.F("param5").c_str(),
-                                          q.F("date-time").c_str());
+CServerThd::Served CServerThd::CmdInsSession(Connection& c, const Request<InsSessionField>& q) {
+    using F = InsSessionField;
+    const auto type = q.Int(F::SessionType);
+    if (!type) return NotAnInteger(c, q, FieldNumber(F::SessionType));
+    const auto r = entries_.InsertSession(handles_.Get(c.Id()), *type, q.Text(F::Param1).c_str(),
+                                          q.Text(F::Param2).c_str(), q.Text(F::Param3).c_str(),
+                                          q.Text(F::Param4).c_str(), q.Text(F::Param5).c_str(),
+                                          q.Text(F::DateTime).c_str());
     return Status(c, q, r);
 }
 
-bool CServerThd::CmdInsEvent(Connection& c, const Request& q) {
-    const auto session = q.Int("session number");
-    const auto eventType = q.Int("event type");
-    const auto code = q.Int("code");
-    if (!session || !eventType || !code) return false;  // ends the connection without a reply
-    const auto r = entries_.InsertEvent(handles_.Get(c.Id()), *session, *eventType, *code, q.F("info").c_str(),
-                                        q.F("date-time").c_str());
+CServerThd::Served CServerThd::CmdInsEvent(Connection& c, const Request<InsEventField>& q) {
+    using F = InsEventField;
+    std::int32_t numbers[3] = {};
+    const F integers[] = {F::SessionNumber, F::EventType, F::Code};
+    for (std::size_t i = 0; i < std::size(integers); ++i) {
+        const auto n = q.Int(integers[i]);
+        if (!n) return NotAnInteger(c, q, FieldNumber(integers[i]));
+        numbers[i] = *n;
+    }
+    const auto r = entries_.InsertEvent(handles_.Get(c.Id()), numbers[0], numbers[1], numbers[2],
+                                        q.Text(F::Info).c_str(), q.Text(F::DateTime).c_str());
     return Status(c, q, r);
 }
 
-bool CServerThd::CmdGetSessInfo(Connection& c, const Request& q) {
-    const auto session = q.Int("session number");
+CServerThd::Served CServerThd::CmdGetSessInfo(Connection& c, const Request<SessionField>& q) {
+    const auto session = q.Int(SessionField::SessionNumber);
     if (!session) return Failure(c, q);
     OutputBuffer buf(plugin::kSessionBufferSize);
     const char* status = entries_.GetSessionsInfo(handles_.Get(c.Id()), buf.Data(), *session);
@@ -244,53 +271,59 @@ bool CServerThd::CmdGetSessInfo(Connection& c, const Request& q) {
     return Payload(c, q, buf.Text());
 }
 
-bool CServerThd::CmdDeleteAllSession(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdDeleteAllSession(Connection& c, const Request<NoField>& q) {
     return Status(c, q, entries_.DeleteAllSessions(handles_.Get(c.Id())));
 }
 
-bool CServerThd::CmdDeleteSession(Connection& c, const Request& q) {
-    const auto session = q.Int("session number");
+CServerThd::Served CServerThd::CmdDeleteSession(Connection& c, const Request<SessionField>& q) {
+    const auto session = q.Int(SessionField::SessionNumber);
     if (!session) return Failure(c, q);
     return Status(c, q, entries_.DeleteSession(handles_.Get(c.Id()), *session));
 }
 
 // A listing's turn is held while its text is made, not while the reply goes out: a peer that
 // reads slowly or not at all keeps its own reply waiting, never another client's listing.
-std::string CServerThd::ListingReply(const Request& q, const std::function<const char*(char*)>& list) {
+std::optional<CServerThd::ReplyText> CServerThd::ListingReply(const RequestLine& q,
+                                                              const std::function<const char*(char*)>& list) {
     const ListingGate::Turn turn(listings_);
-    if (!turn) return {};  // the server is closing this connection
+    if (!turn) return std::nullopt;  // the server is closing this connection
     OutputBuffer buf(plugin::kListingBufferSize);
     const char* status = list(buf.Data());
-    if (StatusTooLong(status)) return DoesNotFitText(q, plugin::kListingBufferSize);
-    if (StatusFailed(status)) return FailureText(q);
-    return q.Word() + "|" + buf.Text() + "|";
+    if (StatusTooLong(status)) return ReplyText{DoesNotFitText(q, plugin::kListingBufferSize), true};
+    if (StatusFailed(status)) return ReplyText{FailureReply(q.command), true};
+    return ReplyText{PayloadReply(q.command, buf.Text()), false};
 }
 
-bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdGetAllSessions(Connection& c, const Request<NoField>& q) {
     const PluginHandle h = handles_.Get(c.Id());
-    const std::string reply = ListingReply(q, [&](char* out) { return entries_.GetAllSessions(h, out); });
-    return !reply.empty() && Reply(c, reply);
+    const auto reply = ListingReply(q, [&](char* out) { return entries_.GetAllSessions(h, out); });
+    if (!reply) return {false, true};  // no turn: the connection ends
+    return {Reply(c, reply->text), reply->failed};
 }
 
 // Any filter may match every session, so every query waits for a turn, as whole listings do.
-bool CServerThd::CmdGetQuerySessions(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdGetQuerySessions(Connection& c, const Request<QueryField>& q) {
+    using F = QueryField;
     const PluginHandle h = handles_.Get(c.Id());
     ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + " DLLentry: " + BoolToText(true));
-    std::string id = q.F("session number");
+    std::string id = q.Text(F::SessionNumber);
     if (id.empty()) id = "-1";
-    const std::string reply = ListingReply(q, [&](char* out) {
-        return entries_.GetQuerySessions(h, out, q.F("type").c_str(), q.F("param1").c_str(), q.F("param2").c_str(),
-                                         q.F("param3").c_str(), q.F("param4").c_str(), q.F("param5").c_str(),
-                                         q.F("date-time").c_str(), id.c_str());
+    const auto reply = ListingReply(q, [&](char* out) {
+        return entries_.GetQuerySessions(h, out, q.Text(F::Type).c_str(), q.Text(F::Param1).c_str(),
+                                         q.Text(F::Param2).c_str(), q.Text(F::Param3).c_str(),
+                                         q.Text(F::Param4).c_str(), q.Text(F::Param5).c_str(),
+                                         q.Text(F::DateTime).c_str(), id.c_str());
     });
-    if (reply.empty()) return false;
-    if (!q.failed)
-        ServerLog("Command proceeded with result: " + reply.substr(q.command.word.size() + 1,
-                                                                   reply.size() - q.command.word.size() - 2));
-    return Reply(c, reply);
+    if (reply && !reply->failed) {
+        const std::string& text = reply->text;
+        ServerLog("Command proceeded with result: " +
+                  text.substr(q.command.word.size() + 1, text.size() - q.command.word.size() - 2));
+    }
+    if (!reply) return {false, true};  // no turn: the connection ends
+    return {Reply(c, reply->text), reply->failed};
 }
 
-bool CServerThd::CmdGetOptions(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdGetOptions(Connection& c, const Request<NoField>& q) {
     const PluginHandle h = handles_.Get(c.Id());
     ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + BoolToText(true));
     OutputBuffer buf(plugin::kOptionsBufferSize);
@@ -300,57 +333,59 @@ bool CServerThd::CmdGetOptions(Connection& c, const Request& q) {
     return Payload(c, q, text, false);  // the option text ends in its own bar
 }
 
-bool CServerThd::CmdSetOptions(Connection& c, const Request& q) {
-    const auto r = entries_.SetOptions(handles_.Get(c.Id()), q.F("modem").c_str(), q.F("COM port").c_str(),
-                                       q.F("wave folder").c_str(), q.F("temporary folder").c_str());
+CServerThd::Served CServerThd::CmdSetOptions(Connection& c, const Request<SetOptionsField>& q) {
+    using F = SetOptionsField;
+    const auto r = entries_.SetOptions(handles_.Get(c.Id()), q.Text(F::Modem).c_str(), q.Text(F::ComPort).c_str(),
+                                       q.Text(F::WaveFolder).c_str(), q.Text(F::TemporaryFolder).c_str());
     return Status(c, q, r != 0);
 }
 
-bool CServerThd::CmdDisconnectDb(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdDisconnectDb(Connection& c, const Request<NoField>& q) {
     // The entry is 0 from here on, so neither a later command nor the close reuses it.
     const auto r = entries_.Disconnect(handles_.Exchange(c.Id(), plugin::kNoHandle));
     return Status(c, q, r != 0);
 }
 
-bool CServerThd::CmdGetDllInfo(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdGetDllInfo(Connection& c, const Request<NoField>& q) {
     OutputBuffer buf(plugin::kOptionsBufferSize);
     entries_.GetDllInfo(buf.Data());
     return Payload(c, q, buf.Text());
 }
 
-bool CServerThd::CmdGetBasePlugins(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdGetBasePlugins(Connection& c, const Request<NoField>& q) {
     const PluginScanResult scan = pluginScan_.Scan(PluginFolder(), *settings_);
     return Payload(c, q, std::to_string(scan.count) + "|" + scan.names, false);
 }
 
-bool CServerThd::CmdSetAdapter(Connection& c, const Request& q) {
-    const bool reload = q.F("reload flag") != "0";
+CServerThd::Served CServerThd::CmdSetAdapter(Connection& c, const Request<SetAdapterField>& q) {
+    using F = SetAdapterField;
+    const bool reload = q.Text(F::ReloadFlag) != "0";
     // A switch that cannot be made is refused before anything changes, and the plug-in that
     // serves goes on serving.
     if (reload) {
-        if (const auto why = SwitchRefusal(q.F("plug-in name"))) {
+        if (const auto why = SwitchRefusal(q.Text(F::PluginName))) {
             ServerLog("Changing Adapter Database refused: " + LogSafeText(*why) + "; " + pluginFile_ +
                       " goes on serving.");
             return Failure(c, q);
         }
     }
-    settings_->SetDatabase(q.F("database address"), q.F("database port"));
+    settings_->SetDatabase(q.Text(F::DatabaseAddress), q.Text(F::DatabasePort));
     ServerLog("Changing Adapter options. New Applying by command: " + LogSafeText(q.line, kRequestLogLimit));
-    if (!Status(c, q, 1)) return false;
-    if (!reload) return true;
+    const Served answered = Status(c, q, 1);
+    if (!answered.keep || !reload) return answered;
     // The reload: this connection lets its handle go and ends; the main thread then closes the
     // others, unloads the plug-in and loads the new one.
     const PluginHandle h = handles_.Exchange(c.Id(), plugin::kNoHandle);
     if (entries_.Disconnect) entries_.Disconnect(h);
     {
         std::lock_guard lock(reloadMutex_);
-        pendingReload_ = q.F("plug-in name");
+        pendingReload_ = q.Text(F::PluginName);
     }
     if (wakeMainThread_) wakeMainThread_();
-    return false;
+    return {false, false};
 }
 
-bool CServerThd::CmdGetAdapter(Connection& c, const Request& q) {
+CServerThd::Served CServerThd::CmdGetAdapter(Connection& c, const Request<NoField>& q) {
     return Payload(c, q, settings_->PluginName() + "|" + settings_->Host() + "|" + settings_->PortText());
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/LineFields.h"
-
 namespace vqz {
 namespace {
 
@@ -30,26 +28,43 @@ const AdapterCommand* FindAdapterCommand(std::string_view word) {
     return nullptr;
 }
 
-const char* RequestFieldRefusal(std::string_view value) {
-    for (const char c : value) {
-        if (c == '\0') return "holds a NUL byte";
-        if (c == kBar || c == '\r' || c == '\n') return "holds a bar or a line break";
+std::string_view RefusedCharacterName(char32_t c) {
+    switch (c) {
+    case U'\0': return "a NUL byte";
+    case U'|': return "a bar";
+    case U'\r': return "a CR";
+    case U'\n': return "an LF";
+    default: return "no refused character";
     }
-    return nullptr;
 }
 
-int RefusedRequestField(std::string_view line, const AdapterCommand& command) {
-    for (int n = 2; n < 2 + static_cast<int>(command.request.size()); ++n) {
-        const FieldSpan field = FindField(line, n, kBar);
-        if (field.start < 0) break;
-        if (line.substr(static_cast<std::size_t>(field.start), static_cast<std::size_t>(field.length)).find('\0') !=
-            std::string_view::npos)
-            return n;
+std::optional<RefusedField> FirstRefusedField(std::string_view line) {
+    const std::size_t word = line.find(kBar);
+    if (word == std::string_view::npos) return std::nullopt;
+    int number = 2;
+    for (std::size_t i = word + 1; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == kBar)
+            ++number;
+        else if (!FieldMayHold(c))
+            return RefusedField{number, c};
     }
-    return 0;
+    return std::nullopt;
 }
 
-std::string FailureReply(const AdapterCommand& command) { return std::string(command.word) + "|0|"; }
+std::string StatusReply(const AdapterCommand& command, long long status) {
+    return std::string(command.word) + kBar + std::to_string(status) + kBar;
+}
+
+std::string PayloadReply(const AdapterCommand& command, std::string_view text) {
+    std::string reply(command.word);
+    reply += kBar;
+    reply += text;
+    reply += kBar;
+    return reply;
+}
+
+std::string FailureReply(const AdapterCommand& command) { return StatusReply(command, 0); }
 
 bool ReplyFits(std::string_view line, const AdapterCommand& command) {
     const std::size_t bar = line.find(kBar);

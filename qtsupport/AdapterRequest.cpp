@@ -5,11 +5,6 @@
 
 namespace vqz {
 
-const AdapterCommand& AdapterCommandOf(std::string_view word) {
-    if (const AdapterCommand* command = FindAdapterCommand(word)) return *command;
-    throw std::logic_error("the adapter protocol has no command " + std::string(word));
-}
-
 QString CommandWord(const AdapterCommand& command) {
     return QString::fromLatin1(command.word.data(), static_cast<qsizetype>(command.word.size()));
 }
@@ -23,9 +18,20 @@ QString AdapterRequest(const AdapterCommand& command, const QStringList& values)
     return line;
 }
 
-QString AdapterFailureReply(const AdapterCommand& command) {
-    if (command.failure == FailureForm::None) return {};
-    return QString::fromStdString(FailureReply(command));
+QString AdapterRefusal(const AdapterCommand& command) {
+    return QString::fromLatin1(command.refusal.data(), static_cast<qsizetype>(command.refusal.size()));
+}
+
+bool SameReply(const QString& reply, std::string_view form) {
+    // The forms are ASCII: a reply holding any other character is none of them.
+    if (reply.size() != static_cast<qsizetype>(form.size())) return false;
+    for (const QChar c : reply)
+        if (c.unicode() > 0x7F) return false;
+    return SameWord(reply.toLatin1().toStdString(), form);
+}
+
+bool IsRefusal(const QString& reply, const AdapterCommand& command) {
+    return !command.refusal.empty() && SameReply(reply, command.refusal);
 }
 
 }  // namespace vqz

@@ -244,7 +244,7 @@ LineReply LineClient::Exchange(const QString& request, int timeoutMs) {
 
 std::optional<char32_t> FirstUnsendable(const QString& field) {
     for (const QChar c : field)
-        if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return c.unicode();
+        if (!FieldMayHold(c.unicode())) return c.unicode();
     return FirstUnencodable(field);
 }
 

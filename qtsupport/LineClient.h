@@ -116,8 +116,8 @@ QString WaitEndedText();
 // time, a line that is none, the connection dropped): whether it was carried out is not known.
 QString NoReplyText();
 
-// The first character that a field of a request cannot carry: the field separator "|", CR, LF,
-// or a character that Windows-1251 cannot hold. Nothing when the field can be sent as it is.
+// The first character that a field of a request cannot carry: one the protocol's rule refuses
+// (FieldMayHold: NUL, the field separator "|", CR, LF), or one that Windows-1251 cannot hold. Nothing when the field can be sent as it is.
 std::optional<char32_t> FirstUnsendable(const QString& field);
 
 }  // namespace vqz

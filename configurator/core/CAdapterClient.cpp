@@ -67,7 +67,7 @@ bool CAdapterClient::ConnectToAdapter() {
                                               {DbHost, User, Password, QStringLiteral("MyBase"), DbPort, QString(),
                                                QStringLiteral("0")}),
                                ConnectWaitMs);
-    if (reply.Ok() && reply.line.toUpper() == AdapterFailureReply(AdapterCommandOf("CONNECT_DB"))) {
+    if (reply.Ok() && IsRefusal(reply.line, AdapterCommandOf("CONNECT_DB"))) {
         ShowBox(Tr("mesAccessDin", "Доступ запрещен."), ConnectErrorText());
         link_.Disconnect();
         return false;
@@ -104,8 +104,7 @@ CAdapterClient::Link CAdapterClient::Ready() {
 std::optional<QString> CAdapterClient::Exchange(const QString& line, const Refusal& refusal) {
     // Only this request's reply is taken; a wait that ends without it closes the connection.
     const LineReply reply = link_.Exchange(line, RequestWaitMs);
-    const QString failure = AdapterFailureReply(AdapterCommandOf(refusal.command));
-    const bool refused = reply.Ok() && !failure.isEmpty() && reply.line.toUpper() == failure;
+    const bool refused = reply.Ok() && IsRefusal(reply.line, *refusal.command);
     if (reply.Ok() && !refused) return reply.line;
     if (reply.status == LineStatus::Ended) {
         // Not a refusal: whether the service carried the request out is not known.
@@ -132,7 +131,7 @@ bool CAdapterClient::LoadAdapterSettings() {
     AdapterSettingsLoaded = false;
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
     const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_ADAPTER")),
-                                {"GET_ADAPTER", "mesLoadDataError", kLoadDataError, nullptr});
+                                {&AdapterCommandOf("GET_ADAPTER"), "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
     StorageName = GetField(*reply, 2, kBar);
     DbHost = GetField(*reply, 3, kBar);
@@ -143,7 +142,7 @@ bool CAdapterClient::LoadAdapterSettings() {
 
 bool CAdapterClient::SaveAdapterSettings(const QString& line) {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
-    if (!Exchange(line, {"SET_ADAPTER", "mesSaveOptError", kSaveOptError, "mesError", true})) return false;
+    if (!Exchange(line, {&AdapterCommandOf("SET_ADAPTER"), "mesSaveOptError", kSaveOptError, "mesError", true})) return false;
     if (!StorageChanged) return true;
     // The service drops every connection while it switches its storage plug-in.
     ShowBox(Tr("mesInfo", "Информация."),
@@ -156,7 +155,7 @@ bool CAdapterClient::SaveAdapterSettings(const QString& line) {
 bool CAdapterClient::LoadCoreOptions() {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
     const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_OPTIONS")),
-                                {"GET_OPTIONS", "mesLoadDataError", kLoadDataError, nullptr});
+                                {&AdapterCommandOf("GET_OPTIONS"), "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
     Modem = GetField(*reply, 2, kBar);
     ComPort = GetField(*reply, 3, kBar);
@@ -167,13 +166,13 @@ bool CAdapterClient::LoadCoreOptions() {
 
 bool CAdapterClient::SaveCoreOptions(const QString& line) {
     if (const Link link = Ready(); link != Link::Open) return link == Link::NeverOpened;
-    return Exchange(line, {"SET_OPTIONS", "mesSaveOptError", kSaveOptError, nullptr, true}).has_value();
+    return Exchange(line, {&AdapterCommandOf("SET_OPTIONS"), "mesSaveOptError", kSaveOptError, nullptr, true}).has_value();
 }
 
 void CAdapterClient::LoadPluginNames() {
     if (Ready() != Link::Open) return;
     const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_BASE_PLUGINS")),
-                                {"GET_BASE_PLUGINS", "mesLoadDataError", kLoadDataError, "mesError"});
+                                {&AdapterCommandOf("GET_BASE_PLUGINS"), "mesLoadDataError", kLoadDataError, "mesError"});
     if (!reply) return;
     bool isNumber = false;
     const int count = GetField(*reply, 2, kBar).toInt(&isNumber);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/AdapterCommands.h"
 #include "qtsupport/LineClient.h"
 
 namespace vqz {
@@ -93,7 +94,7 @@ private:
     Link Ready();
 
     struct Refusal {
-        const char* command;         // the request's command: its failure reply means refusal
+        const AdapterCommand* command;  // the request's command: its refusal (in the table) means refusal
         const char* textKey;         // message text lookup
         const char* textDefault;
         const char* captionKey;      // caption lookup; none: the fixed caption "Ошибка."

@@ -47,16 +47,47 @@ class DispatcherTest(ServiceTest):
                             ("GET_SESS_INFO|99999999999|", b"GET_SESS_INFO|0|"),
                             ("INS_EVENT|1|2|3|info|t|", b"INS_EVENT|1|")):
             self.assertEqual(c.ask(line), reply, line)
-        # INS_SESSION and INS_EVENT end the connection without a reply; its handle is released.
-        for line in ("INS_SESSION|abc|a|b|c|d|e|t|", "INS_EVENT|1|x|3|info|t|", "INS_EVENT|1|2||info|t|"):
+        # INS_SESSION and INS_EVENT end the connection without a reply; its handle is released,
+        # and the log says which command, field and peer, before the connection's end.
+        for line, field in (("INS_SESSION|abc|a|b|c|d|e|t|", b'field 2 (session type) "abc"'),
+                            ("INS_EVENT|1|x|3|info|t|", b'field 3 (event type) "x"'),
+                            ("INS_EVENT|1|2||info|t|", b'field 4 (code) ""')):
             with self.subTest(line=line):
                 d = svc.connect()
+                peer = ("%s:%d" % d.sock.getsockname()).encode()
                 self.assertEqual(d.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
                 d.send(line)
                 self.assertTrue(d.at_eof())
                 self.assertEqual(d.buf, b"")
                 wait_until(lambda: svc.calls()[-1] == "_Disconnect 2")
+                wait_until(lambda: svc.log_texts()[-1] == b"TCP_IP_Server: Client disconnected.")
+                texts = svc.log_texts()
+                self.assertEqual(texts[-3:-1], [
+                    RECV + line.encode(),
+                    b"TCP_IP_Server: " + line.split("|")[0].encode() + b" ends the connection without a reply: " +
+                    field + b" is no 32-bit integer; peer " + peer + b"."])
         self.assertEqual(c.ask("CHECK_SRV|"), b"CHECK_SRV|1|")
+
+    def test_a_field_holding_nul_or_cr_refuses_the_request_whether_the_command_reads_it_or_not(self):
+        svc = self.recorder_service()
+        c = svc.connect()
+        self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
+        calls = svc.calls()
+        refused = b"TCP_IP_Server: %s refused: field %d %s holds %s; nothing was passed on."
+        for line, logged in (
+                (b"INS_EVENT|1|2|0|x|t|\0extra|", refused % (b"INS_EVENT", 7, b"(not read by INS_EVENT)", b"a NUL byte")),
+                (b"INS_EVENT|1|2|0|x\0|t|", refused % (b"INS_EVENT", 5, b"(info)", b"a NUL byte")),
+                (b"INS_EVENT|1|2|0|x\ry|t|", refused % (b"INS_EVENT", 5, b"(info)", b"a CR")),
+                (b"GET_ALL_SESSIONS|\0|", refused % (b"GET_ALL_SESSIONS", 2, b"(not read by GET_ALL_SESSIONS)",
+                                                      b"a NUL byte")),
+                (b"CHECK_SRV|x|\0|", refused % (b"CHECK_SRV", 3, b"(not read by CHECK_SRV)", b"a NUL byte"))):
+            with self.subTest(line=line):
+                self.assertEqual(c.ask(line), line.split(b"|")[0] + b"|0|")
+                self.assertEqual(svc.log_texts()[-1], logged)
+        # Nothing reached the plug-in, and the connection goes on.
+        self.assertEqual(svc.calls(), calls)
+        self.assertEqual(c.ask("INS_EVENT|1|2|0|x|t|extra|"), b"INS_EVENT|1|")
 
     def test_replies_of_the_plugin_calls(self):
         svc = self.recorder_service()
@@ -180,8 +211,9 @@ class DispatcherTest(ServiceTest):
             ("Text", rb"/Plugins/Text\.so: invalid ELF header"),
             ("Bare", rb'/Plugins/Bare\.so: exports no "_Init", so it is no storage plug-in'),
             ("Needy", rb"libvqz_test_dependency\.so: cannot open shared object file: No such file or directory"),
-            ("x\rname", rb"the name cannot be stored in Adapter\.ini: value holds a line break or NUL"),
-            # A NUL is refused with every request field's NUL, before the switch is judged.
+            # A NUL or a CR is refused in every request field, before the switch is judged.
+            ("x\rname", rb"\ATCP_IP_Server: SET_ADAPTER refused: field 2 \(plug-in name\) holds a CR; nothing "
+                        rb"was passed on\.\Z"),
             ("x\0name", rb"\ATCP_IP_Server: SET_ADAPTER refused: field 2 \(plug-in name\) holds a NUL byte; nothing "
                         rb"was passed on\.\Z"),
             # A name no plug-in carries: section DB gives it no file and the default file's
@@ -213,10 +245,9 @@ class DispatcherTest(ServiceTest):
         c = svc.connect()
         self.assertEqual(c.ask("SET_ADAPTER|Other|10.0.0.9|5555|0|"), b"SET_ADAPTER|1|")
         before = ini_text(svc)
-        unwritable = b"TCP_IP_Server: Command proceeded with error: Unable to write to " + \
-            os.path.join(svc.home, "Adapter.ini").encode()
         nul = b"TCP_IP_Server: SET_ADAPTER refused: field %d (%s) holds a NUL byte; nothing was passed on."
-        for line, logged in [("SET_ADAPTER|Other|a\rb|5555|0|", unwritable),
+        cr = b"TCP_IP_Server: SET_ADAPTER refused: field 3 (database address) holds a CR; nothing was passed on."
+        for line, logged in [("SET_ADAPTER|Other|a\rb|5555|0|", cr),
                              ("SET_ADAPTER|Other|a\0b|5555|0|", nul % (3, b"database address")),
                              ("SET_ADAPTER|Other|10.0.0.9|55\x0055|0|", nul % (4, b"database port")),
                              ("SET_ADAPTER|Recorder 1.0|\0|5555|1|", nul % (3, b"database address"))]:

@@ -102,6 +102,27 @@ class ShellTest(ServiceTest):
                 self.assertEqual(texts[5], b"TCP_IP_Server: " + err[len(b"sennavar: "):-1])
                 self.assertEqual(texts[6:], [b"Service not started."])
 
+    def test_help_goes_to_stdout_and_a_bad_command_line_says_what_is_wrong(self):
+        svc = self.recorder_service()
+        run = lambda *args: subprocess.run([SENNAVAR, *args], env=svc.env, capture_output=True, timeout=30)
+        for args in (["--help"], ["--port", "1", "--help"]):
+            done = run(*args)
+            self.assertEqual((done.returncode, done.stderr), (0, b""), args)
+            self.assertTrue(done.stdout.startswith(b"usage: sennavar [--port N] [--home DIR]\n"), done.stdout)
+        for args, why in ((["--port", "99999"], b"the port 99999 is out of range 1-65535"),
+                          (["--port", "0"], b"the port 0 is out of range 1-65535"),
+                          (["--port", "x1"], b"the port x1 is not a number"),
+                          (["--port"], b"--port needs a value"),
+                          (["--colour"], b"unknown option --colour")):
+            with self.subTest(args=args):
+                done = run("--home", svc.home, *args)
+                self.assertEqual((done.returncode, done.stdout), (2, b""))
+                lines = done.stderr.splitlines()
+                self.assertEqual(lines[0], b"sennavar: " + why)
+                self.assertEqual(lines[1], b"usage: sennavar [--port N] [--home DIR]")
+        # Nothing was started: no log was written.
+        self.assertFalse(os.path.exists(svc.log_path))
+
     def test_port_taken_is_said_on_stderr_logged_and_ends_the_service_with_a_failure(self):
         with socket.socket() as holder:
             holder.bind(("127.0.0.1", 0))
@@ -217,7 +238,7 @@ class ShellTest(ServiceTest):
         svc = self.recorder_service().start()
         c = svc.connect()
         c.send(b"CHECK_SRV|a\rb\x0001.01.2026 00:00:00:  Service be stopped|")
-        self.assertEqual(c.read_line(), b"CHECK_SRV|1|")
+        self.assertEqual(c.read_line(), b"CHECK_SRV|0|")  # a CR and a NUL in a field refuse it
         long_client = svc.connect()
         long_client.send_raw(b"CHECK_SRV|" + b"x" * (2 << 20) + b"\r\n")
         self.assertTrue(long_client.at_eof())

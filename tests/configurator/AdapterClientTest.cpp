@@ -161,6 +161,7 @@ TEST_F(AdapterClient, RefusalsAndExpiredWaitsKeepTheValuesAndShowTheirBox) {
     ASSERT_TRUE(Connect());
     client.Modem = QStringLiteral("kept");
     client.StorageName = QStringLiteral("kept");
+    client.PluginNames = QStringList{QStringLiteral("kept")};
     struct Case {
         const char* command;
         QByteArray reply;  // empty: no reply within the wait
@@ -176,6 +177,10 @@ TEST_F(AdapterClient, RefusalsAndExpiredWaitsKeepTheValuesAndShowTheirBox) {
          "Ошибка.", "Адаптер отказался выполнить команду. Причина записана в журнал адаптера."},
         {"SET_ADAPTER", "SET_ADAPTER|0|", [&] { return client.SaveAdapterSettings(QStringLiteral("SET_ADAPTER|x|h|1|1|")); },
          "Ошибка.", "Адаптер отказался выполнить команду. Причина записана в журнал адаптера."},
+        // The configurator's own refusal of a scan, which the service never sends: the count 0
+        // without its closing bar.
+        {"GET_BASE_PLUGINS", "get_base_plugins|0", [&] { return (client.LoadPluginNames(), false); }, "Ошибка.",
+         "Невозможно получить доступ к данным. Проверьте соединение."},
         {"GET_OPTIONS", QByteArray(), [&] { return client.LoadCoreOptions(); }, "Ошибка.",
          "Невозможно получить доступ к данным. Проверьте соединение.\nНет ответа за отведённое время"},
         {"SET_OPTIONS", QByteArray(), [&] { return client.SaveCoreOptions(QStringLiteral("SET_OPTIONS|a|b|c|d|")); },
@@ -197,6 +202,7 @@ TEST_F(AdapterClient, RefusalsAndExpiredWaitsKeepTheValuesAndShowTheirBox) {
     }
     EXPECT_EQ(client.Modem, QStringLiteral("kept"));
     EXPECT_EQ(client.StorageName, QStringLiteral("kept"));
+    EXPECT_EQ(client.PluginNames, QStringList{QStringLiteral("kept")});
 }
 
 TEST_F(AdapterClient, AConnectionClosedByTheServiceIsAFailedRequestAndTheNextConnectsAfresh) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/AdapterCommands.h"
 
 namespace vqz {
@@ -48,37 +50,61 @@ TEST(AdapterCommands, ARepliesFormIsJudgedByItsCommand) {
     EXPECT_EQ(LineWord(kAdapterGreeting), kAdapterGreeting);
 }
 
-TEST(AdapterCommands, ARequestFieldHoldingANulIsFoundWhereverTheCommandReadsIt) {
+TEST(AdapterCommands, AFieldHoldingARefusedCharacterIsFoundWhetherTheCommandReadsItOrNot) {
     using namespace std::string_view_literals;
     const struct {
-        const char* command;
         std::string_view line;
-        int refused;  // the field refused, 0 for none
+        int field;  // the field refused, 0 for none
+        char32_t character = 0;
     } cases[] = {
-        {"SET_OPTIONS", "SET_OPTIONS|\0tail|\0tail|\0tail|\0tail|"sv, 2},
-        {"SET_OPTIONS", "SET_OPTIONS|m|c|w|t\0|"sv, 5},
-        {"SET_OPTIONS", "SET_OPTIONS|m|c|w|t|\0 beyond the fields read|"sv, 0},
-        {"GET_QUERY_SESSIONS", "GET_QUERY_SESSIONS|\0zz||||||||"sv, 2},
-        {"GET_QUERY_SESSIONS", "GET_QUERY_SESSIONS||||||||1\0"sv, 9},
-        {"INS_SESSION", "INS_SESSION|1|a\0bc|b|c|d|e|t|"sv, 3},
-        {"INS_EVENT", "INS_EVENT|1|1|1|i|t\0|"sv, 6},
-        {"CONNECT_DB", "CONNECT_DB|h|u|p\0w|d|1|"sv, 4},
-        {"SET_ADAPTER", "SET_ADAPTER|x\0name|h|1|0|"sv, 2},
-        {"GET_SESS_INFO", "GET_SESS_INFO|1\0|"sv, 2},
-        {"GET_ALL_SESSIONS", "GET_ALL_SESSIONS|\0|"sv, 0},
-        {"CHECK_SRV", "CHECK_SRV\0"sv, 0},
-        {"INS_SESSION", "INS_SESSION|1|a|"sv, 0},
+        {"SET_OPTIONS|\0tail|\0tail|\0tail|\0tail|"sv, 2, U'\0'},
+        {"SET_OPTIONS|m|c|w|t\0|"sv, 5, U'\0'},
+        // Beyond the fields the command reads: the rule has no exception.
+        {"SET_OPTIONS|m|c|w|t|\0 beyond the fields read|"sv, 6, U'\0'},
+        {"INS_EVENT|8|2|0|x|t|\0extra|"sv, 7, U'\0'},
+        {"GET_ALL_SESSIONS|\0|"sv, 2, U'\0'},
+        {"GET_QUERY_SESSIONS||||||||1\0"sv, 9, U'\0'},
+        {"CONNECT_DB|h|u|p\0w|d|1|"sv, 4, U'\0'},
+        {"SET_ADAPTER|x\rname|h|1|0|"sv, 2, U'\r'},
+        {"INS_SESSION|1|a|b|c|d|e|t|\r"sv, 9, U'\r'},
+        // Field 1 is the command's word, which matches no command when it holds one.
+        {"CHECK_SRV\0"sv, 0},
+        {"INS_SESSION|1|a|"sv, 0},
+        {"GET_SESS_INFO|\xC0\xFF|"sv, 0},
+        {""sv, 0},
     };
     for (const auto& c : cases) {
-        const AdapterCommand* command = FindAdapterCommand(c.command);
-        ASSERT_NE(command, nullptr) << c.command;
-        EXPECT_EQ(RefusedRequestField(c.line, *command), c.refused) << c.command << " " << c.refused;
+        const auto refused = FirstRefusedField(c.line);
+        EXPECT_EQ(refused ? refused->number : 0, c.field) << c.line;
+        if (refused) {
+            EXPECT_EQ(refused->character, c.character) << c.line;
+        }
     }
-    EXPECT_EQ(RequestFieldRefusal("plain text"), nullptr);
-    EXPECT_STREQ(RequestFieldRefusal("a\0b"sv), "holds a NUL byte");
-    for (const std::string_view text : {"a|b"sv, "a\rb"sv, "a\nb"sv})
-        EXPECT_STREQ(RequestFieldRefusal(text), "holds a bar or a line break");
-    EXPECT_EQ(FailureReply(*FindAdapterCommand("SET_OPTIONS")), "SET_OPTIONS|0|");
+    for (const char32_t c : {U'\0', U'|', U'\r', U'\n'}) EXPECT_FALSE(FieldMayHold(c));
+    for (const char32_t c : {U' ', U'\t', U'\x98', U'\u0416'}) EXPECT_TRUE(FieldMayHold(c));
+}
+
+TEST(AdapterCommands, RepliesAreWrittenFromTheCommandsRowAndRefusalsAreTheClientsOwn) {
+    constexpr const AdapterCommand& kSetOptions = AdapterCommandOf("SET_OPTIONS");
+    EXPECT_EQ(FailureReply(kSetOptions), "SET_OPTIONS|0|");
+    EXPECT_EQ(StatusReply(AdapterCommandOf("DISCONNECT_DB"), 1), "DISCONNECT_DB|1|");
+    EXPECT_EQ(PayloadReply(AdapterCommandOf("GET_SESS_INFO"), ""), "GET_SESS_INFO||");
+    // The configurator refuses the count 0 without its closing bar; the count 0 with it is an
+    // empty scan, which the service may send.
+    constexpr const AdapterCommand& kPlugins = AdapterCommandOf("GET_BASE_PLUGINS");
+    EXPECT_EQ(kPlugins.refusal, "GET_BASE_PLUGINS|0");
+    EXPECT_EQ(kPlugins.failure, FailureForm::None);
+    EXPECT_TRUE(ReplyFits(kPlugins.refusal, kPlugins));
+    EXPECT_TRUE(SameWord("get_base_plugins|0", kPlugins.refusal));
+    EXPECT_FALSE(SameWord("GET_BASE_PLUGINS|0|", kPlugins.refusal));
+    // Every command a client sends has its refusal; the field names are the row's.
+    for (const char* word : {"CONNECT_DB", "GET_SESS_INFO", "DELETE_SESSION", "DELETE_ALL_SESSION", "GET_ALL_SESSIONS",
+                             "GET_QUERY_SESSIONS", "DISCONNECT_DB", "GET_OPTIONS", "SET_OPTIONS", "GET_ADAPTER",
+                             "SET_ADAPTER"})
+        EXPECT_EQ(FindAdapterCommand(word)->refusal, std::string(word) + "|0|");
+    EXPECT_EQ(kFieldsOf<SetOptionsField>[static_cast<std::size_t>(SetOptionsField::TemporaryFolder)].name,
+              "temporary folder");
+    EXPECT_EQ(FieldNumber(QueryField::SessionNumber), 9);
 }
 
 }  // namespace

@@ -7,29 +7,50 @@
 namespace vqz {
 namespace {
 
-TEST(AdapterRequest, LinesAndFailureRepliesComeFromTheCommandsRow) {
+TEST(AdapterRequest, LinesAndRefusalsComeFromTheCommandsRow) {
     const struct {
-        const char* command;
+        const AdapterCommand& command;
         QStringList values;
         QString line;
-        QString failure;
+        QString refusal;
     } cases[] = {
-        {"GET_OPTIONS", {}, "GET_OPTIONS|", "GET_OPTIONS|0|"},
-        {"SET_OPTIONS", {"USR", "COM3", "D:\\Wav", ""}, "SET_OPTIONS|USR|COM3|D:\\Wav||", "SET_OPTIONS|0|"},
-        {"DELETE_SESSION", {"17"}, "DELETE_SESSION|17|", "DELETE_SESSION|0|"},
+        {AdapterCommandOf("GET_OPTIONS"), {}, "GET_OPTIONS|", "GET_OPTIONS|0|"},
+        {AdapterCommandOf("SET_OPTIONS"), {"USR", "COM3", "D:\\Wav", ""}, "SET_OPTIONS|USR|COM3|D:\\Wav||",
+         "SET_OPTIONS|0|"},
+        {AdapterCommandOf("DELETE_SESSION"), {"17"}, "DELETE_SESSION|17|", "DELETE_SESSION|0|"},
         // Values beyond the row's fields travel as they are.
-        {"CONNECT_DB", {"h", "u", "p", "MyBase", "3306", "", "0"}, "CONNECT_DB|h|u|p|MyBase|3306||0|", "CONNECT_DB|0|"},
-        {"GET_BASE_PLUGINS", {}, "GET_BASE_PLUGINS|", ""},  // a count of 0 is no failure
+        {AdapterCommandOf("CONNECT_DB"), {"h", "u", "p", "MyBase", "3306", "", "0"}, "CONNECT_DB|h|u|p|MyBase|3306||0|",
+         "CONNECT_DB|0|"},
+        // The service sends no failure for a scan; the configurator's refusal has no closing bar.
+        {AdapterCommandOf("GET_BASE_PLUGINS"), {}, "GET_BASE_PLUGINS|", "GET_BASE_PLUGINS|0"},
+        {AdapterCommandOf("CHECK_SRV"), {}, "CHECK_SRV|", ""},
     };
     for (const auto& c : cases) {
-        const AdapterCommand& command = AdapterCommandOf(c.command);
-        EXPECT_EQ(AdapterRequest(command, c.values), c.line) << c.command;
-        EXPECT_EQ(AdapterFailureReply(command), c.failure) << c.command;
+        EXPECT_EQ(AdapterRequest(c.command, c.values), c.line) << c.line.toStdString();
+        EXPECT_EQ(AdapterRefusal(c.command), c.refusal) << c.line.toStdString();
+        EXPECT_EQ(IsRefusal(c.refusal.toLower(), c.command), !c.refusal.isEmpty()) << c.line.toStdString();
+        EXPECT_FALSE(IsRefusal(c.refusal + QLatin1Char('|'), c.command)) << c.line.toStdString();
     }
-    // A request with fewer values than its command reads, and a word the protocol lacks, are
-    // faults of the program, not requests.
+    // A request with fewer values than its command reads is a fault of the program, not a request.
     EXPECT_THROW(AdapterRequest(AdapterCommandOf("SET_OPTIONS"), {"USR", "COM3"}), std::logic_error);
-    EXPECT_THROW(AdapterCommandOf("GET_OPTION"), std::logic_error);
+}
+
+TEST(AdapterRequest, EveryReplyIsComparedWithItsFormOneWay) {
+    const struct {
+        QString reply;
+        bool same;
+    } cases[] = {
+        {"DISCONNECT_DB|1|", true},
+        {"disconnect_db|1|", true},
+        {"Disconnect_DB|1|", true},
+        {"DISCONNECT_DB|1| ", false},
+        {"DISCONNECT_DB|01|", false},
+        // No character beyond ASCII is taken for one of the form's letters.
+        {QStringLiteral("DI\u017FCONNECT_DB|1|"), false},
+        {QStringLiteral("DISCONNECT_D\u0412|1|"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameReply(c.reply, StatusReply(AdapterCommandOf("DISCONNECT_DB"), 1)), c.same) << c.reply.toStdString();
 }
 
 }  // namespace

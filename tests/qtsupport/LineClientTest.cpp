@@ -245,6 +245,8 @@ TEST(LineClient, FieldsThatCannotBeSent) {
     EXPECT_EQ(FirstUnsendable(QStringLiteral("a|b")), U'|');
     EXPECT_EQ(FirstUnsendable(QStringLiteral("a\nb|")), U'\n');
     EXPECT_EQ(FirstUnsendable(QStringLiteral("x中")), U'中');
+    // A NUL would end the text where the storage reads it: refused as the service refuses it.
+    EXPECT_EQ(FirstUnsendable(QString(QStringLiteral("a%1b")).arg(QChar(0))), U'\0');
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "qtsupport/LineWait.h"
 #include "qtsupport/ScriptedPrompts.h"
@@ -326,6 +327,36 @@ TEST(CClient, DeletesCountTheirRepliesButTheFailureReplyAsDone) {
     EXPECT_FALSE(f.client.DisconnectDB());
     EXPECT_FALSE(f.client.IsConnected());
     EXPECT_TRUE(f.client.DisconnectDB());
+}
+
+// Every reply is judged against its form in the protocol table the same way, letter case aside:
+// a refusal, an empty payload and the acknowledged disconnect.
+TEST(CClient, EveryReplyFormIsJudgedWithoutLetterCase) {
+    QByteArray reply;
+    ClientOnFake f([&](const QByteArray& line) { return Accepting(line, {reply}); });
+    const struct {
+        QByteArray reply;
+        std::function<bool(CClient&)> succeeded;
+        bool expected;
+    } cases[] = {
+        {"disconnect_db|1|\r\n", [](CClient& c) { return c.DisconnectDB(); }, true},
+        {"DISCONNECT_DB|1|\r\n", [](CClient& c) { return c.DisconnectDB(); }, true},
+        {"Disconnect_DB|0|\r\n", [](CClient& c) { return c.DisconnectDB(); }, false},
+        {"delete_session|0|\r\n", [](CClient& c) { return c.DeleteSession(QStringLiteral("3")); }, false},
+        {"Get_Sess_Info|0|\r\n",
+         [](CClient& c) { return c.GetSessInfo(QStringLiteral("3")) != RefusalReply(kGetSessInfo); }, false},
+        {"get_sess_info||\r\n",
+         [](CClient& c) { return c.GetSessInfo(QStringLiteral("3")) != RefusalReply(kGetSessInfo); }, false},
+        {"get_sess_info|<Session/>|\r\n",
+         [](CClient& c) { return c.GetSessInfo(QStringLiteral("3")) == QStringLiteral("<Session/>"); }, true},
+    };
+    for (const auto& c : cases) {
+        reply = c.reply;
+        if (!f.client.IsConnected()) {
+            ASSERT_TRUE(f.client.ConnectDB());
+        }
+        EXPECT_EQ(c.succeeded(f.client), c.expected) << c.reply.toStdString();
+    }
 }
 
 // With the waits the program uses (up to 10,000 s for the listing), a reply that names another

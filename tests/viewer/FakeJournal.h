@@ -12,8 +12,8 @@ class FakeJournal : public JournalSource {
 public:
     bool connectOk = true, disconnectOk = true, deleteOk = true;
     bool waitEnded = false;  // a failure is the user's ending of the wait
-    QString allSessions = FailureReply(kGetAllSessions);
-    QString query = FailureReply(kGetQuerySessions);
+    QString allSessions = RefusalReply(kGetAllSessions);
+    QString query = RefusalReply(kGetQuerySessions);
     std::map<QString, QString> sessions;  // session number -> XML text
     QStringList calls;
 
@@ -23,7 +23,7 @@ public:
     QString GetSessInfo(const QString& s) override {
         Record("info " + s);
         const auto it = sessions.find(s);
-        return it == sessions.end() ? FailureReply(kGetSessInfo) : it->second;
+        return it == sessions.end() ? RefusalReply(kGetSessInfo) : it->second;
     }
     QString GetQuerySessions(const QueryFilters& f) override {
         QStringList texts;

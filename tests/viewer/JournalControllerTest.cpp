@@ -105,7 +105,7 @@ TEST_F(Journal, EmptyListingAndFailedRequestKeepTheResetGrid) {
     EXPECT_EQ(journal.ViewMode(), "Sess");
     EXPECT_TRUE(prompts.shown.empty());
 
-    service.allSessions = FailureReply(kGetAllSessions);
+    service.allSessions = RefusalReply(kGetAllSessions);
     journal.ShowAllSessions();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Ошибка при получении данных!");
@@ -281,7 +281,7 @@ TEST_F(Journal, AnEndedWaitSaysTheOutcomeIsNotKnown) {
         j.journal.FirstShow();
         j.service.allSessions = Listing({kFirst, kSecond});
         j.journal.ShowAllSessions();
-        j.service.allSessions = FailureReply(kGetAllSessions);
+        j.service.allSessions = RefusalReply(kGetAllSessions);
         j.service.deleteOk = false;
         j.service.waitEnded = true;
         const size_t before = j.prompts.shown.size();

@@ -327,7 +327,7 @@ TEST_F(MainWindow, BoxesOfACommandComeAfterItsView) {
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     form.Grid()->setCurrentCell(0, 0);
     Find<QToolButton>("tbDeleteSess")->click();
-    service.allSessions = FailureReply(kGetAllSessions);
+    service.allSessions = RefusalReply(kGetAllSessions);
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     Find<QToolButton>("tbDeleteAll")->click();  // deleted, but the listing then fails
     service.deleteOk = false;

@@ -118,7 +118,7 @@ bool CClient::ConnectDB() {
             line_.Disconnect();
             return false;
         }
-        if (reply.line.toUpper() == AdapterFailureReply(AdapterCommandOf("CONNECT_DB"))) {
+        if (IsRefusal(reply.line, AdapterCommandOf("CONNECT_DB"))) {
             const QString denied = Tr("mesAccessDen", "Доступ запрещен.");
             prompts_.Message(denied, CantConnectText(), PromptIcon::None, PromptButtons::Ok);
             reason_ = denied;
@@ -139,16 +139,15 @@ bool CClient::DisconnectDB() {
         const auto reply = Ask(AdapterRequest(disconnect), waits_.disconnect);
         if (!reply && lastStatus_ == LineStatus::TimedOut) return false;
         line_.Disconnect();
-        return reply == CommandWord(disconnect) + QStringLiteral("|1|");
+        return reply && SameReply(*reply, StatusReply(disconnect, 1));
     } catch (...) {
         line_.Disconnect();
         return false;
     }
 }
 
-QString CClient::DataRequest(const char* command, const QStringList& arguments, int waitMs) {
-    const AdapterCommand& row = AdapterCommandOf(command);
-    const QString failure = AdapterFailureReply(row);
+QString CClient::DataRequest(const AdapterCommand& row, const QStringList& arguments, int waitMs) {
+    const QString failure = RefusalReply(row);
     StartRequest();
     try {
         for (const QString& argument : arguments)
@@ -156,22 +155,21 @@ QString CClient::DataRequest(const char* command, const QStringList& arguments, 
         const auto reply = Ask(AdapterRequest(row, arguments), waitMs);
         // The command with an empty text (no such session, or no storage behind the
         // connection): there is nothing to show, which is a failure too.
-        if (!reply || *reply == failure || *reply == CommandWord(row) + QStringLiteral("||")) return failure;
+        if (!reply || IsRefusal(*reply, row) || SameReply(*reply, PayloadReply(row, {}))) return failure;
         return ExtractReplyData(*reply, 2, QLatin1Char('|'));
     } catch (...) {
         return failure;
     }
 }
 
-bool CClient::DeleteRequest(const char* command, const QStringList& arguments) {
+bool CClient::DeleteRequest(const AdapterCommand& row, const QStringList& arguments) {
     StartRequest();
     try {
-        const AdapterCommand& row = AdapterCommandOf(command);
         for (const QString& argument : arguments)
             if (BreaksTheLine(argument)) return false;
         // Any reply but the failure reply is a delete done.
         const auto reply = Ask(AdapterRequest(row, arguments), waits_.request);
-        return reply && *reply != AdapterFailureReply(row);
+        return reply && !IsRefusal(*reply, row);
     } catch (...) {
         return false;
     }
@@ -187,9 +185,9 @@ QString CClient::GetQuerySessions(const QueryFilters& filters) {
     return DataRequest(kGetQuerySessions, arguments, waits_.request);
 }
 
-bool CClient::DeleteAllSessions() { return DeleteRequest("DELETE_ALL_SESSION", {}); }
+bool CClient::DeleteAllSessions() { return DeleteRequest(AdapterCommandOf("DELETE_ALL_SESSION"), {}); }
 
-bool CClient::DeleteSession(const QString& session) { return DeleteRequest("DELETE_SESSION", {session}); }
+bool CClient::DeleteSession(const QString& session) { return DeleteRequest(AdapterCommandOf("DELETE_SESSION"), {session}); }
 
 QString CClient::ExtractReplyData(const QString& reply, int n, QChar separator) {
     // A payload is a document that may itself hold the separator, so it does not end at the next

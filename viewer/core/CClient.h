@@ -68,8 +68,8 @@ private:
     void StartRequest();
     // reason_ for a connect or a wait that failed with this status.
     void NoteFailure(LineStatus status);
-    QString DataRequest(const char* command, const QStringList& arguments, int waitMs);
-    bool DeleteRequest(const char* command, const QStringList& arguments);
+    QString DataRequest(const AdapterCommand& row, const QStringList& arguments, int waitMs);
+    bool DeleteRequest(const AdapterCommand& row, const QStringList& arguments);
 
     ViewerSettings settings_;
     Prompts& prompts_;

@@ -83,8 +83,8 @@ void JournalController::ReportEndedWait() {
     prompts_.Message(TrCommon("Warning", "Внимание!"), WaitEndedText(), PromptIcon::Warning, PromptButtons::Ok);
 }
 
-bool JournalController::Failed(const QString& reply, const char* command) {
-    if (reply != FailureReply(command)) return false;
+bool JournalController::Failed(const QString& reply, const AdapterCommand& command) {
+    if (reply != RefusalReply(command)) return false;
     if (hooks_.source().WaitEnded()) {
         ReportEndedWait();
         return true;

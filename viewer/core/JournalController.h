@@ -71,7 +71,7 @@ private:
     // An empty grid under the headers, and no records counted.
     void ResetGrid(const QStringList& headers);
     void ResetSessionGrid();
-    bool Failed(const QString& reply, const char* command);
+    bool Failed(const QString& reply, const AdapterCommand& command);
     void FillSessionRows(const XmlElement& listing);
     void SetWidthForText(int column, const QString& text, int pixelsPerChar);
     // The text of a failure box, with the client's reason on a line of its own.

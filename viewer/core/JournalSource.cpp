@@ -10,6 +10,6 @@ bool QueryFilters::AllEmpty() const {
     return true;
 }
 
-QString FailureReply(const char* command) { return AdapterFailureReply(AdapterCommandOf(command)); }
+QString RefusalReply(const AdapterCommand& command) { return AdapterRefusal(command); }
 
 }  // namespace vqz::viewer

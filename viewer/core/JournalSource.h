@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+#include "platform/AdapterCommands.h"
+
 namespace vqz::viewer {
 
 // The eight filter texts of a session query, in the order in which they are sent.
@@ -35,11 +37,11 @@ public:
     virtual bool ReplyMissing() const { return false; }
 };
 
-// The failure reply of a command: its name followed by "|0|".
-QString FailureReply(const char* command);
+// What a data request gives when it failed: its command's refusal, its name followed by "|0|".
+QString RefusalReply(const AdapterCommand& command);
 
-inline constexpr const char* kGetAllSessions = "GET_ALL_SESSIONS";
-inline constexpr const char* kGetSessInfo = "GET_SESS_INFO";
-inline constexpr const char* kGetQuerySessions = "GET_QUERY_SESSIONS";
+inline constexpr const AdapterCommand& kGetAllSessions = AdapterCommandOf("GET_ALL_SESSIONS");
+inline constexpr const AdapterCommand& kGetSessInfo = AdapterCommandOf("GET_SESS_INFO");
+inline constexpr const AdapterCommand& kGetQuerySessions = AdapterCommandOf("GET_QUERY_SESSIONS");
 
 }  // namespace vqz::viewer
