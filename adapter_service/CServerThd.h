@@ -95,7 +95,8 @@ private:
     static std::string FailureText(const Request& request);
     static std::string DoesNotFitText(const Request& request, std::size_t bufferSize);
     // The reply of a whole-journal listing, made in a listing's turn by list (given the
-    // plug-in's output buffer); empty when the server closed the gate before the turn came.
+    // plug-in's output buffer); the failure reply when a stop or a reload closed the gate before
+    // the turn came.
     std::string ListingReply(const Request& request, const std::function<const char*(char*)>& list);
     bool CmdSrvConnect(Connection&, const Request&);
     bool CmdSrvDisconnect(Connection&, const Request&);

@@ -160,7 +160,8 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
 }
 
 // A storage command that failed while the service ends the plug-in's calls was cut short by
-// that: the log says so, and whether the service is stopping or only changing its plug-in.
+// that, in the plug-in or while it waited for a listing's turn: the log says so, and whether
+// the service is stopping or only changing its plug-in.
 void CServerThd::NoteEndedCall(const Request& request) {
     const EndingReason reason = EndingCallsReason();
     if (reason == EndingReason::None) return;
@@ -168,7 +169,8 @@ void CServerThd::NoteEndedCall(const Request& request) {
               (reason == EndingReason::Reload
                    ? "the service is reloading its storage plug-in (it is not stopping) and"
                    : "the service is stopping and") +
-              " ended the plug-in's call under way; the client got " + FailureReply(request.command) +
+              " ended the plug-in's call under way or the wait for its turn; the client got " +
+              FailureReply(request.command) +
               (reason == EndingReason::Reload ? " and may ask again once the plug-in is loaded." : "."));
 }
 
@@ -255,10 +257,12 @@ bool CServerThd::CmdDeleteSession(Connection& c, const Request& q) {
 }
 
 // A listing's turn is held while its text is made, not while the reply goes out: a peer that
-// reads slowly or not at all keeps its own reply waiting, never another client's listing.
+// reads slowly or not at all keeps its own reply waiting, never another client's listing. A
+// listing still waiting when a stop or a reload closes the gate is answered as one whose call
+// the stop or reload ended (and logged so by ServerExecute).
 std::string CServerThd::ListingReply(const Request& q, const std::function<const char*(char*)>& list) {
     const ListingGate::Turn turn(listings_);
-    if (!turn) return {};  // the server is closing this connection
+    if (!turn) return FailureText(q);
     OutputBuffer buf(plugin::kListingBufferSize);
     const char* status = list(buf.Data());
     if (StatusTooLong(status)) return DoesNotFitText(q, plugin::kListingBufferSize);
@@ -268,8 +272,7 @@ std::string CServerThd::ListingReply(const Request& q, const std::function<const
 
 bool CServerThd::CmdGetAllSessions(Connection& c, const Request& q) {
     const PluginHandle h = handles_.Get(c.Id());
-    const std::string reply = ListingReply(q, [&](char* out) { return entries_.GetAllSessions(h, out); });
-    return !reply.empty() && Reply(c, reply);
+    return Reply(c, ListingReply(q, [&](char* out) { return entries_.GetAllSessions(h, out); }));
 }
 
 // Any filter may match every session, so every query waits for a turn, as whole listings do.
@@ -283,7 +286,6 @@ bool CServerThd::CmdGetQuerySessions(Connection& c, const Request& q) {
                                          q.F("param3").c_str(), q.F("param4").c_str(), q.F("param5").c_str(),
                                          q.F("date-time").c_str(), id.c_str());
     });
-    if (reply.empty()) return false;
     if (!q.failed)
         ServerLog("Command proceeded with result: " + reply.substr(q.command.word.size() + 1,
                                                                    reply.size() - q.command.word.size() - 2));

@@ -207,6 +207,43 @@ class LoadTest(ServiceTest):
         wait_until(lambda: len(gone()) == LISTINGS_AT_ONCE, what="the four replies to be given up")
         self.assertTrue(all(0 < int(m.group(1)) < sent for m in gone()), svc.log_texts()[-4:])
 
+    def test_queued_listings_that_a_reload_or_a_stop_ends_are_answered_and_logged(self):
+        # The recording plug-in holds each listing until the service ends the calls under way:
+        # four are inside the plug-in, eight wait for their turn when the reload or stop comes.
+        for ending in ("reload", "stop"):
+            with self.subTest(ending=ending):
+                svc = self.service(plugins={"Ombrith.so": RECORDER},
+                                   env={"VQZ_TEST_PLUGIN_HOLD_LISTINGS": "1"}).start()
+                clients = [svc.connect() for _ in range(12)]
+                words = [b"GET_ALL_SESSIONS", b"GET_QUERY_SESSIONS"] * 6
+                for c, word in zip(clients, words):
+                    self.assertNotEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
+                    c.send(word + (b"|" if word == b"GET_ALL_SESSIONS" else b"||||||||"))
+                received = lambda: sum(t.startswith(b"TCP_IP_Server: Server received command: GET_")
+                                       for t in svc.log_texts())
+                inside = lambda: sum(c.startswith("listings at once ") for c in svc.calls())
+                wait_until(lambda: received() == len(clients) and inside() == LISTINGS_AT_ONCE,
+                           what="four listings in the plug-in and eight waiting")
+                if ending == "reload":
+                    self.assertEqual(svc.connect().ask("SET_ADAPTER|Recorder 1.0|127.0.0.1|3306|1|"),
+                                     b"SET_ADAPTER|1|")
+                else:
+                    self.assertEqual(svc.stop(), 0)
+                for c, word in zip(clients, words):
+                    self.assertEqual(c.read_line(), word + b"|0|")
+                    self.assertTrue(c.at_eof())
+                if ending == "reload":
+                    wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts())
+                why = (b"the service is reloading its storage plug-in (it is not stopping) and" if ending == "reload"
+                       else b"the service is stopping and")
+                after = b" and may ask again once the plug-in is loaded." if ending == "reload" else b"."
+                notes = [b"TCP_IP_Server: %s was not served: %s ended the plug-in's call under way or the wait for "
+                         b"its turn; the client got %s|0|%s" % (word, why, word, after) for word in words]
+                self.assertEqual(sorted(t for t in svc.log_texts() if b" was not served: " in t), sorted(notes))
+                # The eight were never passed to the plug-in.
+                self.assertEqual(inside(), LISTINGS_AT_ONCE)
+                svc.close()
+
     @unittest.skipIf(SANITIZER != "off", "the sanitizer's allocator, not the C library's, keeps what is freed")
     def test_memory_a_burst_of_clients_held_goes_back_once_they_are_gone(self):
         # 40 clients ask for a listing of 6.4 MB (3,000 sessions) and stop reading it; then 200
