@@ -16,11 +16,6 @@ namespace vqz::adapter {
 CServerThd::CServerThd(std::string home, std::function<void()> wakeMainThread)
     : home_(std::move(home)), wakeMainThread_(std::move(wakeMainThread)) {}
 
-CServerThd::~CServerThd() {
-    listings_.Close();
-    if (server_) server_->Deactivate();
-}
-
 namespace {
 
 std::atomic<int> endingCalls{0};
@@ -44,6 +39,12 @@ public:
 private:
     const bool reload_;
 };
+
+// A server destroyed while it serves stops as StopServer does.
+CServerThd::~CServerThd() {
+    const EndingCallsScope ending(EndingReason::Stop);
+    StopListening();
+}
 
 bool CServerThd::EndingCalls() {
     return endingCalls.load() != 0;

@@ -117,8 +117,9 @@ private:
         bool failed = false;
     };
     // The reply of a whole-journal listing, made in a listing's turn by list (given the
-    // plug-in's output buffer); nothing when the server closed the gate before the turn came.
-    std::optional<ReplyText> ListingReply(const RequestLine& request, const std::function<const char*(char*)>& list);
+    // plug-in's output buffer); the failure reply when a stop or a reload closed the gate before
+    // the turn came.
+    ReplyText ListingReply(const RequestLine& request, const std::function<const char*(char*)>& list);
     Served CmdSrvConnect(Connection&, const Request<NoField>&);
     Served CmdSrvDisconnect(Connection&, const Request<NoField>&);
     Served CmdCheckSrv(Connection&, const Request<NoField>&);

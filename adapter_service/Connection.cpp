@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace vqz::adapter {
@@ -82,21 +83,29 @@ Connection::ReadResult Connection::ReadLine(std::string& line) {
 }
 
 bool Connection::WriteLine(std::string_view text, std::size_t* unsent, std::string* why) {
-    std::string data;
-    data.reserve(text.size() + 2);
-    data.append(text);
-    data.append("\r\n");
+    // The text and its CR LF go out together, without a copy of the text: a reply a peer does
+    // not take is held once, by its maker, for as long as it waits.
+    static constexpr std::string_view kEnd = "\r\n";
+    const std::size_t size = text.size() + kEnd.size();
     // One time limit for the whole line: a peer that takes a byte now and then cannot hold the
     // connection's thread for longer.
-    const auto deadline = Clock::now() + ReplyTimeLimit(data.size(), replyTimeBase_);
+    const auto deadline = Clock::now() + ReplyTimeLimit(size, replyTimeBase_);
     std::size_t done = 0;
     const auto givenUp = [&](std::string reason) {
-        if (unsent) *unsent = data.size() - done;
+        if (unsent) *unsent = size - done;
         if (why) *why = std::move(reason);
         return false;
     };
-    while (done < data.size()) {
-        const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (done < size) {
+        iovec parts[2];
+        std::size_t count = 0;
+        if (done < text.size()) parts[count++] = {const_cast<char*>(text.data()) + done, text.size() - done};
+        const std::size_t endDone = done > text.size() ? done - text.size() : 0;
+        parts[count++] = {const_cast<char*>(kEnd.data()) + endDone, kEnd.size() - endDone};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = count;
+        const ssize_t n = ::sendmsg(fd_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -108,7 +117,7 @@ bool Connection::WriteLine(std::string_view text, std::size_t* unsent, std::stri
         const int ready = ::poll(&wait, 1, MillisecondsUntil(deadline));
         if (ready == 0)
             return givenUp("the peer did not take it within " +
-                           std::to_string(ReplyTimeLimit(data.size(), replyTimeBase_).count()) + " ms");
+                           std::to_string(ReplyTimeLimit(size, replyTimeBase_).count()) + " ms");
         if (ready < 0 && errno != EINTR) return givenUp(std::strerror(errno));
     }
     if (unsent) *unsent = 0;

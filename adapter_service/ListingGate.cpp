@@ -1,7 +1,5 @@
 #include "adapter_service/ListingGate.h"
 
-#include "adapter_service/FreedMemory.h"
-
 namespace vqz::adapter {
 
 bool ListingGate::Enter() {
@@ -12,9 +10,7 @@ bool ListingGate::Enter() {
     return true;
 }
 
-// What a listing freed goes back to the system at the end of each turn.
 void ListingGate::Leave() {
-    ReturnFreedMemory();
     {
         std::lock_guard lock(mutex_);
         --running_;

@@ -182,7 +182,8 @@ bool CServerThd::ServerExecute(Connection& connection, const std::string& line) 
 }
 
 // A storage command that failed while the service ends the plug-in's calls was cut short by
-// that: the log says so, and whether the service is stopping or only changing its plug-in.
+// that, in the plug-in or while it waited for a listing's turn: the log says so, and whether
+// the service is stopping or only changing its plug-in.
 void CServerThd::NoteEndedCall(const RequestLine& request) {
     const EndingReason reason = EndingCallsReason();
     if (reason == EndingReason::None) return;
@@ -190,7 +191,8 @@ void CServerThd::NoteEndedCall(const RequestLine& request) {
               (reason == EndingReason::Reload
                    ? "the service is reloading its storage plug-in (it is not stopping) and"
                    : "the service is stopping and") +
-              " ended the plug-in's call under way; the client got " + FailureReply(request.command) +
+              " ended the plug-in's call under way or the wait for its turn; the client got " +
+              FailureReply(request.command) +
               (reason == EndingReason::Reload ? " and may ask again once the plug-in is loaded." : "."));
 }
 
@@ -282,11 +284,12 @@ CServerThd::Served CServerThd::CmdDeleteSession(Connection& c, const Request<Ses
 }
 
 // A listing's turn is held while its text is made, not while the reply goes out: a peer that
-// reads slowly or not at all keeps its own reply waiting, never another client's listing.
-std::optional<CServerThd::ReplyText> CServerThd::ListingReply(const RequestLine& q,
-                                                              const std::function<const char*(char*)>& list) {
+// reads slowly or not at all keeps its own reply waiting, never another client's listing. A
+// listing still waiting when a stop or a reload closes the gate is answered as one whose call
+// the stop or reload ended (and logged so by ServerExecute).
+CServerThd::ReplyText CServerThd::ListingReply(const RequestLine& q, const std::function<const char*(char*)>& list) {
     const ListingGate::Turn turn(listings_);
-    if (!turn) return std::nullopt;  // the server is closing this connection
+    if (!turn) return ReplyText{FailureReply(q.command), true};
     OutputBuffer buf(plugin::kListingBufferSize);
     const char* status = list(buf.Data());
     if (StatusTooLong(status)) return ReplyText{DoesNotFitText(q, plugin::kListingBufferSize), true};
@@ -296,9 +299,8 @@ std::optional<CServerThd::ReplyText> CServerThd::ListingReply(const RequestLine&
 
 CServerThd::Served CServerThd::CmdGetAllSessions(Connection& c, const Request<NoField>& q) {
     const PluginHandle h = handles_.Get(c.Id());
-    const auto reply = ListingReply(q, [&](char* out) { return entries_.GetAllSessions(h, out); });
-    if (!reply) return {false, true};  // no turn: the connection ends
-    return {Reply(c, reply->text), reply->failed};
+    const ReplyText reply = ListingReply(q, [&](char* out) { return entries_.GetAllSessions(h, out); });
+    return {Reply(c, reply.text), reply.failed};
 }
 
 // Any filter may match every session, so every query waits for a turn, as whole listings do.
@@ -308,19 +310,16 @@ CServerThd::Served CServerThd::CmdGetQuerySessions(Connection& c, const Request<
     ServerLog("Command proceeded with : ObjectID = " + std::to_string(h) + " DLLentry: " + BoolToText(true));
     std::string id = q.Text(F::SessionNumber);
     if (id.empty()) id = "-1";
-    const auto reply = ListingReply(q, [&](char* out) {
+    const ReplyText reply = ListingReply(q, [&](char* out) {
         return entries_.GetQuerySessions(h, out, q.Text(F::Type).c_str(), q.Text(F::Param1).c_str(),
                                          q.Text(F::Param2).c_str(), q.Text(F::Param3).c_str(),
                                          q.Text(F::Param4).c_str(), q.Text(F::Param5).c_str(),
                                          q.Text(F::DateTime).c_str(), id.c_str());
     });
-    if (reply && !reply->failed) {
-        const std::string& text = reply->text;
+    if (!reply.failed)
         ServerLog("Command proceeded with result: " +
-                  text.substr(q.command.word.size() + 1, text.size() - q.command.word.size() - 2));
-    }
-    if (!reply) return {false, true};  // no turn: the connection ends
-    return {Reply(c, reply->text), reply->failed};
+                  reply.text.substr(q.command.word.size() + 1, reply.text.size() - q.command.word.size() - 2));
+    return {Reply(c, reply.text), reply.failed};
 }
 
 CServerThd::Served CServerThd::CmdGetOptions(Connection& c, const Request<NoField>& q) {

@@ -9,6 +9,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include "adapter_service/FreedMemory.h"
 #include "adapter_service/ServiceLog.h"
 
 namespace vqz::adapter {
@@ -33,8 +34,11 @@ void BlockServiceSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// The service's process keeps no memory that a burst of clients freed.
 TAdapterService::TAdapterService(std::string home, std::uint16_t port)
-    : home_(std::move(home)), port_(port), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    : home_(std::move(home)), port_(port), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    ReturnFreedMemoryToTheSystem();
+}
 
 TAdapterService::~TAdapterService() {
     if (wakeFd_ >= 0) ::close(wakeFd_);

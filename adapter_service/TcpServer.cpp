@@ -1,7 +1,5 @@
 #include "adapter_service/TcpServer.h"
 
-#include "adapter_service/FreedMemory.h"
-
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -179,7 +177,6 @@ void TcpServer::ReapLoop() {
         if (!reaping_) return;
         lock.unlock();
         ReapFinished();
-        ReturnFreedMemory();
         lock.lock();
     }
 }

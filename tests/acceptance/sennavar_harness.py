@@ -28,15 +28,14 @@ def free_port():
         return s.getsockname()[1]
 
 
-def listening_ports(pid):
-    """The ports on which process pid holds a listening TCP socket, read from /proc: no
-    connection is made and nothing is logged, and a listener of another process on the same
-    port is not mistaken for it."""
+def tcp_sockets(pid):
+    """The rows of /proc/net/tcp and /proc/net/tcp6 of the TCP sockets that process pid holds,
+    each split into its columns."""
     sockets = set()
     try:
         names = os.listdir("/proc/%d/fd" % pid)
     except FileNotFoundError:
-        return set()
+        return []
     for name in names:
         try:
             target = os.readlink("/proc/%d/fd/%s" % (pid, name))
@@ -44,18 +43,42 @@ def listening_ports(pid):
             continue
         if target.startswith("socket:["):
             sockets.add(target[len("socket:["):-1])
-    ports = set()
+    held = []
     for table in ("/proc/net/tcp", "/proc/net/tcp6"):
         try:
             with open(table) as f:
                 rows = f.read().splitlines()[1:]
         except FileNotFoundError:
             continue
-        for row in rows:
-            cols = row.split()
-            if cols[3] == "0A" and cols[9] in sockets:
-                ports.add(int(cols[1].rsplit(":", 1)[1], 16))
-    return ports
+        held += [cols for cols in map(str.split, rows) if cols[9] in sockets]
+    return held
+
+
+def listening_ports(pid):
+    """The ports on which process pid holds a listening TCP socket, read from /proc: no
+    connection is made and nothing is logged, and a listener of another process on the same
+    port is not mistaken for it."""
+    return {int(cols[1].rsplit(":", 1)[1], 16) for cols in tcp_sockets(pid) if cols[3] == "0A"}
+
+
+def queued_bytes(pid):
+    """The bytes that process pid's TCP sockets hold in the kernel: (sent but not yet taken by
+    the peer's system, received but not yet read by pid)."""
+    queues = [[int(n, 16) for n in cols[4].split(":")] for cols in tcp_sockets(pid)]
+    return sum(q[0] for q in queues), sum(q[1] for q in queues)
+
+
+def resident_mib(pid):
+    """The resident memory of process pid, in MiB."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    raise AssertionError("no VmRSS for process %d" % pid)
+
+
+def thread_count(pid):
+    return len(os.listdir("/proc/%d/task" % pid))
 
 
 def wait_until(predicate, timeout=TIMEOUT, what="condition"):

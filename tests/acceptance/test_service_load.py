@@ -3,15 +3,20 @@ events while another one keeps listing the journal."""
 import os
 import re
 import resource
+import socket
 import threading
 import time
+import unittest
 import xml.etree.ElementTree as ET
 
-from sennavar_harness import OMBRITH, RECORDER, Client, ServiceTest, wait_until
+from sennavar_harness import (OMBRITH, RECORDER, Client, ServiceTest, queued_bytes, resident_mib, thread_count,
+                              wait_until)
 
 LOAD_TIMEOUT = 240
 # The most listings the service builds at once (kListingsAtOnce).
 LISTINGS_AT_ONCE = 4
+# The sanitizer the service was built with ("off" or empty for none).
+SANITIZER = os.environ.get("VQZ_SANITIZE", "off") or "off"
 
 
 class LoadTest(ServiceTest):
@@ -202,6 +207,99 @@ class LoadTest(ServiceTest):
         wait_until(lambda: len(gone()) == LISTINGS_AT_ONCE, what="the four replies to be given up")
         self.assertTrue(all(0 < int(m.group(1)) < sent for m in gone()), svc.log_texts()[-4:])
 
+    def test_queued_listings_that_a_reload_or_a_stop_ends_are_answered_and_logged(self):
+        # The recording plug-in holds each listing until the service ends the calls under way:
+        # four are inside the plug-in, eight wait for their turn when the reload or stop comes.
+        for ending in ("reload", "stop"):
+            with self.subTest(ending=ending):
+                svc = self.service(plugins={"Ombrith.so": RECORDER},
+                                   env={"VQZ_TEST_PLUGIN_HOLD_LISTINGS": "1"}).start()
+                clients = [svc.connect() for _ in range(12)]
+                words = [b"GET_ALL_SESSIONS", b"GET_QUERY_SESSIONS"] * 6
+                for c, word in zip(clients, words):
+                    self.assertNotEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
+                    c.send(word + (b"|" if word == b"GET_ALL_SESSIONS" else b"||||||||"))
+                received = lambda: sum(t.startswith(b"TCP_IP_Server: Server received command: GET_")
+                                       for t in svc.log_texts())
+                inside = lambda: sum(c.startswith("listings at once ") for c in svc.calls())
+                wait_until(lambda: received() == len(clients) and inside() == LISTINGS_AT_ONCE,
+                           what="four listings in the plug-in and eight waiting")
+                if ending == "reload":
+                    self.assertEqual(svc.connect().ask("SET_ADAPTER|Recorder 1.0|127.0.0.1|3306|1|"),
+                                     b"SET_ADAPTER|1|")
+                else:
+                    self.assertEqual(svc.stop(), 0)
+                for c, word in zip(clients, words):
+                    self.assertEqual(c.read_line(), word + b"|0|")
+                    self.assertTrue(c.at_eof())
+                if ending == "reload":
+                    wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts())
+                why = (b"the service is reloading its storage plug-in (it is not stopping) and" if ending == "reload"
+                       else b"the service is stopping and")
+                after = b" and may ask again once the plug-in is loaded." if ending == "reload" else b"."
+                notes = [b"TCP_IP_Server: %s was not served: %s ended the plug-in's call under way or the wait for "
+                         b"its turn; the client got %s|0|%s" % (word, why, word, after) for word in words]
+                self.assertEqual(sorted(t for t in svc.log_texts() if b" was not served: " in t), sorted(notes))
+                # The eight were never passed to the plug-in.
+                self.assertEqual(inside(), LISTINGS_AT_ONCE)
+                svc.close()
+
+    @unittest.skipIf(SANITIZER != "off", "the sanitizer's allocator, not the C library's, keeps what is freed")
+    def test_memory_a_burst_of_clients_held_goes_back_once_they_are_gone(self):
+        # 40 clients ask for a listing of 6.4 MB (3,000 sessions) and stop reading it; then 200
+        # send 1 MiB of a request line that never ends. Once each burst's clients closed and
+        # their threads ended, the service is back within a few MB of what it held before.
+        svc = self.service(plugins={"Ombrith.so": OMBRITH})
+        os.makedirs(svc.data_dir)
+        for n in range(1, 3001):
+            with open(os.path.join(svc.data_dir, "Session_%d.xml" % n), "wb") as f:
+                f.write(b'<?xml version="1.0" encoding="Windows-1251"?><LogFile><Session><ID>%d</ID><Type>1</Type>'
+                        b'<Param1>%s</Param1><Param2/><Param3/><Param4/><Param5/><DateTime>01.01.2026 10:00:00'
+                        b'</DateTime></Session></LogFile>' % (n, b"a" * 2000))
+        svc.start()
+        pid = svc.proc.pid
+        idle_threads = thread_count(pid)
+        first = svc.connect()
+        self.assertEqual(first.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|1|")
+        listing = len(first.ask("GET_ALL_SESSIONS|"))
+        self.assertGreater(listing, 6400000)
+        first.close()
+        wait_until(lambda: thread_count(pid) == idle_threads, what="the first client's thread to end")
+        idle = resident_mib(pid)
+        bound = idle + 8
+        figures = []
+
+        def gone(clients, what):
+            held = resident_mib(pid)
+            for c in clients:
+                c.close()
+            wait_until(lambda: thread_count(pid) == idle_threads, timeout=120, what=what + " to end")
+            try:  # the last threads' stacks go as the service joins them
+                wait_until(lambda: resident_mib(pid) <= bound, timeout=30, what="memory")
+            except AssertionError:
+                pass
+            figures.append((what, held, resident_mib(pid)))
+
+        readers = [Client(svc.port, receive_buffer=4096, timeout=120) for _ in range(40)]
+        for c in readers:
+            self.assertNotEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
+            c.send("GET_ALL_SESSIONS|")
+        for c in readers:
+            c.sock.recv(1, socket.MSG_PEEK)  # its reply is made and being sent
+        gone(readers, "40 readers that stopped reading")
+
+        writers = [Client(svc.port, timeout=120) for _ in range(200)]
+        for c in writers:
+            c.send_raw(b"x" * 2**20)
+        wait_until(lambda: queued_bytes(os.getpid())[0] == 0 and queued_bytes(pid)[1] == 0, timeout=120,
+                   what="the partial lines to be read")
+        gone(writers, "200 partial lines")
+
+        report = "; ".join("%s: %.1f MiB held, %.1f MiB once gone" % f for f in figures) + "; %.1f MiB idle" % idle
+        print(report)
+        self.assertGreater(figures[0][1], 40 * listing / 2**20, report)  # each reply was held whole
+        self.assertGreater(figures[1][1], 200, report)
+        self.assertTrue(all(after <= bound for _, _, after in figures), report)
 
 if __name__ == "__main__":
     import unittest

@@ -249,7 +249,7 @@ class StorageServiceTest(ServiceTest):
                     if ending == "reload":
                         wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts())
                     self.assertIn(b"TCP_IP_Server: GET_QUERY_SESSIONS was not served: " + why + b" ended the plug-in's "
-                                  b"call under way; the client got GET_QUERY_SESSIONS|0|" +
+                                  b"call under way or the wait for its turn; the client got GET_QUERY_SESSIONS|0|" +
                                   (b" and may ask again once the plug-in is loaded." if ending == "reload" else b"."),
                                   svc.log_texts())
         finally:

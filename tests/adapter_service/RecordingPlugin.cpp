@@ -2,8 +2,10 @@
 // per call of _Init and _Disconnect to the file that $VQZ_TEST_PLUGIN_LOG names, so a test can
 // check which handles the service took and released. $VQZ_TEST_PLUGIN_DELAY_MS makes
 // _Get_All_Sessions and _Get_Query_Sessions take that long, and records for each how many of
-// them were under way at once; $VQZ_TEST_PLUGIN_LISTING_BYTES pads the whole listing with that
-// many bytes; $VQZ_TEST_PLUGIN_NAME replaces its display name;
+// them were under way at once; $VQZ_TEST_PLUGIN_HOLD_LISTINGS makes them wait, once recorded so,
+// until the host ends the calls under way (it stops, or reloads its plug-in) and then give up,
+// as the XML storage gives up a wait for a lock; $VQZ_TEST_PLUGIN_LISTING_BYTES pads the whole
+// listing with that many bytes; $VQZ_TEST_PLUGIN_NAME replaces its display name;
 // _Delete_All_Sessions always throws, to show how the service answers a failure that escapes a
 // plug-in function.
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -19,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+
+#include "storage_xml/PluginApi.h"
 
 namespace {
 
@@ -39,14 +44,24 @@ void Record(const std::string& text) {
 
 std::atomic<int> g_listings{0};
 
-// The delay a listing takes, if one is asked for, with the count of listings under way noted.
-void SlowListing() {
+// Whether the host that loaded the plug-in is ending the calls under way.
+bool HostEnding() {
+    const auto ending = reinterpret_cast<HostStoppingFn>(::dlsym(RTLD_DEFAULT, vqz::plugin::kHostStoppingSymbol));
+    return ending && ending() != 0;
+}
+
+// The delay a listing takes, if one is asked for, with the count of listings under way noted;
+// false when it was held until the host ended it.
+bool SlowListing() {
     const char* delay = std::getenv("VQZ_TEST_PLUGIN_DELAY_MS");
-    if (!delay) return;
+    const bool hold = std::getenv("VQZ_TEST_PLUGIN_HOLD_LISTINGS") != nullptr;
+    if (!delay && !hold) return true;
     const int atOnce = ++g_listings;
     Record("listings at once " + std::to_string(atOnce));
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+    if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+    while (hold && !HostEnding()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     --g_listings;
+    return !hold;
 }
 
 bool Live(std::int32_t h) { return g_handles.count(h) != 0; }
@@ -114,7 +129,7 @@ __attribute__((visibility("default"))) std::int32_t _Delete_Session(std::int32_t
 }
 
 __attribute__((visibility("default"))) const char* _Get_All_Sessions(std::int32_t h, char* out) {
-    SlowListing();
+    if (!SlowListing()) return vqz::plugin::kStatusGivenUp;
     std::lock_guard lock(g_mutex);
     if (!Live(h)) return "";
     std::string text = "<LogFile>";
@@ -128,7 +143,7 @@ __attribute__((visibility("default"))) const char* _Get_Query_Sessions(std::int3
                                                                       const char*, const char*, const char*,
                                                                       const char*, const char*, const char*,
                                                                       const char* id) {
-    SlowListing();
+    if (!SlowListing()) return vqz::plugin::kStatusGivenUp;
     std::lock_guard lock(g_mutex);
     if (!Live(h)) return "";
     return Write(out, std::string("<LogFile id=\"") + id + "\"/>");
