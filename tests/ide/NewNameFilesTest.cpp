@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
+#include <QTest>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "platform/Paths.h"
 #include "tests/ide/ProjectWindowFixture.h"
 #include "tests/platform/TempDir.h"
+#include "tests/qtsupport/ModalCloser.h"
 
 namespace vqz::ide {
 namespace {
@@ -248,6 +251,39 @@ TEST_F(NewNameFiles, ANewNameWhoseFilesAreThereIsRefusedNamingThem) {
         if (file == "P.fsprj") continue;  // it names the added document now
         EXPECT_EQ(after.at(file), bytes) << file;
     }
+}
+
+// The refusal of an added file whose name a file in the project's folder holds is a real box,
+// shown once the command's own file dialog has gone; the files stay as they were.
+TEST_F(NewNameFiles, AnAddedFileOverAFileThereIsRefusedInARealBox) {
+    MakeProject("P", "main text");
+    Trigger("actCloseProject");
+    test::WriteFile(tmp.file("P/Stray.mv"), "stray here\r\n");
+    MakeDirectories(tmp.file("ext"));
+    test::WriteFile(tmp.file("ext/Stray.mv"), "stray outside\r\n");
+    const Files project = Snapshot("P");
+    const Files outside = Snapshot("ext");
+
+    LiveWindow window(tmp.file("bin/flowsmith"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.form));
+    test::ModalCloser closer([this](QWidget& modal) {
+        auto* files = qobject_cast<QFileDialog*>(&modal);
+        if (!files) return true;
+        files->selectFile(QString::fromStdString(tmp.file("ext/Stray.mv")));
+        QMetaObject::invokeMethod(files, "accept");  // the user picks the file
+        return false;
+    });
+    window.form.Commands().OpenProject(QString::fromStdString(tmp.file("P/P.fsprj")));
+    ASSERT_EQ(window.form.Pages().Count(), 1);
+    window.form.UpdateActions();
+    window.form.Action("actAddFile")->trigger();
+    QTRY_COMPARE(closer.seen.size(), 1u);
+    EXPECT_EQ(closer.seen[0].text,
+              "В каталоге проекта уже есть файлы с таким именем, добавленный файл не может их заменить:\n" + Dir("P") +
+                  "Stray.mv");
+    EXPECT_EQ(window.form.Pages().Count(), 1);
+    EXPECT_EQ(Snapshot("P"), project);
+    EXPECT_EQ(Snapshot("ext"), outside);
 }
 
 }  // namespace
