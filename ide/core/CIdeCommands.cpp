@@ -170,15 +170,10 @@ void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
             // One document per file: an entry for files the project already has is dropped; an
             // entry that reads wins over one kept unopened.
             if (const QString owned = pages_.OwnedFileOf(entry, folder); !owned.isEmpty()) {
-                const size_t kept = pages_.Kept().size();
-                auto unreadable = pages_.TakeKept(pages_.EntryFiles(entry, folder));
-                if (unreadable && pages_.OwnedFileOf(entry, folder).isEmpty() && OpenEntry(entry, folder, isMain)) {
-                    duplicates << QStringLiteral("%1 (%2)").arg(unreadable->second.entry.name, owned);
-                } else {
-                    if (unreadable) pages_.PutBack(kept - 1, std::move(*unreadable));
-                    duplicates << QStringLiteral("%1 (%2)").arg(entry.name, owned);
-                    continue;
-                }
+                const auto replaced =
+                    pages_.OpenOverKept(entry, folder, [&] { return OpenEntry(entry, folder, isMain); });
+                duplicates << QStringLiteral("%1 (%2)").arg(replaced.value_or(entry.name), owned);
+                if (!replaced) continue;
             } else if (!OpenEntry(entry, folder, isMain)) {
                 continue;
             }
@@ -258,9 +253,20 @@ void CIdeCommands::AddFile() {
             return;
         target = &pages_[i];
     }
+    const QString ext = fileName.mid(WithoutExt(fileName).size());
+    const int kind = target ? target->Kind() : ext == kModelExtension ? dkModel : ext == kScriptExtension ? dkScript : 255;
+    // The files read from beside the picked one are written into the project's folder: one there
+    // that is not what they were read from, and that the target does not own, stays as it is.
+    const QStringList read = KindFiles(kind, SplitDocumentPath(path).dir, fileName);
+    std::vector<PlannedWrite> plan;
+    for (const QString& file : KindFiles(kind, pages_[0].Dir(), fileName)) plan.push_back({file, target, false});
+    if (const QStringList there = pages_.CheckWrites(plan, read); !there.isEmpty()) {
+        Tell(Tr("msAddFileFilesExist", "В каталоге проекта уже есть файлы с таким именем, добавленный файл не может "
+                                       "их заменить:") +
+             QLatin1Char('\n') + there.join(QLatin1Char('\n')));
+        return;
+    }
     if (!target) {
-        const QString ext = fileName.mid(WithoutExt(fileName).size());
-        const int kind = ext == QLatin1String(".mmd") ? dkModel : ext == QLatin1String(".mv") ? dkScript : 255;
         target = &window_.NewDocument(path, static_cast<uint8_t>(kind));  // another kind is refused there
         // Its files go into the project's folder, where nobody else may own them.
         try {
@@ -276,13 +282,13 @@ void CIdeCommands::AddFile() {
         Tell(Tr("msFile", "Файл") + QLatin1Char(' ') + file + QLatin1Char(' ') + Tr("msNotFound", "не найден!"));
     };
     if (target->Script()) {
-        const QString script = ChangeFileExt(path, QStringLiteral(".mv"));
+        const QString script = ChangeFileExt(path, kScriptExtension);
         if (!FileExists(script.toStdString())) return missing(script);
         target->Script()->LoadFile(script);
         target->Script()->Select();
     }
     if (target->Model()) {
-        const QString model = ChangeFileExt(path, QStringLiteral(".mmd"));
+        const QString model = ChangeFileExt(path, kModelExtension);
         if (!FileExists(model.toStdString())) return missing(model);
         target->LoadModelFile(model);
         target->Script()->Select();
@@ -368,7 +374,7 @@ void CIdeCommands::SaveProjectAs() {
     }
     newDialog_.Prepare(ndProject, true, WithoutExt(project->FileName()));
     if (!window_.RunNewDialog()) return;
-    pages_.SaveProjectAs(newDialog_.Directory(), newDialog_.Name());
+    pages_.SaveProjectAs(newDialog_.Directory(), newDialog_.Name(), newDialog_.Agreed());
     window_.SetWindowCaption(Caption(newDialog_.Name()));
     window_.UpdateStatusBar();
 }

@@ -1,8 +1,10 @@
 #include "ide/core/CNewDialog.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "ide/core/CPageList.h"
+#include "ide/core/DocumentKind.h"
 #include "ide/core/DocumentName.h"
 #include "platform/AtomicFile.h"
 #include "ide/core/ScriptText.h"
@@ -27,7 +29,14 @@ void Tell(Prompts& prompts, const char* key, const char* def) {
 // project file; the copy of a removed model that "Deleted Files" keeps; the generator's backup
 // of a script.
 QString LongestExtension(int kind) {
-    return QString::fromLatin1(kind == ndProject ? ".fsprj" : kind == ndModel ? ".~mmd" : ".~mv");
+    return kind == ndProject ? kProjectExtension : kind == ndModel ? QStringLiteral(".~mmd") : QStringLiteral(".~mv");
+}
+
+// The refusal of a new name whose files are there.
+QString FilesThere(const QStringList& files) {
+    return Tr("msNewNameFilesExist", "Файлы с таким именем уже существуют, новый документ не может их заменить. "
+                                     "Введите другое имя:") +
+           QLatin1Char('\n') + files.join(QLatin1Char('\n'));
 }
 
 bool ValidName(const QString& name) {
@@ -115,31 +124,59 @@ bool CNewDialog::NameFits(Prompts& prompts, const QString& folder) const {
 bool CNewDialog::NameFree(Prompts& prompts) const {
     // A file that an entry kept unopened names, or for a new document any file another document
     // owns, is refused before the question about replacing it: no answer could give it. (Another
-    // document that a rename takes files from is asked about by the rename.)
-    const QString base = pages_[0].Dir() + name_;
-    QStringList files{ChangeFileExt(base, QStringLiteral(".mv"))};
-    if (kind_ == ndModel) files.prepend(ChangeFileExt(base, QStringLiteral(".mmd")));
+    // document that a rename takes files from is asked about by the rename.) A new document is
+    // empty: it never takes the name of a file that is there, which it would write over unread.
     try {
-        if (renameMode_)
-            pages_.CheckNotKept(files);
-        else
-            pages_.CheckFree(files);
+        const QString dir = pages_[0].Dir();
+        if (renameMode_) {
+            pages_.CheckNotKept(KindFiles(kind_, dir, name_));
+            return true;
+        }
+        const QStringList there = pages_.CheckWrites(CPageList::NewDocumentWrites(kind_, dir, name_));
+        if (there.isEmpty()) return true;
+        prompts.ShowWarning(FilesThere(there));
     } catch (const EFileOwned& e) {
         prompts.ShowWarning(QString::fromUtf8(e.what()));
-        return false;
     }
-    return true;
+    return false;
 }
 
 bool CNewDialog::Ok(Prompts& prompts) {
+    agreed_.clear();
     if (kind_ == ndProject) return ProjectOk(prompts);
     if (!NameOk(prompts)) return false;
     if (!pages_.Empty() && !NameFits(prompts, pages_[0].Dir())) return false;
     if (!pages_.Empty() && !NameFree(prompts)) return false;
-    if (!pages_.Empty() &&
-        FileExists((pages_[0].Dir() + ChangeFileExt(name_, QStringLiteral(".mv"))).toStdString()) &&
+    if (renameMode_ && !pages_.Empty() &&
+        FileExists((pages_[0].Dir() + ChangeFileExt(name_, kScriptExtension)).toStdString()) &&
         !Ask(prompts, "msFileExistsDoRename", "Файл с таким именем уже существует! Заменить его?"))
         return false;
+    return true;
+}
+
+bool CNewDialog::ProjectFilesFree(Prompts& prompts, const QString& folder) {
+    const QString projectFile = folder + ChangeFileExt(name_, kProjectExtension);
+    QStringList there;
+    try {
+        there = pages_.CheckWrites(renameMode_ ? pages_.SaveProjectAsWrites(folder, name_)
+                                               : CPageList::NewDocumentWrites(ndProject, folder, name_));
+    } catch (const EFileOwned& e) {
+        prompts.ShowWarning(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (there.isEmpty()) return true;
+    const bool project = there.contains(QDir::cleanPath(projectFile));
+    if (!renameMode_ && (!project || there.size() > 1)) {
+        prompts.ShowWarning(FilesThere(there));
+        return false;
+    }
+    const QString question =
+        project ? Tr("msFileProjectExistsDoCreate", "Файл проекта с таким именем уже существует! Перезаписать проект?")
+                : Tr("msFilesExistDoReplace", "Файлы с такими именами уже существуют! Заменить их?");
+    if (prompts.Message(TrCommon("Warning", "Внимание!"), question + QLatin1Char('\n') + there.join(QLatin1Char('\n')),
+                        PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return false;
+    agreed_ = there;
     return true;
 }
 
@@ -154,10 +191,7 @@ bool CNewDialog::ProjectOk(Prompts& prompts) {
     if (!renameMode_) d += name_ + QLatin1Char('/');  // a new project gets a folder of its own
     if (!NameFits(prompts, d)) return false;
     if (DirectoryExists(d.toStdString())) {
-        if (FileExists((d + ChangeFileExt(name_, QStringLiteral(".fsprj"))).toStdString()) &&
-            !Ask(prompts, "msFileProjectExistsDoCreate",
-                 "Файл проекта с таким именем уже существует! Перезаписать проект?"))
-            return false;
+        if (!ProjectFilesFree(prompts, d)) return false;
     } else {
         if (!Ask(prompts, "msDirExistsDoCreate", "Каталога с таким именем не существует! Создать каталог?"))
             return false;

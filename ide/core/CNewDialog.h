@@ -2,6 +2,7 @@
 // What the new and rename dialog does, without its widgets: the mode's captions, the checks of
 // OK with their questions, and the folder it makes for a new project.
 #include <QString>
+#include <QStringList>
 
 namespace vqz {
 class Prompts;
@@ -43,6 +44,9 @@ public:
     bool RenameMode() const { return renameMode_; }
     // The folder chosen by the last OK in project mode, ending in "/".
     const QString& Directory() const { return directory_; }
+    // The files already there, owned by no document, that the user agreed at the last OK to
+    // have written over by saving the project under the new name.
+    const QStringList& Agreed() const { return agreed_; }
     // The name field (edName) and the folder field (edDirectory), as the user typed them.
     const QString& Name() const { return name_; }
     void SetName(const QString& name) { name_ = name; }
@@ -55,13 +59,19 @@ private:
     bool NameFits(Prompts& prompts, const QString& folder) const;
     bool ProjectOk(Prompts& prompts);
     // Whether the model or script of that name would take no file that the project holds
-    // elsewhere; says whose it is.
+    // elsewhere, nor, when new, a file that is there; says whose it is, or which.
     bool NameFree(Prompts& prompts) const;
+    // Whether the files that a new project or the project saved under the name would write in
+    // the folder may be written: another document's file is refused, and so is a file already
+    // there for a new document; the project file, and any file for a project saved under a new
+    // name, only after one question naming them all (agreed_ holds them then).
+    bool ProjectFilesFree(Prompts& prompts, const QString& folder);
 
     const CPageList& pages_;
     QString exePath_;
     int kind_ = -1;
     QString directory_;
+    QStringList agreed_;
     bool renameMode_ = false;
     QString name_;
     QString directoryText_;

@@ -9,6 +9,7 @@
 #include "ide/core/CIdeState.h"
 #include "ide/core/CPageList.h"
 #include "ide/core/DocumentName.h"
+#include "ide/core/FileBatch.h"
 #include "ide/core/IModelTab.h"
 #include "ide/core/ModifiedMark.h"
 #include "platform/AtomicFile.h"
@@ -81,10 +82,7 @@ QStringList CPage::Files() const {
 }
 
 QStringList CPage::FilesUnder(const QString& name) const {
-    QStringList files;
-    for (const CSubPage* tab : subPages_)
-        if (tab != project_) files << PathUnder(*tab, name);
-    return files;
+    return KindFiles(kind_, dir_, name);
 }
 
 PageEntry CPage::Entry() const {
@@ -132,20 +130,6 @@ QString CPage::PathUnder(const CSubPage& tab, const QString& name) const {
 void CPage::DeleteFiles() {
     for (CSubPage* tab : subPages_) QFile::remove(tab->FilePath());  // a missing file is skipped
 }
-
-namespace {
-
-// A name no file holds yet in the target's folder, for a replaced file to wait under: short,
-// so that it fits wherever the target's own name fits.
-QString ParkingPlace(const QString& target) {
-    const QString folder = QFileInfo(target).absolutePath() + QLatin1Char('/');
-    for (int n = 0;; ++n) {
-        const QFileInfo place(folder + QStringLiteral(".~replaced%1").arg(n));
-        if (!place.exists() && !place.isSymLink()) return place.filePath();
-    }
-}
-
-}  // namespace
 
 void CPage::Rename(const QString& newName, bool replace) {
     CheckDocumentName(newName);

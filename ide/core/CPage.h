@@ -12,6 +12,7 @@
 
 #include "ide/core/CScriptPage.h"
 #include "ide/core/CSubPage.h"
+#include "ide/core/DocumentKind.h"
 #include "ide/core/ProjectFile.h"
 
 namespace vqz::ide {
@@ -19,8 +20,6 @@ namespace vqz::ide {
 class CIdeHost;
 class CPageList;
 struct CIdeState;
-
-enum DocumentKind : uint8_t { dkMain = 0, dkModel = 1, dkScript = 2 };
 
 class CPage {
 public:

@@ -7,6 +7,7 @@
 #include "ide/core/CIdeState.h"
 #include "ide/core/CProjectPage.h"
 #include "ide/core/DocumentName.h"
+#include "ide/core/FileBatch.h"
 #include "ide/core/FileErrors.h"
 #include "ide/core/FileIdentity.h"
 #include "ide/core/IModelTab.h"
@@ -133,22 +134,33 @@ QString CPageList::KeptOwnerOf(const QString& file) const {
     return {};
 }
 
-std::optional<std::pair<size_t, KeptEntry>> CPageList::TakeKept(const QStringList& files) {
-    for (size_t i = 0; i < kept_.size(); ++i) {
-        const bool owns = std::any_of(files.begin(), files.end(),
-                                      [&](const QString& file) { return ContainsFile(kept_[i].files, file); });
-        if (!owns) continue;
-        std::pair<size_t, KeptEntry> taken{i, std::move(kept_[i])};
-        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
-        return taken;
+std::optional<QString> CPageList::OpenOverKept(const PageEntry& entry, const QString& folder,
+                                               const std::function<bool()>& open) {
+    const QStringList files = EntryFiles(entry, folder);
+    const auto owns = [&](const KeptEntry& kept) {
+        return std::any_of(files.begin(), files.end(), [&](const QString& file) { return ContainsFile(kept.files, file); });
+    };
+    const auto at = std::find_if(kept_.begin(), kept_.end(), owns);
+    if (at == kept_.end()) return std::nullopt;
+    const size_t index = static_cast<size_t>(at - kept_.begin());
+    KeptEntry taken = std::move(*at);
+    kept_.erase(at);
+    const size_t count = kept_.size();
+    // Back at its place, without the entry that open may have kept instead of opening it.
+    const auto putBack = [&] {
+        kept_.resize(std::min(kept_.size(), count));
+        kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(std::min(index, kept_.size())), std::move(taken));
+    };
+    bool opened = false;
+    try {
+        opened = OwnedFileOf(entry, folder).isEmpty() && open();
+    } catch (...) {
+        putBack();
+        throw;
     }
+    if (opened) return taken.entry.name;
+    putBack();
     return std::nullopt;
-}
-
-void CPageList::PutBack(size_t count, std::pair<size_t, KeptEntry> taken) {
-    kept_.resize(std::min(kept_.size(), count));
-    kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(std::min(taken.first, kept_.size())),
-                 std::move(taken.second));
 }
 
 void CPageList::SaveTab(CSubPage& tab) {
@@ -158,7 +170,9 @@ void CPageList::SaveTab(CSubPage& tab) {
     tab.ClearUndo();
 }
 
-void CPageList::SaveTabAs(CSubPage& tab, const QString& fileName, const QString& backup) {
+void CPageList::SaveTabAs(CSubPage& tab, const QString& name, const QString& backupName) {
+    const QString fileName = CheckSubfolderName(name);
+    const QString backup = backupName.isEmpty() ? QString() : CheckSubfolderName(backupName);
     const QString dir = tab.Owner()->Dir();
     CheckFree(backup.isEmpty() ? QStringList{dir + fileName} : QStringList{dir + backup, dir + fileName}, tab.Owner());
     const QString previous = tab.fileName_;
@@ -213,15 +227,118 @@ bool CPageList::SaveDeletedCopies(const CPage& page) {
     }
 }
 
-void CPageList::SaveProjectAs(const QString& dir, const QString& name) {
-    for (int i = 0; i < Count(); ++i) MoveInto(*pages_[static_cast<size_t>(i)], dir);
+QStringList CPageList::CheckWrites(const std::vector<PlannedWrite>& plan, const QStringList& read) const {
+    const auto writerName = [this](const PlannedWrite& write) {
+        if (write.writer) return write.writer->Name();
+        return write.projectFile && project_ ? project_->FileName() : SplitDocumentPath(write.path).name;
+    };
+    QStringList foreign;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const PlannedWrite& write = plan[i];
+        for (size_t j = 0; j < i; ++j)
+            if (SameFile(plan[j].path, write.path)) throw Owned(writerName(plan[j]), write.path);
+        if (const QString owner = OwnerOf(write.path, write.writer); !owner.isEmpty()) throw Owned(owner, write.path);
+        const QFileInfo info(write.path);
+        if (info.isDir()) {
+            throw EFileOwned((Tr("msFolderInTheWay", "На месте файла находится каталог") +
+                              QStringLiteral(": %1").arg(Clean(write.path)))
+                                 .toStdString());
+        }
+        if (!Taken(write.path)) continue;
+        const bool own = write.writer ? ContainsFile(write.writer->Files(), write.path)
+                                      : write.projectFile && project_ && SameFile(project_->FilePath(), write.path);
+        if (!own && !ContainsFile(read, write.path)) foreign << Clean(write.path);
+    }
+    return foreign;
+}
+
+std::vector<PlannedWrite> CPageList::NewDocumentWrites(int kind, const QString& dir, const QString& name) {
+    std::vector<PlannedWrite> plan;
+    if (kind == dkMain) plan.push_back({dir + ChangeFileExt(name, kProjectExtension), nullptr, true});
+    for (const QString& file : KindFiles(kind, dir, name)) plan.push_back({file, nullptr, false});
+    return plan;
+}
+
+std::vector<PlannedWrite> CPageList::SaveProjectAsWrites(const QString& dir, const QString& name) const {
+    const QString folder = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+    std::vector<PlannedWrite> plan;
+    for (const auto& page : pages_) {
+        if (page.get() == pages_.front().get()) {
+            for (const QString& file : KindFiles(page->Kind(), folder, name)) plan.push_back({file, page.get(), false});
+            continue;
+        }
+        for (const CSubPage* tab : page->SubPages())
+            if (tab != project_.get()) plan.push_back({folder + tab->FileName(), page.get(), false});
+    }
+    plan.push_back({folder + ChangeFileExt(name, kProjectExtension), nullptr, true});
+    return plan;
+}
+
+void CPageList::SaveProjectAs(const QString& dir, const QString& name, const QStringList& agreed) {
+    if (pages_.empty()) return;
+    CheckDocumentName(name);
+    for (const QString& file : CheckWrites(SaveProjectAsWrites(dir, name))) {
+        if (!ContainsFile(agreed, file))
+            throw std::runtime_error((Tr("mesFileExists", "Файл уже существует") + QStringLiteral(" \"%1\"").arg(file))
+                                         .toStdString());
+    }
+    // Every name and folder as it is, to come back to when the save fails.
+    struct Was {
+        CPage* page;
+        QString name;
+        QString dir;
+        std::vector<QString> files;
+    };
+    std::vector<Was> was;
+    for (const auto& page : pages_) {
+        Was w{page.get(), page->name_, page->dir_, {}};
+        for (const CSubPage* tab : page->SubPages()) w.files.push_back(tab->fileName_);
+        was.push_back(std::move(w));
+    }
+    const auto restore = [&] {
+        for (const Was& w : was) {
+            w.page->name_ = w.name;
+            w.page->dir_ = w.dir;
+            for (size_t t = 0; t < w.files.size(); ++t) w.page->subPages_[t]->fileName_ = w.files[t];
+        }
+    };
+    std::vector<CSubPage*> tabs;  // in the order they are written: the project file last
+    FileBatch batch;
+    try {
+        CPage& main = *pages_.front();
+        for (const auto& page : pages_) {
+            const QStringList before = page->Files();
+            page->MoveTo(dir);
+            if (page.get() == &main) main.SetFileNames(name);
+            for (CSubPage* tab : page->SubPages()) {
+                if (tab == project_.get() || (tab->Kind() == skModel && !ModelSide(tab))) continue;
+                tabs.push_back(tab);
+                // A file of its own that is a symbolic link is written through, as a save does.
+                const QString path = tab->FilePath();
+                const bool ownLink = QFileInfo(path).isSymLink() && ContainsFile(before, path);
+                batch.Add(ownLink ? QFileInfo(path).canonicalFilePath() : path, [tab](const QString& to) { tab->WriteFile(to); });
+            }
+        }
+        CSubPage& project = *project_;
+        const QString before = project.FilePath();
+        project.fileName_ = ChangeFileExt(name, kProjectExtension);
+        const QString path = project.FilePath();
+        const bool ownLink = QFileInfo(path).isSymLink() && SameFile(before, path);
+        batch.Add(ownLink ? QFileInfo(path).canonicalFilePath() : path, [&project](const QString& to) { project.WriteFile(to); });
+        tabs.push_back(&project);
+        batch.Commit();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    for (CSubPage* tab : tabs) {
+        tab->SetModified(false);
+        tab->ClearUndo();
+    }
     CPage& main = *pages_.front();
-    CheckFree(main.FilesUnder(name), &main);
-    // The user agreed to write over the project file of that name.
-    static_cast<CSubPage&>(*project_).SetFileName(ChangeFileExt(name, QStringLiteral(".fsprj")));
-    for (int i = 1; i < Count(); ++i) pages_[static_cast<size_t>(i)]->SaveAll();
-    main.SaveAll();
-    if (name != main.Name()) main.Rename(name);
+    main.caption_ = name;
+    if (CIdeHost* host = ide_.Host)
+        for (const auto& page : pages_) host->CaptionsChanged(*page);
 }
 
 void CPageList::SetProjectFileName(const QString& fileName) {

@@ -9,7 +9,9 @@
 // Every write of a document's file and every change of a document's name or folder goes
 // through the list (SaveTab, SaveTabAs, SaveDeletedCopies, Rename, MoveInto, SaveProjectAs),
 // which refuses a file that another document or a kept entry owns. Files are compared by
-// identity (SameFile), so two names of one file are one file.
+// identity (SameFile), so two names of one file are one file. A file that no document owns is
+// not free either: a command that writes files under new names lists them all first
+// (PlannedWrite) and has them checked (CheckWrites) before anything is written.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,6 +41,14 @@ struct KeptEntry {
     QString reason;
     QStringList files;  // full paths, as EntryFiles gives them
     int position = 0;   // the number of documents before it in the project file
+};
+
+// A file that a command will write, and who writes it: a document of the list, the project
+// file (projectFile), or a document not made yet (neither).
+struct PlannedWrite {
+    QString path;
+    const CPage* writer = nullptr;
+    bool projectFile = false;
 };
 
 class CPageList {
@@ -73,19 +83,34 @@ public:
     // Writes the tab's file and clears its marks; refused (EFileOwned) when another document or
     // a kept entry owns that file. The tabs' Save comes here.
     void SaveTab(CSubPage& tab);
-    // Saves the tab under another file name of its document's folder (a subfolder allowed),
-    // which the tab takes; when backup is given, the tab's present content is first written
-    // under that name too. Both files are checked before anything is written; on any failure
-    // the tab keeps its name.
+    // Saves the tab under another file name of its document's folder (a subfolder allowed, made
+    // when missing; "\\" separates as "/" does), which the tab takes; when backup is given, the
+    // tab's present content is first written under that name too. Both names and files are
+    // checked before anything is written (EBadDocumentName for a name that leaves the folder);
+    // on any failure the tab keeps its name.
     void SaveTabAs(CSubPage& tab, const QString& fileName, const QString& backup = {});
     // Writes copies of the document's model and script into "Deleted Files" beside them: the
     // extension ".x" becomes ".~x", and where a copy of that name is already there, the name
     // gets " (2)", " (3)"... so that no copy is ever written over. The document keeps its own
     // names. False when the folder cannot be made; a copy that cannot be written throws.
     bool SaveDeletedCopies(const CPage& page);
-    // Moves every document into the folder and saves it there, the project file under the new
-    // name, which the main document takes too.
-    void SaveProjectAs(const QString& dir, const QString& name);
+    // The files a command will write, checked before any is written: returns those on disk that
+    // neither their writer owns nor the command reads (read: full paths), for the command to ask
+    // about or refuse. Throws EFileOwned when another document or a kept entry owns one of
+    // them, when two of them are one file, or when a folder stands where one of them goes.
+    QStringList CheckWrites(const std::vector<PlannedWrite>& plan, const QStringList& read = {}) const;
+    // The files a new document of the kind and name writes in the folder, the project file
+    // first for a main document.
+    static std::vector<PlannedWrite> NewDocumentWrites(int kind, const QString& dir, const QString& name);
+    // The files SaveProjectAs writes: every document's in the folder, the main document's and
+    // the project file under the new name.
+    std::vector<PlannedWrite> SaveProjectAsWrites(const QString& dir, const QString& name) const;
+    // Saves the project under another name, in the folder: every document is written there,
+    // the main document and the project file under the new name, which they take, all together
+    // or, when anything fails, none, with every name and folder as it was. The project as it was
+    // keeps its files, so it opens as before. Files already there that no document owns are
+    // written over only when agreed names them; otherwise nothing is written.
+    void SaveProjectAs(const QString& dir, const QString& name, const QStringList& agreed);
     // The project file that was opened keeps its name, whatever its documents are named.
     void SetProjectFileName(const QString& fileName);
 
@@ -118,10 +143,12 @@ public:
     void Keep(const PageEntry& entry, const QString& reason, const QString& folder) {
         kept_.push_back({entry, reason, EntryFiles(entry, folder), Count()});
     }
-    // Takes out the kept entry that owns one of the files, with its place among the kept ones.
-    std::optional<std::pair<size_t, KeptEntry>> TakeKept(const QStringList& files);
-    // Puts a kept entry back at its place; the entries kept after it was taken go.
-    void PutBack(size_t count, std::pair<size_t, KeptEntry> taken);
+    // An entry whose files a kept entry owns: open builds its document (false when it was kept
+    // unopened instead). When nothing but a kept entry owns the files and the entry opens, the
+    // entry takes the kept one's place, whose name is returned; otherwise every kept entry stays
+    // as it was, and nothing is returned.
+    std::optional<QString> OpenOverKept(const PageEntry& entry, const QString& folder,
+                                        const std::function<bool()>& open);
     // The user took the kept entries out of the project.
     void DropKept() { kept_.clear(); }
 
@@ -129,6 +156,7 @@ public:
 
 private:
     QString KeptOwnerOf(const QString& file) const;
+
     // Writes the tab's content into a new file that nobody else may own; no file is replaced.
     void WriteNewCopy(CSubPage& tab, const QString& path) const;
 

@@ -3,6 +3,7 @@
 #include "ide/core/CIdeHost.h"
 #include "ide/core/CPage.h"
 #include "ide/core/CPageList.h"
+#include "ide/core/DocumentKind.h"
 #include "ide/core/DocumentName.h"
 #include "ide/core/ModifiedMark.h"
 #include "platform/Paths.h"
@@ -24,9 +25,9 @@ CSubPage::~CSubPage() = default;
 
 QString CSubPage::Extension() const {
     switch (kind_) {
-    case skProject: return QStringLiteral(".fsprj");
-    case skModel: return QStringLiteral(".mmd");
-    default: return QStringLiteral(".mv");
+    case skProject: return kProjectExtension;
+    case skModel: return kModelExtension;
+    default: return kScriptExtension;
     }
 }
 
@@ -66,22 +67,6 @@ void CSubPage::Save() {
     WriteFile(FilePath());
     SetModified(false);
     ClearUndo();
-}
-
-void CSubPage::SaveAs(const QString& fileName) {
-    const QString name = CheckSubfolderName(fileName);
-    if (owner_) {
-        owner_->List().SaveTabAs(*this, name);
-        return;
-    }
-    const QString previous = fileName_;
-    fileName_ = name;
-    try {
-        Save();
-    } catch (...) {
-        fileName_ = previous;
-        throw;
-    }
 }
 
 }  // namespace vqz::ide

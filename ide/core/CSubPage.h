@@ -56,10 +56,6 @@ public:
     QString FilePath() const;
     // The tab's file name, without folder.
     const QString& FileName() const { return fileName_; }
-    // Saves the tab under a new file name, which the tab keeps; the name may lead into a
-    // subfolder of the document's folder, which is made when missing. When saving fails, or
-    // another document owns that file (CPageList::SaveTabAs), the tab keeps its old name.
-    void SaveAs(const QString& fileName);
     // The extension of the tab's files, with its dot.
     QString Extension() const;
 

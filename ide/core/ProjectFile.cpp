@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ide/core/DocumentKind.h"
 #include "ide/core/DocumentName.h"
 #include "ide/core/XmlLines.h"
 #include "ide/core/XmlFile.h"
@@ -39,11 +40,11 @@ void WritePageXml(const PageEntry& entry, QStringList& lines) {
 }
 
 PageEntry WithOwnFileNames(PageEntry entry) {
-    const bool model = entry.kind == 0 || entry.kind == 1;
-    const bool script = entry.kind >= 0 && entry.kind <= 2;
-    if (model && !entry.modelFile) entry.modelFile = ChangeFileExt(entry.name, QStringLiteral(".mmd"));
+    const bool model = KindHasModel(entry.kind);
+    const bool script = KindHasScript(entry.kind);
+    if (model && !entry.modelFile) entry.modelFile = ChangeFileExt(entry.name, kModelExtension);
     if (!model) entry.modelFile.reset();
-    if (script && !entry.scriptFile) entry.scriptFile = ChangeFileExt(entry.name, QStringLiteral(".mv"));
+    if (script && !entry.scriptFile) entry.scriptFile = ChangeFileExt(entry.name, kScriptExtension);
     if (!script) entry.scriptFile.reset();
     return entry;
 }

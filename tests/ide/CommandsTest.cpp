@@ -252,7 +252,7 @@ TEST_F(Commands, SaveProjectAsWritesEveryDocumentIntoTheNewFolderUnderTheNewName
     EXPECT_TRUE(FileExists(tmp.file("copy/Renamed.fsprj")));
     EXPECT_FALSE(FileExists(tmp.file("copy/Project 1.fsprj")));
     EXPECT_TRUE(FileExists(tmp.file("Project 1.fsprj")));  // the old folder keeps its files
-    EXPECT_EQ(host.caption, "VQZ - Flowsmith - Renamed");
+    EXPECT_EQ(window.caption, "VQZ - Flowsmith - Renamed");
 }
 
 // A bar shows its commands by group and order, whatever the order of the rows, with one

@@ -137,10 +137,10 @@ TEST_F(ModelFileTest, SaveAndLoadReproduceTheModel) {
     EXPECT_TRUE(copy.CanUndo());
     EXPECT_FALSE(copy.IsModified());
     // Writing the loaded model gives the same file, also into a subfolder; nothing outside.
-    copy.SaveAs(QStringLiteral("Deleted Files/sample.~mmd"));
+    pages.SaveTabAs(copy, QStringLiteral("Deleted Files/sample.~mmd"));
     EXPECT_EQ(copy.FilePath(), Folder() + QStringLiteral("Deleted Files/sample.~mmd"));
     EXPECT_EQ(FileBytes(copy), bytes);
-    EXPECT_THROW(copy.SaveAs(QStringLiteral("../outside.mmd")), EBadDocumentName);
+    EXPECT_THROW(pages.SaveTabAs(copy, QStringLiteral("../outside.mmd")), EBadDocumentName);
     EXPECT_EQ(copy.FileName(), QStringLiteral("Deleted Files/sample.~mmd"));
 }
 

@@ -46,38 +46,48 @@ TEST_F(NewDialog, SavingUnderAnotherNameAsksBeforeOverwritingAProjectFile) {
     d.SetName("Beta");
     prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
     EXPECT_FALSE(d.Ok(prompts));
-    EXPECT_EQ(prompts.shown.back().text, "Файл проекта с таким именем уже существует! Перезаписать проект?");
+    EXPECT_EQ(prompts.shown.back().text,
+              "Файл проекта с таким именем уже существует! Перезаписать проект?\n" + Folder() + "Beta.fsprj");
     EXPECT_TRUE(d.RenameMode());  // still renaming: no subfolder on the next try
     EXPECT_TRUE(d.Ok(prompts));
     EXPECT_EQ(d.Directory(), Folder());
+    EXPECT_EQ(d.Agreed(), QStringList{Folder() + "Beta.fsprj"});
 }
 
+// A new model is empty: it never takes the name of a file that is there, model or script, and
+// says which; a rename asks before its script replaces one, as it writes its own text there.
 TEST_F(NewDialog, ModelAndScriptNamesAreCheckedAgainstTheProjectFolder) {
     NewProject();
     WriteFile(tmp.file("Flow.mv"), "x");
-    d.Prepare(ndModel, d.RenameMode(), d.Name());
+    WriteFile(tmp.file("Chart.mmd"), "y");
+    const QString there = "Файлы с таким именем уже существуют, новый документ не может их заменить. Введите другое имя:\n";
+    const QString replace = "Файл с таким именем уже существует! Заменить его?";
     const struct {
         const char* name;
+        bool rename;
         std::vector<PromptAnswer> answers;
         bool ok;
-        const char* message;
+        QString message;
     } cases[] = {
-        {"", {}, false, "Имя введено не верно!"},
-        {"a/b", {}, false, "Имя введено не верно!"},
-        {"..", {}, false, "Имя введено не верно!"},
-        {"Flow", {PromptAnswer::No}, false, "Файл с таким именем уже существует! Заменить его?"},
-        {"Flow", {PromptAnswer::Yes}, true, "Файл с таким именем уже существует! Заменить его?"},
-        {"Fresh", {}, true, nullptr},
-        {"Приветствие №2", {}, true, nullptr},
+        {"", false, {}, false, "Имя введено не верно!"},
+        {"a/b", false, {}, false, "Имя введено не верно!"},
+        {"..", false, {}, false, "Имя введено не верно!"},
+        {"Flow", false, {}, false, there + Folder() + "Flow.mv"},
+        {"Chart", false, {}, false, there + Folder() + "Chart.mmd"},
+        {"Flow", true, {PromptAnswer::No}, false, replace},
+        {"Flow", true, {PromptAnswer::Yes}, true, replace},
+        {"Fresh", false, {}, true, {}},
+        {"Приветствие №2", false, {}, true, {}},
     };
     for (const auto& c : cases) {
+        d.Prepare(ndModel, c.rename, d.Name());
         prompts.shown.clear();
         prompts.answers.assign(c.answers.begin(), c.answers.end());
         d.SetName(QString::fromUtf8(c.name));
         EXPECT_EQ(d.Ok(prompts), c.ok) << c.name;
-        if (c.message) {
+        if (!c.message.isEmpty()) {
             ASSERT_EQ(prompts.shown.size(), 1u) << c.name;
-            EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8(c.message)) << c.name;
+            EXPECT_EQ(prompts.shown[0].text, c.message) << c.name;
             EXPECT_EQ(prompts.shown[0].caption, "Внимание!") << c.name;
         } else {
             EXPECT_TRUE(prompts.shown.empty()) << c.name;

@@ -44,6 +44,7 @@ protected:
     // The user fills the new-file dialog and presses OK.
     void FillNewDialog(const QString& name, const QString& folder = QString()) {
         prompts.dialogs.push_back([name, folder](QDialog& dialog) {
+            dialog.setResult(QDialog::Rejected);  // as showing it does: a refused OK leaves it so
             dialog.findChild<QLineEdit*>("edName")->setText(name);
             if (!folder.isEmpty()) dialog.findChild<QLineEdit*>("edDirectory")->setText(folder);
             dialog.findChild<QPushButton*>("btOK")->click();

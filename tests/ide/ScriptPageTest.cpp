@@ -107,13 +107,13 @@ TEST_F(ScriptPage, AWindows1251FileLoadsUnmarkedAndSavesUnchanged) {
     script.Save();  // into the document's folder
     EXPECT_EQ(ReadFile(tmp.file("calls.mv")), bytes);
 
-    script.SaveAs("calls.~mv");
+    pages.SaveTabAs(script, "calls.~mv");
     EXPECT_EQ(script.FileName(), "calls.~mv");
     EXPECT_EQ(ReadFile(tmp.file("calls.~mv")), bytes);
-    script.SaveAs("Deleted Files\\calls.~mv");
+    pages.SaveTabAs(script, "Deleted Files\\calls.~mv");
     EXPECT_EQ(ReadFile(tmp.file("Deleted Files/calls.~mv")), bytes);
-    EXPECT_THROW(script.SaveAs("../calls.mv"), std::runtime_error);
-    EXPECT_THROW(script.SaveAs("/etc/calls.mv"), std::runtime_error);
+    EXPECT_THROW(pages.SaveTabAs(script, "../calls.mv"), std::runtime_error);
+    EXPECT_THROW(pages.SaveTabAs(script, "/etc/calls.mv"), std::runtime_error);
     EXPECT_EQ(script.FileName(), "Deleted Files/calls.~mv");
     script.LoadFromDocumentDir("calls.mv");
     EXPECT_EQ(script.FileName(), "calls.mv");
