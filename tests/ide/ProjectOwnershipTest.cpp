@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include "ide/core/CIdeCommands.h"
 #include "ide/model/CModelPage.h"
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "qtsupport/LivePrompts.h"
 #include "tests/ide/ProjectWindowFixture.h"
 #include "tests/platform/TempDir.h"
@@ -361,6 +363,90 @@ TEST_F(ProjectOwnership, TheReasonIsNamedAndAKeptEntrysNameIsRefusedFirst) {
     for (size_t i = shown; i < prompts.shown.size(); ++i)
         EXPECT_FALSE(prompts.shown[i].text.contains("Заменить его?")) << prompts.shown[i].text.toStdString();
     EXPECT_EQ(form.Pages().Count(), 1);
+}
+
+// A document leaves the project only once its copy in "Deleted Files" is written. Where the
+// folder cannot be made (a file holds its name) or a copy cannot be written (its " (2)" name is
+// longer than the folder holds), the removal says why and the document stays with its unsaved
+// text, and no file of the folder changes, no half of the copies included.
+TEST_F(ProjectOwnership, ADocumentWhoseCopyCannotBeWrittenStaysInTheProject) {
+    MakeDemo({});
+    const std::string longest(LongestFileName(Demo("")) - std::string(".~mmd").size(), 'M');
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void()> prepare;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a file named Deleted Files", "S",
+         [this] { Write("Deleted Files", "not a folder\r\n"); }, "Deleted Files/\": "},
+        {"a copy name longer than the folder holds", longest,
+         [&] {
+             std::filesystem::create_directory(Demo("Deleted Files"));
+             Write("Deleted Files/" + longest + ".~mmd", "an older copy\r\n");
+         },
+         QString::fromStdString(longest + " (2).~")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        FillNewDialog(QString::fromStdString(c.name));
+        Trigger("actNewModel");
+        ASSERT_EQ(form.Pages().Count(), 2);
+        CPage& page = form.Pages()[1];
+        page.Script()->SetText("unsaved text");
+        const std::map<std::string, std::string> before = Files();
+        page.Script()->Select();
+        prompts.answers = {PromptAnswer::Yes};
+        Trigger("actDeleteScript");
+        ASSERT_EQ(form.Pages().Count(), 2);
+        EXPECT_EQ(form.Pages()[1].Script()->Lines(), QStringList{"unsaved text"});
+        EXPECT_TRUE(LastText().startsWith("Копию документа не удалось сохранить в папке \"Deleted Files\", документ "
+                                          "остается в проекте:\n"))
+            << LastText().toStdString();
+        EXPECT_TRUE(LastText().contains(c.reason)) << LastText().toStdString();
+        EXPECT_EQ(Files(), before);
+        // Once the copy can be written the document goes.
+        QFile::remove(QString::fromStdString(Demo("Deleted Files")));
+        QDir(QString::fromStdString(Demo("Deleted Files"))).removeRecursively();
+        prompts.answers = {PromptAnswer::Yes};
+        Trigger("actDeleteScript");
+        EXPECT_EQ(form.Pages().Count(), 1);
+        EXPECT_EQ(Read("Deleted Files/" + c.name + ".~mv"), "unsaved text\r\n");
+        QDir(QString::fromStdString(Demo("Deleted Files"))).removeRecursively();
+    }
+}
+
+// The same refusal in a real box over the real window.
+TEST_F(ProjectOwnership, TheRefusedRemovalIsSaidInARealBox) {
+    MakeDemo({"M1"});
+    Trigger("actCloseProject");
+    Write("Deleted Files", "not a folder\r\n");
+    const std::map<std::string, std::string> before = Files();
+    LiveWindow window(tmp.file("bin/flowsmith"));
+    TMainForm& live = window.form;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&live));
+    live.Commands().OpenProject(QString::fromStdString(Demo("Demo.fsprj")));
+    ASSERT_EQ(live.Pages().Count(), 2);
+    live.ActivatePage(1);
+    live.Pages()[1].Model()->Select();
+    live.UpdateActions();
+    test::ModalCloser closer([](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (QAbstractButton* yes = box ? box->button(QMessageBox::Yes) : nullptr) {
+            yes->click();  // the user agrees to the removal
+            return false;
+        }
+        return true;
+    });
+    live.Action("actDeleteModel")->trigger();
+    // (QTRY_COMPARE would end the test without a failure that the test runner sees.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.seen.empty(); }, 10000));
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_TRUE(closer.seen[0].text.contains("документ остается в проекте")) << closer.seen[0].text.toStdString();
+    EXPECT_EQ(live.Pages().Count(), 2);
+    EXPECT_EQ(Files(), before);
 }
 
 }  // namespace
