@@ -449,5 +449,81 @@ TEST_F(ProjectOwnership, TheRefusedRemovalIsSaidInARealBox) {
     EXPECT_EQ(Files(), before);
 }
 
+// The project file as the program writes it, around the entries.
+std::string ProjectText(const std::string& entries) {
+    return "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<FlowsmithProject>\r\n<Pages>\n\r\n" + entries +
+           "</Pages>\n\r\n</FlowsmithProject>\r\n";
+}
+
+// An entry that names none of its files, and whose files are not on disk either, opens as a
+// new document of its kind; the next save writes its files and names them. Where only the
+// script is named (the main document Acc, no Acc.mmd), the model opens new and the script as
+// it was read. The project is then opened again and saved, and nothing changes.
+TEST_F(ProjectOwnership, AnEntryWhoseFilesAreNotThereYetOpensNewAndIsWrittenAtTheNextSave) {
+    std::filesystem::create_directories(Demo(""));
+    Write("Acc.mv", "void main() {}\r\n");
+    Write("Demo.fsprj", ProjectText(PageEntry("0", "Acc", "", "Acc.mv") + PageEntry("1", "Flow", "", "") +
+                                    PageEntry("2", "Calc", "", "")));
+    Open("Demo.fsprj");
+    ASSERT_EQ(form.Pages().Count(), 3) << LastText().toStdString();
+    EXPECT_EQ(form.windowTitle(), "VQZ - Flowsmith - Acc");
+    for (const char* name : {"Acc", "Flow"}) {
+        const auto& model = static_cast<CModelPage&>(*Page(name).Model()).Model();
+        ASSERT_EQ(model.Actions().size(), 1u) << name;
+        EXPECT_EQ(model.Actions()[0]->Name(), "Начало") << name;
+    }
+    EXPECT_EQ(Page("Acc").Script()->Lines(), QStringList{"void main() {}"});
+    EXPECT_EQ(Page("Calc").Script()->Lines(), QStringList{});
+    EXPECT_FALSE(Page("Acc").IsModified());
+    Trigger("actSaveAll");
+    const std::string project = Read("Demo.fsprj");
+    EXPECT_EQ(project, ProjectText(PageEntry("0", "Acc", "Acc.mmd", "Acc.mv") +
+                                   PageEntry("1", "Flow", "Flow.mmd", "Flow.mv") + PageEntry("2", "Calc", "", "Calc.mv")));
+    EXPECT_EQ(Read("Acc.mv"), "void main() {}\r\n");
+    for (const char* file : {"Acc.mmd", "Flow.mmd", "Flow.mv", "Calc.mv"}) EXPECT_TRUE(Exists(file)) << file;
+    const std::map<std::string, std::string> saved = Files();
+    Trigger("actCloseProject");
+
+    Open("Demo.fsprj");
+    ASSERT_EQ(form.Pages().Count(), 3) << LastText().toStdString();
+    EXPECT_EQ(static_cast<CModelPage&>(*Page("Acc").Model()).Model().Actions().size(), 1u);
+    Trigger("actSaveAll");
+    EXPECT_EQ(Files(), saved);
+}
+
+// Two dots inside a name are part of the name: a project file v1..2.fsprj with an entry
+// v1..2.mv opens and saves byte for byte. ".." as a whole name, or a name holding a folder,
+// is no document's: such an entry other than the main one is kept unopened, with the box that
+// names it, and written back as it was read; as the main entry it keeps the project closed.
+TEST_F(ProjectOwnership, TwoDotsInsideANameAreANameAndABadNameIsKeptUnopened) {
+    MakeDemo({});
+    Trigger("actCloseProject");
+    Write("v1..2.mv", "int $v;\r\n");
+    const std::string main = PageBlock(Read("Demo.fsprj"), "Demo") + "\n\r\n";
+    const std::string dotted = PageEntry("2", "v1..2.mv", "", "v1..2.mv");
+    const std::string bad = PageEntry("2", "..", "", "") + PageEntry("2", "../Out", "", "Out.mv");
+    const std::string project = ProjectText(main + dotted + bad);
+    Write("v1..2.fsprj", project);
+    const std::map<std::string, std::string> before = Files();
+    prompts.answers = {PromptAnswer::Yes};  // keep what did not open
+    Open("v1..2.fsprj");
+    ASSERT_EQ(form.Pages().Count(), 2) << LastText().toStdString();
+    EXPECT_EQ(Page("v1..2.mv").Script()->Lines(), QStringList{"int $v;"});
+    EXPECT_TRUE(LastText().startsWith("Не удалось открыть документы проекта:\n")) << LastText().toStdString();
+    EXPECT_TRUE(LastText().contains("..: Недопустимое имя документа: \"..\"")) << LastText().toStdString();
+    EXPECT_TRUE(LastText().contains("../Out: Недопустимое имя документа: \"../Out\"")) << LastText().toStdString();
+    Trigger("actSaveAll");
+    EXPECT_EQ(Read("v1..2.fsprj"), project);
+    EXPECT_EQ(Files(), before);
+    Trigger("actCloseProject");
+
+    std::string badMain = main;
+    badMain.replace(badMain.find("filename=\"Demo\""), 15, "filename=\"../Demo\"");
+    Write("Bad.fsprj", ProjectText(badMain + dotted));
+    Open("Bad.fsprj");
+    EXPECT_TRUE(form.Pages().Empty());
+    EXPECT_TRUE(LastText().contains("Недопустимое имя документа: \"../Demo\"")) << LastText().toStdString();
+}
+
 }  // namespace
 }  // namespace vqz::ide
