@@ -166,6 +166,8 @@ void CPageList::PutBack(size_t count, std::pair<size_t, KeptEntry> taken) {
 
 void CPageList::SaveTab(CSubPage& tab) {
     CheckFree({tab.FilePath()}, tab.Owner());
+    // What a save of the file killed on its way left behind goes with the next save.
+    RemoveStaleSaveTemporaries(tab.FilePath().toStdString());
     tab.WriteFile(tab.FilePath());
     tab.SetModified(false);
     tab.ClearUndo();

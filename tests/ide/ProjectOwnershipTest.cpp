@@ -20,6 +20,9 @@
 #include "tests/qtsupport/ModalCloser.h"
 
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vqz::ide {
 namespace {
@@ -523,6 +526,77 @@ TEST_F(ProjectOwnership, TwoDotsInsideANameAreANameAndABadNameIsKeptUnopened) {
     Open("Bad.fsprj");
     EXPECT_TRUE(form.Pages().Empty());
     EXPECT_TRUE(LastText().contains("Недопустимое имя документа: \"../Demo\"")) << LastText().toStdString();
+}
+
+// Status panel 1 shows the state of the document in front, whichever document's mark changed
+// last: after a Save All that could not write the active document (a folder holds its model
+// file's name) while it wrote the others, the active one is still shown unsaved.
+TEST_F(ProjectOwnership, TheStatusBarShowsTheActiveDocumentsState) {
+    MakeDemo({"M1", "M2"});
+    for (const char* name : {"M1", "M2"}) static_cast<CModelPage&>(*Page(name).Model()).Model().MarkModified();
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Demo("M1.mmd"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Demo("M1.mmd"))));
+    form.ActivatePage(Page("M1").Number());
+    Trigger("actSaveAll");
+    EXPECT_TRUE(LastText().contains("M1.mmd")) << LastText().toStdString();
+    EXPECT_TRUE(Page("M1").IsModified());
+    EXPECT_FALSE(Page("M2").IsModified());
+    EXPECT_EQ(form.StatusPanel(1), "Изменен");
+    form.ActivatePage(Page("M2").Number());
+    EXPECT_EQ(form.StatusPanel(1), "");
+    form.ActivatePage(Page("M1").Number());
+    EXPECT_EQ(form.StatusPanel(1), "Изменен");
+}
+
+// A save killed on its way leaves its temporary beside the file; the next save of the file
+// takes it away, as the settings files' saves do. A temporary that a save holds stays, and so
+// does one of a file that nobody saves.
+TEST_F(ProjectOwnership, TheNextSaveRemovesWhatAKilledSaveLeft) {
+    MakeDemo({"T13"});
+    const std::vector<std::string> stale = {"T13.mmd.tmpAb12Cd", "T13.mv.tmpXy34Zw", "Demo.fsprj.tmpQq11Ww"};
+    for (const std::string& name : stale) Write(name, "<Model>\r\n<Act");
+    Write("T13.mmd.tmpHeld01", "a save in progress");
+    Write("Other.mmd.tmpAb12Cd", "not this project's");
+    const int held = ::open(Demo("T13.mmd.tmpHeld01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    static_cast<CModelPage&>(*Page("T13").Model()).Model().MarkModified();
+    Trigger("actSaveAll");
+    ::close(held);
+    for (const std::string& name : stale) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_TRUE(Exists("T13.mmd.tmpHeld01"));
+    EXPECT_TRUE(Exists("Other.mmd.tmpAb12Cd"));
+}
+
+// A model that was read and not changed is written back as it was read, byte for byte, before
+// and after its tab was shown: sizes the program would compute otherwise, line ends of another
+// form. A change writes the model as the program writes it.
+TEST_F(ProjectOwnership, AModelReadAndNotChangedIsWrittenBackAsItWasRead) {
+    MakeDemo({"M1"});
+    Trigger("actCloseProject");
+    std::string model = Read("M1.mmd");
+    for (size_t at = model.find(" width=\""); at != std::string::npos; at = model.find(" width=\"", at + 1))
+        model.replace(at + 8, model.find('"', at + 8) - (at + 8), "7");
+    for (size_t at = model.find("\r\n"); at != std::string::npos; at = model.find("\r\n", at)) model.erase(at, 1);
+    Write("M1.mmd", model);
+    const std::map<std::string, std::string> before = Files();
+    Open("Demo.fsprj");
+    ASSERT_EQ(form.Pages().Count(), 2);
+    Trigger("actSaveAll");
+    EXPECT_EQ(Files(), before);
+    form.ActivatePage(Page("M1").Number());
+    Page("M1").Model()->Select();
+    QCoreApplication::processEvents();
+    Trigger("actSaveAll");
+    EXPECT_EQ(Read("M1.mmd"), model);
+
+    auto& tab = static_cast<CModelPage&>(*Page("M1").Model());
+    tab.Model().AddAction(300, 100, akHangOff);
+    tab.Model().MarkModified();
+    Trigger("actSaveAll");
+    const std::string changed = Read("M1.mmd");
+    EXPECT_NE(changed.find("\r\n"), std::string::npos);
+    EXPECT_EQ(changed.find(" width=\"7\""), std::string::npos);
 }
 
 }  // namespace
