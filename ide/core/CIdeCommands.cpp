@@ -33,6 +33,21 @@ void SelectScriptLine(CScriptPage& script, int line) {
     script.SetTextCursor(cursor);
 }
 
+// The entry with the files its document reads. Where the entry does not name a file, the
+// document reads its own one when that is there, so that it never opens empty to be saved over
+// a file it did not read; where that is not there either, nothing can be written over, and the
+// document opens with a new model or script, which its next save writes.
+PageEntry FilesToRead(const PageEntry& entry, const QString& folder) {
+    PageEntry named = WithOwnFileNames(entry);
+    const auto there = [&folder](const std::optional<QString>& name) {
+        const QFileInfo file(folder + SplitDocumentPath(*name).name);
+        return file.exists() || file.isSymLink();
+    };
+    if (!entry.modelFile && named.modelFile && !there(named.modelFile)) named.modelFile.reset();
+    if (!entry.scriptFile && named.scriptFile && !there(named.scriptFile)) named.scriptFile.reset();
+    return named;
+}
+
 }  // namespace
 
 CIdeCommands::CIdeCommands(CPageList& pages, IProjectWindow& window, Prompts& prompts)
@@ -195,16 +210,14 @@ void CIdeCommands::ReadProject(const XmlElement& root, const QString& folder) {
 
 bool CIdeCommands::OpenEntry(const PageEntry& entry, const QString& folder, bool isMain) {
     const auto kind = static_cast<uint8_t>(entry.kind < 0 || entry.kind > 255 ? 255 : entry.kind);
-    // A name that leads out of the project's folder is a fault of the project file: the project
-    // is not opened. Another name that is no document's (a path inside the folder) is kept.
-    if (entry.name.contains(QLatin1String(".."))) CheckDocumentName(entry.name);
     CPage* page = nullptr;
     try {
+        // A name that is no document's (a path, one leading out of the folder) is refused here
+        // like a file that does not read: the main document keeps the project closed, any other
+        // entry is kept as it is.
         CheckDocumentName(entry.name);
         page = &window_.NewDocument(folder + entry.name, kind);
-        // A document reads its own files where the entry does not name them: it never opens
-        // empty, to be saved over files it did not read.
-        page->Restore(WithOwnFileNames(entry));
+        page->Restore(FilesToRead(entry, folder));
         return true;
     } catch (const std::exception& e) {
         // Without its main document the project cannot open; any other document whose files do

@@ -17,6 +17,9 @@ public:
     virtual ~CIdeHost() = default;
     // Status panel 0 (caret or pointer position) or 1 (state of a document).
     virtual void ShowStatus(int panel, const QString& text) = 0;
+    // A document's mark has changed: status panel 1 shows the state of the active document,
+    // whichever document it was.
+    virtual void DocumentStateChanged(const CPage& page) = 0;
     // One of the work cursors 5 to 11.
     virtual void SetWorkCursor(int number) = 0;
     // The context menu of the current inner tab, pmNone for none.

@@ -200,7 +200,7 @@ QString CPage::SetModified(bool flag) {
     for (const CSubPage* tab : subPages_) modified = modified || tab->IsModified();
     state_ = modified ? ModifiedMark() : QString();
     if (CIdeHost* host = Host()) {
-        host->ShowStatus(1, state_);
+        host->DocumentStateChanged(*this);
         host->CommandStateChanged();
     }
     return state_;

@@ -70,8 +70,8 @@ public:
     void DeleteFiles();
     // The script editor's lines (unsaved edits included), none without a script tab.
     std::optional<QStringList> ScriptLines() const;
-    // Marks or unmarks the document and shows its state in status panel 1. The mark stays
-    // while any inner tab still holds unsaved changes.
+    // Marks or unmarks the document and tells the main window, whose status panel 1 shows the
+    // active document's state. The mark stays while any inner tab still holds unsaved changes.
     QString SetModified(bool flag);
     bool IsModified() const { return !state_.isEmpty(); }
     const QString& State() const { return state_; }

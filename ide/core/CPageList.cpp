@@ -18,6 +18,9 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace vqz::ide {
@@ -45,6 +48,16 @@ QString DeletedCopyName(const QString& fileName, int n) {
     const QString ext = dot < 0 ? QString() : name.mid(dot + 1);
     const QString base = n < 2 ? WithoutExt(name) : WithoutExt(name) + QStringLiteral(" (%1)").arg(n);
     return base + QStringLiteral(".~") + ext;
+}
+
+// Gives a file a new name that no file has: never replaces one. 0, or the errno.
+int PlaceAsNew(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot rename without replacing may still make a second name.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
 }
 
 bool Taken(const QString& path) {
@@ -165,6 +178,8 @@ std::optional<QString> CPageList::OpenOverKept(const PageEntry& entry, const QSt
 
 void CPageList::SaveTab(CSubPage& tab) {
     CheckFree({tab.FilePath()}, tab.Owner());
+    // What a save of the file killed on its way left behind goes with the next save.
+    RemoveStaleSaveTemporaries(tab.FilePath().toStdString());
     tab.WriteFile(tab.FilePath());
     tab.SetModified(false);
     tab.ClearUndo();
@@ -203,17 +218,25 @@ void CPageList::WriteNewCopy(CSubPage& tab, const QString& path) const {
         QFile::remove(temporary);
         throw;
     }
-    // Renaming never replaces a file: a copy that appeared meanwhile stays as it is.
-    if (!QFile::rename(temporary, path)) {
+    // Renaming never replaces a file: a copy that appeared meanwhile stays as it is. A name the
+    // folder cannot hold is said as such.
+    if (const int code = PlaceAsNew(tmp, path.toStdString()); code != 0) {
         QFile::remove(temporary);
-        throw std::runtime_error((Tr("mesFileExists", "Файл уже существует") + QStringLiteral(" \"%1\"").arg(path))
-                                     .toStdString());
+        if (code == EEXIST)
+            throw std::runtime_error(
+                (Tr("mesFileExists", "Файл уже существует") + QStringLiteral(" \"%1\"").arg(path)).toStdString());
+        ThrowFileError("mesCantWriteFile", "Не удалось записать файл", path, SystemReason(code).toStdString());
     }
 }
 
-bool CPageList::SaveDeletedCopies(const CPage& page) {
+void CPageList::SaveDeletedCopies(const CPage& page) {
     const QString folder = page.Dir() + QStringLiteral("Deleted Files/");
-    if (!MakeDirectories(folder.toStdString())) return false;
+    if (!MakeDirectories(folder.toStdString())) {
+        const int code = errno;
+        throw std::runtime_error((Tr("msDirCantOpen", "Невозможно создать каталог!") + QStringLiteral(" \"%1\": ").arg(folder) +
+                                  SystemReason(code))
+                                     .toStdString());
+    }
     std::vector<CSubPage*> tabs;
     if (ModelSide(page.Model())) tabs.push_back(page.Model());
     if (page.Script()) tabs.push_back(page.Script());
@@ -222,8 +245,19 @@ bool CPageList::SaveDeletedCopies(const CPage& page) {
             return Taken(folder + DeletedCopyName(tab->FileName(), n));
         });
         if (!free) continue;
-        for (CSubPage* tab : tabs) WriteNewCopy(*tab, folder + DeletedCopyName(tab->FileName(), n));
-        return true;
+        // Both copies or none: a model copy without its script would be half of what went.
+        QStringList written;
+        try {
+            for (CSubPage* tab : tabs) {
+                const QString copy = folder + DeletedCopyName(tab->FileName(), n);
+                WriteNewCopy(*tab, copy);
+                written << copy;
+            }
+        } catch (...) {
+            for (const QString& copy : written) QFile::remove(copy);
+            throw;
+        }
+        return;
     }
 }
 
@@ -387,13 +421,7 @@ void CPageList::Rename(CPage& page, const QString& newName, bool replace,
     // written before anything changes, and one that cannot be written stops the rename. The
     // leaving documents keep their names until they go, so a rename that fails leaves every
     // document as it was.
-    for (CPage* other : leaving) {
-        if (!SaveDeletedCopies(*other)) {
-            throw std::runtime_error((Tr("msDirCantOpen", "Невозможно создать каталог!") + QLatin1Char(' ') +
-                                      other->Dir() + QStringLiteral("Deleted Files/"))
-                                         .toStdString());
-        }
-    }
+    for (CPage* other : leaving) SaveDeletedCopies(*other);
     {
         // While the renamed document takes their files over, the leaving ones own nothing.
         yielding_.assign(leaving.begin(), leaving.end());

@@ -92,8 +92,9 @@ public:
     // Writes copies of the document's model and script into "Deleted Files" beside them: the
     // extension ".x" becomes ".~x", and where a copy of that name is already there, the name
     // gets " (2)", " (3)"... so that no copy is ever written over. The document keeps its own
-    // names. False when the folder cannot be made; a copy that cannot be written throws.
-    bool SaveDeletedCopies(const CPage& page);
+    // names. Throws, with every copy it wrote taken back, when the folder cannot be made or a
+    // copy cannot be written: the document's text is then nowhere but in the document.
+    void SaveDeletedCopies(const CPage& page);
     // The files a command will write, checked before any is written: returns those on disk that
     // neither their writer owns nor the command reads (read: full paths), for the command to ask
     // about or refuse. Throws EFileOwned when another document or a kept entry owns one of

@@ -69,8 +69,16 @@ bool CProjectPage::RemovePage(CPage& page, Prompts& prompts, const std::function
                         Tr("mesWantToDeleteFile", "Вы действительно желаете удалить страницу из проекта?"),
                         PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
-    // The copies are a courtesy: without the folder the document still goes.
-    page.List().SaveDeletedCopies(page);
+    // The copies are the only place the document's text stays once it goes: without them it
+    // stays in the project, and the user is told why.
+    try {
+        page.List().SaveDeletedCopies(page);
+    } catch (const std::exception& e) {
+        throw std::runtime_error((Tr("msDeletedCopyFailed", "Копию документа не удалось сохранить в папке \"Deleted "
+                                                            "Files\", документ остается в проекте:") +
+                                  QLatin1Char('\n') + QString::fromUtf8(e.what()))
+                                     .toStdString());
+    }
     dropWidgets(page);
     page.List().Remove(page.Number());
     return true;

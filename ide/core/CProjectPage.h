@@ -30,7 +30,7 @@ public:
     void Make() {}
     // Asks, copies the document's files into "Deleted Files" beside them, and takes the
     // document out of the project. dropWidgets runs before the document goes. False when the
-    // user said No.
+    // user said No; throws, the document kept, when the copies cannot be written.
     bool RemovePage(CPage& page, Prompts& prompts, const std::function<void(CPage&)>& dropWidgets);
 
     // The project file's lines (each to be ended by CR LF). They name every document of the

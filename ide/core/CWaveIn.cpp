@@ -87,6 +87,7 @@ bool CWaveIn::SaveToWav(const std::string& fileName, std::string* error) const {
         const std::lock_guard lock(mutex_);
         bytes = WaveFileBytes(Format, buffer_.Data());
     }
+    RemoveStaleSaveTemporaries(fileName);  // what a recording's save killed on its way left behind
     return SaveFileAtomic(fileName, bytes, error);
 }
 

@@ -35,9 +35,17 @@ QString WithoutExt(const QString& name) {
     return ChangeFileExt(name, QString());
 }
 
+namespace {
+
+// ".." leads out of a folder only as a whole step of a path: "v1..2" is a name like any other.
+bool LeadsOut(const QString& step) {
+    return step == QLatin1String("..");
+}
+
+}  // namespace
+
 void CheckDocumentName(const QString& name) {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QStringLiteral(".."))) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || LeadsOut(name)) {
         throw EBadDocumentName(
             (Tr("mesBadDocumentName", "Недопустимое имя документа") + QStringLiteral(": \"%1\"").arg(name))
                 .toStdString());
@@ -49,7 +57,7 @@ QString CheckSubfolderName(const QString& name) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QStringList parts = path.split(QLatin1Char('/'));
     for (const QString& part : parts) {
-        if (part.isEmpty() || part.contains(QStringLiteral(".."))) CheckDocumentName(name);  // throws
+        if (part.isEmpty() || LeadsOut(part)) CheckDocumentName(name);  // throws
     }
     return path;
 }

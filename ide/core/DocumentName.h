@@ -23,7 +23,8 @@ DocumentPath SplitDocumentPath(const QString& path);
 QString ChangeFileExt(const QString& name, const QString& ext);
 QString WithoutExt(const QString& name);
 
-// Throws EBadDocumentName for an empty name, a name holding "/" or "\", or one holding "..".
+// Throws EBadDocumentName for an empty name, a name holding "/" or "\", or the name "..": two
+// dots inside a name ("v1..2") lead nowhere.
 void CheckDocumentName(const QString& name);
 
 // A file name below a document's folder, such as "Deleted Files/flow.~mv" (or with "\\"):

@@ -10,6 +10,7 @@
 #include "ide/core/IModelTab.h"
 #include "ide/core/IProjectWindow.h"
 #include "ide/core/ScriptText.h"
+#include "platform/AtomicFile.h"
 #include "qtsupport/QtLanguage.h"
 #include "qtsupport/SystemReason.h"
 
@@ -36,6 +37,7 @@ void BuildProject(CPage& page, IProjectWindow& window) {
     const std::string path = ObjectFilePath((page.Dir() + compileFileName).toStdString());
     std::string reason;
     int code = 0;
+    RemoveStaleSaveTemporaries(path);  // what a build killed while writing left behind
     if (!WriteObjectFile(path, syntax.Code(), syntax.EntryAddress(), syntax.Cells(), &reason, &code)) {
         const QString why = code != 0 ? SystemReason(code) : QString::fromStdString(reason);
         throw std::runtime_error((Tr("mesCantWriteObject", "Не удалось записать объектный файл") +

@@ -77,6 +77,10 @@ void SaveXmlLines(const QString& path, const QStringList& lines) {
         }
         bytes += "\r\n";
     }
+    SaveXmlBytes(path, bytes);
+}
+
+void SaveXmlBytes(const QString& path, const std::string& bytes) {
     int code = 0;
     if (!SaveFileAtomic(path.toStdString(), bytes, nullptr, &code))
         throw std::runtime_error((WriteFailure(path) + SystemReason(code)).toStdString());

@@ -3,6 +3,7 @@
 // line. Values and texts are escaped, so any name or comment reads back as it was written.
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,5 +30,7 @@ void AddElement(QStringList& lines, const QString& text, const QString& tag, con
 // std::runtime_error naming the file (or the character that Windows-1251 cannot hold); the
 // previous file is then untouched.
 void SaveXmlLines(const QString& path, const QStringList& lines);
+// Bytes already encoded (a file as it was read), written atomically as above.
+void SaveXmlBytes(const QString& path, const std::string& bytes);
 
 }  // namespace vqz::ide

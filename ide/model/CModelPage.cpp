@@ -6,6 +6,7 @@
 #include "ide/core/CPageList.h"
 #include "ide/core/CScriptPage.h"
 #include "ide/core/DocumentName.h"
+#include "ide/core/XmlLines.h"
 #include "ide/model/CActionClipboard.h"
 #include "ide/model/CModelView.h"
 #include "ide/model/ModelFile.h"
@@ -39,13 +40,18 @@ CActionClipboard& CModelPage::Clipboard() const {
 }
 
 void CModelPage::WriteFile(const QString& path) {
-    SaveModelFile(model_, path);
+    const QStringList lines = ModelFileLines(model_);
+    if (asRead_ && lines == asRead_->lines)
+        SaveXmlBytes(path, asRead_->bytes);
+    else
+        SaveXmlLines(path, lines);
 }
 
 void CModelPage::Load(const QString& path) {
     const QString fileName = SplitDocumentPath(path).name;
     CheckDocumentName(fileName);
-    LoadModelFile(model_, path);
+    std::string bytes = LoadModelFile(model_, path);
+    asRead_ = AsRead{ModelFileLines(model_), std::move(bytes)};
     Replaced();
     SetFileName(fileName);
     Changed();

@@ -6,6 +6,8 @@
 // the tab answers.
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "ide/core/CSubPage.h"
 #include "ide/core/IModelTab.h"
@@ -78,7 +80,7 @@ public:
     }
 
 protected:
-    // Writes the model file at path.
+    // Writes the model file at path; a model as it was read, as it was read.
     void WriteFile(const QString& path) override;
 
 private:
@@ -90,7 +92,16 @@ private:
     // Tells the view that every action and link was rebuilt (an undo, a redo, a load).
     void Replaced();
 
+    // The file as it was last read and the lines the model gave right after: while the model
+    // still gives those lines, it is written back as it was read, byte for byte, whatever the
+    // writer would make of it (sizes recomputed, escapes, line ends).
+    struct AsRead {
+        QStringList lines;
+        std::string bytes;
+    };
+
     CModel model_{this};
+    std::optional<AsRead> asRead_;
     CModelHistory history_;
     CModelView* view_ = nullptr;
     CScriptGenerator generator_;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+#include <string>
 
 namespace vqz::ide {
 
@@ -19,9 +20,10 @@ QStringList ModelFileLines(const CModel& model);
 // Writes the file atomically; throws std::runtime_error and keeps the previous file.
 void SaveModelFile(const CModel& model, const QString& path);
 
-// Replaces the model by the file's. Throws EModelFileError for a file that is missing, not
-// well-formed, or holds a bad number or kind; the model is then untouched.
-void LoadModelFile(CModel& model, const QString& path);
+// Replaces the model by the file's, and returns the file's bytes. Throws EModelFileError for a
+// file that is missing, not well-formed, or holds a bad number, kind, position or size; the
+// model is then untouched.
+std::string LoadModelFile(CModel& model, const QString& path);
 // The same from the file's text.
 void LoadModelText(CModel& model, const QString& xml);
 

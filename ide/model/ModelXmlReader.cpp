@@ -86,15 +86,32 @@ int32_t Int(const Element& e, const char* name) {
 // time, so nothing it writes comes near the bound; the bound keeps a hand-edited file far enough
 // inside the integers that the sums of positions, sizes and shifts cannot overflow.
 constexpr int32_t kMaxStoredCoordinate = 100000000;
+// The label width, label height and space that an action is drawn with: the editor writes 25
+// or 0, 8 and 4; far beyond them an action's picture could not be held.
+constexpr int32_t kMaxStoredLayout = 1000;
 
-int32_t Coordinate(const Element& e, const char* name) {
+int32_t Bounded(const Element& e, const char* name, int32_t low, int32_t high) {
     const int32_t value = Int(e, name);
-    if (value < -kMaxStoredCoordinate || value > kMaxStoredCoordinate)
-        Fail(Tr("mesModelOutOfRange", "Атрибут \"%1\" элемента <%2> вне пределов от -%3 до %3: \"%4\"")
+    if (value < low || value > high)
+        Fail(Tr("mesModelNotInBounds", "Атрибут \"%1\" элемента <%2> вне пределов от %3 до %4: \"%5\"")
                  .arg(QLatin1String(name), e.name)
-                 .arg(kMaxStoredCoordinate)
+                 .arg(low)
+                 .arg(high)
                  .arg(value));
     return value;
+}
+
+int32_t Coordinate(const Element& e, const char* name) {
+    return Bounded(e, name, -kMaxStoredCoordinate, kMaxStoredCoordinate);
+}
+
+// A size is never negative.
+int32_t Size(const Element& e, const char* name) {
+    return Bounded(e, name, 0, kMaxStoredCoordinate);
+}
+
+int32_t Layout(const Element& e, const char* name) {
+    return Bounded(e, name, 0, kMaxStoredLayout);
 }
 
 struct StoredLink {
@@ -134,11 +151,11 @@ StoredAction ReadAction(const Element& e) {
     a.top = Coordinate(e, "top");
     a.kind = Int(e, "type");
     if (!FindActionKind(a.kind)) Fail(Tr("mesModelUnknownAction", "Неизвестный тип действия %1").arg(a.kind));
-    a.width = Coordinate(e, "width");
-    a.height = Coordinate(e, "height");
-    a.labelWidth = Coordinate(e, "labelWidth");
-    a.labelHeight = Coordinate(e, "labelHeight");
-    a.space = Coordinate(e, "space");
+    a.width = Size(e, "width");
+    a.height = Size(e, "height");
+    a.labelWidth = Layout(e, "labelWidth");
+    a.labelHeight = Layout(e, "labelHeight");
+    a.space = Layout(e, "space");
     a.name = Text(e, "name");
     a.typeName = Text(e, "typeName");
     for (const Element& child : e.children) {
@@ -233,15 +250,16 @@ void LoadModelText(CModel& model, const QString& xml) {
     Build(model, ReadActions(ParseDocument(xml)));
 }
 
-void LoadModelFile(CModel& model, const QString& path) {
+std::string LoadModelFile(CModel& model, const QString& path) {
     int code = 0;
-    const auto bytes = ReadWholeFile(path.toStdString(), &code);
+    auto bytes = ReadWholeFile(path.toStdString(), &code);
     if (!bytes) throw EModelFileError(CantOpenFileMessage(path, code).toStdString());
     try {
         LoadModelText(model, FromCp1251(*bytes));
     } catch (const EModelFileError& error) {
         throw EModelFileError(QStringLiteral("\"%1\": %2").arg(path, QString::fromStdString(error.what())).toStdString());
     }
+    return std::move(*bytes);
 }
 
 }  // namespace vqz::ide

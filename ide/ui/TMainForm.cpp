@@ -182,8 +182,9 @@ void TMainForm::ConnectCommands() {
     // The events that change what the enable rules look at; the documents' marks and undo
     // histories come through CommandStateChanged.
     connect(pageControlScript_, &QTabWidget::currentChanged, this, &TMainForm::UpdateActions);
-    // Another document in front: its shown tab takes the cursor, the menu and status panel 0.
+    // Another document in front: its state, and its shown tab the cursor, the menu and panel 0.
     connect(pageControlScript_, &QTabWidget::currentChanged, this, [this] {
+        ShowActiveState();
         if (const CPage* page = ActivePage())
             if (CSubPage* tab = page->CurrentSubPage()) tab->Activate();
     });
@@ -271,10 +272,15 @@ CPage* TMainForm::ActivePage() const {
 bool TMainForm::UpdateStatusBar() {
     // The commands call it after they create, save, close or build documents.
     UpdateActions();
+    ShowActiveState();
     const CPage* page = ActivePage();
-    ShowStatus(1, page ? page->State() : QString());
     if (!page) ShowStatus(0, QString());  // no caret and no pointer position without a document
     return page != nullptr;
+}
+
+void TMainForm::ShowActiveState() {
+    const CPage* page = ActivePage();
+    ShowStatus(1, page ? page->State() : QString());
 }
 
 bool TMainForm::CloseProject() {

@@ -101,6 +101,7 @@ public:
 
     // CIdeHost
     void ShowStatus(int panel, const QString& text) override;
+    void DocumentStateChanged(const CPage&) override { ShowActiveState(); }
     void SetWorkCursor(int number) override;
     void SetContextMenu(ContextMenu menu) override;
     void CommandStateChanged() override { UpdateActions(); }
@@ -126,6 +127,8 @@ private:
     void CreateAbout();
     void ConnectCommands();
     void ValueListErrorDblClick(int row);
+    // Status panel 1: the state of the document in front, empty without one.
+    void ShowActiveState();
     QAction* BoundAction(const CommandRow& row) const;
 
     Prompts& prompts_;

@@ -79,8 +79,8 @@ TEST_F(Documents, ANameWithoutFolderGetsItsOwnFolderBesideTheProgram) {
     EXPECT_TRUE(DirectoryExists(page.Dir().toStdString()));
 }
 
-TEST_F(Documents, NamesThatCouldLeaveTheFolderAndUnknownKindsAreRefused) {
-    for (const QString& path : {Folder() + "..", Folder() + "a..b", QString(), Folder()}) {
+TEST_F(Documents, NamesThatCouldLeaveTheFolderAndUnknownKindsAreRefusedTwoDotsInsideAreNot) {
+    for (const QString& path : {Folder() + "..", QString(), Folder()}) {
         EXPECT_THROW(pages.Add(path, dkScript), EBadDocumentName) << path.toStdString();
     }
     EXPECT_THROW(pages.Add(Folder() + "notes.txt", 3), EBadDocumentName);
@@ -88,9 +88,14 @@ TEST_F(Documents, NamesThatCouldLeaveTheFolderAndUnknownKindsAreRefused) {
     EXPECT_EQ(pages.ProjectTab(), nullptr);
 
     CPage& page = pages.Add(Folder() + "calls", dkScript);
-    for (const QString& name : {QStringLiteral("../calls"), QStringLiteral("sub/calls"), QStringLiteral("sub\\calls")})
+    for (const QString& name : {QStringLiteral("../calls"), QStringLiteral(".."), QStringLiteral("sub/calls"),
+                                QStringLiteral("sub\\calls")})
         EXPECT_THROW(pages.Rename(page, name, false, {}), EBadDocumentName);
     EXPECT_EQ(page.Name(), "calls");
+    // Two dots inside a name lead nowhere.
+    pages.Rename(page, "v1..2.mv", false, {});
+    EXPECT_EQ(page.Script()->FilePath(), Folder() + "v1..2.mv");
+    EXPECT_EQ(pages.Add(Folder() + "a..b", dkScript).Name(), "a..b");
 }
 
 TEST_F(Documents, AnyTabWithUnsavedChangesKeepsTheDocumentMarked) {

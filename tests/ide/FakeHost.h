@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "ide/core/CIdeHost.h"
+#include "ide/core/CPage.h"
 
 namespace vqz::test {
 using namespace vqz::ide;
@@ -11,6 +12,8 @@ using namespace vqz::ide;
 class FakeHost : public CIdeHost {
 public:
     void ShowStatus(int panel, const QString& text) override { panels[panel] = text; }
+    // One document in front: the one that changed.
+    void DocumentStateChanged(const CPage& page) override { panels[1] = page.State(); }
     void SetWorkCursor(int number) override { cursor = number; }
     void SetContextMenu(ContextMenu menu) override { contextMenu = menu; }
     void HideErrorList() override { ++errorListHidden; }

@@ -126,8 +126,9 @@ TEST_F(ProjectFile, AProjectThatFailsToOpenIsShownAsAnErrorAndClosedWhole) {
         {"<FlowsmithProject><Pages><Page filename=\"P\"/></Pages></FlowsmithProject>", "no type"},
         {std::string("<FlowsmithProject><Pages>") + main + "<Page type=\"x1\" filename=\"Q\"/></Pages></FlowsmithProject>",
          "a bad second document"},
-        {std::string("<FlowsmithProject><Pages>") + main + "<Page type=\"2\" filename=\"../Q\"/></Pages></FlowsmithProject>",
-         "a name that would leave the project's folder"},
+        {"<FlowsmithProject><Pages><Page type=\"0\" filename=\"../P\"><ScriptFileName name=\"P.mv\"/></Page>"
+         "</Pages></FlowsmithProject>",
+         "a main document's name that would leave the project's folder"},
         {"<FlowsmithProject><Pages><Page type=\"0\" filename=\"P\"><ScriptFileName name=\"missing.mv\"/></Page>"
          "</Pages></FlowsmithProject>",
          "a missing script"},

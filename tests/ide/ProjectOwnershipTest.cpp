@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <filesystem>
 #include <map>
@@ -12,12 +13,16 @@
 #include "ide/core/CIdeCommands.h"
 #include "ide/model/CModelPage.h"
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "qtsupport/LivePrompts.h"
 #include "tests/ide/ProjectWindowFixture.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/ModalCloser.h"
 
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vqz::ide {
 namespace {
@@ -361,6 +366,237 @@ TEST_F(ProjectOwnership, TheReasonIsNamedAndAKeptEntrysNameIsRefusedFirst) {
     for (size_t i = shown; i < prompts.shown.size(); ++i)
         EXPECT_FALSE(prompts.shown[i].text.contains("Заменить его?")) << prompts.shown[i].text.toStdString();
     EXPECT_EQ(form.Pages().Count(), 1);
+}
+
+// A document leaves the project only once its copy in "Deleted Files" is written. Where the
+// folder cannot be made (a file holds its name) or a copy cannot be written (its " (2)" name is
+// longer than the folder holds), the removal says why and the document stays with its unsaved
+// text, and no file of the folder changes, no half of the copies included.
+TEST_F(ProjectOwnership, ADocumentWhoseCopyCannotBeWrittenStaysInTheProject) {
+    MakeDemo({});
+    const std::string longest(LongestFileName(Demo("")) - std::string(".~mmd").size(), 'M');
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void()> prepare;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a file named Deleted Files", "S",
+         [this] { Write("Deleted Files", "not a folder\r\n"); }, "Deleted Files/\": "},
+        {"a copy name longer than the folder holds", longest,
+         [&] {
+             std::filesystem::create_directory(Demo("Deleted Files"));
+             Write("Deleted Files/" + longest + ".~mmd", "an older copy\r\n");
+         },
+         QString::fromStdString(longest + " (2).~")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        FillNewDialog(QString::fromStdString(c.name));
+        Trigger("actNewModel");
+        ASSERT_EQ(form.Pages().Count(), 2);
+        CPage& page = form.Pages()[1];
+        page.Script()->SetText("unsaved text");
+        const std::map<std::string, std::string> before = Files();
+        page.Script()->Select();
+        prompts.answers = {PromptAnswer::Yes};
+        Trigger("actDeleteScript");
+        ASSERT_EQ(form.Pages().Count(), 2);
+        EXPECT_EQ(form.Pages()[1].Script()->Lines(), QStringList{"unsaved text"});
+        EXPECT_TRUE(LastText().startsWith("Копию документа не удалось сохранить в папке \"Deleted Files\", документ "
+                                          "остается в проекте:\n"))
+            << LastText().toStdString();
+        EXPECT_TRUE(LastText().contains(c.reason)) << LastText().toStdString();
+        EXPECT_EQ(Files(), before);
+        // Once the copy can be written the document goes.
+        QFile::remove(QString::fromStdString(Demo("Deleted Files")));
+        QDir(QString::fromStdString(Demo("Deleted Files"))).removeRecursively();
+        prompts.answers = {PromptAnswer::Yes};
+        Trigger("actDeleteScript");
+        EXPECT_EQ(form.Pages().Count(), 1);
+        EXPECT_EQ(Read("Deleted Files/" + c.name + ".~mv"), "unsaved text\r\n");
+        QDir(QString::fromStdString(Demo("Deleted Files"))).removeRecursively();
+    }
+}
+
+// The same refusal in a real box over the real window.
+TEST_F(ProjectOwnership, TheRefusedRemovalIsSaidInARealBox) {
+    MakeDemo({"M1"});
+    Trigger("actCloseProject");
+    Write("Deleted Files", "not a folder\r\n");
+    const std::map<std::string, std::string> before = Files();
+    LiveWindow window(tmp.file("bin/flowsmith"));
+    TMainForm& live = window.form;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&live));
+    live.Commands().OpenProject(QString::fromStdString(Demo("Demo.fsprj")));
+    ASSERT_EQ(live.Pages().Count(), 2);
+    live.ActivatePage(1);
+    live.Pages()[1].Model()->Select();
+    live.UpdateActions();
+    test::ModalCloser closer([](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (QAbstractButton* yes = box ? box->button(QMessageBox::Yes) : nullptr) {
+            yes->click();  // the user agrees to the removal
+            return false;
+        }
+        return true;
+    });
+    live.Action("actDeleteModel")->trigger();
+    // (QTRY_COMPARE would end the test without a failure that the test runner sees.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.seen.empty(); }, 10000));
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_TRUE(closer.seen[0].text.contains("документ остается в проекте")) << closer.seen[0].text.toStdString();
+    EXPECT_EQ(live.Pages().Count(), 2);
+    EXPECT_EQ(Files(), before);
+}
+
+// The project file as the program writes it, around the entries.
+std::string ProjectText(const std::string& entries) {
+    return "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<FlowsmithProject>\r\n<Pages>\n\r\n" + entries +
+           "</Pages>\n\r\n</FlowsmithProject>\r\n";
+}
+
+// An entry that names none of its files, and whose files are not on disk either, opens as a
+// new document of its kind; the next save writes its files and names them. Where only the
+// script is named (the main document Acc, no Acc.mmd), the model opens new and the script as
+// it was read. The project is then opened again and saved, and nothing changes.
+TEST_F(ProjectOwnership, AnEntryWhoseFilesAreNotThereYetOpensNewAndIsWrittenAtTheNextSave) {
+    std::filesystem::create_directories(Demo(""));
+    Write("Acc.mv", "void main() {}\r\n");
+    Write("Demo.fsprj", ProjectText(PageEntry("0", "Acc", "", "Acc.mv") + PageEntry("1", "Flow", "", "") +
+                                    PageEntry("2", "Calc", "", "")));
+    Open("Demo.fsprj");
+    ASSERT_EQ(form.Pages().Count(), 3) << LastText().toStdString();
+    EXPECT_EQ(form.windowTitle(), "VQZ - Flowsmith - Acc");
+    for (const char* name : {"Acc", "Flow"}) {
+        const auto& model = static_cast<CModelPage&>(*Page(name).Model()).Model();
+        ASSERT_EQ(model.Actions().size(), 1u) << name;
+        EXPECT_EQ(model.Actions()[0]->Name(), "Начало") << name;
+    }
+    EXPECT_EQ(Page("Acc").Script()->Lines(), QStringList{"void main() {}"});
+    EXPECT_EQ(Page("Calc").Script()->Lines(), QStringList{});
+    EXPECT_FALSE(Page("Acc").IsModified());
+    Trigger("actSaveAll");
+    const std::string project = Read("Demo.fsprj");
+    EXPECT_EQ(project, ProjectText(PageEntry("0", "Acc", "Acc.mmd", "Acc.mv") +
+                                   PageEntry("1", "Flow", "Flow.mmd", "Flow.mv") + PageEntry("2", "Calc", "", "Calc.mv")));
+    EXPECT_EQ(Read("Acc.mv"), "void main() {}\r\n");
+    for (const char* file : {"Acc.mmd", "Flow.mmd", "Flow.mv", "Calc.mv"}) EXPECT_TRUE(Exists(file)) << file;
+    const std::map<std::string, std::string> saved = Files();
+    Trigger("actCloseProject");
+
+    Open("Demo.fsprj");
+    ASSERT_EQ(form.Pages().Count(), 3) << LastText().toStdString();
+    EXPECT_EQ(static_cast<CModelPage&>(*Page("Acc").Model()).Model().Actions().size(), 1u);
+    Trigger("actSaveAll");
+    EXPECT_EQ(Files(), saved);
+}
+
+// Two dots inside a name are part of the name: a project file v1..2.fsprj with an entry
+// v1..2.mv opens and saves byte for byte. ".." as a whole name, or a name holding a folder,
+// is no document's: such an entry other than the main one is kept unopened, with the box that
+// names it, and written back as it was read; as the main entry it keeps the project closed.
+TEST_F(ProjectOwnership, TwoDotsInsideANameAreANameAndABadNameIsKeptUnopened) {
+    MakeDemo({});
+    Trigger("actCloseProject");
+    Write("v1..2.mv", "int $v;\r\n");
+    const std::string main = PageBlock(Read("Demo.fsprj"), "Demo") + "\n\r\n";
+    const std::string dotted = PageEntry("2", "v1..2.mv", "", "v1..2.mv");
+    const std::string bad = PageEntry("2", "..", "", "") + PageEntry("2", "../Out", "", "Out.mv");
+    const std::string project = ProjectText(main + dotted + bad);
+    Write("v1..2.fsprj", project);
+    const std::map<std::string, std::string> before = Files();
+    prompts.answers = {PromptAnswer::Yes};  // keep what did not open
+    Open("v1..2.fsprj");
+    ASSERT_EQ(form.Pages().Count(), 2) << LastText().toStdString();
+    EXPECT_EQ(Page("v1..2.mv").Script()->Lines(), QStringList{"int $v;"});
+    EXPECT_TRUE(LastText().startsWith("Не удалось открыть документы проекта:\n")) << LastText().toStdString();
+    EXPECT_TRUE(LastText().contains("..: Недопустимое имя документа: \"..\"")) << LastText().toStdString();
+    EXPECT_TRUE(LastText().contains("../Out: Недопустимое имя документа: \"../Out\"")) << LastText().toStdString();
+    Trigger("actSaveAll");
+    EXPECT_EQ(Read("v1..2.fsprj"), project);
+    EXPECT_EQ(Files(), before);
+    Trigger("actCloseProject");
+
+    std::string badMain = main;
+    badMain.replace(badMain.find("filename=\"Demo\""), 15, "filename=\"../Demo\"");
+    Write("Bad.fsprj", ProjectText(badMain + dotted));
+    Open("Bad.fsprj");
+    EXPECT_TRUE(form.Pages().Empty());
+    EXPECT_TRUE(LastText().contains("Недопустимое имя документа: \"../Demo\"")) << LastText().toStdString();
+}
+
+// Status panel 1 shows the state of the document in front, whichever document's mark changed
+// last: after a Save All that could not write the active document (a folder holds its model
+// file's name) while it wrote the others, the active one is still shown unsaved.
+TEST_F(ProjectOwnership, TheStatusBarShowsTheActiveDocumentsState) {
+    MakeDemo({"M1", "M2"});
+    for (const char* name : {"M1", "M2"}) static_cast<CModelPage&>(*Page(name).Model()).Model().MarkModified();
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Demo("M1.mmd"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Demo("M1.mmd"))));
+    form.ActivatePage(Page("M1").Number());
+    Trigger("actSaveAll");
+    EXPECT_TRUE(LastText().contains("M1.mmd")) << LastText().toStdString();
+    EXPECT_TRUE(Page("M1").IsModified());
+    EXPECT_FALSE(Page("M2").IsModified());
+    EXPECT_EQ(form.StatusPanel(1), "Изменен");
+    form.ActivatePage(Page("M2").Number());
+    EXPECT_EQ(form.StatusPanel(1), "");
+    form.ActivatePage(Page("M1").Number());
+    EXPECT_EQ(form.StatusPanel(1), "Изменен");
+}
+
+// A save killed on its way leaves its temporary beside the file; the next save of the file
+// takes it away, as the settings files' saves do. A temporary that a save holds stays, and so
+// does one of a file that nobody saves.
+TEST_F(ProjectOwnership, TheNextSaveRemovesWhatAKilledSaveLeft) {
+    MakeDemo({"T13"});
+    const std::vector<std::string> stale = {"T13.mmd.tmpAb12Cd", "T13.mv.tmpXy34Zw", "Demo.fsprj.tmpQq11Ww"};
+    for (const std::string& name : stale) Write(name, "<Model>\r\n<Act");
+    Write("T13.mmd.tmpHeld01", "a save in progress");
+    Write("Other.mmd.tmpAb12Cd", "not this project's");
+    const int held = ::open(Demo("T13.mmd.tmpHeld01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    static_cast<CModelPage&>(*Page("T13").Model()).Model().MarkModified();
+    Trigger("actSaveAll");
+    ::close(held);
+    for (const std::string& name : stale) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_TRUE(Exists("T13.mmd.tmpHeld01"));
+    EXPECT_TRUE(Exists("Other.mmd.tmpAb12Cd"));
+}
+
+// A model that was read and not changed is written back as it was read, byte for byte, before
+// and after its tab was shown: sizes the program would compute otherwise, line ends of another
+// form. A change writes the model as the program writes it.
+TEST_F(ProjectOwnership, AModelReadAndNotChangedIsWrittenBackAsItWasRead) {
+    MakeDemo({"M1"});
+    Trigger("actCloseProject");
+    std::string model = Read("M1.mmd");
+    for (size_t at = model.find(" width=\""); at != std::string::npos; at = model.find(" width=\"", at + 1))
+        model.replace(at + 8, model.find('"', at + 8) - (at + 8), "7");
+    for (size_t at = model.find("\r\n"); at != std::string::npos; at = model.find("\r\n", at)) model.erase(at, 1);
+    Write("M1.mmd", model);
+    const std::map<std::string, std::string> before = Files();
+    Open("Demo.fsprj");
+    ASSERT_EQ(form.Pages().Count(), 2);
+    Trigger("actSaveAll");
+    EXPECT_EQ(Files(), before);
+    form.ActivatePage(Page("M1").Number());
+    Page("M1").Model()->Select();
+    QCoreApplication::processEvents();
+    Trigger("actSaveAll");
+    EXPECT_EQ(Read("M1.mmd"), model);
+
+    auto& tab = static_cast<CModelPage&>(*Page("M1").Model());
+    tab.Model().AddAction(300, 100, akHangOff);
+    tab.Model().MarkModified();
+    Trigger("actSaveAll");
+    const std::string changed = Read("M1.mmd");
+    EXPECT_NE(changed.find("\r\n"), std::string::npos);
+    EXPECT_EQ(changed.find(" width=\"7\""), std::string::npos);
 }
 
 }  // namespace
