@@ -15,13 +15,13 @@ FakeLineServer::FakeLineServer(QByteArray greeting, Script script)
     : greeting_(std::move(greeting)), script_(std::move(script)) {
     std::promise<quint16> port;
     auto ready = port.get_future();
-    thread_ = std::thread([this, &port] { Run(&port); });
+    thread_.emplace([this, &port] { Run(&port); });
     port_ = ready.get();
 }
 
 FakeLineServer::~FakeLineServer() {
     stop_ = true;
-    thread_.join();
+    thread_->join();
 }
 
 ClosedPort::ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
