@@ -90,7 +90,9 @@ void FakeLineServer::Run(std::promise<quint16>* port) {
                 if (answer.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
                 if (!answer.bytes.isEmpty()) {
                     peer->write(answer.bytes);
-                    peer->waitForBytesWritten(1000);
+                    // Counted once the bytes are with the system, however long that takes.
+                    while (!stop_ && peer->bytesToWrite() > 0 && peer->state() == QAbstractSocket::ConnectedState)
+                        peer->waitForBytesWritten(1000);
                     ++answered_;
                 }
                 if (answer.close) open = false;
