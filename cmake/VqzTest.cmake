@@ -23,6 +23,12 @@ function(vqz_add_test)
   set(env ${T_ENV})
   list(JOIN env "\\;" env)
   # Listing the cases starts the program; a sanitizer build on a busy machine needs a while.
+  # The time-out only ends a test that hangs: the heaviest cases run ten times slower under a
+  # sanitizer, and slower again on a loaded machine, so a sanitizer build gives them longer.
+  set(timeout 300)
+  if(VQZ_SANITIZE)
+    set(timeout 1500)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${env}")
+    PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} ENVIRONMENT "${env}")
 endfunction()

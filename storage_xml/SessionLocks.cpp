@@ -103,7 +103,7 @@ std::optional<LockedFile> LockedFile::Open(const std::string& path, LockMode mod
         if (!S_ISREG(opened.st_mode)) throw NotASessionFile(path + " is not a regular file");
         if (const int error = LockWholeFile(file.Get(), mode, true)) {
             if (error == EAGAIN)
-                throw StorageError(path + " is locked by another process: its lock was awaited for " +
+                throw LockWaitExpired(path + " is locked by another process: its lock was awaited for " +
                                    std::to_string(kLockWait.count()) + " ms");
             if (error == ECANCELED)
                 throw LockWaitGivenUp("the wait for the lock of " + path + " was given up: the host is ending the "

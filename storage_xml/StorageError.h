@@ -18,6 +18,13 @@ public:
     using StorageError::StorageError;
 };
 
+// A lock another process or instance held was awaited for the longest wait and not given: the
+// command was not served, and may be asked again.
+class LockWaitExpired : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 // A wait for a lock given up because the host is ending the calls under way (it stops, or
 // replaces the plug-in): the request was not served, whatever its files hold.
 class LockWaitGivenUp : public StorageError {

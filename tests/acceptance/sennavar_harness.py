@@ -272,6 +272,9 @@ class Service:
                 raw = f.read()
         except FileNotFoundError:
             return []
+        if self.alive():
+            # A line the running service is writing may show in part; it is read whole next time.
+            raw = raw[:raw.rfind(b"\r\n") + 2] if b"\r\n" in raw else b""
         assert raw == b"" or raw.endswith(b"\r\n"), "log ends in the middle of a line"
         texts = []
         for line in raw.split(b"\r\n")[:-1]:

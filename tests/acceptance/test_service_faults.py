@@ -197,31 +197,44 @@ class FaultTest(ServiceTest):
         svc = self.service(plugins={"Ombrith.so": OMBRITH})
         self.write_big_sessions(svc)
         svc.start()
-        received = b"TCP_IP_Server: Server received command: GET_ALL_SESSIONS|"
+        received = b"TCP_IP_Server: Server received command: "
+        listing_asked = received + b"GET_ALL_SESSIONS|"
         for ending in ("SRV_DISCONNECT|", "INS_SESSION|x|", "X" * (2 << 20), "stop"):
             c = self.connected(svc)
-            # A small window: most of the listing still waits on the service's side when it closes.
             c.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 256 * 1024)
-            asked = svc.log_texts().count(received)
-            # The listing, then what ends the connection, then more that is never read.
+            asked = svc.log_texts().count(listing_asked)
+            # The listing, then what ends the connection, then more that is never read: the
+            # service closes with requests still unread, which must not cost the client a reply
+            # written before.
             c.send_raw(b"GET_ALL_SESSIONS|\r\nCHECK_SRV|\r\n" + ending.encode() + b"\r\n" +
                        b"GET_OPTIONS|\r\n" * 20000)
             if ending == "stop":
-                # The stop comes while the listing is being sent.
-                wait_until(lambda: svc.log_texts().count(received) > asked)
+                # The stop comes once the listing has begun; how far the service got by then
+                # depends on the buffers between, so what it served is read from its log after.
+                wait_until(lambda: svc.log_texts().count(listing_asked) > asked)
                 c.sock.recv(1, socket.MSG_PEEK)
                 svc.signal(signal.SIGTERM)
-            # Otherwise the service closes once it has written the listing, which is far larger
-            # than the buffers between: it closes while most of the replies still wait in them.
             listing = c.read_line()
             self.assertTrue(listing.startswith(b"GET_ALL_SESSIONS|<?xml"), ending[:20])
             self.assertTrue(listing.endswith(b"</Session_8></LogFile>|"), ending[:20])
-            if ending != "stop":  # a stop serves no further request
-                self.assertEqual(c.read_line(), b"CHECK_SRV|1|", ending[:20])
-            if ending == "SRV_DISCONNECT|":
-                self.assertEqual(c.read_line(), b"SRV_DISCONNECT|1|")
-            self.assertIsNone(c.read_line())
-        self.assertEqual(svc.proc.wait(timeout=30), 0)
+            replies = []
+            while (line := c.read_line()) is not None:
+                replies.append(line)
+            if ending == "stop":
+                self.assertEqual(svc.proc.wait(timeout=30), 0)
+                texts = svc.log_texts()
+                after = texts[[i for i, t in enumerate(texts) if t == listing_asked][asked] + 1:]
+                # Every request the service took after the listing was answered whole before the
+                # end (the unknown "stop" gets no reply), none was given up, and the stop ended
+                # the connection in order.
+                served = [t[len(received):] for t in after if t.startswith(received)]
+                self.assertEqual([r.split(b"|")[0] for r in replies],
+                                 [s.split(b"|")[0] for s in served if s != b"stop"])
+                self.assertIn(b"TCP_IP_Server: Service stopped.", after)
+                self.assertFalse([t for t in after if b"Reply given up" in t])
+            else:
+                expected = [b"CHECK_SRV|1|"] + ([b"SRV_DISCONNECT|1|"] if ending == "SRV_DISCONNECT|" else [])
+                self.assertEqual(replies, expected, ending[:20])
 
     def test_floods_of_big_requests_and_big_results_grow_the_log_a_few_kilobytes_each(self):
         svc = self.service(plugins={"Ombrith.so": OMBRITH})

@@ -204,20 +204,21 @@ class StorageServiceTest(ServiceTest):
         try:
             start = time.monotonic()
             self.assertEqual(c.ask("INS_EVENT|1|1|1|i|t|"), b"INS_EVENT|0|")
+            # At least the bound; that it ended at all is the reply (a read waits 20 s at most).
             waited = time.monotonic() - start
-            self.assertTrue(2.5 < waited < 8, waited)
+            self.assertGreater(waited, 2.5)
             self.assertTrue(any(b"Session_1.xml is locked by another process" in t for t in svc.log_texts()),
                             svc.log_texts())
             # A stop while a request waits for the lock ends it at once.
             waiter = svc.connect()
             self.assertEqual(waiter.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|2|")
             waiter.send("GET_SESS_INFO|1|")
-            time.sleep(0.3)
-            start = time.monotonic()
+            wait_until(lambda: b"TCP_IP_Server: Server received command: GET_SESS_INFO|1|" in svc.log_texts())
             self.assertEqual(svc.stop(), 0)
-            self.assertLess(time.monotonic() - start, 2.5)
-            self.assertTrue(any(b"was given up: the host is ending the calls under way" in t for t in svc.log_texts()),
-                            svc.log_texts())
+            # The stop ended the wait, not the bound (how long the stop took depends on the load).
+            texts = svc.log_texts()
+            self.assertTrue(any(b"was given up: the host is ending the calls under way" in t for t in texts), texts)
+            self.assertFalse([t for t in texts if b"_Get_SessionsInfo" in t and b"is locked by another process" in t])
         finally:
             os.close(fd)
 

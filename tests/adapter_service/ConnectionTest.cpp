@@ -8,6 +8,7 @@
 
 #include "adapter_service/Connection.h"
 #include "tests/adapter_service/LoopbackSockets.h"
+#include "tests/platform/TestThread.h"
 
 namespace vqz::adapter {
 namespace {
@@ -53,7 +54,7 @@ TEST(Connection, ManyPipelinedLinesAcrossReceivesComeOutWhole) {
     Pair p;
     std::string burst;
     for (int i = 0; i < 200000; ++i) burst += (i % 3 == 0) ? "\r\n" : "INS|" + std::to_string(i) + "|\r\n";
-    std::thread writer([&] { p.Send(burst); ::shutdown(p.peer, SHUT_WR); });
+    vqz::test::TestThread writer([&] { p.Send(burst); ::shutdown(p.peer, SHUT_WR); });
     std::string line;
     for (int i = 0; i < 200000; ++i) {
         ASSERT_EQ(p.connection->ReadLine(line), Connection::ReadResult::Line) << i;
@@ -66,7 +67,7 @@ TEST(Connection, ManyPipelinedLinesAcrossReceivesComeOutWhole) {
 TEST(Connection, LineLongerThanTheCapIsRefusedWithoutWaitingForItsEnd) {
     Pair p;
     std::string line;
-    std::thread writer([&] { p.Send(std::string(kMaxLineLength, 'x') + "\r\n" + std::string(kMaxLineLength + 2, 'y')); });
+    vqz::test::TestThread writer([&] { p.Send(std::string(kMaxLineLength, 'x') + "\r\n" + std::string(kMaxLineLength + 2, 'y')); });
     ASSERT_EQ(p.connection->ReadLine(line), Connection::ReadResult::Line);
     EXPECT_EQ(line.size(), kMaxLineLength);
     EXPECT_EQ(p.connection->ReadLine(line), Connection::ReadResult::TooLong);
@@ -117,7 +118,7 @@ TEST(Connection, AReplyHasOneTimeLimitHoweverOftenThePeerTakesALittle) {
     // allows for (64 KiB a second), so the 256 KiB line runs out of its 4.5 s.
     LoopbackPair p(std::chrono::milliseconds(500));
     std::atomic<bool> done{false};
-    std::thread reader([&] {
+    vqz::test::TestThread reader([&] {
         char buf[1024];
         while (!done) {
             if (::recv(p.peer, buf, sizeof buf, MSG_DONTWAIT) == 0) break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "adapter_service/ListingGate.h"
+#include "tests/platform/TestThread.h"
 
 namespace vqz::adapter {
 namespace {
@@ -15,7 +16,7 @@ TEST(ListingGate, AtMostTheBoundHoldTurnsAndEveryOtherGetsItsTurnLater) {
     ListingGate gate(2);
     std::atomic<int> inside{0}, most{0}, served{0};
     std::atomic<bool> letGo{false};
-    std::vector<std::thread> listings;
+    std::vector<vqz::test::TestThread> listings;
     for (int i = 0; i < 6; ++i) {
         listings.emplace_back([&] {
             const ListingGate::Turn turn(gate);
@@ -42,7 +43,7 @@ TEST(ListingGate, CloseEndsEveryWaitWithoutATurnUntilOpenedAgain) {
         const ListingGate::Turn held(gate);
         ASSERT_TRUE(held);
         bool waited = true;
-        std::thread waiting([&] { waited = static_cast<bool>(ListingGate::Turn(gate)); });
+        vqz::test::TestThread waiting([&] { waited = static_cast<bool>(ListingGate::Turn(gate)); });
         gate.Close();
         waiting.join();
         EXPECT_FALSE(waited);

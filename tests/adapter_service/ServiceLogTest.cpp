@@ -10,6 +10,7 @@
 
 #include "adapter_service/ServiceLog.h"
 #include "tests/platform/TempDir.h"
+#include "tests/platform/TestThread.h"
 
 namespace vqz::adapter {
 namespace {
@@ -49,7 +50,7 @@ TEST(ServiceLog, ConcurrentWritersLeaveCompleteLinesInAFolderItCreates) {
     test::TempDir home;
     SetLogHome(home.path());
     constexpr int kThreads = 8, kLines = 200;
-    std::vector<std::thread> threads;
+    std::vector<vqz::test::TestThread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < kLines; ++i)

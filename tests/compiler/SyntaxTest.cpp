@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "CompileFixture.h"
+#include "tests/platform/TestThread.h"
 
 namespace vqz {
 namespace {
@@ -163,8 +164,8 @@ TEST(Syntax, CompilationsOnTwoThreadsMatchOneAfterAnother) {
             }
         }
     };
-    std::thread forwards(compileAll, false);
-    std::thread backwards(compileAll, true);
+    vqz::test::TestThread forwards([&] { compileAll(false); });
+    vqz::test::TestThread backwards([&] { compileAll(true); });
     forwards.join();
     backwards.join();
     EXPECT_EQ(mismatches.load(), 0);

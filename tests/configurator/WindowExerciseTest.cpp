@@ -24,6 +24,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "tests/qtsupport/RandomExercise.h"
+#include "tests/qtsupport/StrayWrites.h"
 
 namespace vqz::test {
 using namespace vqz::configurator;
@@ -33,13 +34,15 @@ constexpr unsigned kSteps = 1500;
 
 class RandomFolders : public FolderPicker {
 public:
-    explicit RandomFolders(RandomExercise& ex) : ex_(ex) {}
+    // Hostile folder names lead inside `inside`, the test's own folder.
+    RandomFolders(RandomExercise& ex, const std::string& inside) : ex_(ex), inside_(QString::fromStdString(inside)) {}
     QString ChooseFolder(QWidget*, const QString&, const QString&) override {
-        return ex_.Chance(30) ? QString() : ex_.Chance(70) ? QStringLiteral("/tmp") : ex_.HostileText();
+        return ex_.Chance(30) ? QString() : ex_.Chance(70) ? QStringLiteral("/tmp") : ex_.HostileFolderText(inside_);
     }
 
 private:
     RandomExercise& ex_;
+    QString inside_;
 };
 
 class ConfiguratorExercise : public ClientFixture {
@@ -89,9 +92,10 @@ protected:
         if (!buttons.empty()) ex.OneOf(buttons)->click();
     }
     RandomExercise ex{"quintaro", kSteps};
-    ScopedCurrentDir inFolder{folder.path()};
+    StrayWrites outside{folder.path()};
+    ScopedCurrentDir inFolder{StrayWrites::DeepWorkingFolder(folder.path())};
     ScopedEnv registry{"VQZ_REGISTRY_DIR", folder.file("registry")};
-    RandomFolders folders{ex};
+    RandomFolders folders{ex, folder.path()};
     std::unique_ptr<QuintaroForms> forms;
 };
 
@@ -109,6 +113,7 @@ TEST_F(ConfiguratorExercise, RandomStepsKeepTheWindowsSound) {
            [this] {
                prompts.answers = {ex.Chance(50) ? PromptAnswer::Yes : PromptAnswer::No};
                QCoreApplication::processEvents();
+               outside.Check();
            });
 }
 

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "ide/core/AudioCapture.h"
+#include "tests/platform/TestThread.h"
 
 namespace vqz::test {
 using namespace vqz::ide;
@@ -19,31 +21,33 @@ public:
     bool HasDevice() const override { return hasDevice; }
     std::string ServerProblem() const override { return serverProblem; }
     bool Start(const WaveFormat& format, size_t blockBytes, Sink sink) override {
-        if (!hasDevice || refusesStart || thread_.joinable()) return false;
+        if (!hasDevice || refusesStart || thread_) return false;
         ++starts;
         format_ = format;
         blockBytes_ = blockBytes;
         sink_ = std::move(sink);
         pending_ = 0;
         stopping_ = false;
-        thread_ = std::thread([this] { Run(); });
+        ended_ = false;
+        thread_.emplace([this] { Run(); });
         return true;
     }
     void Stop() override {
-        if (!thread_.joinable()) return;
+        if (!thread_) return;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        thread_->join();
+        thread_.reset();
     }
     // Lets the clock run: the blocks of that many milliseconds are delivered before it returns.
     void RunFor(int ms) {
         std::unique_lock lock(mutex_);
         pending_ += static_cast<size_t>(ms) * format_.avgBytesPerSec / 1000 / blockBytes_;
         wake_.notify_all();
-        done_.wait(lock, [this] { return pending_ == 0; });
+        done_.wait(lock, [this] { return pending_ == 0 || ended_; });
     }
 
     bool hasDevice = true;
@@ -54,6 +58,15 @@ public:
 
 private:
     void Run() {
+        // However the thread ends (a sink that throws included), no RunFor waits on it after.
+        const struct Ended {
+            ToneCapture& capture;
+            ~Ended() {
+                std::lock_guard lock(capture.mutex_);
+                capture.ended_ = true;
+                capture.done_.notify_all();
+            }
+        } ended{*this};
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return pending_ > 0 || stopping_; });
@@ -81,11 +94,12 @@ private:
     WaveFormat format_;
     size_t blockBytes_ = 0;
     Sink sink_;
-    std::thread thread_;
+    std::optional<TestThread> thread_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     size_t pending_ = 0;
     bool stopping_ = false;
+    bool ended_ = false;
     long sample_ = 0;
 };
 

@@ -45,6 +45,7 @@
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/RandomExercise.h"
+#include "tests/qtsupport/StrayWrites.h"
 
 namespace vqz::ide {
 namespace {
@@ -91,7 +92,7 @@ protected:
         name->setText(ex.Chance(80) ? ex.OneOf(names) : ex.HostileText());
         if (auto* folder = dialog.findChild<QLineEdit*>("edDirectory"); folder && folder->isVisibleTo(&dialog)) {
             const QString base = QString::fromStdString(tmp.file("w"));
-            folder->setText(ex.Chance(85) ? base + QStringLiteral("/p%1").arg(ex.Below(3)) : ex.HostileText());
+            folder->setText(ex.Chance(85) ? base + QStringLiteral("/p%1").arg(ex.Below(3)) : ex.HostileFolderText(base));
         }
         // What the clipboard holds pasted into a field.
         if (ex.Chance(25)) {
@@ -311,7 +312,8 @@ protected:
 
     test::RandomExercise ex{"flowsmith", kSteps};
     test::TempDir tmp;
-    test::ScopedCurrentDir inTmp{tmp.path()};
+    test::StrayWrites outside{tmp.path()};
+    test::ScopedCurrentDir inTmp{test::StrayWrites::DeepWorkingFolder(tmp.path())};
     test::RandomPrompts prompts{ex};
     FlowsmithForms forms{prompts, test::CompilerTexts(), QString::fromStdString(tmp.file("bin/flowsmith"))};
     TMainForm& form = *forms.MainForm;
@@ -374,7 +376,10 @@ TEST_F(WindowExercise, RandomStepsKeepTheWindowAndTheFilesSound) {
                                }});
         return guarded;
     };
-    ex.Run(withProject(), [this] { Settle(); });
+    ex.Run(withProject(), [this] {
+        Settle();
+        outside.Check();
+    });
     int placed = 0;
     for (int i = 0; i < form.Pages().Count(); ++i)
         if (auto* model = dynamic_cast<CModelPage*>(form.Pages()[i].Model())) placed += static_cast<int>(model->Model().Actions().size());

@@ -4,6 +4,7 @@
 
 #include "SyscallFaults.h"
 #include "TempDir.h"
+#include "tests/platform/TestThread.h"
 
 #include <atomic>
 #include <cerrno>
@@ -286,7 +287,7 @@ TEST(AtomicFile, ASettingsWriteRemovesTheTemporariesKilledSavesOfItsFileLeft) {
     // A save's own temporary is held until it is renamed: a cleaner running all the while
     // makes no save fail.
     std::atomic<bool> saving{true};
-    std::thread cleaner([&] {
+    vqz::test::TestThread cleaner([&] {
         while (saving) RemoveStaleSaveTemporaries(settings);
     });
     int failed = 0;

@@ -15,13 +15,13 @@ FakeLineServer::FakeLineServer(QByteArray greeting, Script script)
     : greeting_(std::move(greeting)), script_(std::move(script)) {
     std::promise<quint16> port;
     auto ready = port.get_future();
-    thread_ = std::thread([this, &port] { Run(&port); });
+    thread_.emplace([this, &port] { Run(&port); });
     port_ = ready.get();
 }
 
 FakeLineServer::~FakeLineServer() {
     stop_ = true;
-    thread_.join();
+    thread_->join();
 }
 
 ClosedPort::ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
@@ -90,7 +90,9 @@ void FakeLineServer::Run(std::promise<quint16>* port) {
                 if (answer.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
                 if (!answer.bytes.isEmpty()) {
                     peer->write(answer.bytes);
-                    peer->waitForBytesWritten(1000);
+                    // Counted once the bytes are with the system, however long that takes.
+                    while (!stop_ && peer->bytesToWrite() > 0 && peer->state() == QAbstractSocket::ConnectedState)
+                        peer->waitForBytesWritten(1000);
                     ++answered_;
                 }
                 if (answer.close) open = false;

@@ -8,9 +8,12 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <thread>
 #include <vector>
+
+#include "tests/platform/TestThread.h"
 
 namespace vqz::test {
 
@@ -48,7 +51,7 @@ private:
     std::atomic<int> closed_{0};
     mutable std::mutex mutex_;
     std::vector<QByteArray> received_;
-    std::thread thread_;
+    std::optional<TestThread> thread_;  // made last: it runs on the members above
 };
 
 // Answers a script holds back (Hold, on the server's thread) until the test lets them go

@@ -68,6 +68,20 @@ public:
         return text;
     }
 
+    // A folder text a user might type that still leads inside `inside` (an absolute folder of the
+    // test's own) however a program reads it: hostile text below that folder, drawn again while
+    // its ".." would climb out, as typed, trimmed, or with backslashes taken for slashes.
+    QString HostileFolderText(const QString& inside) {
+        const auto within = [&inside](QString text) {
+            text = QDir::cleanPath(text.replace(QLatin1Char('\\'), QLatin1Char('/')));
+            return text == inside || text.startsWith(inside + QLatin1Char('/'));
+        };
+        for (;;) {
+            const QString text = inside + QLatin1Char('/') + HostileText();
+            if (within(text) && within(text.trimmed())) return text;
+        }
+    }
+
     // Runs the steps: after each, check (gtest assertions) and no popup menu left open. Stops at
     // the first failure. Prints how many times each action ran.
     void Run(const std::vector<Action>& actions, const std::function<void()>& check) {

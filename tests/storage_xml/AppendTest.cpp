@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "storage_xml/AppendPoints.h"
 #include "storage_xml/DeferredClose.h"
+#include "tests/platform/TestThread.h"
 
 #include <chrono>
 #include <cstdio>
@@ -120,7 +121,7 @@ TEST_F(StorageTest, ReplacedVersionsAreAllClosed) {
     for (auto& base : bases) sessions.push_back(base->InsertSession(1, "", "", "", "", "", ""));
     WaitForDeferredCloses();
     const std::size_t before = OpenDescriptors();
-    std::vector<std::thread> threads;
+    std::vector<vqz::test::TestThread> threads;
     for (std::size_t i = 0; i < bases.size(); ++i)
         threads.emplace_back([&, i] {
             for (int e = 0; e < 60; ++e) EXPECT_EQ(1, bases[i]->InsertEvent(sessions[i], 1, e, "x", ""));

@@ -1,6 +1,7 @@
 #include "StorageFixture.h"
 
 #include "platform/AtomicFile.h"
+#include "tests/platform/TestThread.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,7 +28,7 @@ TEST_F(ConcurrencyTest, SessionNumbersAreUniqueAcrossInstances) {
     constexpr int kPerThread = 40;
     auto bases = Instances();
     std::vector<std::vector<int>> numbers(kThreads);
-    std::vector<std::thread> threads;
+    std::vector<vqz::test::TestThread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < kPerThread; ++i) {
@@ -53,12 +54,12 @@ TEST_F(ConcurrencyTest, ConcurrentEventsAreAllKept) {
     constexpr int kPerThread = 25;
     auto bases = Instances();
     const int session = bases[0]->InsertSession(1, "", "", "", "", "", "");
-    std::vector<std::thread> threads;
+    std::vector<vqz::test::TestThread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < kPerThread; ++i) {
                 const std::string info = "e" + std::to_string(t) + "." + std::to_string(i) + ";";
-                EXPECT_EQ(1, bases[t]->InsertEvent(session, t, i, info.c_str(), ""));
+                EXPECT_EQ(1, PastLockWaits([&] { return bases[t]->InsertEvent(session, t, i, info.c_str(), ""); }));
             }
         });
     for (auto& th : threads) th.join();
@@ -78,13 +79,20 @@ TEST_F(ConcurrencyTest, AnEventNeverBringsADeletedSessionBack) {
         const int session = bases[0]->InsertSession(1, "", "", "", "", "", "");
         std::atomic<int> appended{0};
         std::atomic<bool> stop{false};
-        std::vector<std::thread> threads;
+        std::atomic<int> appending{kThreads - 1};
+        std::vector<vqz::test::TestThread> threads;
         for (int t = 1; t < kThreads; ++t)
             threads.emplace_back([&, t] {
-                while (!stop && bases[t]->InsertEvent(session, 1, 1, "x", "") == 1) ++appended;
+                // Counted down however the thread ends, so that a failed one is not waited for.
+                const struct Ended {
+                    std::atomic<int>& count;
+                    ~Ended() { --count; }
+                } ended{appending};
+                while (!stop && PastLockWaits([&] { return bases[t]->InsertEvent(session, 1, 1, "x", ""); }) == 1)
+                    ++appended;
             });
-        while (appended < 5 * round) std::this_thread::yield();
-        EXPECT_EQ(1, bases[0]->DeleteSession(session));
+        while (appended < 5 * round && appending > 0) std::this_thread::yield();
+        EXPECT_EQ(1, PastLockWaits([&] { return bases[0]->DeleteSession(session); }));
         // Events still in flight must find the session gone.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         stop = true;

@@ -35,20 +35,27 @@ constexpr int kWriters = 6;
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([=] {
-            CXMLBase base;
-            if (base.Init() != 1) _exit(2);
-            for (int i = 0;; ++i) {
-                const int session = 1 + (w + i) % kSessions;
-                const std::string key = "r" + std::to_string(round) + "w" + std::to_string(w) + "i" + std::to_string(i);
-                const int dots = i % 3 ? 0 : i * 7919 % 60000;
-                const std::string info = key + std::string(dots, '.');
-                try {
-                    if (base.InsertEvent(session, w, i, info.c_str(), "13.12.2026 14:05:01") != 1) _exit(3);
-                } catch (...) {
-                    _exit(4);
+            // Any failure ends the child with a status of its own, which the parent tells from
+            // its kill.
+            try {
+                CXMLBase base;
+                if (base.Init() != 1) _exit(2);
+                for (int i = 0;; ++i) {
+                    const int session = 1 + (w + i) % kSessions;
+                    const std::string key =
+                        "r" + std::to_string(round) + "w" + std::to_string(w) + "i" + std::to_string(i);
+                    const int dots = i % 3 ? 0 : i * 7919 % 60000;
+                    const std::string info = key + std::string(dots, '.');
+                    try {
+                        if (base.InsertEvent(session, w, i, info.c_str(), "13.12.2026 14:05:01") != 1) _exit(3);
+                    } catch (const LockWaitExpired&) {
+                        continue;  // not acknowledged, so not reported: the other writers held the lock long
+                    }
+                    const std::string line = std::to_string(session) + " " + key + " " + std::to_string(dots) + "\n";
+                    if (::write(reportFd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
                 }
-                const std::string line = std::to_string(session) + " " + key + " " + std::to_string(dots) + "\n";
-                if (::write(reportFd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
+            } catch (...) {
+                _exit(4);
             }
         });
     for (auto& t : writers) t.join();

@@ -2,6 +2,7 @@
 #include "PluginFixture.h"
 
 #include "platform/AtomicFile.h"
+#include "tests/platform/TestThread.h"
 
 #include <cstdio>
 #include <cstring>
@@ -103,7 +104,7 @@ TEST_F(PluginTest, AtMost9999Instances) {
 TEST_F(PluginTest, ConcurrentInitsNeverShareAHandle) {
     constexpr int kThreads = 8, kEach = 50;
     std::vector<std::vector<int>> handles(kThreads);
-    std::vector<std::thread> threads;
+    std::vector<vqz::test::TestThread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i) handles[t].push_back(api.init("", "", "", "", 0));

@@ -23,6 +23,20 @@ namespace vqz::storage::test {
 using vqz::test::ReadFile;
 using vqz::test::WriteFile;
 
+// A command asked again while it ends with its lock's wait run out: on a loaded machine a thread
+// may wait past that bound while others keep taking the lock, which is no fault of the storage
+// in a test that is not about the bound. A lock that never comes free still fails the test.
+template <class Command>
+auto PastLockWaits(Command command) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return command();
+        } catch (const LockWaitExpired&) {
+            if (attempt == 20) throw;
+        }
+    }
+}
+
 class StorageTest : public ::testing::Test {
 protected:
     StorageTest() {

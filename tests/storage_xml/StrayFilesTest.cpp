@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionTemporary.h"
+#include "tests/platform/TestThread.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,7 +63,7 @@ bool NeededRescue(const std::string& fifo, Work work) {
     std::condition_variable ended;
     bool done = false;
     std::atomic<bool> rescued{false};
-    std::thread guard([&] {
+    vqz::test::TestThread guard([&] {
         std::unique_lock lock(mutex);
         while (!ended.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
             const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);

@@ -21,6 +21,7 @@
 #include "VoiceFolder.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/RandomExercise.h"
+#include "tests/qtsupport/StrayWrites.h"
 #include "viewer/ui/TMainForm.h"
 #include "viewer/ui/TOptionForm.h"
 #include "viewer/ui/TQueryForm.h"
@@ -34,7 +35,8 @@ constexpr unsigned kSteps = 1500;
 struct JournalExercise : ::testing::Test {
     test::RandomExercise ex{"parlowen", kSteps};
     test::TempDir dir;
-    test::ScopedCurrentDir inDir{dir.path()};
+    test::StrayWrites outside{dir.path()};
+    test::ScopedCurrentDir inDir{test::StrayWrites::DeepWorkingFolder(dir.path())};
     test::ScopedEnv registryDir{"VQZ_REGISTRY_DIR", dir.file("registry")};
     test::FakeJournal service;
     test::SilentPlayer player;
@@ -137,6 +139,7 @@ TEST_F(JournalExercise, RandomStepsKeepTheWindowSound) {
                QCoreApplication::processEvents();
                while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                EXPECT_TRUE(form->isVisible());
+               outside.Check();
            });
 }
 

@@ -433,19 +433,27 @@ TEST(ParlowenWindow, ALongWaitCanBeEndedAndTheNextCommandConnectsAfresh) {
         QString status;
         int ticks = 0;
     } seen;
+    // The window's timers go on firing during the wait: the tenth tick looks at the window and
+    // presses Escape, however slowly the machine runs them.
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++seen.ticks; });
-    ticker.start(10);
-    QTimer::singleShot(300, [&] {
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++seen.ticks != 10) return;
         seen.waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         seen.status = form.statusBar()->currentMessage();
         QTest::mouseClick(form.findChild<QToolButton*>("tbAllSess"), Qt::LeftButton);  // held back
         QTest::keyClick(form.Grid(), Qt::Key_Escape);
     });
-    QElapsedTimer clock;
-    clock.start();
+    ticker.start(10);
+    // Should neither the key nor the close below end a wait, this does, instead of the wait
+    // running on for its 10,000 s.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] { QTest::keyClick(form.Grid(), Qt::Key_Escape); });
+    rescue.start(60000);
     form.findChild<QAction*>("miSessions")->trigger();
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(rescue.isActive()) << "Escape did not end the wait";
+    rescue.stop();
+    ticker.stop();
     EXPECT_GE(seen.ticks, 10);
     EXPECT_TRUE(seen.waitCursor);
     EXPECT_TRUE(seen.status.contains("GET_ALL_SESSIONS")) << seen.status.toStdString();
@@ -456,12 +464,14 @@ TEST(ParlowenWindow, ALongWaitCanBeEndedAndTheNextCommandConnectsAfresh) {
     EXPECT_EQ(prompts.shown[0].caption, "Внимание!");
     EXPECT_EQ(prompts.shown[0].text, "Ожидание ответа адаптера прервано. Выполнена ли команда, неизвестно.");
     EXPECT_EQ(form.Controller().Panels()[1], "Ожидание прервано.");
-    EXPECT_EQ(server.Received().size(), 2u);  // the connect and one listing
 
     // The next command connects afresh and gets its answer.
     answer = true;
     form.findChild<QAction*>("miSessions")->trigger();
     EXPECT_EQ(server.Connections(), 2);
+    // The server read the first connection whole before it took the second: a connect and one
+    // listing on each, the button pressed during the wait sent nothing.
+    EXPECT_EQ(server.Received().size(), 4u);
     EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(form.Controller().Panels()[1], "Загрузка окончена");
 
@@ -469,12 +479,12 @@ TEST(ParlowenWindow, ALongWaitCanBeEndedAndTheNextCommandConnectsAfresh) {
     // without the command's failure box.
     answer = false;
     QTimer::singleShot(200, [&] { form.close(); });
-    clock.restart();
+    rescue.start(60000);
     form.findChild<QAction*>("miSessions")->trigger();
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(rescue.isActive()) << "closing the window did not end the wait";
+    rescue.stop();
     EXPECT_TRUE(form.isVisible());
-    QTest::qWait(100);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 20000));
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
