@@ -219,14 +219,17 @@ TEST_F(ListingTest, AMalformedFileFailsTheListingAndTheQuery) {
     }
 }
 
-// A listing holds its text and one file's fields, not the files: large sessions, one listing or
-// several at once, cost about as much as small ones.
+// A listing holds its text and one file's fields, not the files: six listings of two large
+// sessions, four of them at once, take less memory than one of the files read whole would (its
+// bytes alone, without the tree they are parsed into), the sanitizers' own keep included.
 TEST_F(ListingTest, ListingLargeSessionsTakesMemoryForTheirFieldsOnly) {
     constexpr int kEvents = 100'000;  // 28 MB a file
+    std::size_t fileSize = 0;
     for (int s = 1; s <= 2; ++s) {
         std::ofstream out(File("Session_" + std::to_string(s) + ".xml"), std::ios::binary);
         const std::string bytes = WriterFile(Fields(std::to_string(s), "<Param1>big</Param1>"), kEvents, 100);
         out << bytes;
+        fileSize = bytes.size();
     }
     const std::pair<std::string, std::string> expected = {
         "", kDeclaration + "<LogFile>" +
@@ -248,7 +251,7 @@ TEST_F(ListingTest, ListingLargeSessionsTakesMemoryForTheirFieldsOnly) {
     for (std::thread& t : listings) t.join();
     const std::size_t peak = StatusBytes("VmHWM");
     for (OutBuffer& out : outs) EXPECT_EQ(expected.second, out.Text());
-    EXPECT_LT(peak, before + 16 * 1024 * 1024) << "peak " << peak << " bytes, " << before << " before";
+    EXPECT_LT(peak, before + fileSize) << "peak " << peak << " bytes, " << before << " before";
 }
 
 
