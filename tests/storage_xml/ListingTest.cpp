@@ -251,7 +251,13 @@ TEST_F(ListingTest, ListingLargeSessionsTakesMemoryForTheirFieldsOnly) {
     for (std::thread& t : listings) t.join();
     const std::size_t peak = StatusBytes("VmHWM");
     for (OutBuffer& out : outs) EXPECT_EQ(expected.second, out.Text());
+#ifndef __SANITIZE_THREAD__
+    // The thread sanitizer maps memory of its own for the memory each thread touches: its peak
+    // says nothing of what a listing holds.
     EXPECT_LT(peak, before + fileSize) << "peak " << peak << " bytes, " << before << " before";
+#else
+    static_cast<void>(peak + before + fileSize);
+#endif
 }
 
 
