@@ -110,9 +110,12 @@ std::string CXMLBase::BuildListing(const SessionFilter* filter, std::size_t limi
                               " bytes; the listing stopped at " + file + ", file " + std::to_string(i + 1) +
                               " of " + std::to_string(names.size()));
     }
-    if (!empty) return text + closing;
-    NewLogFile(Document);
-    return WithoutLineBreaks(SerializeXml(Document));
+    if (empty) {
+        NewLogFile(Document);
+        return WithoutLineBreaks(SerializeXml(Document));
+    }
+    text += closing;
+    return text;
 }
 
 void CXMLBase::AppendSessionFile(const std::string& fileName) {
