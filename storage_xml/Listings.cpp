@@ -105,7 +105,7 @@ std::string CXMLBase::BuildListing(const SessionFilter* filter, std::size_t limi
         empty = false;
         AppendWithoutLineBreaks(fileText, text);
         if (text.size() + closing.size() >= limit)
-            throw TextTooLong("its text of more than " + std::to_string(text.size()) +
+            throw TextTooLong("its text of at least " + std::to_string(text.size() + closing.size() + 1) +
                               " bytes does not fit the caller's buffer of " + std::to_string(limit) +
                               " bytes; the listing stopped at " + file + ", file " + std::to_string(i + 1) +
                               " of " + std::to_string(names.size()));
