@@ -66,10 +66,13 @@ public:
     int DeleteAllSessions();
 
     // Listings: every session file's fields, events left out. GetAllSessions throws on a file
-    // that cannot be loaded; GetQuerySessions catches every failure but LockWaitGivenUp and
-    // gives nothing. The id takes no part in the filter.
-    std::string GetAllSessions();
-    std::optional<std::string> GetQuerySessions(const SessionFilter& filter, const char* id);
+    // that cannot be loaded; GetQuerySessions catches every failure but GivenUpForHost and
+    // TextTooLong and gives nothing. Both throw TextTooLong as soon as the text cannot fit a
+    // caller's buffer of `limit` bytes (its NUL included), and GivenUpForHost between two files
+    // once the host is ending the calls under way. The id takes no part in the filter.
+    std::string GetAllSessions(std::size_t limit = std::numeric_limits<std::size_t>::max());
+    std::optional<std::string> GetQuerySessions(const SessionFilter& filter, const char* id,
+                                                std::size_t limit = std::numeric_limits<std::size_t>::max());
 
     // The core option file. GetOptions gives the text form (each value followed by "|"), or
     // nothing on a failure; SetOptions rewrites the four keys at once and gives 1, or 0.
@@ -93,7 +96,7 @@ private:
     // A caller's text as it is stored (see StoredText), with a note when that changed it.
     std::string Stored(const char* field, const char* text);
 
-    std::string BuildListing(const SessionFilter* filter);
+    std::string BuildListing(const SessionFilter* filter, std::size_t limit);
     void AppendSessionFile(const std::string& fileName);
     void AppendFilteredSessionFile(const std::string& fileName, const FieldSearches& searches);
     void AppendSessions(const std::string& fileName, const FieldSearches* filter);

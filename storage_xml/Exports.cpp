@@ -72,8 +72,8 @@ std::int32_t WithInstance(const char* function, PluginHandle handle, Work work) 
 
 // A text result: out untouched and the empty status for no instance; the text copied into out
 // when it fits its limit (kStatusTooLong and nothing written when not); whenNothing when the
-// instance produced no text; kStatusGivenUp when a lock wait was ended by the host; kStatusFailed
-// on any other failure.
+// instance produced no text; kStatusGivenUp when the host ended a lock wait or a listing;
+// kStatusFailed on any other failure.
 template <typename Produce>
 const char* WithText(const char* function, PluginHandle handle, char* out, std::size_t limit,
                      const char* whenNothing, Produce produce) {
@@ -99,7 +99,7 @@ const char* WithText(const char* function, PluginHandle handle, char* out, std::
         Refused(function, "its text of " + std::to_string(text->size()) + " bytes does not fit the caller's buffer of " +
                               std::to_string(limit) + " bytes");
         return kStatusTooLong;
-    } catch (const vqz::storage::LockWaitGivenUp& e) {
+    } catch (const vqz::storage::GivenUpForHost& e) {
         LogNotes(function, instance.get());
         Refused(function, e.what());
         return kStatusGivenUp;
@@ -168,7 +168,9 @@ OMBRITH_EXPORT std::int32_t _Delete_Session(std::int32_t handle, std::int32_t se
 
 OMBRITH_EXPORT const char* _Get_All_Sessions(std::int32_t handle, char* out) {
     return WithText("_Get_All_Sessions", handle, out, vqz::plugin::kListingBufferSize, vqz::plugin::kStatusFailed,
-                    [](CXMLBase& base) { return std::optional<std::string>(base.GetAllSessions()); });
+                    [](CXMLBase& base) {
+        return std::optional<std::string>(base.GetAllSessions(vqz::plugin::kListingBufferSize));
+    });
 }
 
 OMBRITH_EXPORT const char* _Get_Query_Sessions(std::int32_t handle, char* out, const char* type,
@@ -179,7 +181,7 @@ OMBRITH_EXPORT const char* _Get_Query_Sessions(std::int32_t handle, char* out, c
                     [&](CXMLBase& base) {
         const vqz::storage::SessionFilter filter{Arg(type),   Arg(param1), Arg(param2),  Arg(param3),
                                                  Arg(param4), Arg(param5), Arg(dateTime)};
-        return base.GetQuerySessions(filter, id);
+        return base.GetQuerySessions(filter, id, vqz::plugin::kListingBufferSize);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "storage_xml/DataFolder.h"
 #include "storage_xml/DecimalText.h"
+#include "storage_xml/HostLog.h"
 #include "storage_xml/SessionFile.h"
 #include "storage_xml/SessionFileForm.h"
 #include "storage_xml/TextSearch.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace vqz::storage {
 namespace {
@@ -52,37 +54,68 @@ FieldSearches SearchesOf(const SessionFilter& filter) {
     return searches;
 }
 
-std::string CXMLBase::GetAllSessions() {
-    return BuildListing(nullptr);
+std::string CXMLBase::GetAllSessions(std::size_t limit) {
+    return BuildListing(nullptr, limit);
 }
 
-std::optional<std::string> CXMLBase::GetQuerySessions(const SessionFilter& filter, const char* /*id*/) {
+std::optional<std::string> CXMLBase::GetQuerySessions(const SessionFilter& filter, const char* /*id*/,
+                                                      std::size_t limit) {
     try {
-        return BuildListing(&filter);
-    } catch (const LockWaitGivenUp&) {
+        return BuildListing(&filter, limit);
+    } catch (const GivenUpForHost&) {
         throw;  // not served at all, which the caller is told apart from a failure
+    } catch (const TextTooLong&) {
+        throw;  // nothing written, which must not pass for a failure of the journal
     } catch (...) {
         Report(CaughtFailure());
         return std::nullopt;
     }
 }
 
-// The files are visited in name order, so the listing comes the same way every time. The tree
-// goes once the text is made (or the listing failed): kept, it would hold the whole journal in
-// memory for every connection that ever asked for a listing.
-std::string CXMLBase::BuildListing(const SessionFilter* filter) {
+// The files are visited in name order, so the listing comes the same way every time. Each file's
+// sessions are built in the tree, written out as text and let go before the next file is read:
+// a listing holds its text and one file's fields, never the journal. It stops as soon as its text
+// cannot fit `limit` bytes (its NUL included), and between two files once the host is ending the
+// calls under way.
+std::string CXMLBase::BuildListing(const SessionFilter* filter, std::size_t limit) {
     const std::optional<FieldSearches> searches = filter ? std::optional(SearchesOf(*filter)) : std::nullopt;
     struct Release {
         pugi::xml_document& tree;
         ~Release() { tree.reset(); }
     } release{Document};
-    NewLogFile(Document);
-    for (const std::string& name : ListXmlEntries(DataFolder)) {
-        const std::string file = JoinPath(DataFolder, name);
+    const std::string closing = std::string("</") + kLogFileTag + ">";
+    std::string text;
+    std::string fileText;
+    bool empty = true;
+    const std::vector<std::string> names = ListXmlEntries(DataFolder);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (HostIsStopping())
+            throw GivenUpForHost("the listing was given up after " + std::to_string(i) + " of " +
+                                 std::to_string(names.size()) +
+                                 " files: the host is ending the calls under way (it stops, or replaces the plug-in)");
+        const pugi::xml_node listing = NewLogFile(Document);
+        if (i == 0) AppendNodeXml(Document.first_child(), text);  // the declaration
+        const std::string file = JoinPath(DataFolder, names[i]);
         if (searches) AppendFilteredSessionFile(file, *searches);
         else AppendSessionFile(file);
+        fileText.clear();
+        for (pugi::xml_node element : listing.children()) AppendNodeXml(element, fileText);
+        if (fileText.empty()) continue;
+        if (empty) text += std::string("<") + kLogFileTag + ">";
+        empty = false;
+        AppendWithoutLineBreaks(fileText, text);
+        if (text.size() + closing.size() >= limit)
+            throw TextTooLong("its text of at least " + std::to_string(text.size() + closing.size() + 1) +
+                              " bytes does not fit the caller's buffer of " + std::to_string(limit) +
+                              " bytes; the listing stopped at " + file + ", file " + std::to_string(i + 1) +
+                              " of " + std::to_string(names.size()));
     }
-    return WithoutLineBreaks(SerializeXml(Document));
+    if (empty) {
+        NewLogFile(Document);
+        return WithoutLineBreaks(SerializeXml(Document));
+    }
+    text += closing;
+    return text;
 }
 
 void CXMLBase::AppendSessionFile(const std::string& fileName) {
@@ -94,12 +127,16 @@ void CXMLBase::AppendFilteredSessionFile(const std::string& fileName, const Fiel
 }
 
 // Each ID starts the session's element; fields before it go to the element started last
-// (the listing's LogFile for the first session of a file). An entry that is no session file
-// (a FIFO, a device, a huge file) is left out.
+// (the listing's LogFile for the first session of a file). A file in the writer's form is read
+// for its fields only (its events are left out of the listing anyway); any other file is read
+// whole. An entry that is no session file (a FIFO, a device, a huge file) is left out.
 void CXMLBase::AppendSessions(const std::string& fileName, const FieldSearches* filter) {
     pugi::xml_document doc;
     try {
-        if (!ReadSessionFile(fileName, doc, PendingNotes)) return;
+        const SessionFields fields = ReadSessionFields(fileName);
+        if (fields.found == SessionFields::Found::NoFile) return;
+        if (fields.found == SessionFields::Found::Fields) ParseXml(doc, fields.bytes, fileName);
+        else if (!ReadSessionFile(fileName, doc, PendingNotes)) return;
     } catch (const NotASessionFile& e) {
         PendingNotes.push_back(std::string(e.what()) + ": it is left out of the listing");
         return;

@@ -40,8 +40,9 @@ inline constexpr const char* kHostLogSymbol = "vqz_host_log";
 
 // Whether the host is ending the calls under way (it stops, or replaces the plug-in): a host may
 // export a C function of this name and type (HostStoppingFn) as it exports its log. The XML
-// plug-in asks it while it waits for a lock another holds, and gives the wait up as soon as the
-// answer is nonzero, so that a stop never waits on a lock.
+// plug-in asks it while it waits for a lock another holds and between the files of a listing,
+// and gives the wait or the listing up as soon as the answer is nonzero, so that a stop never
+// waits on a lock or on a listing of the whole journal.
 inline constexpr const char* kHostStoppingSymbol = "vqz_host_stopping";
 
 }  // namespace vqz::plugin

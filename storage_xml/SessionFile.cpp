@@ -3,6 +3,7 @@
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
 #include "storage_xml/SessionTail.h"
+#include "storage_xml/WriterForm.h"
 #include "storage_xml/XmlText.h"
 
 namespace vqz::storage {
@@ -38,6 +39,17 @@ std::optional<std::string> ReadSessionFile(const std::string& path, pugi::xml_do
     ReadLockedFile(*file, bytes);
     ParseOrRepair(path, bytes, doc, scratch, &*file, {}, notes);
     return bytes;
+}
+
+SessionFields ReadSessionFields(const std::string& path) {
+    const std::optional<LockedFile> file = LockedFile::Open(path, LockMode::Shared);
+    if (!file) return {};
+    RefuseOversized(*file);
+    WriterFormScan scan;
+    bool writers = true;
+    ReadInPieces(*file, [&](std::string_view piece) { return writers = scan.Feed(piece); });
+    if (!writers || !scan.Finish()) return {SessionFields::Found::WholeFileNeeded, {}};
+    return {SessionFields::Found::Fields, scan.Fields() + std::string(kSessionFileTail)};
 }
 
 }  // namespace vqz::storage

@@ -27,4 +27,16 @@ public:
 // Never blocks on opening.
 std::optional<std::string> ReadSessionFile(const std::string& path, pugi::xml_document& doc, Notes& notes);
 
+// What a listing reads of a session file: for a file in the writer's form, its bytes up to the end
+// of its session's fields followed by the closing tags, a document with the file's fields and
+// without its events, read in pieces under the file's shared lock, so that it costs its fields,
+// not its size. Nothing when no such file exists; WholeFileNeeded for any other file, which is
+// then read (and repaired) whole. Throws NotASessionFile and StorageError as ReadSessionFile does.
+struct SessionFields {
+    enum class Found { NoFile, Fields, WholeFileNeeded };
+    Found found = Found::NoFile;
+    std::string bytes;
+};
+SessionFields ReadSessionFields(const std::string& path);
+
 }  // namespace vqz::storage

@@ -106,7 +106,7 @@ std::optional<LockedFile> LockedFile::Open(const std::string& path, LockMode mod
                 throw LockWaitExpired(path + " is locked by another process: its lock was awaited for " +
                                    std::to_string(kLockWait.count()) + " ms");
             if (error == ECANCELED)
-                throw LockWaitGivenUp("the wait for the lock of " + path + " was given up: the host is ending the "
+                throw GivenUpForHost("the wait for the lock of " + path + " was given up: the host is ending the "
                                       "calls under way (it stops, or replaces the plug-in)");
             throw StorageError("cannot lock " + path + ": " + std::strerror(error));
         }

@@ -39,7 +39,7 @@ public:
     // NotASessionFile for a symbolic link or an entry that is no regular file, StorageError
     // with the system's reason when the file cannot be opened or locked.
     // A lock that is not given within kLockWait throws LockWaitExpired saying so; a wait the host
-    // ends throws LockWaitGivenUp.
+    // ends throws GivenUpForHost.
     static std::optional<LockedFile> Open(const std::string& path, LockMode mode);
     // The file to be removed: locked exclusively, or, when it may not be opened for writing,
     // with a shared lock (which keeps writers out just as well).

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vqz::storage {
 namespace {
@@ -66,14 +67,29 @@ FileIdentity ReplaceSessionFile(LockedFile current, std::string_view bytes) {
     return IdentityOfOpen(temporary.Fd(), path);
 }
 
-void ReadLockedFile(const LockedFile& file, std::string& into) {
-    const auto size = static_cast<std::size_t>(file.Identity().size);
-    if (size > kMaxSessionFileSize)
+void RefuseOversized(const LockedFile& file) {
+    if (static_cast<std::size_t>(file.Identity().size) > kMaxSessionFileSize)
         throw NotASessionFile(file.Path() + " is larger than " + std::to_string(kMaxSessionFileSize) + " bytes");
+}
+
+void ReadLockedFile(const LockedFile& file, std::string& into) {
+    RefuseOversized(file);
+    const auto size = static_cast<std::size_t>(file.Identity().size);
     into.resize(size);
     const ssize_t done = ReadAllAt(file.Fd(), into.data(), size, 0);
     if (done < 0) throw StorageError("cannot read " + file.Path() + ": " + std::strerror(errno));
     into.resize(static_cast<std::size_t>(done));
+}
+
+void ReadInPieces(const LockedFile& file, const std::function<bool(std::string_view)>& take) {
+    constexpr std::size_t kPieceSize = 64 * 1024;
+    std::vector<char> piece(kPieceSize);
+    for (off_t at = 0;;) {
+        const ssize_t read = ReadAllAt(file.Fd(), piece.data(), piece.size(), at);
+        if (read < 0) throw StorageError("cannot read " + file.Path() + ": " + std::strerror(errno));
+        if (read == 0 || !take(std::string_view(piece.data(), static_cast<std::size_t>(read)))) return;
+        at += read;
+    }
 }
 
 }  // namespace vqz::storage

@@ -37,4 +37,11 @@ FileIdentity ReplaceSessionFile(LockedFile current, std::string_view bytes);
 // larger than kMaxSessionFileSize and StorageError when it cannot be read.
 void ReadLockedFile(const LockedFile& file, std::string& into);
 
+// Throws NotASessionFile for a locked file larger than kMaxSessionFileSize.
+void RefuseOversized(const LockedFile& file);
+
+// The locked file's bytes handed to `take` in pieces of 64 KiB, in order, until the file ends or
+// `take` answers false. Throws StorageError when the file cannot be read.
+void ReadInPieces(const LockedFile& file, const std::function<bool(std::string_view)>& take);
+
 }  // namespace vqz::storage

@@ -1,18 +1,11 @@
 #include "storage_xml/SessionTextBound.h"
 
-#include "storage_xml/OpenFile.h"
 #include "storage_xml/SessionFileForm.h"
-#include "storage_xml/StorageError.h"
-
-#include <cerrno>
-#include <cstring>
-#include <string>
-#include <vector>
+#include "storage_xml/SessionSave.h"
 
 namespace vqz::storage {
 namespace {
 
-constexpr std::size_t kPieceSize = 64 * 1024;
 constexpr std::size_t kByteOrderMarkSize = 3;
 
 // Blanks, and the NUL bytes a power loss leaves where blocks were not written (a repair cuts
@@ -74,14 +67,10 @@ std::size_t TextSizeCounter::Least() const {
 
 std::size_t LeastTextSize(const LockedFile& file) {
     TextSizeCounter counter;
-    std::vector<char> piece(kPieceSize);
-    for (off_t at = 0;;) {
-        const ssize_t read = ReadAllAt(file.Fd(), piece.data(), piece.size(), at);
-        if (read < 0) throw StorageError("cannot read " + file.Path() + ": " + std::strerror(errno));
-        if (read == 0) break;
-        counter.Feed(std::string_view(piece.data(), static_cast<std::size_t>(read)));
-        at += read;
-    }
+    ReadInPieces(file, [&](std::string_view piece) {
+        counter.Feed(piece);
+        return true;
+    });
     return counter.Least();
 }
 

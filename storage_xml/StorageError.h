@@ -25,9 +25,10 @@ public:
     using StorageError::StorageError;
 };
 
-// A wait for a lock given up because the host is ending the calls under way (it stops, or
-// replaces the plug-in): the request was not served, whatever its files hold.
-class LockWaitGivenUp : public StorageError {
+// Work given up because the host is ending the calls under way (it stops, or replaces the
+// plug-in): a wait for a lock, or a listing between two of its files. The request was not
+// served, whatever its files hold.
+class GivenUpForHost : public StorageError {
 public:
     using StorageError::StorageError;
 };

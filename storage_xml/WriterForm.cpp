@@ -205,6 +205,58 @@ bool IsInWriterForm(std::string_view bytes) {
     return read.id && bytes.substr(read.end) == kSessionFileTail;
 }
 
+bool WriterFormScan::Feed(std::string_view piece) {
+    if (stage_ == Stage::NotTheWriters) return false;
+    pending_.append(piece);
+    // An element longer than a piece is read again only each time the bytes held have doubled,
+    // so that a huge one costs a few passes, not one per piece.
+    if (pending_.size() >= scanAt_) Scan();
+    return stage_ != Stage::NotTheWriters;
+}
+
+bool WriterFormScan::Finish() {
+    if (stage_ != Stage::NotTheWriters) Scan();
+    return stage_ == Stage::Tail && pending_ == kSessionFileTail;
+}
+
+void WriterFormScan::Scan() {
+    scanAt_ = 0;
+    if (stage_ == Stage::Fields) {
+        FormReader r(pending_, 0);
+        ReadFields(r);
+        if (r.GetState() == FormReader::State::Mismatch) {
+            stage_ = Stage::NotTheWriters;
+            return;
+        }
+        if (r.GetState() == FormReader::State::Ended) {
+            scanAt_ = 2 * pending_.size();
+            return;
+        }
+        fields_.assign(pending_, 0, r.At());
+        pending_.erase(0, r.At());
+        stage_ = Stage::Events;
+    }
+    if (stage_ == Stage::Events) {
+        std::size_t at = 0;
+        for (;;) {
+            FormReader event(pending_, at);
+            ReadEvent(event, std::nullopt, std::nullopt);
+            if (!event.Going()) {
+                pending_.erase(0, at);
+                if (event.GetState() == FormReader::State::Ended) {
+                    scanAt_ = 2 * pending_.size();
+                    return;
+                }
+                stage_ = Stage::Tail;  // no event: the closing tags follow, or the file is no writer's
+                break;
+            }
+            at = event.At();
+        }
+    }
+    if (pending_.size() > kSessionFileTail.size() || !kSessionFileTail.starts_with(pending_))
+        stage_ = Stage::NotTheWriters;
+}
+
 TornTail FindTornTail(std::string_view bytes) {
     const WholeEvents read = ReadWholeEvents(bytes);
     if (!read.id) return {0, "its session fields are not as the writer writes them"};

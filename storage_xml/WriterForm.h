@@ -36,6 +36,28 @@ struct TornTail {
 // repair cannot read back: its events are appended by a whole new file instead.
 bool IsInWriterForm(std::string_view bytes);
 
+// The same test as IsInWriterForm over bytes fed in pieces, holding only the session's fields
+// and the event being read, however many events follow: a listing reads a file's fields so.
+class WriterFormScan {
+public:
+    // Takes the next bytes of the file; false once what was fed cannot begin a file in the
+    // writer's form.
+    bool Feed(std::string_view piece);
+    // Whether all that was fed is a whole file in the writer's form.
+    bool Finish();
+    // The file's bytes up to the end of its session's fields, once they were read.
+    const std::string& Fields() const { return fields_; }
+
+private:
+    enum class Stage { Fields, Events, Tail, NotTheWriters };
+    void Scan();
+
+    Stage stage_ = Stage::Fields;
+    std::string pending_;      // what is not read yet: the fields, the event begun, the closing tags
+    std::size_t scanAt_ = 0;   // an element cut off by a piece's end is read again from this size on
+    std::string fields_;
+};
+
 // Plans the repair of file bytes that do not parse: the file must be the writer's up to the end
 // of its last complete event, and the bytes after that must be what the append's one write
 // leaves when it stops early: a beginning of one event and the closing tags (the rest of the

@@ -86,9 +86,13 @@ void AppendNodeXml(pugi::xml_node node, std::string& out) {
 std::string WithoutLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendWithoutLineBreaks(text, out);
+    return out;
+}
+
+void AppendWithoutLineBreaks(std::string_view text, std::string& out) {
     for (char c : text)
         if (c != '\r' && c != '\n') out += c;
-    return out;
 }
 
 std::string StoredText(const char* text, std::size_t* dropped) {

@@ -29,6 +29,8 @@ void AppendNodeXml(pugi::xml_node node, std::string& out);
 
 // The text without CR and LF.
 std::string WithoutLineBreaks(std::string_view text);
+// The same appended to out.
+void AppendWithoutLineBreaks(std::string_view text, std::string& out);
 
 // A caller's text as it is stored: control bytes other than TAB are dropped, since the writer
 // would turn them into character references that XML readers refuse, and so is 0x98, which

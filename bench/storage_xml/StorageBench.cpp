@@ -4,7 +4,9 @@
 // service's buffer included), a query whose filter of 1,000 to 100,000 characters nearly
 // matches everywhere in a parameter of 1,000,000, and 8 session texts asked at once of a 60 MB
 // session (with the peak memory of the process, "peak_rss_MB": run it alone, with
-// --benchmark_filter=SessionTextsAtOnce, for that figure to be its own). Every figure is
+// --benchmark_filter=SessionTextsAtOnce, for that figure to be its own), and listings of 60 MB
+// sessions, alone, four at once, and among 68,000 typical ones (with the peak memory during the
+// listings). Every figure is
 // wall-clock time, so the time spent waiting for the disk counts. Runs in a temporary folder of
 // its own.
 #include "platform/Paths.h"
@@ -12,15 +14,18 @@
 #include "storage_xml/BoundedCopy.h"
 #include "storage_xml/CXMLBase.h"
 #include "storage_xml/PluginApi.h"
+#include "storage_xml/StorageError.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -229,6 +234,67 @@ void BM_SessionTextsAtOnce(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SessionTextsAtOnce)->Threads(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peak of the process's resident memory since ResetPeakMemory, and its resident memory, in MB.
+double StatusMegabytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return 0;
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// range(0) sessions of about 60 MB (the first numbers) among range(1) typical ones, written
+// straight into their files, listed by range(2) connections at once; each listing's text is
+// copied into the service's buffer, or does not fit it. Gives the peak of the process's resident
+// memory during the listings ("peak_rss_MB"), what it was before ("rss_before_MB"), and how many
+// listings did not fit.
+void BM_ListingLargeSessions(benchmark::State& state) {
+    const int large = static_cast<int>(state.range(0));
+    const int small = static_cast<int>(state.range(1));
+    const int atOnce = static_cast<int>(state.range(2));
+    std::vector<std::unique_ptr<CXMLBase>> bases;
+    const std::string name = "large" + std::to_string(large) + "_" + std::to_string(small);
+    for (int i = 0; i < atOnce; ++i) bases.push_back(Instance(name, i == 0));
+    for (int n = 1; n <= large; ++n) WriteHugeSession(*bases[0], n);
+    for (int n = large + 1; n <= large + small; ++n)
+        std::ofstream(bases[0]->SessionFileName(n), std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" << n
+            << "</ID><Type>1</Type><Param1>79161234567</Param1><Param2>3</Param2><Param3>incoming</Param3>"
+               "<Param4>line 2</Param4><Param5/><DateTime>13.12.2026 14:05:00</DateTime></Session></LogFile>";
+    std::vector<std::vector<char>> buffers(static_cast<std::size_t>(atOnce),
+                                           std::vector<char>(vqz::plugin::kListingBufferSize, 'Z'));
+    std::atomic<int> tooLong{0};
+    for (auto _ : state) {
+        ResetPeakMemory();
+        state.counters["rss_before_MB"] = StatusMegabytes("VmRSS");
+        std::vector<std::thread> listings;
+        for (int i = 0; i < atOnce; ++i)
+            listings.emplace_back([&, i] {
+                std::vector<char>& buffer = buffers[static_cast<std::size_t>(i)];
+                try {
+                    const std::string text = bases[static_cast<std::size_t>(i)]->GetAllSessions();
+                    if (!vqz::storage::CopyBounded(buffer.data(), buffer.size(), text)) ++tooLong;
+                } catch (const vqz::storage::TextTooLong&) {
+                    ++tooLong;
+                }
+            });
+        for (std::thread& t : listings) t.join();
+        state.counters["peak_rss_MB"] = StatusMegabytes("VmHWM");
+    }
+    state.counters["listings_too_long"] = tooLong.load();
+}
+BENCHMARK(BM_ListingLargeSessions)
+    ->Args({2, 0, 1})
+    ->Args({2, 0, 4})
+    ->Args({4, 68'000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -13,6 +13,8 @@ namespace {
 std::mutex mutex;
 std::vector<std::string> lines;
 std::atomic<bool> stopping{false};
+std::atomic<int> stoppingAfter{-1};  // none
+std::atomic<int> asks{0};
 
 }  // namespace
 
@@ -22,7 +24,18 @@ std::vector<std::string> TakeHostLog() {
 }
 
 void SetHostStopping(bool value) {
+    stoppingAfter = -1;
     stopping = value;
+}
+
+void SetHostStoppingAfter(int n) {
+    stopping = false;
+    asks = 0;
+    stoppingAfter = n;
+}
+
+int AsksSinceSet() {
+    return asks;
 }
 
 }  // namespace vqz::storage::test
@@ -33,7 +46,9 @@ extern "C" __attribute__((visibility("default"))) void vqz_host_log(const char* 
 }
 
 extern "C" __attribute__((visibility("default"))) int vqz_host_stopping() {
-    return vqz::storage::test::stopping ? 1 : 0;
+    using namespace vqz::storage::test;
+    const int asked = ++asks;
+    return stopping || (stoppingAfter >= 0 && asked > stoppingAfter) ? 1 : 0;
 }
 
 static_assert(std::is_same_v<decltype(&vqz_host_log), HostLogFn>);

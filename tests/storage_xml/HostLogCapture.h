@@ -12,4 +12,9 @@ std::vector<std::string> TakeHostLog();
 // under way; false until set.
 void SetHostStopping(bool stopping);
 
+// From this call on, the test program answers that the host is ending once the plug-in has asked
+// `asks` times (SetHostStopping ends that); AsksSinceSet counts the questions since.
+void SetHostStoppingAfter(int asks);
+int AsksSinceSet();
+
 }  // namespace vqz::storage::test

@@ -2,9 +2,11 @@
 #include "PluginFixture.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
 namespace vqz::storage::test {
@@ -46,6 +48,40 @@ protected:
 };
 
 const std::vector<std::string> kNoFilter(7, "");
+
+// A session file as the writer writes it: the fields (their XML as in the file), `events` events
+// with an Info of `infoSize` bytes, and the closing tags.
+std::string WriterFile(const std::string& fields, int events, std::size_t infoSize = 4) {
+    std::string bytes = kDeclaration + "<LogFile><Session>" + fields;
+    const std::string info(infoSize, 'i');
+    for (int n = 1; n <= events; ++n) {
+        const std::string e = std::to_string(n);
+        bytes += "<Event_" + e + "><EvnID>" + e + "</EvnID><SessID>1</SessID><EvnType>2</EvnType><Code>3</Code><Info>" +
+                 info + "</Info><DateTime>01.01.2026 10:00:00</DateTime></Event_" + e + ">";
+    }
+    return bytes + "</Session></LogFile>";
+}
+
+std::string Fields(const std::string& id, const std::string& param1, const std::string& dateTime = "<DateTime/>") {
+    return "<ID>" + id + "</ID><Type>1</Type>" + param1 + "<Param2>p</Param2><Param3/><Param4/><Param5/>" + dateTime;
+}
+
+// A field of this process's /proc/self/status given in kB, in bytes: VmRSS is its resident
+// memory, VmHWM the peak of it since the last ResetPeakMemory.
+std::size_t StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1)) * 1024;
+    return 0;
+}
+
+bool ResetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+}
 
 TEST_F(ListingTest, EmptyFolderGivesAnEmptyLogFile) {
     EXPECT_EQ(std::make_pair(std::string(), kDeclaration + "<LogFile/>"), All());
@@ -124,12 +160,106 @@ TEST_F(ListingTest, QueriesKeepSessionsWhoseFieldsContainEveryFilter) {
     EXPECT_EQ(std::vector<std::string>{"Session_9"}, Names(Query({"zzz", "", "", "", "", "", "zzz"}).second));
 }
 
+// A file in the writer's form is read for its fields only, any other file whole: both give the
+// same listing and the same answers to a query, whatever the fields hold and however many events
+// follow. The comment after the closing tags makes a file that is not the writer's.
+TEST_F(ListingTest, TheFieldsOfAWritersFileAreListedAsThoseOfAnyOther) {
+    const std::string param1s[] = {
+        "<Param1>plain</Param1>",
+        "<Param1>a&amp;b&lt;c&gt;&#65;&#x42;&#1099;&unknown;&#;&#x;&amp</Param1>",
+        "<Param1>  </Param1>",
+        "<Param1>\t</Param1>",
+        "<Param1>\xCF\xF0\xFF x > y</Param1>",
+        "<Param1/>",
+    };
+    const std::vector<std::string> filters[] = {kNoFilter, {"", "a", "", "", "", "", ""}, {"", " ", "", "", "", "", "t"}};
+    for (const std::string& param1 : param1s) {
+        for (int events : {0, 1, 3}) {
+            SCOPED_TRACE(param1 + ", " + std::to_string(events) + " event(s)");
+            const std::string writers = WriterFile(Fields("7", param1, "<DateTime>t</DateTime>"), events);
+            std::vector<std::pair<std::string, std::string>> asWritten, other;
+            WriteFile(File("Session_7.xml"), writers);
+            asWritten.push_back(All());
+            for (const auto& filter : filters) asWritten.push_back(Query(filter));
+            WriteFile(File("Session_7.xml"), writers + "<!--x-->");
+            other.push_back(All());
+            for (const auto& filter : filters) other.push_back(Query(filter));
+            EXPECT_EQ(other, asWritten);
+            EXPECT_EQ("", asWritten[0].first);
+            EXPECT_NE(std::string::npos, asWritten[0].second.find("<Session_7><ID>7</ID>"));
+        }
+    }
+    WriteFile(File("Session_7.xml"), WriterFile(Fields("7", param1s[1]), 2));
+    EXPECT_EQ(kDeclaration + "<LogFile><Session_7><ID>7</ID><Type>1</Type><Param1>a&amp;b&lt;c&gt;AB\xD1\x8B&amp;unknown;"
+                             "&amp;#;&amp;#x;&amp;amp</Param1><Param2>p</Param2><Param3/><Param4/><Param5/><DateTime/>"
+                             "</Session_7></LogFile>",
+              All().second);
+}
+
 TEST_F(ListingTest, AMalformedFileFailsTheListingAndTheQuery) {
     ASSERT_EQ(1, InsertSession(h, 1));
-    WriteFile(File("Session_2.xml"), "<LogFile><Session><ID>2</ID></LogFile>");
-    EXPECT_EQ(std::make_pair(std::string(plugin::kStatusFailed), std::string("<untouched>")), All());
-    EXPECT_EQ(std::make_pair(std::string(plugin::kStatusFailed), std::string("<untouched>")), Query(kNoFilter));
+    // Fields as the writer writes them do not make the rest of a file well-formed.
+    const std::string head = kDeclaration + "<LogFile><Session>" + Fields("2", "<Param1/>");
+    const std::string event = "<Event_1><EvnID>1</EvnID><SessID>2</SessID><EvnType>2</EvnType><Code>3</Code>"
+                              "<Info>i</Info><DateTime/></Event_1>";
+    const std::string malformed[] = {
+        "<LogFile><Session><ID>2</ID></LogFile>",
+        head + event + "</Session></LogFile><",
+        head + event + "</Session></LogFile></LogFile>",
+        head + "<Event_1><EvnID>1</EvnID></Event_2></Session></LogFile>",
+        head + "<Event_1><Info>a<b</Info></Event_1></Session></LogFile>",
+        head + "<Event_1 a=b></Event_1></Session></LogFile>",
+        head + event + "<!-- x </Session></LogFile>",
+    };
+    for (const std::string& bytes : malformed) {
+        SCOPED_TRACE(bytes);
+        WriteFile(File("Session_2.xml"), bytes);
+        EXPECT_EQ(std::make_pair(std::string(plugin::kStatusFailed), std::string("<untouched>")), All());
+        EXPECT_EQ(std::make_pair(std::string(plugin::kStatusFailed), std::string("<untouched>")), Query(kNoFilter));
+    }
 }
+
+// A listing holds its text and one file's fields, not the files: six listings of two large
+// sessions, four of them at once, take less memory than one of the files read whole would (its
+// bytes alone, without the tree they are parsed into), the sanitizers' own keep included.
+TEST_F(ListingTest, ListingLargeSessionsTakesMemoryForTheirFieldsOnly) {
+    constexpr int kEvents = 100'000;  // 28 MB a file
+    std::size_t fileSize = 0;
+    for (int s = 1; s <= 2; ++s) {
+        std::ofstream out(File("Session_" + std::to_string(s) + ".xml"), std::ios::binary);
+        const std::string bytes = WriterFile(Fields(std::to_string(s), "<Param1>big</Param1>"), kEvents, 100);
+        out << bytes;
+        fileSize = bytes.size();
+    }
+    const std::pair<std::string, std::string> expected = {
+        "", kDeclaration + "<LogFile>" +
+                "<Session_1><ID>1</ID><Type>1</Type><Param1>big</Param1><Param2>p</Param2><Param3/><Param4/><Param5/>"
+                "<DateTime/></Session_1>"
+                "<Session_2><ID>2</ID><Type>1</Type><Param1>big</Param1><Param2>p</Param2><Param3/><Param4/><Param5/>"
+                "<DateTime/></Session_2></LogFile>"};
+    const int others[] = {Open(), Open(), Open()};
+    std::vector<OutBuffer> outs;
+    for (int i = 0; i < 4; ++i) outs.emplace_back(plugin::kListingBufferSize);
+    ASSERT_TRUE(ResetPeakMemory());
+    const std::size_t before = StatusBytes("VmRSS");
+    EXPECT_EQ(expected, All());
+    EXPECT_EQ(expected, Query(kNoFilter));
+    std::vector<std::thread> listings;
+    for (int i = 0; i < 3; ++i)
+        listings.emplace_back([&, i] { api.getAllSessions(others[i], outs[static_cast<std::size_t>(i)].data()); });
+    api.getQuerySessions(h, outs[3].data(), "1", "", "", "", "", "", "", "-1");
+    for (std::thread& t : listings) t.join();
+    const std::size_t peak = StatusBytes("VmHWM");
+    for (OutBuffer& out : outs) EXPECT_EQ(expected.second, out.Text());
+#ifndef __SANITIZE_THREAD__
+    // The thread sanitizer maps memory of its own for the memory each thread touches: its peak
+    // says nothing of what a listing holds.
+    EXPECT_LT(peak, before + fileSize) << "peak " << peak << " bytes, " << before << " before";
+#else
+    static_cast<void>(peak + before + fileSize);
+#endif
+}
+
 
 // A listing's tree holds the whole journal, many times the size of its text: it is not kept
 // with the instance once the text is written, for a listing, a query and a failed listing
@@ -174,6 +304,49 @@ TEST_F(ListingTest, AListingTooLargeForItsBufferIsNotWritten) {
               Names(Query({"7", "", "", "", "", "", ""}).second));
 }
 
+// A listing stops as soon as its text cannot fit: the files after it are not read, and a
+// malformed one among them is not met.
+TEST_F(ListingTest, AListingStopsOnceItsTextCannotFit) {
+    const std::string big(100'000, 'p');
+    const int sessions = static_cast<int>(plugin::kListingBufferSize / big.size()) + 1;
+    for (int i = 0; i < sessions; ++i) ASSERT_NE(0, api.insertSession(h, 1, big.c_str(), "", "", "", "", ""));
+    WriteFile(File("Session_9999.xml"), "<LogFile><Session><ID>2</ID></LogFile>");
+    TakeHostLog();
+    EXPECT_EQ(std::make_pair(std::string(plugin::kStatusTooLong), std::string("<untouched>")), All());
+    EXPECT_EQ(std::make_pair(std::string(plugin::kStatusTooLong), std::string("<untouched>")), Query(kNoFilter));
+    const std::vector<std::string> log = TakeHostLog();
+    ASSERT_EQ(2u, log.size()) << ::testing::PrintToString(log);
+    for (const std::string& line : log) {
+        EXPECT_NE(std::string::npos, line.find("does not fit the caller's buffer of 7000000 bytes; the listing stopped at "))
+            << line;
+        EXPECT_EQ(std::string::npos, line.find("Session_9999")) << line;
+    }
+}
+
+// A listing asks the host between two files whether it is ending, and is given up as soon as it
+// is, whatever files are left: a stop or a reload never waits for a listing of the journal.
+TEST_F(ListingTest, AListingAsksTheHostBetweenFilesAndIsGivenUpWhenItEnds) {
+    for (int i = 1; i <= 10; ++i) ASSERT_EQ(i, InsertSession(h, i));
+    TakeHostLog();
+    SetHostStoppingAfter(3);
+    const auto all = All();
+    const int asked = AsksSinceSet();
+    SetHostStoppingAfter(0);
+    const auto queried = Query(kNoFilter);
+    SetHostStopping(false);
+    EXPECT_EQ(std::make_pair(std::string(plugin::kStatusGivenUp), std::string("<untouched>")), all);
+    EXPECT_EQ(4, asked);
+    EXPECT_EQ(std::make_pair(std::string(plugin::kStatusGivenUp), std::string("<untouched>")), queried);
+    const std::vector<std::string> log = TakeHostLog();
+    ASSERT_EQ(2u, log.size()) << ::testing::PrintToString(log);
+    EXPECT_NE(std::string::npos, log[0].find("_Get_All_Sessions refused: the listing was given up after 3 of 10 files: "
+                                             "the host is ending the calls under way"))
+        << log[0];
+    EXPECT_NE(std::string::npos, log[1].find("_Get_Query_Sessions refused: the listing was given up after 0 of 10 files"))
+        << log[1];
+    EXPECT_EQ("", All().first);
+}
+
 // A listing whose wait for a session file's lock the host ends (it stops, or replaces the
 // plug-in) is answered as given up: not as a failure of the journal, not as an empty listing,
 // and the log says the host ended the wait, not who held the lock.
@@ -188,9 +361,11 @@ TEST_F(PluginTest, AListingTheHostEndsIsGivenUpAndSaysSo) {
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(0, ::fcntl(holder, F_OFD_SETLK, &lock));
     TakeHostLog();
-    SetHostStopping(true);
     OutBuffer all(plugin::kListingBufferSize), query(plugin::kListingBufferSize);
+    // The host is not ending when the listing asks before the file, and is once the lock is awaited.
+    SetHostStoppingAfter(1);
     const char* listed = api.getAllSessions(h, all.data());
+    SetHostStoppingAfter(1);
     const char* queried = api.getQuerySessions(h, query.data(), "", "", "", "", "", "", "", "-1");
     SetHostStopping(false);
     ::close(holder);
