@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <optional>
 
 #include "ClientFixture.h"
 #include "configurator/core/CCoreConfig.h"
