@@ -75,7 +75,8 @@ public:
                                                 std::size_t limit = std::numeric_limits<std::size_t>::max());
 
     // The core option file. GetOptions gives the text form (each value followed by "|"), or
-    // nothing on a failure; SetOptions rewrites the four keys at once and gives 1, or 0.
+    // nothing on a failure; SetOptions rewrites the four keys at once and gives 1, or 0 (also for
+    // options whose text form would not fit GET_OPTIONS's buffer: nothing is written then).
     std::optional<std::string> GetOptions();
     int SetOptions(const char* modem, const char* comPort, const char* waveDir, const char* tempDir);
     CoreOptions ReadOptions() const;

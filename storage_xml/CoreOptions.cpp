@@ -2,16 +2,23 @@
 #include "storage_xml/CXMLBase.h"
 #include "storage_xml/StorageError.h"
 
+#include "platform/CoreOptionsText.h"
 #include "platform/IniFile.h"
+#include "storage_xml/PluginApi.h"
 
 namespace vqz::storage {
 namespace {
 
 const char* const kSection = "VQZ.Core Configuration";
 
+static_assert(plugin::kOptionsBufferSize == kCoreOptionsBufferSize, "GET_OPTIONS's buffer is the one its text is bound by");
+
 std::string Text(const char* text) {
     return text ? std::string(text) : std::string();
 }
+
+// The text form: each value followed by a bar.
+std::string OptionsText(const CoreOptions& o) { return o.modem + "|" + o.comPort + "|" + o.waveDir + "|" + o.tempDir + "|"; }
 
 }  // namespace
 
@@ -29,8 +36,7 @@ CoreOptions CXMLBase::ReadOptions() const {
 
 std::optional<std::string> CXMLBase::GetOptions() {
     try {
-        const CoreOptions o = ReadOptions();
-        return o.modem + "|" + o.comPort + "|" + o.waveDir + "|" + o.tempDir + "|";
+        return OptionsText(ReadOptions());
     } catch (...) {
         Report(CaughtFailure());
         return std::nullopt;
@@ -39,11 +45,18 @@ std::optional<std::string> CXMLBase::GetOptions() {
 
 int CXMLBase::SetOptions(const char* modem, const char* comPort, const char* waveDir, const char* tempDir) {
     try {
+        const CoreOptions options{Text(modem), Text(comPort), Text(waveDir), Text(tempDir)};
+        // Options that GET_OPTIONS could not carry back would shut every client out of them.
+        if (const std::size_t size = OptionsText(options).size(); size > kMaxCoreOptionsText) {
+            Report("the options' text of " + std::to_string(size) + " bytes would not fit GET_OPTIONS's buffer of " +
+                   std::to_string(kCoreOptionsBufferSize) + " bytes, its NUL included; nothing was written");
+            return 0;
+        }
         IniFile(OptionFileName())
-            .WriteStrings(kSection, {{"Modem", Text(modem)},
-                                     {"COMPort", Text(comPort)},
-                                     {"WaveDir", Text(waveDir)},
-                                     {"TempDir", Text(tempDir)}});
+            .WriteStrings(kSection, {{"Modem", options.modem},
+                                     {"COMPort", options.comPort},
+                                     {"WaveDir", options.waveDir},
+                                     {"TempDir", options.tempDir}});
         return 1;
     } catch (...) {
         Report(CaughtFailure());

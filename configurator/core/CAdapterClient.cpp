@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "configurator/core/GetField.h"
 #include "configurator/core/ProgramEnd.h"
+#include "configurator/core/ReplyFields.h"
 #include "qtsupport/AdapterRequest.h"
 #include "qtsupport/Prompts.h"
 #include "qtsupport/QtLanguage.h"
@@ -133,9 +133,10 @@ bool CAdapterClient::LoadAdapterSettings() {
     const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_ADAPTER")),
                                 {&AdapterCommandOf("GET_ADAPTER"), "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
-    StorageName = GetField(*reply, 2, kBar);
-    DbHost = GetField(*reply, 3, kBar);
-    DbPort = GetField(*reply, 4, kBar);
+    const ReplyFields fields(*reply, kBar);
+    StorageName = fields.GetField(2);
+    DbHost = fields.GetField(3);
+    DbPort = fields.GetField(4);
     AdapterSettingsLoaded = true;
     return true;
 }
@@ -157,10 +158,11 @@ bool CAdapterClient::LoadCoreOptions() {
     const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_OPTIONS")),
                                 {&AdapterCommandOf("GET_OPTIONS"), "mesLoadDataError", kLoadDataError, nullptr});
     if (!reply) return false;
-    Modem = GetField(*reply, 2, kBar);
-    ComPort = GetField(*reply, 3, kBar);
-    WavDir = GetField(*reply, 4, kBar);
-    TempDir = GetField(*reply, 5, kBar);
+    const ReplyFields fields(*reply, kBar);
+    Modem = fields.GetField(2);
+    ComPort = fields.GetField(3);
+    WavDir = fields.GetField(4);
+    TempDir = fields.GetField(5);
     return true;
 }
 
@@ -174,13 +176,16 @@ void CAdapterClient::LoadPluginNames() {
     const auto reply = Exchange(AdapterRequest(AdapterCommandOf("GET_BASE_PLUGINS")),
                                 {&AdapterCommandOf("GET_BASE_PLUGINS"), "mesLoadDataError", kLoadDataError, "mesError"});
     if (!reply) return;
+    // Split once: a name found by walking the line from its start each time makes a list of
+    // thousands of names cost seconds.
+    const ReplyFields fields(*reply, kBar);
     bool isNumber = false;
-    const int count = GetField(*reply, 2, kBar).toInt(&isNumber);
+    const int count = fields.GetField(2).toInt(&isNumber);
     if (!isNumber) return;
     PluginNames.clear();
     // No plug-in folder holds more; a count beyond it is not a reason to run out of memory.
     constexpr int kMaxPluginNames = 10000;
-    for (int i = 0; i < std::min(count, kMaxPluginNames); ++i) PluginNames << GetField(*reply, i + 3, kBar);
+    for (int i = 0; i < std::min(count, kMaxPluginNames); ++i) PluginNames << fields.GetField(i + 3);
 }
 
 }  // namespace vqz::configurator

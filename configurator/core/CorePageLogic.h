@@ -41,7 +41,8 @@ public:
     static int PortForModem(int modemIndex) { return modemIndex; }
     // Sends the shown values as they are (a box's typed text included), when they were loaded on
     // the connection that the request goes over. Otherwise sends nothing, loads the page again
-    // and returns what is now to be shown.
+    // and returns what is now to be shown. Values that cannot travel, or whose text together the
+    // service could not hand back in GET_OPTIONS, are refused with a box naming why, unsent.
     std::optional<CorePageValues> Apply(const QString& modem, const QString& comPort, const QString& wavDir,
                                         const QString& tempDir);
 

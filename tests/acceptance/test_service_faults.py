@@ -141,6 +141,10 @@ class FaultTest(ServiceTest):
         c = self.connected(svc)
         self.assertEqual(c.ask("INS_SESSION|1|a|b|c|d|e|t|"), b"INS_SESSION|1|")
         self.assertEqual(c.ask("SET_OPTIONS|m|c|w|t|"), b"SET_OPTIONS|1|")
+        # Options are short (their text must fit GET_OPTIONS's reply): the file they are written
+        # into holds the rest, a comment the rewrite keeps.
+        with open(os.path.join(svc.data_dir, "VQZCoreOpt.ini"), "ab") as f:
+            f.write(b"; " + b"k" * (limit - 4096) + b"\r\n")
         before = {}
         for name in os.listdir(svc.data_dir):
             with open(os.path.join(svc.data_dir, name), "rb") as f:
@@ -148,7 +152,7 @@ class FaultTest(ServiceTest):
         big = "й" * (300 * 1024)
         self.assertEqual(c.ask("INS_SESSION|1|%s|b|c|d|e|t|" % big), b"INS_SESSION|0|")
         self.assertEqual(c.ask("INS_EVENT|1|1|1|%s|t|" % big), b"INS_EVENT|0|")
-        self.assertEqual(c.ask("SET_OPTIONS|%s|c|w|t|" % big), b"SET_OPTIONS|0|")
+        self.assertEqual(c.ask("SET_OPTIONS|%s|c|w|t|" % ("o" * 8000)), b"SET_OPTIONS|0|")
         after = {}
         for name in os.listdir(svc.data_dir):
             with open(os.path.join(svc.data_dir, name), "rb") as f:

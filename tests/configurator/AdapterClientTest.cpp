@@ -9,7 +9,7 @@
 
 #include "ClientFixture.h"
 #include "qtsupport/LineWait.h"
-#include "configurator/core/GetField.h"
+#include "configurator/core/ReplyFields.h"
 #include "platform/IniFile.h"
 
 namespace vqz::test {
@@ -26,7 +26,7 @@ void ExpectConnectionError(const ScriptedPrompts::Shown& box) {
     EXPECT_FALSE(lines[1].isEmpty());
 }
 
-TEST(GetField, CountsBarClosedFieldsFromOne) {
+TEST(ReplyFields, CountsBarClosedFieldsFromOne) {
     struct Case {
         const char* line;
         int n;
@@ -36,9 +36,10 @@ TEST(GetField, CountsBarClosedFieldsFromOne) {
         {"GET_ADAPTER|a|b|c|", 4, "c"},           {"GET_ADAPTER|a|b|c|", 5, ""},
         {"GET_X|unclosed", 2, "unclosed"},         {"GET_X||b|", 2, ""},
         {"GET_X||b|", 3, "b"},                     {"", 2, ""},
+        {"GET_X|a|", 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetField(QString::fromLatin1(c.line), c.n, QLatin1Char('|')), QString::fromLatin1(c.field))
+        EXPECT_EQ(ReplyFields(QString::fromLatin1(c.line), QLatin1Char('|')).GetField(c.n), QString::fromLatin1(c.field))
             << c.line << " field " << c.n;
 }
 
@@ -294,6 +295,12 @@ TEST_F(AdapterClient, PluginListFollowsTheAnnouncedCount) {
         client.LoadPluginNames();
         EXPECT_EQ(client.PluginNames, c.names) << c.reply.constData();
     }
+    // As many names as a plug-in folder may hold, each in its place.
+    QStringList many;
+    for (int i = 1; i <= 10000; ++i) many << QStringLiteral("Plugin %1").arg(i);
+    replies["GET_BASE_PLUGINS"] = "GET_BASE_PLUGINS|10000|" + many.join(QLatin1Char('|')).toLatin1() + "|";
+    client.LoadPluginNames();
+    EXPECT_EQ(client.PluginNames, many);
     EXPECT_TRUE(prompts.shown.empty());
 }
 

@@ -282,6 +282,43 @@ TEST_F(PageLogic, ValuesThatWouldBreakTheLineAreRefusedBeforeSending) {
     EXPECT_TRUE(programEnd.delays.empty());
 }
 
+// Options whose text (each value closed by a bar, in Windows-1251 bytes) the service could not
+// hand back in GET_OPTIONS are refused before sending, with a box that names the bound; up to the
+// bound they are sent.
+TEST_F(PageLogic, CoreOptionsTheServiceCouldNotHandBackAreRefusedBeforeSending) {
+    replies["GET_OPTIONS"] = "GET_OPTIONS|M|COM1|/w|/t|";
+    replies["SET_OPTIONS"] = "SET_OPTIONS|1|";
+    ASSERT_TRUE(Connect());
+    CorePageLogic page(client, prompts);
+    ASSERT_TRUE(page.Load().loaded);
+    const qsizetype room = 9999 - QStringLiteral("M|COM1|/w||").size();  // for the temporary folder
+    struct Case {
+        QString tempDir;
+        qsizetype bytes;  // of the options' text; 0: sent
+    } cases[] = {
+        {QString(room, QChar(u'Ж')), 0},  // one byte each in Windows-1251
+        {QString(room + 1, QChar(u'Ж')), 10000},
+        {QString(10200, QLatin1Char('t')), 10211},
+    };
+    for (const Case& c : cases) {
+        const qsizetype sent = Received().size();
+        prompts.shown.clear();
+        EXPECT_FALSE(page.Apply(QStringLiteral("M"), QStringLiteral("COM1"), QStringLiteral("/w"), c.tempDir).has_value());
+        if (c.bytes == 0) {
+            ASSERT_EQ(Received().size(), sent + 1) << c.tempDir.size();
+            EXPECT_EQ(Received().last().size(), QStringLiteral("SET_OPTIONS|").size() + 9999);
+            EXPECT_TRUE(prompts.shown.empty());
+            continue;
+        }
+        EXPECT_EQ(Received().size(), sent) << c.tempDir.size();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Параметры не переданы адаптеру: вместе с разделителями они "
+                                                        "занимают %1 байт, а адаптер может вернуть их не длиннее 9999 "
+                                                        "байт. Сократите значения.")
+                                             .arg(c.bytes));
+    }
+}
+
 TEST_F(PageLogic, AdapterPageShowsTheServicesPluginAndDatabase) {
     replies["GET_BASE_PLUGINS"] = "GET_BASE_PLUGINS|2|First|VAV Avevud 1.0|";
     replies["GET_ADAPTER"] = "GET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|";

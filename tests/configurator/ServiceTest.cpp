@@ -76,6 +76,27 @@ TEST_F(AgainstService, CoreOptionsAreReadWrittenAndReadBack) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+// Options that GET_OPTIONS could not carry back are refused by the service, which says why in its
+// log, and stores none of them: the options stored before are read back as they were.
+TEST_F(AgainstService, OptionsTooLongToBeReadBackAreRefusedAndTheStoredOnesStay) {
+    CorePageLogic page(client, prompts);
+    ASSERT_TRUE(page.Load().loaded);
+    page.Apply(QStringLiteral("USR"), QStringLiteral("COM3"), QStringLiteral("/wav"), QStringLiteral("/tmp"));
+    ASSERT_TRUE(prompts.shown.empty());
+    // Sent as another client would send it, past the page's own check.
+    const QString longTemp(10200, QLatin1Char('t'));
+    EXPECT_FALSE(client.SaveCoreOptions(QStringLiteral("SET_OPTIONS|USR|COM3|/wav|%1|").arg(longTemp)));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("Адаптер отказался выполнить команду. Причина записана в журнал адаптера."));
+    EXPECT_TRUE(service.WaitForLog("TCP_IP_Server: Storage: _SetOptions refused: the options' text of 10215 bytes "
+                                   "would not fit GET_OPTIONS's buffer of 10000 bytes"));
+    ASSERT_TRUE(client.LoadCoreOptions());
+    EXPECT_EQ(QStringList({client.Modem, client.ComPort, client.WavDir, client.TempDir}),
+              QStringList({"USR", "COM3", "/wav", "/tmp"}));
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
 TEST_F(AgainstService, AdapterPageListsThePluginAndKeepsItWithFlagZero) {
     AdapterPageLogic page(client, prompts);
     const AdapterPageValues values = page.Load();

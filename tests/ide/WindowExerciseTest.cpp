@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -305,9 +306,11 @@ protected:
         }
     }
 
+    // A context menu that a right click opened is closed, as the user would; any other popup left
+    // open fails the step (RandomExercise::NothingLeftOpen).
     void Settle() {
         QCoreApplication::processEvents();
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        while (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
     }
 
     test::RandomExercise ex{"flowsmith", kSteps};

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "qtsupport/ScriptedPrompts.h"
+#include "tests/qtsupport/ModalCloser.h"
 
 namespace vqz::test {
 
@@ -82,13 +83,14 @@ public:
         }
     }
 
-    // Runs the steps: after each, check (gtest assertions) and no popup menu left open. Stops at
-    // the first failure. Prints how many times each action ran.
+    // Runs the steps: after each, check (gtest assertions), then NothingLeftOpen. Stops at the
+    // first failure. Prints how many times each action ran.
     void Run(const std::vector<Action>& actions, const std::function<void()>& check) {
         int total = 0;
         for (const Action& a : actions) total += a.weight;
         std::map<std::string, int> counts;
         std::deque<std::string> recent;
+        ModalCloser boxes;  // a box shown for real, not through the prompts, is closed and reported
         for (unsigned step = 0; step < steps_; ++step) {
             int pick = Below(total);
             const Action* action = &actions.front();
@@ -105,6 +107,7 @@ public:
             SCOPED_TRACE(::testing::Message() << program_ << " step " << step << " " << action->name << " (seed " << seed_ << ")");
             action->run();
             check();
+            NothingLeftOpen(boxes);
             if (::testing::Test::HasFailure()) {
                 std::string last;
                 for (const std::string& s : recent) last += "  " + s + "\n";
@@ -120,6 +123,26 @@ public:
     }
 
     unsigned long long Seed() const { return seed_; }
+
+    // No popup (a menu, a list's drop-down) and no modal window is left open after a step and its
+    // check, and no box was shown for real: every one goes through the prompts, which a test plays.
+    // What is found is closed, so that the failure does not hang the run.
+    static void NothingLeftOpen(ModalCloser& boxes) {
+        for (const ModalCloser::Seen& box : boxes.seen)
+            ADD_FAILURE() << "a window was shown past the prompts: \"" << box.caption.toStdString() << "\" "
+                          << box.text.toStdString();
+        boxes.seen.clear();
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ADD_FAILURE() << "a popup was left open: " << popup->metaObject()->className() << " \""
+                          << popup->objectName().toStdString() << "\"";
+            popup->close();
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was left open: " << modal->metaObject()->className() << " \""
+                          << modal->windowTitle().toStdString() << "\"";
+            modal->close();
+        }
+    }
 
 private:
     const char* program_;

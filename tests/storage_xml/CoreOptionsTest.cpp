@@ -1,6 +1,9 @@
 #include "StorageFixture.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/CoreOptionsText.h"
+
+#include <array>
 
 namespace vqz::storage::test {
 namespace {
@@ -31,6 +34,29 @@ TEST_F(StorageTest, OptionsRoundTripInOneRewrite) {
     EXPECT_EQ("|\xCA\xCE\xCC|||", base->GetOptions().value());
     EXPECT_EQ(1, NewBase()->SetOptions("A", "B", "C", "D"));
     EXPECT_EQ("A|B|C|D|", base->GetOptions().value());
+}
+
+// Options whose text form (each value closed by a bar) GET_OPTIONS could not carry back are
+// refused, whichever value makes them long, and nothing is written; up to that bound they are
+// stored and read back whole.
+TEST_F(StorageTest, OptionsThatCouldNotBeReadBackAreNotStored) {
+    const auto base = NewBase();
+    const std::size_t room = kMaxCoreOptionsText - 4;  // the values' bytes, their bars aside
+    const std::array<std::string, 4> fit = {std::string(room / 4, 'm'), std::string(room / 4, 'c'),
+                                            std::string(room / 4, 'w'), std::string(room - 3 * (room / 4), 't')};
+    ASSERT_EQ(1, base->SetOptions(fit[0].c_str(), fit[1].c_str(), fit[2].c_str(), fit[3].c_str()));
+    EXPECT_EQ(fit[0] + "|" + fit[1] + "|" + fit[2] + "|" + fit[3] + "|", base->GetOptions().value());
+    const std::string stored = ReadFile(File("VQZCoreOpt.ini"));
+    for (std::size_t longer = 0; longer < fit.size(); ++longer) {
+        SCOPED_TRACE(longer);
+        std::array<std::string, 4> values = fit;
+        values[longer] += 'x';
+        EXPECT_EQ(0, base->SetOptions(values[0].c_str(), values[1].c_str(), values[2].c_str(), values[3].c_str()));
+        EXPECT_EQ("the options' text of 10000 bytes would not fit GET_OPTIONS's buffer of 10000 bytes, its NUL "
+                  "included; nothing was written",
+                  base->TakeReport());
+        EXPECT_EQ(stored, ReadFile(File("VQZCoreOpt.ini")));
+    }
 }
 
 TEST_F(StorageTest, OptionsIntoAMissingFolderFail) {

@@ -208,8 +208,15 @@ TEST_F(PluginTest, EveryRefusalIsReportedToTheHostWithItsReason) {
         {[&] { api.getQuerySessions(h, all.data(), "", "", "", "", "", "", "", "-1"); },
          {"_Get_Query_Sessions: " + File("Session_10.xml") + " is not a regular file: it is left out of the listing",
           "_Get_Query_Sessions refused: " + File("Session_4.xml")}},
-        {[&] { api.setOptions(h, tooLong.c_str(), "", "", ""); }, {}},
-        {[&] { api.getOptions(h, options.data()); },
+        {[&] { EXPECT_EQ(0, api.setOptions(h, tooLong.c_str(), "", "", "")); },
+         {"_SetOptions refused: the options' text of " + std::to_string(tooLong.size() + 4) +
+          " bytes would not fit GET_OPTIONS's buffer of 10000 bytes"}},
+        // Options too long all the same (the file written by hand) are refused when read.
+        {[&] {
+             WriteFile(File("VQZCoreOpt.ini"), "[VQZ.Core Configuration]\r\nModem=" + tooLong +
+                                                   "\r\nCOMPort=\r\nWaveDir=\r\nTempDir=\r\n");
+             api.getOptions(h, options.data());
+         },
          {"_GetOptions refused: its text of " + std::to_string(tooLong.size() + 4) +
           " bytes does not fit the caller's buffer of 10000 bytes"}},
         // Delete-all goes on past what it cannot delete, and says so.
@@ -260,7 +267,12 @@ TEST_F(PluginTest, ATextThatDoesNotFitIsNotWrittenAtAll) {
     EXPECT_STREQ("", api.getOptions(h, options.data()));
     EXPECT_EQ(fits + "||||", options.Text());
 
-    ASSERT_EQ(1, api.setOptions(h, tooLong.c_str(), "", "", ""));
+    // Options that could not be read back are not stored; those stored before stay.
+    EXPECT_EQ(0, api.setOptions(h, tooLong.c_str(), "", "", ""));
+    EXPECT_STREQ("", api.getOptions(h, options.data()));
+    EXPECT_EQ(fits + "||||", options.Text());
+    // A file that holds them all the same (written by hand) gives no text rather than a cut one.
+    WriteFile(File("VQZCoreOpt.ini"), "[VQZ.Core Configuration]\r\nModem=" + tooLong + "\r\n");
     OutBuffer refused(limit);
     EXPECT_STREQ(plugin::kStatusTooLong, api.getOptions(h, refused.data()));
     EXPECT_TRUE(refused.Untouched());

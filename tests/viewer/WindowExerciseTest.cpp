@@ -137,7 +137,6 @@ TEST_F(JournalExercise, RandomStepsKeepTheWindowSound) {
             {"service", 3, [this] { Serve(); }}},
            [this] {
                QCoreApplication::processEvents();
-               while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                EXPECT_TRUE(form->isVisible());
                outside.Check();
            });
