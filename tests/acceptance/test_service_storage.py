@@ -1,4 +1,5 @@
 """sennavar with the built XML storage plug-in: the storage commands end to end."""
+import errno
 import fcntl
 import os
 import shutil
@@ -323,8 +324,11 @@ class StorageServiceTest(ServiceTest):
 
         for _ in range(3):
             self.assertEqual(c.ask("CONNECT_DB|h|u|p|d|1|"), b"CONNECT_DB|0|")
-        reason = (b"TCP_IP_Server: Storage: _Init refused: cannot open the registry key Software\\VQZ Calvarel in " +
-                  os.path.join(blocker, "registry", "current_user.ini").encode())
+        # The hive file and the system's reason are named.
+        hive = os.path.join(blocker, "registry", "current_user.ini").encode()
+        reason = (b"TCP_IP_Server: Storage: _Init refused: cannot open the registry key Software\\VQZ Calvarel: "
+                  b"Unable to write to " + hive + b": cannot create a temporary file for " + hive + b": " +
+                  os.strerror(errno.ENOTDIR).encode())
         once = [reason, b"TCP_IP_Server: CONNECT_DB refused; the same refusal is not logged again until a storage "
                         b"instance is opened."]
         self.assertEqual(refusals(), once)

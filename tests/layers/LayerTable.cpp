@@ -17,12 +17,12 @@ const LayerTable& TreeLayers() {
         {"ide/core", {"compiler", "qtsupport", "platform"}},
         {"ide/model", {"ide/core", "qtsupport", "platform"}},
         {"ide/canvas", {"ide/model", "ide/core", "qtsupport"}},
-        {"ide/sound", {"ide/core"}},
+        {"ide/sound", {"ide/core", "platform"}},
         {"ide/ui", {"ide/canvas", "ide/model", "ide/core", "compiler", "qtsupport", "platform"}},
         {"ide", {"ide/ui", "ide/core", "compiler", "qtsupport", "common"}},
 
         {"viewer/core", {"qtsupport", "platform"}},
-        {"viewer/sound", {"viewer/core"}},
+        {"viewer/sound", {"viewer/core", "platform"}},
         {"viewer/ui", {"viewer/core", "qtsupport", "platform"}},
         {"viewer", {"viewer/ui", "viewer/core", "qtsupport", "common"}},
 
