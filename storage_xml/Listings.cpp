@@ -11,8 +11,10 @@
 #include "storage_xml/TextSearch.h"
 #include "storage_xml/XmlText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -75,8 +77,8 @@ std::optional<std::string> CXMLBase::GetQuerySessions(const SessionFilter& filte
 // The files are visited in name order, so the listing comes the same way every time. Each file's
 // sessions are built in the tree, written out as text and let go before the next file is read:
 // a listing holds its text and one file's fields, never the journal. It stops as soon as its text
-// cannot fit `limit` bytes (its NUL included), and between two files once the host is ending the
-// calls under way.
+// would not fit `limit` bytes (its NUL included), before it grows past them, and between two
+// files once the host is ending the calls under way.
 std::string CXMLBase::BuildListing(const SessionFilter* filter, std::size_t limit) {
     const std::optional<FieldSearches> searches = filter ? std::optional(SearchesOf(*filter)) : std::nullopt;
     struct Release {
@@ -84,7 +86,10 @@ std::string CXMLBase::BuildListing(const SessionFilter* filter, std::size_t limi
         ~Release() { tree.reset(); }
     } release{Document};
     const std::string closing = std::string("</") + kLogFileTag + ">";
+    // Room for the whole text at once: growing it would hold the old text and the new one, one
+    // and a half times the text, at the moment it moves. Only the part written is ever touched.
     std::string text;
+    if (limit != std::numeric_limits<std::size_t>::max()) text.reserve(limit);
     std::string fileText;
     bool empty = true;
     const std::vector<std::string> names = ListXmlEntries(DataFolder);
@@ -101,14 +106,18 @@ std::string CXMLBase::BuildListing(const SessionFilter* filter, std::size_t limi
         fileText.clear();
         for (pugi::xml_node element : listing.children()) AppendNodeXml(element, fileText);
         if (fileText.empty()) continue;
-        if (empty) text += std::string("<") + kLogFileTag + ">";
-        empty = false;
-        AppendWithoutLineBreaks(fileText, text);
-        if (text.size() + closing.size() >= limit)
-            throw TextTooLong("its text of at least " + std::to_string(text.size() + closing.size() + 1) +
+        const std::string opening = empty ? std::string("<") + kLogFileTag + ">" : std::string();
+        const std::size_t breaks =
+            static_cast<std::size_t>(std::count_if(fileText.begin(), fileText.end(), [](char c) { return c == '\r' || c == '\n'; }));
+        const std::size_t size = text.size() + opening.size() + fileText.size() - breaks + closing.size();
+        if (size >= limit)
+            throw TextTooLong("its text of at least " + std::to_string(size + 1) +
                               " bytes does not fit the caller's buffer of " + std::to_string(limit) +
                               " bytes; the listing stopped at " + file + ", file " + std::to_string(i + 1) +
                               " of " + std::to_string(names.size()));
+        text += opening;
+        empty = false;
+        AppendWithoutLineBreaks(fileText, text);
     }
     if (empty) {
         NewLogFile(Document);
@@ -127,16 +136,17 @@ void CXMLBase::AppendFilteredSessionFile(const std::string& fileName, const Fiel
 }
 
 // Each ID starts the session's element; fields before it go to the element started last
-// (the listing's LogFile for the first session of a file). A file in the writer's form is read
-// for its fields only (its events are left out of the listing anyway); any other file is read
-// whole. An entry that is no session file (a FIFO, a device, a huge file) is left out.
+// (the listing's LogFile for the first session of a file). A file is read for its fields only
+// (its events are left out of the listing anyway); one that is torn or malformed is read whole,
+// which repairs or reports it. An entry that is no session file (a FIFO, a device, a huge file)
+// is left out.
 void CXMLBase::AppendSessions(const std::string& fileName, const FieldSearches* filter) {
     pugi::xml_document doc;
     try {
         const SessionFields fields = ReadSessionFields(fileName);
         if (fields.found == SessionFields::Found::NoFile) return;
-        if (fields.found == SessionFields::Found::Fields) ParseXml(doc, fields.bytes, fileName);
-        else if (!ReadSessionFile(fileName, doc, PendingNotes)) return;
+        const bool read = fields.found == SessionFields::Found::Fields && ParsesAsXml(doc, fields.bytes);
+        if (!read && !ReadSessionFile(fileName, doc, PendingNotes)) return;
     } catch (const NotASessionFile& e) {
         PendingNotes.push_back(std::string(e.what()) + ": it is left out of the listing");
         return;

@@ -1,5 +1,6 @@
 #include "storage_xml/SessionFile.h"
 
+#include "storage_xml/SessionHeadScan.h"
 #include "storage_xml/SessionLocks.h"
 #include "storage_xml/SessionSave.h"
 #include "storage_xml/SessionTail.h"
@@ -48,8 +49,11 @@ SessionFields ReadSessionFields(const std::string& path) {
     WriterFormScan scan;
     bool writers = true;
     ReadInPieces(*file, [&](std::string_view piece) { return writers = scan.Feed(piece); });
-    if (!writers || !scan.Finish()) return {SessionFields::Found::WholeFileNeeded, {}};
-    return {SessionFields::Found::Fields, scan.Fields() + std::string(kSessionFileTail)};
+    if (writers && scan.Finish()) return {SessionFields::Found::Fields, scan.Fields() + std::string(kSessionFileTail)};
+    SessionHeadScan head;
+    ReadInPieces(*file, [&](std::string_view piece) { return head.Feed(piece); });
+    if (!head.Finish()) return {SessionFields::Found::WholeFileNeeded, {}};
+    return {SessionFields::Found::Fields, head.Head()};
 }
 
 }  // namespace vqz::storage

@@ -27,11 +27,14 @@ public:
 // Never blocks on opening.
 std::optional<std::string> ReadSessionFile(const std::string& path, pugi::xml_document& doc, Notes& notes);
 
-// What a listing reads of a session file: for a file in the writer's form, its bytes up to the end
-// of its session's fields followed by the closing tags, a document with the file's fields and
-// without its events, read in pieces under the file's shared lock, so that it costs its fields,
-// not its size. Nothing when no such file exists; WholeFileNeeded for any other file, which is
-// then read (and repaired) whole. Throws NotASessionFile and StorageError as ReadSessionFile does.
+// What a listing reads of a session file, in pieces under the file's shared lock, so that it
+// costs the session's fields, not the file's size: a document with the file's fields and without
+// its events. For a file in the writer's form, its bytes up to the end of its session's fields
+// followed by the closing tags; for a file in any other form, the file without the elements a
+// listing leaves out, each checked (SessionHeadScan.h). Nothing when no such file exists;
+// WholeFileNeeded for a file that is torn or malformed (or that the scan does not follow), which
+// is then read (and repaired, or reported) whole. Throws NotASessionFile and StorageError as
+// ReadSessionFile does.
 struct SessionFields {
     enum class Found { NoFile, Fields, WholeFileNeeded };
     Found found = Found::NoFile;

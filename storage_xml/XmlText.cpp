@@ -66,6 +66,14 @@ bool ParsesAsXml(pugi::xml_document& doc, const std::string& bytes) {
            doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
 }
 
+bool IsOneElement(std::string_view bytes, std::string_view name) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.data(), bytes.size(), kParseOptions | pugi::parse_fragment, pugi::encoding_utf8))
+        return false;
+    const pugi::xml_node only = doc.first_child();
+    return only && only == doc.last_child() && only.type() == pugi::node_element && name == only.name();
+}
+
 std::string SerializeXml(const pugi::xml_document& doc) {
     std::string out;
     SerializeXml(doc, out);

@@ -18,6 +18,10 @@ void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::stri
 // Whether the bytes are well-formed XML (which never holds a NUL byte), parsed into doc.
 bool ParsesAsXml(pugi::xml_document& doc, const std::string& bytes);
 
+// Whether the bytes are exactly one well-formed element of that name, as the parser reads it
+// inside a document.
+bool IsOneElement(std::string_view bytes, std::string_view name);
+
 // The document as the writer gives it: its own declaration (if any) and the elements,
 // without indentation.
 std::string SerializeXml(const pugi::xml_document& doc);

@@ -5,8 +5,8 @@
 // matches everywhere in a parameter of 1,000,000, and 8 session texts asked at once of a 60 MB
 // session (with the peak memory of the process, "peak_rss_MB": run it alone, with
 // --benchmark_filter=SessionTextsAtOnce, for that figure to be its own), and listings of 60 MB
-// sessions, alone, four at once, and among 68,000 typical ones (with the peak memory during the
-// listings). Every figure is
+// sessions, alone, four at once, and among 68,000 typical ones, and of 60 MB sessions indented by
+// hand, alone and four at once (with the peak memory during the listings). Every figure is
 // wall-clock time, so the time spent waiting for the disk counts. Runs in a temporary folder of
 // its own.
 #include "platform/Paths.h"
@@ -192,17 +192,21 @@ void BM_QueryLongFilter(benchmark::State& state) {
 BENCHMARK(BM_QueryLongFilter)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A session of about 60 MB in the writer's form, written straight into its file.
-void WriteHugeSession(CXMLBase& base, int session) {
+// A session file of about 60 MB as the plug-in writes it, or with each element on a line of its
+// own, indented, as a hand or another program may leave it.
+void WriteHugeSession(CXMLBase& base, int session, bool indented = false) {
     std::ofstream out(base.SessionFileName(session), std::ios::binary | std::ios::trunc);
     out << "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" << session
         << "</ID><Type>0</Type><Param1>79161234567</Param1><Param2/><Param3/><Param4/><Param5/><DateTime/>";
+    const char* const line = indented ? "\r\n    " : "";
     const std::string sessId = std::to_string(session);
     std::size_t written = 0;
     for (int e = 1; written < 60'000'000; ++e) {
         const std::string n = std::to_string(e);
-        const std::string event = "<Event_" + n + "><EvnID>" + n + "</EvnID><SessID>" + sessId +
-                                  "</SessID><EvnType>1</EvnType><Code>7</Code><Info>DTMF 1 pressed in the main "
-                                  "menu</Info><DateTime>13.12.2026 14:05:01</DateTime></Event_" + n + ">";
+        const std::string event = line + ("<Event_" + n + ">") + line + "<EvnID>" + n + "</EvnID>" + line +
+                                  "<SessID>" + sessId + "</SessID>" + line + "<EvnType>1</EvnType>" + line +
+                                  "<Code>7</Code>" + line + "<Info>DTMF 1 pressed in the main menu</Info>" + line +
+                                  "<DateTime>13.12.2026 14:05:01</DateTime>" + line + "</Event_" + n + ">";
         out << event;
         written += event.size();
     }
@@ -248,8 +252,9 @@ void ResetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// range(0) sessions of about 60 MB (the first numbers) among range(1) typical ones, written
-// straight into their files, listed by range(2) connections at once; each listing's text is
+// range(0) sessions of about 60 MB (the first numbers; indented by hand when range(3) is 1) among
+// range(1) typical ones, written straight into their files, listed by range(2) connections at
+// once; each listing's text is
 // copied into the service's buffer, or does not fit it. Gives the peak of the process's resident
 // memory during the listings ("peak_rss_MB"), what it was before ("rss_before_MB"), and how many
 // listings did not fit.
@@ -257,10 +262,11 @@ void BM_ListingLargeSessions(benchmark::State& state) {
     const int large = static_cast<int>(state.range(0));
     const int small = static_cast<int>(state.range(1));
     const int atOnce = static_cast<int>(state.range(2));
+    const bool indented = state.range(3) == 1;
     std::vector<std::unique_ptr<CXMLBase>> bases;
     const std::string name = "large" + std::to_string(large) + "_" + std::to_string(small);
     for (int i = 0; i < atOnce; ++i) bases.push_back(Instance(name, i == 0));
-    for (int n = 1; n <= large; ++n) WriteHugeSession(*bases[0], n);
+    for (int n = 1; n <= large; ++n) WriteHugeSession(*bases[0], n, indented);
     for (int n = large + 1; n <= large + small; ++n)
         std::ofstream(bases[0]->SessionFileName(n), std::ios::binary)
             << "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><LogFile><Session><ID>" << n
@@ -277,7 +283,9 @@ void BM_ListingLargeSessions(benchmark::State& state) {
             listings.emplace_back([&, i] {
                 std::vector<char>& buffer = buffers[static_cast<std::size_t>(i)];
                 try {
-                    const std::string text = bases[static_cast<std::size_t>(i)]->GetAllSessions();
+                    // Bounded by the service's buffer, as the plug-in's entry point bounds it.
+                    const std::string text =
+                        bases[static_cast<std::size_t>(i)]->GetAllSessions(vqz::plugin::kListingBufferSize);
                     if (!vqz::storage::CopyBounded(buffer.data(), buffer.size(), text)) ++tooLong;
                 } catch (const vqz::storage::TextTooLong&) {
                     ++tooLong;
@@ -289,9 +297,11 @@ void BM_ListingLargeSessions(benchmark::State& state) {
     state.counters["listings_too_long"] = tooLong.load();
 }
 BENCHMARK(BM_ListingLargeSessions)
-    ->Args({2, 0, 1})
-    ->Args({2, 0, 4})
-    ->Args({4, 68'000, 1})
+    ->Args({2, 0, 1, 0})
+    ->Args({2, 0, 4, 0})
+    ->Args({4, 68'000, 1, 0})
+    ->Args({2, 0, 1, 1})
+    ->Args({2, 0, 4, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

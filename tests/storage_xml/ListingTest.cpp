@@ -219,45 +219,64 @@ TEST_F(ListingTest, AMalformedFileFailsTheListingAndTheQuery) {
     }
 }
 
+// The same bytes with each event on a line of its own, indented, as a hand or another program
+// may leave a file: not the writer's form.
+std::string Indented(const std::string& writers) {
+    std::string out;
+    out.reserve(writers.size() + writers.size() / 50);
+    for (std::size_t at = 0;;) {
+        const std::size_t next = writers.find("<Event_", at);
+        out.append(writers, at, next == std::string::npos ? std::string::npos : next - at);
+        if (next == std::string::npos) return out;
+        out += "\r\n  <Event_";
+        at = next + 7;
+    }
+}
+
 // A listing holds its text and one file's fields, not the files: six listings of two large
 // sessions, four of them at once, take less memory than one of the files read whole would (its
-// bytes alone, without the tree they are parsed into), the sanitizers' own keep included.
+// bytes alone, without the tree they are parsed into), the sanitizers' own keep included, for a
+// file as the writer writes it and for one indented by hand alike.
 TEST_F(ListingTest, ListingLargeSessionsTakesMemoryForTheirFieldsOnly) {
     constexpr int kEvents = 100'000;  // 28 MB a file
-    std::size_t fileSize = 0;
-    for (int s = 1; s <= 2; ++s) {
-        std::ofstream out(File("Session_" + std::to_string(s) + ".xml"), std::ios::binary);
-        const std::string bytes = WriterFile(Fields(std::to_string(s), "<Param1>big</Param1>"), kEvents, 100);
-        out << bytes;
-        fileSize = bytes.size();
-    }
-    const std::pair<std::string, std::string> expected = {
-        "", kDeclaration + "<LogFile>" +
-                "<Session_1><ID>1</ID><Type>1</Type><Param1>big</Param1><Param2>p</Param2><Param3/><Param4/><Param5/>"
-                "<DateTime/></Session_1>"
-                "<Session_2><ID>2</ID><Type>1</Type><Param1>big</Param1><Param2>p</Param2><Param3/><Param4/><Param5/>"
-                "<DateTime/></Session_2></LogFile>"};
     const int others[] = {Open(), Open(), Open()};
-    std::vector<OutBuffer> outs;
-    for (int i = 0; i < 4; ++i) outs.emplace_back(plugin::kListingBufferSize);
-    ASSERT_TRUE(ResetPeakMemory());
-    const std::size_t before = StatusBytes("VmRSS");
-    EXPECT_EQ(expected, All());
-    EXPECT_EQ(expected, Query(kNoFilter));
-    std::vector<std::thread> listings;
-    for (int i = 0; i < 3; ++i)
-        listings.emplace_back([&, i] { api.getAllSessions(others[i], outs[static_cast<std::size_t>(i)].data()); });
-    api.getQuerySessions(h, outs[3].data(), "1", "", "", "", "", "", "", "-1");
-    for (std::thread& t : listings) t.join();
-    const std::size_t peak = StatusBytes("VmHWM");
-    for (OutBuffer& out : outs) EXPECT_EQ(expected.second, out.Text());
+    for (const bool indented : {false, true}) {
+        SCOPED_TRACE(indented ? "indented" : "as written");
+        std::size_t fileSize = 0;
+        for (int s = 1; s <= 2; ++s) {
+            std::ofstream out(File("Session_" + std::to_string(s) + ".xml"), std::ios::binary);
+            std::string bytes = WriterFile(Fields(std::to_string(s), "<Param1>big</Param1>"), kEvents, 100);
+            if (indented) bytes = Indented(bytes);
+            out << bytes;
+            fileSize = bytes.size();
+        }
+        const std::pair<std::string, std::string> expected = {
+            "", kDeclaration + "<LogFile>" +
+                    "<Session_1><ID>1</ID><Type>1</Type><Param1>big</Param1><Param2>p</Param2><Param3/><Param4/>"
+                    "<Param5/><DateTime/></Session_1>"
+                    "<Session_2><ID>2</ID><Type>1</Type><Param1>big</Param1><Param2>p</Param2><Param3/><Param4/>"
+                    "<Param5/><DateTime/></Session_2></LogFile>"};
+        std::vector<OutBuffer> outs;
+        for (int i = 0; i < 4; ++i) outs.emplace_back(plugin::kListingBufferSize);
+        ASSERT_TRUE(ResetPeakMemory());
+        const std::size_t before = StatusBytes("VmRSS");
+        EXPECT_EQ(expected, All());
+        EXPECT_EQ(expected, Query(kNoFilter));
+        std::vector<std::thread> listings;
+        for (int i = 0; i < 3; ++i)
+            listings.emplace_back([&, i] { api.getAllSessions(others[i], outs[static_cast<std::size_t>(i)].data()); });
+        api.getQuerySessions(h, outs[3].data(), "1", "", "", "", "", "", "", "-1");
+        for (std::thread& t : listings) t.join();
+        const std::size_t peak = StatusBytes("VmHWM");
+        for (OutBuffer& out : outs) EXPECT_EQ(expected.second, out.Text());
 #ifndef __SANITIZE_THREAD__
-    // The thread sanitizer maps memory of its own for the memory each thread touches: its peak
-    // says nothing of what a listing holds.
-    EXPECT_LT(peak, before + fileSize) << "peak " << peak << " bytes, " << before << " before";
+        // The thread sanitizer maps memory of its own for the memory each thread touches: its peak
+        // says nothing of what a listing holds.
+        EXPECT_LT(peak, before + fileSize) << "peak " << peak << " bytes, " << before << " before";
 #else
-    static_cast<void>(peak + before + fileSize);
+        static_cast<void>(peak + before + fileSize);
 #endif
+    }
 }
 
 
