@@ -9,7 +9,6 @@
 namespace vqz::storage {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n";
 constexpr std::string_view kNameEnds = " \t\r\n/>";
 constexpr std::size_t kKeptCapacity = 1 << 20;  // what an element left out may leave allocated
 
@@ -24,7 +23,7 @@ bool SessionHeadScan::GiveUp() {
     std::string().swap(pending_);
     std::string().swap(head_);
     std::string().swap(leftOut_);
-    open_.clear();
+    open_ = 0;
     return false;
 }
 
@@ -54,7 +53,7 @@ bool SessionHeadScan::Feed(std::string_view piece) {
 }
 
 bool SessionHeadScan::Finish() {
-    return going_ && pending_.empty() && open_.empty() && leftOutDepth_ == 0;
+    return going_ && pending_.empty() && open_ == 0 && leftOutDepth_ == 0;
 }
 
 // A search that a piece's end stopped resumes where it stopped (resume_), so that a long item
@@ -128,9 +127,9 @@ void SessionHeadScan::StartTag(std::string_view item) {
         GiveUp();
         return;
     }
-    const bool leftOut =
-        (open_.size() == 1 && !(open_[0] == kLogFileTag && name == kSessionTag)) ||
-        (open_.size() == 2 && name.substr(0, 5) == "Event");
+    // An element open at the second level is a LogFile's Session: every other is left out.
+    const bool leftOut = (open_ == 1 && !(rootName_ == kLogFileTag && name == kSessionTag)) ||
+                         (open_ == 2 && name.substr(0, 5) == "Event");
     if (leftOut) {
         leftOut_.assign(item);
         leftOutName_.assign(name);
@@ -139,20 +138,20 @@ void SessionHeadScan::StartTag(std::string_view item) {
         return;
     }
     head_.append(item);
-    if (!SelfClosing(item)) open_.emplace_back(name);
+    if (SelfClosing(item)) return;
+    if (open_ == 0) rootName_.assign(name);
+    ++open_;
 }
 
+// Which element an end tag closes is the parser's to check, in what is kept; the scan only counts
+// them, so that a deep nest inside a field costs nothing but its bytes.
 void SessionHeadScan::EndTag(std::string_view item) {
-    const std::string_view inside = item.substr(2, item.size() - 3);
-    const std::size_t nameEnd = std::min(inside.find_first_of(kBlanks), inside.size());
-    const std::string_view name = inside.substr(0, nameEnd);
-    if (open_.empty() || open_.back() != name ||
-        inside.find_first_not_of(kBlanks, nameEnd) != std::string_view::npos) {
+    if (open_ == 0) {
         GiveUp();  // malformed: read whole, the parser says where
         return;
     }
     head_.append(item);
-    open_.pop_back();
+    --open_;
 }
 
 void SessionHeadScan::CheckLeftOut() {

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vqz::storage {
 
@@ -43,7 +42,8 @@ private:
     std::size_t resume_ = 0;         // where the search for that item's end goes on
     char quote_ = 0;                 // the quote of a value that item's end was in, if any
     std::string head_;               // what is kept
-    std::vector<std::string> open_;  // the kept elements open at this point, outermost first
+    std::size_t open_ = 0;           // the kept elements open at this point
+    std::string rootName_;           // the document element's name, once it is open
     std::string leftOut_;            // the element being left out, as far as it was read
     std::string leftOutName_;
     std::size_t leftOutDepth_ = 0;   // its elements open at this point; 0 when none is left out
