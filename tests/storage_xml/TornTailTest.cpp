@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <limits>
-
 #include <string_view>
+#include <vector>
 #include <sys/stat.h>
 
 namespace vqz::storage::test {
@@ -19,22 +19,28 @@ using vqz::test::WriteFile;
 
 constexpr std::string_view kTail = "</Session></LogFile>";
 
+// One reply buffer of the size the service gives, for every call of this file's tests: these
+// tests read thousands of replies, and a new 7 MB buffer filled for each one would cost a
+// sanitizer build far more than the calls themselves.
+char* ReplyBuffer() {
+    static std::vector<char> buffer(plugin::kListingBufferSize);
+    return buffer.data();
+}
+
+std::string Answer(const char* status) {
+    return status && *status == '\0' ? std::string(ReplyBuffer()) : "failed";
+}
+
 std::string SessionText(const PluginApi& api, int h, int session) {
-    OutBuffer out(plugin::kSessionBufferSize);
-    const char* status = api.getSessionsInfo(h, out.data(), session);
-    return status && *status == '\0' ? out.Text() : "failed";
+    return Answer(api.getSessionsInfo(h, ReplyBuffer(), session));
 }
 
 std::string Listing(const PluginApi& api, int h) {
-    OutBuffer out(plugin::kListingBufferSize);
-    const char* status = api.getAllSessions(h, out.data());
-    return status && *status == '\0' ? out.Text() : "failed";
+    return Answer(api.getAllSessions(h, ReplyBuffer()));
 }
 
 std::string Query(const PluginApi& api, int h) {
-    OutBuffer out(plugin::kListingBufferSize);
-    const char* status = api.getQuerySessions(h, out.data(), "", "", "", "", "", "", "", "-1");
-    return status && *status == '\0' ? out.Text() : "failed";
+    return Answer(api.getQuerySessions(h, ReplyBuffer(), "", "", "", "", "", "", "", "-1"));
 }
 
 // A session file as the writer leaves it before and after its last append.
