@@ -16,7 +16,14 @@ OMBRITH = os.environ.get("OMBRITH_PLUGIN", "")
 # A shared library without the plug-in's exports, and a plug-in whose own library is missing.
 NO_PLUGIN_LIBRARY = os.environ.get("NO_PLUGIN_LIBRARY", "")
 UNREACHABLE_DEPENDENCY_PLUGIN = os.environ.get("UNREACHABLE_DEPENDENCY_PLUGIN", "")
-TIMEOUT = 20.0
+# Every wait on the service is bounded, so that a hung service fails its test instead of hanging
+# the run. The bound is a net for a hang, not a judgement of speed: the sanitizer builds run the
+# service many times slower, and a loaded machine slower still.
+TIMEOUT = 120.0
+# What a test judges as "not held up" (a stop or a reload beside a peer that stopped reading)
+# stays well below the 100 s or so that such a peer's reply would hold the service, and far above
+# the second or two that load makes of a stop.
+NOT_HELD_UP = 60.0
 LOG_LINE = re.compile(rb"\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:  (.*)")
 
 

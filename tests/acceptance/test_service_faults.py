@@ -12,7 +12,7 @@ import struct
 import time
 import xml.etree.ElementTree as ElementTree
 
-from sennavar_harness import OMBRITH, ServiceTest, wait_until
+from sennavar_harness import NOT_HELD_UP, OMBRITH, ServiceTest, wait_until
 
 DISCONNECTED = b"TCP_IP_Server: Client disconnected."
 
@@ -189,13 +189,13 @@ class FaultTest(ServiceTest):
         reload = self.connected(svc)
         self.assertEqual(reload.ask("SET_ADAPTER|VAV Avevud 1.0|127.0.0.1|3306|1|"), b"SET_ADAPTER|1|")
         wait_until(lambda: b"TCP_IP_Server: Server trying coming up." in svc.log_texts(), timeout=60)
-        self.assertLess(time.monotonic() - started, 20)
+        self.assertLess(time.monotonic() - started, NOT_HELD_UP)
         self.assertEqual(svc.connect().ask("CHECK_SRV|"), b"CHECK_SRV|1|")
         # And so does the stop.
         self.stalled_client(svc)
         started = time.monotonic()
         self.assertEqual(svc.stop(), 0)
-        self.assertLess(time.monotonic() - started, 20)
+        self.assertLess(time.monotonic() - started, NOT_HELD_UP)
 
     def test_replies_written_before_a_close_reach_a_client_that_sent_more(self):
         svc = self.service(plugins={"Ombrith.so": OMBRITH})
@@ -320,7 +320,7 @@ class FaultTest(ServiceTest):
         self.assertTrue(svc.alive())
         started = time.monotonic()
         self.assertEqual(svc.stop(), 0)
-        self.assertLess(time.monotonic() - started, 20)
+        self.assertLess(time.monotonic() - started, NOT_HELD_UP)
 
     def test_a_failing_command_is_logged_and_answered_and_the_connection_goes_on(self):
         svc = self.ombrith_service()
