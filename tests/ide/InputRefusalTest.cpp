@@ -29,6 +29,7 @@
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/BoxAfterInput.h"
 #include "tests/qtsupport/ModalCloser.h"
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::ide {
 namespace {
@@ -273,7 +274,7 @@ TEST_F(InputRefusal, EnterInTheNameFieldChecksTheNameAfterItsHandler) {
 
     name->setText("Script 3");
     QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !forms.FNew->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !forms.FNew->isVisible(); }, test::kHangNetMs));
     EXPECT_EQ(forms.FNew->result(), QDialog::Accepted);
     EXPECT_EQ(form.Commands().NewDialog().Name(), "Script 3");
 }

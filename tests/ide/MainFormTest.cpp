@@ -20,6 +20,7 @@
 #include "qtsupport/ScriptedPrompts.h"
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::ide {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(MainForm, AScriptTabClickedTakesTheTypingAndPanelZeroFollowsTheTabShown) 
     form.resize(1000, 700);
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kHangNetMs));
     CPage& page = form.NewDocument(Folder() + "Project 1", dkMain);
     form.NewDocument(Folder() + "Script 2", dkScript);
     form.ActivatePage(0);

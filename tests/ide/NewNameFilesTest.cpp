@@ -19,6 +19,7 @@
 #include "tests/ide/ProjectWindowFixture.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/ModalCloser.h"
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::ide {
 namespace {
@@ -265,7 +266,7 @@ TEST_F(NewNameFiles, AnAddedFileOverAFileThereIsRefusedInARealBox) {
     const Files outside = Snapshot("ext");
 
     LiveWindow window(tmp.file("bin/flowsmith"));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.form, test::kHangNetMs));
     test::ModalCloser closer([this](QWidget& modal) {
         auto* files = qobject_cast<QFileDialog*>(&modal);
         if (!files) return true;

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::ide {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(ProjectOwnership, GeneratingOverAnotherDocumentsScriptIsRefused) {
     // Shift+F7 on the real window: the refusal is a real box, and the files stay as they were.
     LiveWindow window(tmp.file("bin/flowsmith"));
     TMainForm& liveForm = window.form;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&liveForm));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&liveForm, test::kHangNetMs));
     test::ModalCloser closer;
     liveForm.Commands().OpenProject(QString::fromStdString(Demo("Demo.fsprj")));
     ASSERT_EQ(closer.seen.size(), 0u);
@@ -429,7 +430,7 @@ TEST_F(ProjectOwnership, TheRefusedRemovalIsSaidInARealBox) {
     const std::map<std::string, std::string> before = Files();
     LiveWindow window(tmp.file("bin/flowsmith"));
     TMainForm& live = window.form;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&live));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&live, test::kHangNetMs));
     live.Commands().OpenProject(QString::fromStdString(Demo("Demo.fsprj")));
     ASSERT_EQ(live.Pages().Count(), 2);
     live.ActivatePage(1);
@@ -445,7 +446,7 @@ TEST_F(ProjectOwnership, TheRefusedRemovalIsSaidInARealBox) {
     });
     live.Action("actDeleteModel")->trigger();
     // (QTRY_COMPARE would end the test without a failure that the test runner sees.)
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.seen.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.seen.empty(); }, test::kHangNetMs));
     ASSERT_EQ(closer.seen.size(), 1u);
     EXPECT_TRUE(closer.seen[0].text.contains("документ остается в проекте")) << closer.seen[0].text.toStdString();
     EXPECT_EQ(live.Pages().Count(), 2);

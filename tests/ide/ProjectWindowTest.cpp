@@ -45,6 +45,7 @@
 #include "tests/ide/TestCompilerTexts.h"
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/ModalCloser.h"
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::ide {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(ProjectWindow, SavingAndClosingTakeTheNumberStillBeingTypedIntoTheGrid) {
     form.resize(1000, 700);
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kHangNetMs));
     struct Case {
         const char* what;
         std::function<void()> run;

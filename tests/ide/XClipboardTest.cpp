@@ -27,6 +27,7 @@
 #include "tests/platform/TempDir.h"
 #include "tests/qtsupport/ModalCloser.h"
 #include "tests/qtsupport/PrivateDisplay.h"
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::ide {
 namespace {
@@ -42,7 +43,7 @@ protected:
         form.resize(1000, 700);
         form.show();
         form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::kHangNetMs));
     }
 
     // The user on the modal windows: the new-file dialog gets its name and folder and Enter, the
@@ -70,7 +71,7 @@ protected:
     // Ctrl+N, the dialog, the inner tab R1.mv, a click into its editor.
     ScriptEditor* NewProjectsScriptInTheEditor() {
         QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
-        if (!QTest::qWaitFor([&] { return form.Pages().Count() == 1 && !forms.FNew->isVisible(); }, 5000)) return nullptr;
+        if (!QTest::qWaitFor([&] { return form.Pages().Count() == 1 && !forms.FNew->isVisible(); }, test::kHangNetMs)) return nullptr;
         EXPECT_EQ(folderQuestions, 1);
         for (QTabWidget* tabs : form.findChildren<QTabWidget*>()) {
             for (int i = 0; i < tabs->count(); ++i) {
@@ -140,10 +141,10 @@ TEST_F(XClipboard, CtrlVInTheScriptEditorTakesWhatTheDisplaysClipboardHolds) {
         auto* data = new QMimeData;
         c.fill(*data);
         QGuiApplication::clipboard()->setMimeData(data);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::clipboard()->mimeData()->formats().isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::clipboard()->mimeData()->formats().isEmpty(); }, test::kHangNetMs));
         const size_t boxes = closer.seen.size();
         CtrlV(editor);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return closer.seen.size() == boxes + (c.box.isEmpty() ? 0 : 1); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closer.seen.size() == boxes + (c.box.isEmpty() ? 0 : 1); }, test::kHangNetMs));
         if (!c.box.isEmpty() && closer.seen.size() > boxes) {
             EXPECT_EQ(closer.seen.back().text, c.box);
         }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "tests/qtsupport/ModalCloser.h"
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::test {
 
@@ -17,7 +18,7 @@ inline void ExpectOneBoxAfterTheHandler(ModalCloser& closer, const std::function
     const size_t before = closer.seen.size();
     input();
     EXPECT_EQ(closer.seen.size(), before) << "a box ran inside the input's handler";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closer.seen.size() > before; }, 3000)) << "no box";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closer.seen.size() > before; }, test::kHangNetMs)) << "no box";
     ASSERT_EQ(closer.seen.size(), before + 1);
     EXPECT_EQ(closer.seen.back().text, message);
 }

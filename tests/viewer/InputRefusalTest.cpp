@@ -16,6 +16,7 @@
 #include "tests/qtsupport/BoxAfterInput.h"
 #include "viewer/ui/TMainForm.h"
 #include "viewer/ui/TWaveForm.h"
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::viewer {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(LiveJournalWindow, HelpWithoutItsFileSaysSoAfterTheKey) {
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path())));
     ShowAndConnect();
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kHangNetMs));
     const QString message = "Файл помощи не найден: " + QString::fromStdString(dir.file("PARLOWEN.HLP"));
     ExpectOneBoxAfterTheHandler(closer, [&] { QTest::keyClick(form.Grid(), Qt::Key_F1); }, message);
     ExpectOneBoxAfterTheHandler(closer, [&] { form.findChild<QToolButton*>("tbHelp")->click(); }, message);

@@ -34,6 +34,7 @@
 #include "viewer/ui/TOptionForm.h"
 #include "viewer/ui/TQueryForm.h"
 #include "viewer/ui/TWaveForm.h"
+#include "tests/qtsupport/HangNet.h"
 
 namespace vqz::viewer {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(MainWindow, CloseDisconnectsAndAlwaysCloses) {
     service.disconnectOk = true;
     prompts.answers = {PromptAnswer::No};
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kHangNetMs));
     form.Grid()->setFocus();
     QTest::keyClick(form.Grid(), Qt::Key_X, Qt::ControlModifier);
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -484,7 +485,7 @@ TEST(ParlowenWindow, ALongWaitCanBeEndedAndTheNextCommandConnectsAfresh) {
     EXPECT_TRUE(rescue.isActive()) << "closing the window did not end the wait";
     rescue.stop();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, test::kHangNetMs));
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
