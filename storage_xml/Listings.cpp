@@ -164,7 +164,7 @@ void CXMLBase::AppendSessions(const std::string& fileName, const FieldSearches* 
             const std::string text = ElementText(field);
             if (std::strcmp(field.name(), kSessionFields[kId].name) == 0)
                 target = listing.append_child(("Session_" + std::to_string(LeadingInt(text))).c_str());
-            if (std::strncmp(field.name(), "Event", 5) != 0) AppendTextElement(target, field.name(), text);
+            if (!IsLeftOutOfListings(field.name())) AppendTextElement(target, field.name(), text);
         }
     }
 }

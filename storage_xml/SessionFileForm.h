@@ -13,6 +13,11 @@ inline constexpr const char* kLogFileTag = "LogFile";
 inline constexpr const char* kSessionTag = "Session";
 // An event's element is this prefix and the event's number (Event_1, Event_2, ...).
 inline constexpr std::string_view kEventTagPrefix = "Event_";
+// A child of a Session whose name begins with "Event" (an event, or anything named like one) is
+// no field: listings and queries leave it out, and read no further into it.
+inline bool IsLeftOutOfListings(std::string_view name) {
+    return name.substr(0, 5) == "Event";
+}
 
 // A file in the writer's form begins with the declaration and the two open tags, and ends in
 // the two closing tags; its events go right before those.

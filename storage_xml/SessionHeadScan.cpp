@@ -129,7 +129,7 @@ void SessionHeadScan::StartTag(std::string_view item) {
     }
     // An element open at the second level is a LogFile's Session: every other is left out.
     const bool leftOut = (open_ == 1 && !(rootName_ == kLogFileTag && name == kSessionTag)) ||
-                         (open_ == 2 && name.substr(0, 5) == "Event");
+                         (open_ == 2 && IsLeftOutOfListings(name));
     if (leftOut) {
         leftOut_.assign(item);
         leftOutName_.assign(name);
